@@ -1,0 +1,28 @@
+// Timing and memory figures printed by the benchmarks.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+
+#include <sys/resource.h>
+
+class BenchTimer
+{
+public:
+    BenchTimer() : m_start(std::chrono::steady_clock::now()) {}
+    double Seconds() const
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_start;
+};
+
+// Peak resident memory of the process so far, in MiB.
+inline double PeakMemoryMiB()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}

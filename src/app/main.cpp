@@ -1,0 +1,4 @@
+// The program's entry point.
+#include "app/app.h"
+
+wxIMPLEMENT_APP(MyApp);

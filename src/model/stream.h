@@ -1,0 +1,159 @@
+// Text token streams: the byte-oriented reader and writer of documents, models and the
+// default-parameters file (whitespace-separated words, lines and "[name]" sections).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+class wxFFileInputStream;
+class wxFFileOutputStream;
+
+// True for the bytes 32, 9, 10, 11, 12 and 13. Bytes of 0x80 and above never are.
+inline bool IsStreamWhitespace(int c)
+{
+    return c == ' ' || (c >= 9 && c <= 13);
+}
+
+class DStream
+{
+public:
+    DStream() = default;
+    DStream(const DStream&) = delete;
+    DStream& operator=(const DStream&) = delete;
+    virtual ~DStream();
+    virtual void Close() = 0;
+    virtual bool IsOk() const = 0;
+    virtual void ClearError() = 0;
+    // The C file handle under the stream, or null.
+    virtual FILE* GetFILE();
+};
+
+class DStreamIn : public DStream
+{
+public:
+    DStreamIn();
+    ~DStreamIn() override;
+
+    bool Open(const wxString& path);
+    // Reads from a copy of the bytes instead of a file (clipboard data, tests, fuzzing).
+    bool OpenMemory(const void* data, size_t size);
+    void Close() override;
+    bool IsOk() const override { return m_open && m_ok; }
+    void ClearError() override;
+    // Repositions the file at the logical read position first, so the caller may read from it.
+    FILE* GetFILE() override;
+
+    bool Seek(long pos);
+    long Tell() const;
+    // Bytes between the read position and the end of the input; 0 when not OK.
+    size_t GetRemaining() const;
+
+    int GetC();
+    size_t ReadBytes(void* out, size_t n);
+    void Skip(size_t maxCount, int delimiter);
+    void SkipWhitespace();
+    void SkipOneWhitespace();
+
+    // Stores at most maxBytes bytes of the next word (no terminator); returns how many were stored.
+    size_t ReadRawWord(char* out, size_t maxBytes);
+    size_t ReadRawWord(std::string& out, size_t maxBytes);
+    bool ReadWord(wxString& out, size_t maxChars);
+    // Keeps at most maxBytes bytes of the rest of the line (no terminator) and their count in length.
+    bool ReadRawLine(char* out, size_t maxBytes, size_t* length = nullptr);
+    bool ReadRawLine(std::string& out, size_t maxBytes);
+    bool ReadLine(wxString& out, size_t maxChars);
+    bool ReadLineCP1252(wxString& out, size_t maxChars);
+
+    DStreamIn& ReadInt(int32_t& value);
+    DStreamIn& ReadUInt(uint32_t& value);
+    DStreamIn& ReadUShort(uint16_t& value);
+    DStreamIn& ReadLong(int32_t& value);
+    DStreamIn& ReadULong(uint32_t& value);
+    DStreamIn& ReadDouble(double& value);
+
+private:
+    // Makes at least one byte available at m_cur; false at the end of the input (the end state).
+    bool Fill();
+    int PeekByte()
+    {
+        if (m_cur < m_end || Fill()) return *m_cur;
+        m_ok = false;
+        return -1;
+    }
+    size_t ReadNumberWord(char* word);
+    // The raw bytes of a line, kept in m_lineScratch when they fit, else in scratch.
+    bool ReadLineBytes(size_t maxBytes, std::string& scratch, const char*& bytes, size_t& length);
+
+    static constexpr size_t kStackLineBytes = 1024;
+    char m_lineScratch[kStackLineBytes];
+
+    std::unique_ptr<wxFFileInputStream> m_stream;
+    FILE* m_fp = nullptr;
+    bool m_open = false;
+    bool m_ok = false;
+    bool m_memory = false;
+    std::vector<unsigned char> m_buffer;
+    const unsigned char* m_cur = nullptr;
+    const unsigned char* m_end = nullptr;
+    long m_bufferStart = 0; // file offset of m_buffer[0]
+    long m_size = 0;        // total size of the input
+};
+
+class DStreamOut : public DStream
+{
+public:
+    DStreamOut();
+    ~DStreamOut() override;
+
+    bool Open(const wxString& path, bool append = false);
+    void Close() override;
+    bool IsOk() const override { return m_open && m_ok; }
+    void ClearError() override;
+    // Writes out what is buffered first.
+    FILE* GetFILE() override;
+    // Hands the buffered bytes to the operating system; false on a write error.
+    bool Flush();
+
+    size_t Write(const void* bytes, size_t len);
+    DStreamOut& PutChar(int c);
+    DStreamOut& WriteText(const char* text);
+    DStreamOut& WriteWide(const wchar_t* text);
+    DStreamOut& WriteString(const wxString& text);
+    DStreamOut& WriteInt(int32_t value);
+    DStreamOut& WriteUInt(uint32_t value);
+    DStreamOut& WriteUShort(uint16_t value);
+    DStreamOut& WriteLong(int32_t value);
+    DStreamOut& WriteULong(uint32_t value);
+    DStreamOut& WriteDouble(double value);
+
+private:
+    bool FlushBuffer();
+
+    std::unique_ptr<wxFFileOutputStream> m_stream;
+    FILE* m_fp = nullptr;
+    bool m_open = false;
+    bool m_ok = false;
+    std::vector<char> m_buffer;
+};
+
+// vsnprintf into a caller's buffer; returns the length written (truncated to size - 1), or -1.
+int FormatToBuffer(char* buffer, size_t size, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 3, 4)))
+#endif
+    ;
+
+bool WriteSection(DStreamOut& out, const wchar_t* name);
+bool WriteSection(DStreamOut& out, const wxString& name);
+bool FindSection(DStreamIn& in, const wxString& name);
+
+// The C library's "%g" of a double with six significant digits, in the C locale.
+std::string FormatDouble(double value);
+// The leading number of a text, as the stream's number readers convert it (0 when there is none).
+double ParseLeadingDouble(const char* text, size_t length);

@@ -1,0 +1,35 @@
+// Helpers shared by the tests: temporary files and streams over literal bytes.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <wx/filename.h>
+#include <wx/string.h>
+
+#include "model/stream.h"
+
+// A file in a fresh temporary folder, removed with its folder at the end of the test.
+class TempFile
+{
+public:
+    explicit TempFile(const wxString& name = "test.txt");
+    ~TempFile();
+    const wxString& Path() const { return m_path; }
+    void Write(const std::string& bytes) const;
+    std::string Read() const;
+
+private:
+    wxString m_dir;
+    wxString m_path;
+};
+
+// A reader over literal bytes.
+class MemoryIn : public DStreamIn
+{
+public:
+    explicit MemoryIn(const std::string& bytes) { OpenMemory(bytes.data(), bytes.size()); }
+};
+
+// Writes through a DStreamOut into a temporary file and returns the bytes written.
+std::string WrittenBytes(const std::function<void(DStreamOut&)>& write);
