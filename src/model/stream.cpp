@@ -170,7 +170,8 @@ bool DStreamIn::Open(const wxString& path)
 bool DStreamIn::OpenMemory(const void* data, size_t size)
 {
     Close();
-    m_buffer.assign(static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + size);
+    m_buffer.reserve(std::max<size_t>(size, 1)); // never a null window, even for no bytes
+    if (size) m_buffer.assign(static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + size);
     m_cur = m_buffer.data();
     m_end = m_cur + size;
     m_bufferStart = 0;
@@ -313,7 +314,7 @@ size_t DStreamIn::ReadRawWord(char* out, size_t maxBytes)
         const unsigned char* p = m_cur;
         while (p < m_end && !IsStreamWhitespace(*p)) ++p;
         const size_t chunk = std::min(static_cast<size_t>(p - m_cur), maxBytes - stored);
-        memcpy(out + stored, m_cur, chunk);
+        if (chunk) memcpy(out + stored, m_cur, chunk);
         stored += chunk;
         m_cur = p;
         if (p < m_end) break;
@@ -356,7 +357,7 @@ bool DStreamIn::ReadRawLine(char* out, size_t maxBytes, size_t* length)
         const unsigned char* p = m_cur;
         while (p < m_end && *p != '\r' && *p != '\n') ++p;
         const size_t chunk = std::min(static_cast<size_t>(p - m_cur), maxBytes - stored);
-        memcpy(out + stored, m_cur, chunk);
+        if (chunk) memcpy(out + stored, m_cur, chunk);
         stored += chunk;
         m_cur = p;
         if (p < m_end) {
