@@ -1,5 +1,6 @@
 // Appends 1,000,000 object pointers to the lists and removes them again, the way a large document
-// is loaded, reordered and emptied; prints the time of each pass and the peak memory.
+// is loaded, reordered and emptied, and does the same with 1,000,000 points of a point list;
+// prints the time of each pass and the peak memory.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "bench_util.h"
 #include "model/datalist.h"
+#include "model/polygone.h"
 #include "model/ptrarray.h"
 
 namespace {
@@ -92,9 +94,21 @@ int main()
         if (array.Get(entry, i)) checksum += reinterpret_cast<uintptr_t>(entry);
     Report("TPtrArray::Get, 1,000,000 entries", readTimer.Seconds(), kEntries);
 
+    // A point list whose owner raises the capacity one point at a time, as point entry does.
+    TPolygone points;
+    BenchTimer pointTimer;
+    for (int i = 0; i < kEntries; ++i)
+        if (!points.SetCapacity(static_cast<uint32_t>(i) + 1) || !points.AddPoint(wxPoint(i, -i))) return 1;
+    Report("TPolygone::AddPoint, 1,000,000 points", pointTimer.Seconds(), kEntries);
+    BenchTimer pointRemoveTimer;
+    int removedPoints = 0;
+    while (points.RemoveLastPoint())
+        ++removedPoints;
+    Report("TPolygone::RemoveLastPoint, 1,000,000 points", pointRemoveTimer.Seconds(), removedPoints);
+
     printf("moved %d + %d, removed %d + %d + %d, left %d, checksum %llu\n", moved, singleMoved,
            removedSelection, removedRest, removedIf, list.GetCount(),
            static_cast<unsigned long long>(checksum));
     printf("peak memory                                  %.1f MiB\n", PeakMemoryMiB());
-    return list.GetCount() == 0 ? 0 : 1;
+    return list.GetCount() == 0 && removedPoints == kEntries ? 0 : 1;
 }
