@@ -302,6 +302,8 @@ TEST(Rect, PlainOperations)
     // Areas beyond 32 bits compare correctly.
     EXPECT_TRUE(TRect(0, 0, 50000, 50000).IsSmallerThan(TRect(0, 0, 100000, 100000)));
     EXPECT_FALSE(TRect(0, 0, 100000, 100000).IsSmallerThan(TRect(0, 0, 50000, 50000)));
+    EXPECT_FALSE(TRect(0, 0, 70000, 70000).IsSmallerThan(TRect(0, 0, 30000, 30000)));
+    EXPECT_TRUE(TRect(0, 0, 30000, 30000).IsSmallerThan(TRect(0, 0, 70000, 70000)));
 
     TRect flags(0, 0, 8, 4);
     flags.SetRectFlag(RECT_KEEP_RATIO, true);
