@@ -2,6 +2,7 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/stdpaths.h>
 
 wxString UserConfigDir;
@@ -35,5 +36,7 @@ bool InitPaths(const wxString& appName, const wxString& vendorName)
 
     // Only the user's folder is made, private to the user; the all-users one is never created.
     if (wxFileName::DirExists(UserConfigDir)) return true;
+    // A folder that cannot be made is not shown to the user: the files in it fail to open later.
+    wxLogNull quiet;
     return wxFileName::Mkdir(UserConfigDir, 0700, wxPATH_MKDIR_FULL);
 }
