@@ -1,15 +1,27 @@
 #include "app/app.h"
 
+#include <wx/log.h>
+
 #include "app/frame.h"
+#include "app/paths.h"
+#include "app/preferences.h"
+#include "canvas/default_parameters.h"
+#include "canvas/drawing_resources.h"
 
 MyFrame* MainFrame = nullptr;
 
 bool MyApp::OnInit()
 {
     if (!wxApp::OnInit()) return false;
-    SetAppName("Drevon2");
-    SetVendorName("Drevon2");
-    MainFrame = new MyFrame("Drevon2", wxDefaultPosition, wxSize(1024, 768));
+    SetAppName(AppName);
+    SetVendorName(VendorName);
+    SetVendorDisplayName(VendorName);
+    InitPaths(AppName, VendorName);
+
+    CreateDrawingResources();
+    if (!DefaultsFilePath.empty() && wxFileExists(DefaultsFilePath)) ReadDefaultParameters(DefaultsFilePath);
+
+    MainFrame = new MyFrame(AppName, wxDefaultPosition, wxSize(1024, 768));
     SetTopWindow(MainFrame);
     MainFrame->Show();
     return true;
@@ -18,5 +30,9 @@ bool MyApp::OnInit()
 int MyApp::OnExit()
 {
     MainFrame = nullptr;
+    wxString error;
+    if (!DefaultsFilePath.empty() && !WriteDefaultParameters(DefaultsFilePath, &error))
+        wxLogError("%s", error);
+    DeleteDrawingResources();
     return wxApp::OnExit();
 }
