@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <type_traits>
 
 #include <wx/gdicmn.h>
@@ -17,6 +18,20 @@ constexpr size_t kMaxRememberedWords = 1 << 17;
 constexpr size_t kMaxRememberedLength = 256;
 constexpr size_t kMaxFonts = 256;
 constexpr size_t kChunkChars = 1 << 15;
+
+constexpr size_t kFirstTableSize = 256;
+
+// FNV-1a over the characters, with a final mix so that the low bits used for the slot vary well.
+uint64_t HashWord(std::wstring_view word)
+{
+    uint64_t hash = 14695981039346656037ULL;
+    for (wchar_t c : word)
+        hash = (hash ^ static_cast<uint32_t>(c)) * 1099511628211ULL;
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdULL;
+    hash ^= hash >> 33;
+    return hash;
+}
 
 TTextMeasurer* sharedMeasurer = nullptr;
 bool sharedReleased = false;
@@ -106,14 +121,14 @@ bool TTextMeasurer::SetFont(const wxFont& requested)
 double TTextMeasurer::GetWordWidth(std::wstring_view word)
 {
     if (!m_context || !m_current) return 0;
-    auto found = m_current->wordWidths.find(word);
-    if (found != m_current->wordWidths.end()) return found->second;
+    const uint64_t hash = HashWord(word);
+    if (const WordSlot* found = m_current->wordWidths.Find(word, hash)) return found->width;
 
     double width = 0, height = 0;
     Measure(wxString(word.data(), word.size()), width, height);
     if (word.size() <= kMaxRememberedLength) {
         if (m_rememberedWords >= kMaxRememberedWords) ForgetWords();
-        m_current->wordWidths.emplace(KeepChars(word), width);
+        m_current->wordWidths.Insert(KeepChars(word), hash, width);
         ++m_rememberedWords;
     }
     return width;
@@ -160,8 +175,52 @@ std::wstring_view TTextMeasurer::KeepChars(std::wstring_view word)
 void TTextMeasurer::ForgetWords()
 {
     for (auto& font : m_fonts)
-        font.second->wordWidths.clear();
+        font.second->wordWidths.Clear();
     m_chunks.clear();
     m_chunkUsed = 0;
     m_rememberedWords = 0;
+}
+
+const TTextMeasurer::WordSlot* TTextMeasurer::WordWidths::Find(std::wstring_view word, uint64_t hash) const
+{
+    if (m_slots.empty()) return nullptr;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const WordSlot& slot = m_slots[i];
+        if (!slot.chars) return nullptr;
+        if (slot.hash == hash && slot.length == word.size() &&
+            std::wmemcmp(slot.chars, word.data(), word.size()) == 0)
+            return &slot;
+    }
+}
+
+void TTextMeasurer::WordWidths::Insert(std::wstring_view keptWord, uint64_t hash, double width)
+{
+    if ((m_count + 1) * 2 > m_slots.size()) Grow();
+    const size_t mask = m_slots.size() - 1;
+    size_t i = hash & mask;
+    while (m_slots[i].chars)
+        i = (i + 1) & mask;
+    m_slots[i] = WordSlot{hash, keptWord.data(), keptWord.size(), width};
+    ++m_count;
+}
+
+void TTextMeasurer::WordWidths::Clear()
+{
+    std::vector<WordSlot>().swap(m_slots);
+    m_count = 0;
+}
+
+void TTextMeasurer::WordWidths::Grow()
+{
+    std::vector<WordSlot> old(std::max(kFirstTableSize, m_slots.size() * 2));
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (const WordSlot& slot : old) {
+        if (!slot.chars) continue;
+        size_t i = slot.hash & mask;
+        while (m_slots[i].chars)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,13 +52,34 @@ public:
     size_t GetRememberedWordCount() const { return m_rememberedWords; }
 
 private:
+    // Open-addressing table of word widths; the words' characters live in m_chunks.
+    struct WordSlot
+    {
+        uint64_t hash = 0;
+        const wchar_t* chars = nullptr; // null: an empty slot
+        size_t length = 0;
+        double width = 0;
+    };
+    class WordWidths
+    {
+    public:
+        const WordSlot* Find(std::wstring_view word, uint64_t hash) const;
+        void Insert(std::wstring_view keptWord, uint64_t hash, double width);
+        void Clear();
+
+    private:
+        void Grow();
+
+        std::vector<WordSlot> m_slots; // a power of two in size, at most half full
+        size_t m_count = 0;
+    };
     struct FontEntry
     {
         wxFont font;
         wxGraphicsFont graphicsFont;
         double lineHeight = 0;
         double spaceWidth = 0;
-        std::unordered_map<std::wstring_view, double> wordWidths; // keys point into m_chunks
+        WordWidths wordWidths;
     };
 
     void Measure(const wxString& text, double& width, double& height) const;
