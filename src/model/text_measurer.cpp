@@ -12,11 +12,8 @@ static_assert(std::is_same<wxStringCharType, wchar_t>::value, "text views assume
 
 namespace {
 
-// Bounds of what is remembered: past them the remembered widths are dropped and measured afresh,
-// which gives the same widths again.
-constexpr size_t kMaxRememberedWords = 1 << 17;
+// Longer words are measured every time.
 constexpr size_t kMaxRememberedLength = 256;
-constexpr size_t kMaxFonts = 256;
 constexpr size_t kChunkChars = 1 << 15;
 
 constexpr size_t kFirstTableSize = 256;
@@ -51,7 +48,10 @@ private:
 
 wxIMPLEMENT_DYNAMIC_CLASS(TTextMeasurerModule, wxModule);
 
-TTextMeasurer::TTextMeasurer(wxGraphicsContext* context) : m_context(context) {}
+TTextMeasurer::TTextMeasurer(wxGraphicsContext* context, size_t maxWords, size_t maxFonts)
+    : m_context(context), m_maxWords(std::max<size_t>(maxWords, 1)), m_maxFonts(std::max<size_t>(maxFonts, 1))
+{
+}
 
 TTextMeasurer::~TTextMeasurer()
 {
@@ -97,7 +97,7 @@ bool TTextMeasurer::SetFont(const wxFont& requested)
     std::wstring key = font.GetNativeFontInfoDesc().ToStdWstring();
     auto found = m_fonts.find(key);
     if (found == m_fonts.end()) {
-        if (m_fonts.size() >= kMaxFonts) {
+        if (m_fonts.size() >= m_maxFonts) {
             m_current = nullptr;
             m_fonts.clear();
             ForgetWords();
@@ -127,7 +127,7 @@ double TTextMeasurer::GetWordWidth(std::wstring_view word)
     double width = 0, height = 0;
     Measure(wxString(word.data(), word.size()), width, height);
     if (word.size() <= kMaxRememberedLength) {
-        if (m_rememberedWords >= kMaxRememberedWords) ForgetWords();
+        if (m_rememberedWords >= m_maxWords) ForgetWords();
         m_current->wordWidths.Insert(KeepChars(word), hash, width);
         ++m_rememberedWords;
     }

@@ -18,8 +18,13 @@
 class TTextMeasurer
 {
 public:
+    // Past these bounds the remembered widths are dropped and measured afresh, with the same results.
+    static constexpr size_t kDefaultMaxWords = 1 << 17;
+    static constexpr size_t kDefaultMaxFonts = 256;
+
     // Takes ownership of the context; with a null context nothing can be measured.
-    explicit TTextMeasurer(wxGraphicsContext* context);
+    explicit TTextMeasurer(wxGraphicsContext* context, size_t maxWords = kDefaultMaxWords,
+                           size_t maxFonts = kDefaultMaxFonts);
     TTextMeasurer(const TTextMeasurer&) = delete;
     TTextMeasurer& operator=(const TTextMeasurer&) = delete;
     ~TTextMeasurer();
@@ -48,8 +53,9 @@ public:
     double GetLineHeight() const;
     double GetSpaceWidth() const;
 
-    // How many word widths are remembered, over all fonts.
+    // How many word widths and fonts are remembered.
     size_t GetRememberedWordCount() const { return m_rememberedWords; }
+    size_t GetRememberedFontCount() const { return m_fonts.size(); }
 
 private:
     // Open-addressing table of word widths; the words' characters live in m_chunks.
@@ -87,6 +93,8 @@ private:
     void ForgetWords();
 
     wxGraphicsContext* m_context;
+    size_t m_maxWords;
+    size_t m_maxFonts;
     std::unordered_map<std::wstring, std::unique_ptr<FontEntry>> m_fonts; // by font description
     FontEntry* m_current = nullptr;
     // Storage of the remembered words' characters, in blocks that never move.

@@ -275,6 +275,28 @@ TEST_F(TextLayoutTest, RememberedWidthsAreThoseOfTheFont)
     EXPECT_EQ(other.GetWidth(), layout.GetWidth());
 }
 
+// Past its bounds the measurer forgets what it knew; the widths stay those of the renderer.
+TEST_F(TextLayoutTest, ForgottenWidthsAreMeasuredAgain)
+{
+    TTextMeasurer measurer(wxGraphicsRenderer::GetDefaultRenderer()->CreateMeasuringContext(), 5, 2);
+    const std::vector<wxFont> fonts = {m_font, m_bigFont, wxFont(wxFontInfo(8).Family(wxFONTFAMILY_MODERN))};
+    const wxString text = "one two three four five six seven eight nine ten";
+    for (int round = 0; round < 2; ++round) {
+        for (const wxFont& font : fonts) {
+            TTextLayout layout(&measurer);
+            ASSERT_EQ(layout.Layout(text, font, 100000), 1u);
+            int expected = 0;
+            for (const TLayoutWord& word : layout.GetWords()) {
+                EXPECT_EQ(word.width, Width(text.Mid(word.start, word.length), font));
+                expected += word.width;
+            }
+            EXPECT_EQ(layout.GetWidth(), expected);
+            EXPECT_LE(measurer.GetRememberedWordCount(), 5u);
+            EXPECT_LE(measurer.GetRememberedFontCount(), 2u);
+        }
+    }
+}
+
 TEST_F(TextLayoutTest, InvalidFontIsMeasuredAsTheNormalFont)
 {
     TTextLayout layout;
@@ -282,4 +304,17 @@ TEST_F(TextLayoutTest, InvalidFontIsMeasuredAsTheNormalFont)
     EXPECT_EQ(layout.GetWidth(), Width("alpha ", *wxNORMAL_FONT) + Width("beta", *wxNORMAL_FONT));
 }
 
+// A NUL and a lone surrogate cannot be measured as they are; the rest of the text still is.
+TEST_F(TextLayoutTest, BrokenCharactersAreLaidOutWithoutHarm)
+{
+    wxString text = "nul";
+    text += wxUniChar(0);
+    text += " lone";
+    text += wchar_t(0xD800);
+    text += "\nend";
+    TTextLayout layout;
+    EXPECT_EQ(layout.Layout(text, m_font, 10000), 2u);
+    EXPECT_EQ(layout.GetLine(1), "end");
+    EXPECT_EQ(layout.GetLineWidth(1), Width("end"));
+}
 } // namespace
