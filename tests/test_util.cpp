@@ -1,9 +1,17 @@
 #include "test_util.h"
 
+#include "canvas/graphics_context.h"
+#include "model/streamable.h"
+
 #include <fstream>
 #include <sstream>
 
+#include <memory>
+
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
 #include <wx/dir.h>
+#include <wx/image.h>
 #include <wx/stdpaths.h>
 
 TempFile::TempFile(const wxString& name)
@@ -42,4 +50,27 @@ std::string WrittenBytes(const std::function<void(DStreamOut&)>& write)
     write(out);
     out.Close();
     return file.Read();
+}
+
+std::string RecordOf(const TStreamable& value)
+{
+    return WrittenBytes([&](DStreamOut& out) { value.Write(out); });
+}
+
+wxImage Render(int width, int height, const std::function<void(wxGCDC&)>& draw)
+{
+    wxBitmap bitmap(width, height, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        memory.SetBackground(*wxWHITE_BRUSH);
+        memory.Clear();
+        std::unique_ptr<wxGCDC> dc(CreateGCDC(&memory));
+        if (dc) draw(*dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+wxColour PixelAt(const wxImage& image, int x, int y)
+{
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }

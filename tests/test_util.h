@@ -33,3 +33,15 @@ public:
 
 // Writes through a DStreamOut into a temporary file and returns the bytes written.
 std::string WrittenBytes(const std::function<void(DStreamOut&)>& write);
+
+class TStreamable;
+class wxGCDC;
+class wxImage;
+class wxColour;
+
+// The record a value writes.
+std::string RecordOf(const TStreamable& value);
+
+// Draws on a white bitmap of the size through the program's graphics-context DC and returns the picture.
+wxImage Render(int width, int height, const std::function<void(wxGCDC&)>& draw);
+wxColour PixelAt(const wxImage& image, int x, int y);

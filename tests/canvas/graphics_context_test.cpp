@@ -18,11 +18,6 @@
 
 namespace {
 
-wxColour PixelAt(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
 TEST(GraphicsContext, DrawsOnAMemoryBitmap)
 {
     wxBitmap bitmap(60, 40, 24);

@@ -87,29 +87,6 @@ struct OwningGroup
     TDataGroup* group;
 };
 
-std::string RecordOf(const TStreamable& object)
-{
-    return WrittenBytes([&](DStreamOut& out) { object.Write(out); });
-}
-
-wxImage Render(int width, int height, const std::function<void(wxGCDC&)>& draw)
-{
-    wxBitmap bitmap(width, height, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        memory.SetBackground(*wxWHITE_BRUSH);
-        memory.Clear();
-        std::unique_ptr<wxGCDC> dc(CreateGCDC(&memory));
-        if (dc) draw(*dc);
-    }
-    return bitmap.ConvertToImage();
-}
-
-wxColour PixelAt(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
 TEST_F(GroupTest, NewGroupAndPlainGroupTest)
 {
     TDataGroup group;

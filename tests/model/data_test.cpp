@@ -36,29 +36,6 @@ protected:
     bool madeResources = false;
 };
 
-std::string RecordOf(const TData& data)
-{
-    return WrittenBytes([&](DStreamOut& out) { data.Write(out); });
-}
-
-wxImage Render(int width, int height, const std::function<void(wxGCDC&)>& draw)
-{
-    wxBitmap bitmap(width, height, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        memory.SetBackground(*wxWHITE_BRUSH);
-        memory.Clear();
-        std::unique_ptr<wxGCDC> dc(CreateGCDC(&memory));
-        if (dc) draw(*dc);
-    }
-    return bitmap.ConvertToImage();
-}
-
-wxColour PixelAt(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
 TEST_F(DataTest, NewObjectHasTheDefaults)
 {
     DefaultPen->SetColour(wxColour(10, 20, 30));
