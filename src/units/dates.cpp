@@ -223,7 +223,7 @@ int DateToJulianDay(int year, int month, int day)
 {
     if (!IsValidDate(year, month, day)) return 0;
     // Fliegel and Van Flandern (1968).
-    const int64_t e = FloorDiv(month - 14, 12);
+    const int64_t e = (month - 14) / 12; // -1 for January and February, else 0
     const int64_t jdn = day - 32075 + FloorDiv(1461 * (year + 4800 + e), 4) +
                         FloorDiv(367 * (month - 2 - 12 * e), 12) -
                         FloorDiv(3 * FloorDiv(year + 4900 + e, 100), 4);
