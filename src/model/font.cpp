@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <tuple>
 
 #include "model/record.h"
 #include "model/stream.h"
@@ -9,8 +11,8 @@
 namespace {
 
 constexpr size_t kFaceNameChars = 99;
-// Far above any font on a page, and small enough for Pango's fixed-point sizes.
-constexpr int32_t kMaxPixelSize = 100000;
+// Far above any text on a page, and within what FreeType renders.
+constexpr int32_t kMaxPixelSize = 10000;
 
 // The file keeps the toolkit's older weight numbers: 90 normal, 91 light, 92 bold.
 constexpr int32_t kStoredWeightNormal = 90;
@@ -70,18 +72,29 @@ wxFontFamily FamilyFromPitchAndFamily(int32_t pitchAndFamily)
 
 // GTK fonts cannot be stretched, and a width makes the toolkit shrink the font until its
 // characters fit it; so the font is made from the height alone and the width is only kept.
-wxFont MakeFont(const wxSize& pixelSize, wxFontFamily family, wxFontStyle style, wxFontWeight weight,
-                bool underlined, const wxString& face)
+// Making a font from pixels measures it on the screen, so the fonts made are shared: the texts
+// of a document use a handful of fonts.
+wxFont MakeFont(int pixelHeight, wxFontFamily family, wxFontStyle style, wxFontWeight weight, bool underlined,
+                bool strikeOut, const wxString& face)
 {
-    return wxFont(wxSize(0, pixelSize.GetHeight()), family, style, weight, underlined, face,
-                  wxFONTENCODING_DEFAULT);
+    using Key = std::tuple<int, int, int, int, bool, bool, wxString>;
+    static std::map<Key, wxFont> made;
+    constexpr size_t kMaxShared = 256;
+    const Key key(pixelHeight, family, style, weight, underlined, strikeOut, face);
+    const auto found = made.find(key);
+    if (found != made.end()) return found->second;
+    wxFont font(wxSize(0, pixelHeight), family, style, weight, underlined, face, wxFONTENCODING_DEFAULT);
+    if (strikeOut) font.SetStrikethrough(true);
+    if (made.size() >= kMaxShared) made.clear();
+    made.emplace(key, font);
+    return font;
 }
 
 } // namespace
 
 TFont::TFont()
-    : wxFont(MakeFont(wxSize(0, kDefaultPixelHeight), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
-                      wxFONTWEIGHT_NORMAL, false, "Arial"))
+    : wxFont(MakeFont(kDefaultPixelHeight, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                      false, "Arial"))
 {
     m_kind = KIND_FONT;
 }
@@ -168,9 +181,8 @@ DStreamIn& TFont::Read(DStreamIn& in)
     width = std::clamp(width, 0, kMaxPixelSize);
 
     const wxSize pixelSize(width, height);
-    wxFont font = MakeFont(pixelSize, fontFamily, fontStyle, fontWeight, underline != 0, face);
-    if (strikeOut != 0) font.SetStrikethrough(true);
-    wxFont::operator=(font);
+    wxFont::operator=(
+        MakeFont(height, fontFamily, fontStyle, fontWeight, underline != 0, strikeOut != 0, face));
     m_pixelSize = pixelSize;
     m_family = fontFamily;
     // Nothing to drop: the face name took the rest of the line.

@@ -1,0 +1,16 @@
+#include "app/preferences.h"
+
+#include <wx/intl.h>
+
+long PrefUnitSystem = 1;
+wchar_t PrefDecimalSeparator = L',';
+wchar_t PrefDateSeparator = L'-';
+bool PrefRepeatAddObject = false;
+
+const wxString AppName = L"Drevon2";
+const wxString VendorName = L"Osterlin";
+const wxString DocumentExtension = L".dv1";
+const wxString ModelExtension = L".dv2";
+const wxString DocumentFilter = wxTRANSLATE("Drevon2 Documents (*.dv1)|*.dv1");
+const wxString ModelFilter = wxTRANSLATE("Drevon2 Models (*.dv2)|*.dv2");
+const wxString DocumentOrModelFilter = wxTRANSLATE("Drevon2 Files (*.dv1;*.dv2)|*.dv1;*.dv2");

@@ -1,0 +1,279 @@
+#include "canvas/default_parameters.h"
+
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "canvas/drawing_resources.h"
+#include "model/brush.h"
+#include "model/colour.h"
+#include "model/font.h"
+#include "model/page.h"
+#include "model/pen.h"
+#include "model/stream.h"
+
+namespace {
+
+const wxString kPenSection = "StandardDataPen";
+const wxString kGridPenSection = "StandardDataGridPen";
+const wxString kFontSection = "StandardDataFont";
+const wxString kPageSection = "StandardDataPage";
+const wxString kBrushSection = "StandardDataBrush";
+const wxString kDimensionPenSection = "StandardDataPenDim";
+const wxString kDimensionFontSection = "StandardDataFontDim";
+
+// Longest head line looked at when checking a record's numbers.
+constexpr size_t kHeadLineBytes = 4096;
+
+bool IsInteger(const std::string& word)
+{
+    const char* first = word.data();
+    const char* last = first + word.size();
+    if (first != last && *first == '-') ++first;
+    if (first == last) return false;
+    for (const char* p = first; p != last; ++p)
+        if (*p < '0' || *p > '9') return false;
+    return true;
+}
+
+bool IsNumber(const std::string& word)
+{
+    double value = 0;
+    const auto result = std::from_chars(word.data(), word.data() + word.size(), value);
+    return result.ec == std::errc() && result.ptr == word.data() + word.size();
+}
+
+// How many of the fields after the record name must be well-formed numbers, given the version.
+using NumericFieldCount = size_t (*)(int32_t version);
+
+size_t PenNumbers(int32_t version)
+{
+    return version >= 3 ? 9 : version >= 1 ? 7 : 5; // the version and the fields it defines
+}
+size_t BrushNumbers(int32_t)
+{
+    return 4;
+}
+size_t FontNumbers(int32_t)
+{
+    return 14; // the version and 13 numbers; the face name follows
+}
+size_t PageNumbers(int32_t)
+{
+    return 0; // every field on the line (the page reader brings values into range)
+}
+
+// Looks at the record's head line without consuming it: the record reader would turn a missing or
+// malformed number into 0, which for a default means a wrong pen, font or page.
+bool HeadLineIsReadable(DStreamIn& in, NumericFieldCount numbers)
+{
+    const long start = in.Tell();
+    in.SkipWhitespace();
+    std::string line;
+    const bool read = in.ReadRawLine(line, kHeadLineBytes);
+    in.ClearError();
+    in.Seek(start);
+    if (!read) return false;
+
+    std::vector<std::string> words;
+    size_t pos = 0;
+    while (pos < line.size()) {
+        while (pos < line.size() && IsStreamWhitespace(static_cast<unsigned char>(line[pos])))
+            ++pos;
+        size_t end = pos;
+        while (end < line.size() && !IsStreamWhitespace(static_cast<unsigned char>(line[end])))
+            ++end;
+        if (end > pos) words.emplace_back(line, pos, end - pos);
+        pos = end;
+    }
+    if (words.size() < 2 || !IsInteger(words[1])) return false;
+    int32_t version = 0;
+    std::from_chars(words[1].data(), words[1].data() + words[1].size(), version);
+    size_t required = numbers(version);
+    if (required == 0) required = words.size() - 1;
+    if (words.size() < required + 1) return false;
+    for (size_t i = 1; i <= required; ++i)
+        if (!IsNumber(words[i])) return false;
+    return true;
+}
+
+// Reads the section's record into a copy and keeps it only when it was there and whole.
+template <typename T>
+bool ReadSectionRecord(DStreamIn& in, const wxString& section, T* target, NumericFieldCount numbers)
+{
+    if (!target) return false;
+    in.ClearError();
+    if (!FindSection(in, section)) {
+        in.ClearError();
+        return false;
+    }
+    if (!HeadLineIsReadable(in, numbers)) return false;
+    T copy(*target);
+    const int kind = copy.GetKind();
+    const long start = in.Tell();
+    copy.Read(in);
+    if (!in.IsOk() || in.Tell() == start || copy.GetKind() != kind) {
+        in.ClearError();
+        return false;
+    }
+    *target = copy;
+    return true;
+}
+
+// The text colour after a font record: one unsigned number. Missing or malformed keeps the colour.
+void ReadTextColour(DStreamIn& in, wxColour* colour)
+{
+    if (!colour) return;
+    std::string word;
+    in.ReadRawWord(word, 32);
+    in.ClearError();
+    if (word.empty() || !IsInteger(word) || word[0] == '-') return;
+    uint32_t value = 0;
+    const auto result = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (result.ec != std::errc() || result.ptr != word.data() + word.size()) return;
+    *colour = ColourFromStored(value);
+}
+
+template <typename T> int WriteSectionRecord(DStreamOut& out, const wxString& section, const T* value)
+{
+    if (!value) return 1;
+    WriteSection(out, section);
+    value->Write(out);
+    out.PutChar('\n');
+    return 1;
+}
+
+int WriteFontSection(DStreamOut& out, const wxString& section, const TFont* font, const wxColour* colour)
+{
+    if (!font) return 1;
+    WriteSection(out, section);
+    font->Write(out);
+    out.WriteULong(colour ? StoredColour(*colour) : StoredColour(*wxBLACK));
+    out.PutChar('\n');
+    return 1;
+}
+
+bool ReadFontSection(DStreamIn& in, const wxString& section, TFont* font, wxColour* colour)
+{
+    if (!ReadSectionRecord(in, section, font, FontNumbers)) return false;
+    ReadTextColour(in, colour);
+    return true;
+}
+
+} // namespace
+
+int WriteDefaultPen(DStreamOut& out)
+{
+    return WriteSectionRecord(out, kPenSection, DefaultPen);
+}
+int WriteGridPen(DStreamOut& out)
+{
+    return WriteSectionRecord(out, kGridPenSection, GridPen);
+}
+int WriteDefaultFont(DStreamOut& out)
+{
+    return WriteFontSection(out, kFontSection, DefaultFont, DefaultTextColour);
+}
+int WriteDefaultPage(DStreamOut& out)
+{
+    return WriteSectionRecord(out, kPageSection, DefaultPage);
+}
+int WriteDefaultBrush(DStreamOut& out)
+{
+    return WriteSectionRecord(out, kBrushSection, DefaultBrush);
+}
+int WriteDimensionPen(DStreamOut& out)
+{
+    return WriteSectionRecord(out, kDimensionPenSection, DimensionPen);
+}
+int WriteDimensionFont(DStreamOut& out)
+{
+    return WriteFontSection(out, kDimensionFontSection, DimensionFont, DimensionTextColour);
+}
+
+bool ReadDefaultPen(DStreamIn& in)
+{
+    return ReadSectionRecord(in, kPenSection, DefaultPen, PenNumbers);
+}
+bool ReadGridPen(DStreamIn& in)
+{
+    return ReadSectionRecord(in, kGridPenSection, GridPen, PenNumbers);
+}
+bool ReadDefaultFont(DStreamIn& in)
+{
+    return ReadFontSection(in, kFontSection, DefaultFont, DefaultTextColour);
+}
+bool ReadDefaultPage(DStreamIn& in)
+{
+    return ReadSectionRecord(in, kPageSection, DefaultPage, PageNumbers);
+}
+bool ReadDefaultBrush(DStreamIn& in)
+{
+    return ReadSectionRecord(in, kBrushSection, DefaultBrush, BrushNumbers);
+}
+bool ReadDimensionPen(DStreamIn& in)
+{
+    return ReadSectionRecord(in, kDimensionPenSection, DimensionPen, PenNumbers);
+}
+bool ReadDimensionFont(DStreamIn& in)
+{
+    return ReadFontSection(in, kDimensionFontSection, DimensionFont, DimensionTextColour);
+}
+
+bool WriteDefaultParameters(const wxString& path, wxString* error)
+{
+    auto fail = [error](const wxString& reason) {
+        if (error) *error = reason;
+        return false;
+    };
+    const wxFileName target(path);
+    wxLogNull quiet; // the caller reports the failure
+    const wxString temp = wxFileName::CreateTempFileName(target.GetPathWithSep() + target.GetName() + ".tmp");
+    if (temp.empty())
+        return fail(wxString::Format(_("Cannot create a file in the folder \"%s\"."), target.GetPath()));
+    bool written = false;
+    {
+        DStreamOut out;
+        if (out.Open(temp)) {
+            WriteDefaultPen(out);
+            WriteGridPen(out);
+            WriteDefaultFont(out);
+            WriteDefaultPage(out);
+            WriteDefaultBrush(out);
+            WriteDimensionPen(out);
+            WriteDimensionFont(out);
+            written = out.Flush() && out.IsOk();
+            out.Close();
+        }
+    }
+    if (!written) {
+        wxRemoveFile(temp);
+        return fail(wxString::Format(_("Cannot write the file \"%s\"."), temp));
+    }
+    if (!wxRenameFile(temp, path, true)) {
+        wxRemoveFile(temp);
+        return fail(wxString::Format(_("Cannot replace the file \"%s\"."), path));
+    }
+    return true;
+}
+
+bool ReadDefaultParameters(const wxString& path)
+{
+    if (path.empty() || !wxFileName::FileExists(path)) return false;
+    DStreamIn in;
+    if (!in.Open(path)) return false;
+    ReadDefaultPen(in);
+    ReadGridPen(in);
+    ReadDefaultFont(in);
+    ReadDefaultPage(in);
+    ReadDefaultBrush(in);
+    ReadDimensionPen(in);
+    ReadDimensionFont(in);
+    in.Close();
+    return true;
+}

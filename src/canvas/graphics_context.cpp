@@ -1,0 +1,64 @@
+#include "canvas/graphics_context.h"
+
+#include <wx/defs.h>
+#include <wx/dcclient.h>
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/dcprint.h>
+#include <wx/graphics.h>
+
+namespace {
+
+wxGraphicsRenderer* Renderer()
+{
+    // Always cairo, so painting, printing and export render alike.
+    wxGraphicsRenderer* cairo = wxGraphicsRenderer::GetCairoRenderer();
+    return cairo ? cairo : wxGraphicsRenderer::GetDefaultRenderer();
+}
+
+wxGCDC* Wrap(wxGraphicsContext* context)
+{
+    if (!context) return nullptr;
+    auto* gcdc = new wxGCDC(context);
+    SetupGraphicsContext(gcdc);
+    return gcdc;
+}
+
+} // namespace
+
+wxGCDC* CreateGCDC(wxDC* dc)
+{
+    if (!dc) return nullptr;
+    wxGraphicsRenderer* renderer = Renderer();
+    if (!renderer) return nullptr;
+    if (auto* window = wxDynamicCast(dc, wxWindowDC)) return Wrap(renderer->CreateContext(*window));
+    if (auto* memory = wxDynamicCast(dc, wxMemoryDC)) return Wrap(renderer->CreateContext(*memory));
+#if wxUSE_PRINTING_ARCHITECTURE
+    if (auto* printer = wxDynamicCast(dc, wxPrinterDC)) return Wrap(renderer->CreateContext(*printer));
+#endif
+    return nullptr;
+}
+
+wxGCDC* CreateGCDC(cairo_t* context)
+{
+    if (!context) return nullptr;
+    wxGraphicsRenderer* cairo = wxGraphicsRenderer::GetCairoRenderer();
+    if (!cairo) return nullptr;
+    return Wrap(cairo->CreateContextFromNativeContext(context));
+}
+
+void SetupGraphicsContext(wxGCDC* dc)
+{
+    if (!dc) return;
+    wxGraphicsContext* context = dc->GetGraphicsContext();
+    if (!context) return;
+    context->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+    if (context->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer()) return;
+    auto* cr = static_cast<cairo_t*>(context->GetNativeContext());
+    if (!cr) return;
+    // Grey-scale smoothing of text: sub-pixel colour fringes would show on prints and exports.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+}

@@ -1,0 +1,18 @@
+// Graphics-context DCs over the program's device contexts, with the rendering hints applied.
+#pragma once
+
+#include <cairo.h>
+
+#include <wx/defs.h>
+#include <wx/dcgraph.h>
+
+class wxDC;
+
+// A new graphics-context DC over dc when it is a window DC (paint and client DCs too), a memory DC
+// (buffered DCs too) or a printer DC; null for any other kind. The caller deletes the result before dc.
+wxGCDC* CreateGCDC(wxDC* dc);
+// A new graphics-context DC drawing on a cairo context (vector export surfaces); null for null.
+// The cairo context stays the caller's and must outlive the result.
+wxGCDC* CreateGCDC(cairo_t* context);
+// Anti-aliasing for shapes and text on the DC's cairo context; nothing for null.
+void SetupGraphicsContext(wxGCDC* dc);

@@ -1,0 +1,5 @@
+#include "canvas/image_buffer.h"
+
+TImageBuffer::TImageBuffer(const wxString& fileName) : m_fileName(fileName) {}
+
+TImageBuffer::~TImageBuffer() = default;
