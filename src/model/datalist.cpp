@@ -6,12 +6,30 @@
 #include <cstring>
 #include <new>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
 // Below this many steps (selection size times list length) a plain scan per entry is cheaper
 // than building a look-up table.
 constexpr int64_t kDirectMoveWork = 4096;
+
+// The index an entry at index exchanges with, or -1 when the move does not apply.
+int MoveTarget(TListMove move, int index, int count)
+{
+    if (count <= 1 || index < 0 || index >= count) return -1;
+    switch (move) {
+    case LIST_MOVE_TO_FIRST:
+        return index > 0 ? 0 : -1;
+    case LIST_MOVE_TO_PREVIOUS:
+        return index > 0 ? index - 1 : -1;
+    case LIST_MOVE_TO_NEXT:
+        return index < count - 1 ? index + 1 : -1;
+    case LIST_MOVE_TO_LAST:
+        return index < count - 1 ? count - 1 : -1;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -136,18 +154,8 @@ bool TPointerList::Swap(int i, int j)
 
 bool TPointerList::ApplyMoveAt(TListMove move, int index)
 {
-    if (m_count <= 1 || index < 0) return false;
-    switch (move) {
-    case LIST_MOVE_TO_FIRST:
-        return index > 0 && Swap(index, 0);
-    case LIST_MOVE_TO_PREVIOUS:
-        return index > 0 && Swap(index, index - 1);
-    case LIST_MOVE_TO_NEXT:
-        return index < m_count - 1 && Swap(index, index + 1);
-    case LIST_MOVE_TO_LAST:
-        return index < m_count - 1 && Swap(index, m_count - 1);
-    }
-    return false;
+    const int target = MoveTarget(move, index, m_count);
+    return target >= 0 && Swap(index, target);
 }
 
 bool TPointerList::ApplyMove(TListMove move, const void* pointer)
@@ -179,57 +187,52 @@ bool TPointerList::SwapWithLast(const void* pointer)
 int TPointerList::ApplyMoveEach(TListMove move, const TPointerList& pointers)
 {
     if (m_count <= 1 || pointers.m_count == 0) return 0;
-    // Copy the entries first: the other list may be this one, which the moves reorder.
     const int count = pointers.m_count;
-    void** order = m_items;
-    std::unordered_map<const void*, int> firstIndex;
+    // The other list may be this one, which the moves reorder: work from a copy then.
+    std::vector<void*> copy;
+    void* const* selection = pointers.m_items;
+    // Position of each selected pointer in this list, -1 while not found; only the selection is
+    // tracked, so a move costs O(1) after one scan of the list.
+    std::unordered_map<const void*, int> position;
     bool direct = int64_t(count) * m_count <= kDirectMoveWork;
-    if (!direct) {
-        try {
-            firstIndex.reserve(static_cast<size_t>(m_count));
-            // A pointer listed twice would need every occurrence tracked; such lists take the plain path.
-            for (int i = 0; i < m_count && !direct; ++i)
-                direct = !firstIndex.emplace(m_items[i], i).second;
-        } catch (const std::bad_alloc&) {
-            direct = true;
+    try {
+        if (&pointers == this) {
+            copy.assign(m_items, m_items + count);
+            selection = copy.data();
         }
+        if (!direct) {
+            position.reserve(static_cast<size_t>(count));
+            for (int k = 0; k < count; ++k)
+                position.emplace(selection[k], -1);
+            for (int i = 0; i < m_count && !direct; ++i) {
+                auto found = position.find(m_items[i]);
+                if (found == position.end()) continue;
+                // A selected pointer listed twice moves by its first occurrence, which a swap can
+                // change: such lists take the plain path.
+                if (found->second >= 0) direct = true;
+                found->second = i;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        if (&pointers == this) return 0;
+        direct = true;
     }
-    const size_t bytes = static_cast<size_t>(count) * sizeof(void*);
-    void** selection = static_cast<void**>(std::malloc(bytes));
-    if (!selection) return 0;
-    std::memcpy(selection, pointers.m_items, bytes);
 
     int changed = 0;
     for (int k = 0; k < count; ++k) {
-        const void* pointer = selection[k];
         if (direct) {
-            changed += ApplyMove(move, pointer) ? 1 : 0;
+            changed += ApplyMove(move, selection[k]) ? 1 : 0;
             continue;
         }
-        auto found = firstIndex.find(pointer);
-        if (found == firstIndex.end()) continue;
+        auto found = position.find(selection[k]);
         const int from = found->second;
-        int to = from;
-        switch (move) {
-        case LIST_MOVE_TO_FIRST:
-            to = 0;
-            break;
-        case LIST_MOVE_TO_PREVIOUS:
-            to = from - 1;
-            break;
-        case LIST_MOVE_TO_NEXT:
-            to = from + 1;
-            break;
-        case LIST_MOVE_TO_LAST:
-            to = m_count - 1;
-            break;
-        }
-        if (to == from || to < 0 || to >= m_count) continue;
-        std::swap(order[from], order[to]);
+        const int to = MoveTarget(move, from, m_count);
+        if (to < 0) continue;
+        std::swap(m_items[from], m_items[to]);
         found->second = to;
-        firstIndex[order[from]] = from;
+        auto other = position.find(m_items[from]);
+        if (other != position.end()) other->second = from;
         ++changed;
     }
-    std::free(selection);
     return changed;
 }
