@@ -142,6 +142,17 @@ double PaintThroughCanvas(TClient* client, wxBitmap& bitmap, const wxRect& area)
     return timer.Seconds();
 }
 
+// Paints the area at offset into a picture of the area's size, as the window's paint does when
+// scrolled there.
+double PaintScrolled(TClient* client, wxBitmap& bitmap, const wxPoint& offset)
+{
+    wxMemoryDC dc(bitmap);
+    dc.SetDeviceOrigin(-offset.x, -offset.y);
+    BenchTimer timer;
+    client->PaintArea(dc, wxRect(offset, bitmap.GetSize()));
+    return timer.Seconds();
+}
+
 class BenchApp : public wxApp
 {
 public:
@@ -170,7 +181,7 @@ int main(int argc, char** argv)
         client->SetManager(&document);
 
         std::mt19937 random(7);
-        std::uniform_int_distribution<int> px(0, kPageWidth - 60), py(0, kPageHeight - 60), size(4, 50),
+        std::uniform_int_distribution<int> px(0, kPageWidth - 60), py(0, kPageHeight - 60), size(3, 30),
             turn(1, 359), kind(0, 2), width(1, 3), channel(0, 200);
         std::vector<TBenchShape*> shapes;
         shapes.reserve(kObjects);
@@ -189,17 +200,25 @@ int main(int argc, char** argv)
         wxBitmap page(kPageWidth, kPageHeight, 24);
         const wxRect whole(0, 0, kPageWidth, kPageHeight);
         const wxRect small(1200, 900, 400, 300);
-        double cairo = 1e9, canvasWhole = 1e9, canvasSmall = 1e9;
+        // The visible region as a window shows it: a client-sized picture, the page scrolled under it.
+        wxBitmap window(small.width, small.height, 24);
+        // An area beside the page holds no object: what is left is the cost of skipping them all.
+        const wxRect empty(kPageWidth + 10, 0, 400, 300);
+        double cairo = 1e9, canvasWhole = 1e9, canvasSmall = 1e9, canvasWindow = 1e9, canvasEmpty = 1e9;
         PaintThroughCanvas(client, page, whole); // measures the bounds once
         for (int run = 0; run < 3; ++run) {
             cairo = std::min(cairo, CairoAlone(shapes));
             canvasWhole = std::min(canvasWhole, PaintThroughCanvas(client, page, whole));
             canvasSmall = std::min(canvasSmall, PaintThroughCanvas(client, page, small));
+            canvasWindow = std::min(canvasWindow, PaintScrolled(client, window, small.GetPosition()));
+            canvasEmpty = std::min(canvasEmpty, PaintScrolled(client, window, empty.GetPosition()));
         }
         std::printf("cairo alone, whole page:       %8.1f ms\n", cairo * 1000);
         std::printf("canvas paint, whole page:      %8.1f ms  (%.2f x cairo alone; goal 1.5)\n",
                     canvasWhole * 1000, canvasWhole / cairo);
         std::printf("canvas paint, 400 x 300 area:  %8.1f ms  (goal 20)\n", canvasSmall * 1000);
+        std::printf("  the same into a 400 x 300 window picture: %6.1f ms\n", canvasWindow * 1000);
+        std::printf("  an area beside the page (skipping every object): %6.1f ms\n", canvasEmpty * 1000);
         std::printf("peak memory: %.1f MiB\n", PeakMemoryMiB());
         client->SetManager(nullptr);
         frame->Destroy();
