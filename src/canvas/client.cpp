@@ -34,7 +34,7 @@ TClient::TClient(wxWindow* parent, int pageWidth, int pageHeight)
     : m_page(pageWidth, pageHeight), m_backgroundColour(*wxLIGHT_GREY)
 {
     SetViewObserverLookup(&ClientObserver);
-    m_ownerFrame = wxDynamicCast(parent, wxFrame);
+    m_ownerFrame = dynamic_cast<wxFrame*>(parent);
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL, "panel");
     // The paint handler covers every pixel; nothing is erased before.
     SetBackgroundStyle(wxBG_STYLE_PAINT);

@@ -31,11 +31,13 @@ wxGCDC* CreateGCDC(wxDC* dc)
     if (!dc) return nullptr;
     wxGraphicsRenderer* renderer = Renderer();
     if (!renderer) return nullptr;
-    if (auto* window = wxDynamicCast(dc, wxWindowDC)) return Wrap(renderer->CreateContext(*window));
-    if (auto* memory = wxDynamicCast(dc, wxMemoryDC)) return Wrap(renderer->CreateContext(*memory));
+    // Language casts, not the toolkit's wxDynamicCast: that one casts before it checks, which the
+    // undefined-behaviour sanitizer rightly refuses. Buffered DCs are memory DCs.
+    if (auto* memory = dynamic_cast<wxMemoryDC*>(dc)) return Wrap(renderer->CreateContext(*memory));
 #if wxUSE_PRINTING_ARCHITECTURE
-    if (auto* printer = wxDynamicCast(dc, wxPrinterDC)) return Wrap(renderer->CreateContext(*printer));
+    if (auto* printer = dynamic_cast<wxPrinterDC*>(dc)) return Wrap(renderer->CreateContext(*printer));
 #endif
+    if (auto* window = dynamic_cast<wxWindowDC*>(dc)) return Wrap(renderer->CreateContext(*window));
     return nullptr;
 }
 
