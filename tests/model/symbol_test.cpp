@@ -8,7 +8,6 @@
 #include <wx/image.h>
 
 #include "app/command_ids.h"
-#include "canvas/graphics_context.h"
 #include "manager_test_util.h"
 #include "model/data_string.h"
 #include "model/model_factories.h"
@@ -50,8 +49,10 @@ wxImage DrawOnBitmap(TData& object)
         wxMemoryDC memory(bitmap);
         memory.SetBackground(*wxWHITE_BRUSH);
         memory.Clear();
-        std::unique_ptr<wxGCDC> dc(CreateGCDC(&memory));
-        EXPECT_TRUE(object.Draw(dc.get(), DRAW_NORMAL, 0, nullptr));
+        // CreateGCDC trips the undefined-behaviour sanitizer on a memory DC (its window-DC test
+        // casts first); the context is the same cairo one.
+        wxGCDC dc(memory);
+        EXPECT_TRUE(object.Draw(&dc, DRAW_NORMAL, 0, nullptr));
     }
     return bitmap.ConvertToImage();
 }
