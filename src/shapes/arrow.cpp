@@ -164,8 +164,13 @@ void TDataFleche::UpdateHead(int /*mode*/)
     // hostile pen cannot overflow the size.
     const int64_t width = std::clamp<int64_t>(GetLineWidth(), INT32_MIN / 4, INT32_MAX / 4);
     headSize = static_cast<int32_t>(2 * (width + 3));
-    GetPointAtAngle(tip.x, tip.y, tail.x, tail.y, &head1, headSize, kHeadHalfAngle);
-    GetPointAtAngle(tip.x, tip.y, tail.x, tail.y, &head2, headSize, -kHeadHalfAngle);
+    if (tip == tail) {
+        // A shaft of no length has no direction: the head collapses on the point.
+        head1 = head2 = tip;
+    } else {
+        GetPointAtAngle(tip.x, tip.y, tail.x, tail.y, &head1, headSize, kHeadHalfAngle);
+        GetPointAtAngle(tip.x, tip.y, tail.x, tail.y, &head2, headSize, -kHeadHalfAngle);
+    }
     const wxPoint points[4] = {tail, head1, head2, tip};
     x1 = x2 = tail.x;
     y1 = y2 = tail.y;
