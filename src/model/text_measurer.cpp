@@ -1,0 +1,226 @@
+#include "model/text_measurer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <type_traits>
+
+#include <wx/gdicmn.h>
+#include <wx/module.h>
+
+static_assert(std::is_same<wxStringCharType, wchar_t>::value, "text views assume wide-character strings");
+
+namespace {
+
+// Bounds of what is remembered: past them the remembered widths are dropped and measured afresh,
+// which gives the same widths again.
+constexpr size_t kMaxRememberedWords = 1 << 17;
+constexpr size_t kMaxRememberedLength = 256;
+constexpr size_t kMaxFonts = 256;
+constexpr size_t kChunkChars = 1 << 15;
+
+constexpr size_t kFirstTableSize = 256;
+
+// FNV-1a over the characters, with a final mix so that the low bits used for the slot vary well.
+uint64_t HashWord(std::wstring_view word)
+{
+    uint64_t hash = 14695981039346656037ULL;
+    for (wchar_t c : word)
+        hash = (hash ^ static_cast<uint32_t>(c)) * 1099511628211ULL;
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdULL;
+    hash ^= hash >> 33;
+    return hash;
+}
+
+TTextMeasurer* sharedMeasurer = nullptr;
+bool sharedReleased = false;
+
+// Drops the shared context while the toolkit that made it is still running.
+class TTextMeasurerModule : public wxModule
+{
+public:
+    bool OnInit() override { return true; }
+    void OnExit() override { TTextMeasurer::ReleaseShared(); }
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(TTextMeasurerModule);
+};
+
+} // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(TTextMeasurerModule, wxModule);
+
+TTextMeasurer::TTextMeasurer(wxGraphicsContext* context) : m_context(context) {}
+
+TTextMeasurer::~TTextMeasurer()
+{
+    ReleaseContext();
+}
+
+TTextMeasurer& TTextMeasurer::GetShared()
+{
+    // Never deleted: layouts keep a pointer to it for their whole life, also past shut-down.
+    if (!sharedMeasurer) {
+        wxGraphicsContext* context = nullptr;
+        if (!sharedReleased) {
+            if (wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetDefaultRenderer())
+                context = renderer->CreateMeasuringContext();
+        }
+        sharedMeasurer = new TTextMeasurer(context);
+    }
+    return *sharedMeasurer;
+}
+
+void TTextMeasurer::ReleaseShared()
+{
+    sharedReleased = true;
+    if (sharedMeasurer) sharedMeasurer->ReleaseContext();
+}
+
+void TTextMeasurer::ReleaseContext()
+{
+    m_current = nullptr;
+    m_fonts.clear();
+    ForgetWords();
+    delete m_context;
+    m_context = nullptr;
+}
+
+bool TTextMeasurer::SetFont(const wxFont& requested)
+{
+    if (!m_context) return false;
+    const wxFont& font = requested.IsOk() ? requested : *wxNORMAL_FONT;
+    if (m_current && m_current->font.IsSameAs(font)) return true;
+
+    // Widths depend on what the font description holds, so equal descriptions share their widths.
+    std::wstring key = font.GetNativeFontInfoDesc().ToStdWstring();
+    auto found = m_fonts.find(key);
+    if (found == m_fonts.end()) {
+        if (m_fonts.size() >= kMaxFonts) {
+            m_current = nullptr;
+            m_fonts.clear();
+            ForgetWords();
+        }
+        auto entry = std::make_unique<FontEntry>();
+        entry->font = font;
+        entry->graphicsFont = m_context->CreateFont(font, *wxBLACK);
+        m_context->SetFont(entry->graphicsFont);
+        double width = 0, height = 0;
+        Measure(wxS("H"), width, entry->lineHeight);
+        Measure(wxS(" "), entry->spaceWidth, height);
+        found = m_fonts.emplace(std::move(key), std::move(entry)).first;
+    } else {
+        found->second->font = font; // the next call with this very font skips the look-up
+        m_context->SetFont(found->second->graphicsFont);
+    }
+    m_current = found->second.get();
+    return true;
+}
+
+double TTextMeasurer::GetWordWidth(std::wstring_view word)
+{
+    if (!m_context || !m_current) return 0;
+    const uint64_t hash = HashWord(word);
+    if (const WordSlot* found = m_current->wordWidths.Find(word, hash)) return found->width;
+
+    double width = 0, height = 0;
+    Measure(wxString(word.data(), word.size()), width, height);
+    if (word.size() <= kMaxRememberedLength) {
+        if (m_rememberedWords >= kMaxRememberedWords) ForgetWords();
+        m_current->wordWidths.Insert(KeepChars(word), hash, width);
+        ++m_rememberedWords;
+    }
+    return width;
+}
+
+double TTextMeasurer::GetTextWidth(const wxString& text)
+{
+    if (!m_context || !m_current) return 0;
+    double width = 0, height = 0;
+    Measure(text, width, height);
+    return width;
+}
+
+double TTextMeasurer::GetLineHeight() const
+{
+    return m_current ? m_current->lineHeight : 0;
+}
+
+double TTextMeasurer::GetSpaceWidth() const
+{
+    return m_current ? m_current->spaceWidth : 0;
+}
+
+void TTextMeasurer::Measure(const wxString& text, double& width, double& height) const
+{
+    wxDouble w = 0, h = 0;
+    m_context->GetTextExtent(text, &w, &h, nullptr, nullptr);
+    width = w;
+    height = h;
+}
+
+std::wstring_view TTextMeasurer::KeepChars(std::wstring_view word)
+{
+    if (m_chunks.empty() || m_chunkUsed + word.size() > kChunkChars) {
+        m_chunks.push_back(std::make_unique<wchar_t[]>(kChunkChars));
+        m_chunkUsed = 0;
+    }
+    wchar_t* kept = m_chunks.back().get() + m_chunkUsed;
+    std::copy(word.begin(), word.end(), kept);
+    m_chunkUsed += word.size();
+    return std::wstring_view(kept, word.size());
+}
+
+void TTextMeasurer::ForgetWords()
+{
+    for (auto& font : m_fonts)
+        font.second->wordWidths.Clear();
+    m_chunks.clear();
+    m_chunkUsed = 0;
+    m_rememberedWords = 0;
+}
+
+const TTextMeasurer::WordSlot* TTextMeasurer::WordWidths::Find(std::wstring_view word, uint64_t hash) const
+{
+    if (m_slots.empty()) return nullptr;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const WordSlot& slot = m_slots[i];
+        if (!slot.chars) return nullptr;
+        if (slot.hash == hash && slot.length == word.size() &&
+            std::wmemcmp(slot.chars, word.data(), word.size()) == 0)
+            return &slot;
+    }
+}
+
+void TTextMeasurer::WordWidths::Insert(std::wstring_view keptWord, uint64_t hash, double width)
+{
+    if ((m_count + 1) * 2 > m_slots.size()) Grow();
+    const size_t mask = m_slots.size() - 1;
+    size_t i = hash & mask;
+    while (m_slots[i].chars)
+        i = (i + 1) & mask;
+    m_slots[i] = WordSlot{hash, keptWord.data(), keptWord.size(), width};
+    ++m_count;
+}
+
+void TTextMeasurer::WordWidths::Clear()
+{
+    std::vector<WordSlot>().swap(m_slots);
+    m_count = 0;
+}
+
+void TTextMeasurer::WordWidths::Grow()
+{
+    std::vector<WordSlot> old(std::max(kFirstTableSize, m_slots.size() * 2));
+    old.swap(m_slots);
+    const size_t mask = m_slots.size() - 1;
+    for (const WordSlot& slot : old) {
+        if (!slot.chars) continue;
+        size_t i = slot.hash & mask;
+        while (m_slots[i].chars)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}

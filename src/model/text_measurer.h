@@ -1,0 +1,96 @@
+// Text measurement for the layout of texts: one measuring graphics context of the toolkit's default
+// renderer serves the whole program, and the widths of words are remembered per font, so that laying
+// out many texts in the same font measures each distinct word once. Used from the GUI thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <wx/font.h>
+#include <wx/graphics.h>
+#include <wx/string.h>
+
+class TTextMeasurer
+{
+public:
+    // Takes ownership of the context; with a null context nothing can be measured.
+    explicit TTextMeasurer(wxGraphicsContext* context);
+    TTextMeasurer(const TTextMeasurer&) = delete;
+    TTextMeasurer& operator=(const TTextMeasurer&) = delete;
+    ~TTextMeasurer();
+
+    // The measurer of the whole program, made on first use from the default renderer's measuring
+    // context. It loses its context when the toolkit shuts down, and then measures nothing.
+    static TTextMeasurer& GetShared();
+    // Frees the shared measurer's context and remembered widths (at toolkit shut-down).
+    static void ReleaseShared();
+
+    bool IsOk() const { return m_context != nullptr; }
+    // Frees the context and the remembered widths; nothing is measured afterwards.
+    void ReleaseContext();
+
+    // Selects the font of the measurements that follow (black text); false without a context.
+    // A font that is not valid is measured as the toolkit's normal font.
+    bool SetFont(const wxFont& font);
+
+    // The width of a word in the current font, in floating-point pixels; remembered per font,
+    // the context is asked once per distinct word.
+    double GetWordWidth(std::wstring_view word);
+    // The width of a text in the current font, asked of the context every time (whole texts are
+    // seldom repeated, so they are not remembered).
+    double GetTextWidth(const wxString& text);
+    // The height of "H" and the width of " " in the current font.
+    double GetLineHeight() const;
+    double GetSpaceWidth() const;
+
+    // How many word widths are remembered, over all fonts.
+    size_t GetRememberedWordCount() const { return m_rememberedWords; }
+
+private:
+    // Open-addressing table of word widths; the words' characters live in m_chunks.
+    struct WordSlot
+    {
+        uint64_t hash = 0;
+        const wchar_t* chars = nullptr; // null: an empty slot
+        size_t length = 0;
+        double width = 0;
+    };
+    class WordWidths
+    {
+    public:
+        const WordSlot* Find(std::wstring_view word, uint64_t hash) const;
+        void Insert(std::wstring_view keptWord, uint64_t hash, double width);
+        void Clear();
+
+    private:
+        void Grow();
+
+        std::vector<WordSlot> m_slots; // a power of two in size, at most half full
+        size_t m_count = 0;
+    };
+    struct FontEntry
+    {
+        wxFont font;
+        wxGraphicsFont graphicsFont;
+        double lineHeight = 0;
+        double spaceWidth = 0;
+        WordWidths wordWidths;
+    };
+
+    void Measure(const wxString& text, double& width, double& height) const;
+    std::wstring_view KeepChars(std::wstring_view word);
+    void ForgetWords();
+
+    wxGraphicsContext* m_context;
+    std::unordered_map<std::wstring, std::unique_ptr<FontEntry>> m_fonts; // by font description
+    FontEntry* m_current = nullptr;
+    // Storage of the remembered words' characters, in blocks that never move.
+    std::vector<std::unique_ptr<wchar_t[]>> m_chunks;
+    size_t m_chunkUsed = 0;
+    size_t m_rememberedWords = 0;
+};

@@ -1,0 +1,285 @@
+// Text layout: words measured with the toolkit's renderer and broken into lines. Expected widths are
+// measured here through a measuring context of our own, so no pixel count is written down.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include <wx/font.h>
+#include <wx/graphics.h>
+
+#include "model/text_layout.h"
+#include "model/text_measurer.h"
+
+namespace {
+
+class TextLayoutTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetDefaultRenderer();
+        ASSERT_NE(renderer, nullptr);
+        m_context.reset(renderer->CreateMeasuringContext());
+        ASSERT_NE(m_context, nullptr);
+        ASSERT_TRUE(m_font.IsOk());
+        ASSERT_TRUE(m_bigFont.IsOk());
+    }
+
+    double Extent(const wxString& text, const wxFont& font, bool height = false) const
+    {
+        m_context->SetFont(font, *wxBLACK);
+        wxDouble width = 0, textHeight = 0;
+        m_context->GetTextExtent(text, &width, &textHeight);
+        return height ? textHeight : width;
+    }
+    // A word's width as the layout rounds it.
+    int Width(const wxString& text, const wxFont& font) const
+    {
+        return static_cast<int>(Extent(text, font) + 0.5);
+    }
+    int Width(const wxString& text) const { return Width(text, m_font); }
+    int WordsWidth(const std::vector<wxString>& words, const wxFont& font) const
+    {
+        int sum = 0;
+        for (const wxString& word : words)
+            sum += Width(word, font);
+        return sum;
+    }
+
+    std::vector<wxString> Lines(const TTextLayout& layout) const
+    {
+        std::vector<wxString> lines;
+        for (unsigned i = 0; i < layout.GetLineCount(); ++i)
+            lines.push_back(layout.GetLine(i));
+        return lines;
+    }
+
+    std::unique_ptr<wxGraphicsContext> m_context;
+    wxFont m_font{wxFontInfo(12).Family(wxFONTFAMILY_SWISS)};
+    wxFont m_bigFont{wxFontInfo(21).Family(wxFONTFAMILY_ROMAN).Bold()};
+};
+
+TEST_F(TextLayoutTest, SharedMeasurerHasAContext)
+{
+    EXPECT_TRUE(TTextMeasurer::GetShared().IsOk());
+    EXPECT_EQ(&TTextMeasurer::GetShared(), &TTextMeasurer::GetShared());
+}
+
+TEST_F(TextLayoutTest, EmptyTextHasNoLines)
+{
+    TTextLayout layout;
+    EXPECT_EQ(layout.Layout(wxString(), m_font, 100), 0u);
+    EXPECT_EQ(layout.GetLineCount(), 0u);
+    EXPECT_TRUE(layout.GetWords().empty());
+    EXPECT_EQ(layout.GetWidth(), 0);
+    EXPECT_EQ(layout.GetLine(0), wxString());
+    // The font is still measured: a text object sizes an empty text from the line height.
+    EXPECT_EQ(layout.GetLineHeight(), static_cast<int>(Extent("H", m_font, true) + 0.5));
+    EXPECT_EQ(layout.GetSpaceWidth(), Width(" "));
+}
+
+// Each line of a case is given by the words (with their delimiters) whose widths it sums.
+struct LineCase
+{
+    const char* name;
+    const wchar_t* text;
+    // The wrap width, as a sum of measured words (plus an offset), or a wide page when empty.
+    std::vector<wxString> widthOfWords;
+    int widthOffset;
+    std::vector<wxString> lines;
+    std::vector<std::vector<wxString>> lineWords;
+};
+
+TEST_F(TextLayoutTest, BreaksLinesAtWidthAndLineFeeds)
+{
+    const std::vector<LineCase> cases = {
+        {"two words that fit", L"alpha beta", {"alpha ", "beta"}, 0, {"alpha beta"}, {{"alpha ", "beta"}}},
+        {"two words one pixel too wide",
+         L"alpha beta",
+         {"alpha ", "beta"},
+         -1,
+         {"alpha ", "beta"},
+         {{"alpha "}, {"beta"}}},
+        {"line feed between words", L"alpha\nbeta", {}, 0, {"alpha ", "beta"}, {{"alpha\n"}, {"beta"}}},
+        {"line feed at the end", L"alpha\n", {}, 0, {"alpha "}, {{"alpha\n"}}},
+        {"two line feeds in a row",
+         L"alpha\n\nbeta",
+         {},
+         0,
+         {"alpha ", " ", "beta"},
+         {{"alpha\n"}, {"\n"}, {"beta"}}},
+        {"carriage return stays before the break",
+         L"alpha\r\nbeta",
+         {},
+         0,
+         {"alpha\r ", "beta"},
+         {{"alpha\r", "\n"}, {"beta"}}},
+        {"trailing blanks are kept and measured", L"alpha   ", {}, 0, {"alpha   "}, {{"alpha ", " ", " "}}},
+        {"trailing line feeds keep their empty lines",
+         L"alpha\n\n\n",
+         {},
+         0,
+         {"alpha ", " ", " "},
+         {{"alpha\n"}, {"\n"}, {"\n"}}},
+        {"leading blanks and a tab", L"  a\tb", {}, 0, {"  a\tb"}, {{" ", " ", "a\t", "b"}}},
+        {"only line feeds", L"\n\n", {}, 0, {" ", " "}, {{"\n"}, {"\n"}}},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const unsigned width =
+            c.widthOfWords.empty() ? 10000u : WordsWidth(c.widthOfWords, m_font) + c.widthOffset;
+        TTextLayout layout;
+        EXPECT_EQ(layout.Layout(c.text, m_font, width), c.lines.size());
+        EXPECT_EQ(Lines(layout), c.lines);
+        int widest = 0;
+        for (size_t i = 0; i < c.lineWords.size(); ++i) {
+            const int expected = WordsWidth(c.lineWords[i], m_font);
+            EXPECT_EQ(layout.GetLineWidth(static_cast<unsigned>(i)), expected) << "line " << i;
+            widest = std::max(widest, expected);
+        }
+        EXPECT_EQ(layout.GetWidth(), widest);
+        EXPECT_EQ(layout.GetLine(layout.GetLineCount()), wxString());
+        EXPECT_EQ(layout.GetLineWidth(layout.GetLineCount()), 0);
+    }
+}
+
+TEST_F(TextLayoutTest, WrapWidthGrowsToTheWidestWord)
+{
+    const wxString longWord = "Supercalifragilistic ";
+    const int wrapWidth = Width(longWord);
+    // The short words fit beside each other within the long word's width, not within 1 pixel.
+    ASSERT_LE(Width("a ") + Width("bb ") + Width("c"), wrapWidth);
+
+    TTextLayout layout;
+    EXPECT_EQ(layout.Layout(longWord + "a bb c", m_font, 1), 2u);
+    EXPECT_EQ(Lines(layout), (std::vector<wxString>{longWord, "a bb c"}));
+    EXPECT_EQ(layout.GetWidth(), wrapWidth);
+    EXPECT_EQ(layout.GetLineWidth(1), Width("a ") + Width("bb ") + Width("c"));
+
+    // Each word on a line of its own once the long word is gone and the width is small.
+    EXPECT_EQ(layout.Layout("a bb c", m_font, 1), 3u);
+    EXPECT_EQ(Lines(layout), (std::vector<wxString>{"a ", "bb ", "c"}));
+    EXPECT_EQ(layout.GetWidth(), Width("bb "));
+}
+
+TEST_F(TextLayoutTest, WordsRememberTheirLines)
+{
+    TTextLayout layout;
+    ASSERT_EQ(layout.Layout("one two\nthree", m_font, 10000), 2u);
+    const std::vector<TLayoutWord>& words = layout.GetWords();
+    ASSERT_EQ(words.size(), 3u);
+    EXPECT_EQ(words[0].line, 0);
+    EXPECT_EQ(words[1].line, 0);
+    EXPECT_EQ(words[2].line, 1);
+    EXPECT_EQ(words[1].width, Width("two\n"));
+}
+
+TEST_F(TextLayoutTest, RemeasureKeepsTheBreaks)
+{
+    const wxString text = "The quick brown fox\njumps over the lazy dog";
+    TTextLayout layout;
+    const unsigned lineCount = layout.Layout(text, m_font, Width("The quick brown "));
+    ASSERT_GE(lineCount, 3u);
+    const std::vector<wxString> lines = Lines(layout);
+
+    EXPECT_EQ(layout.Remeasure(m_bigFont), lineCount);
+    EXPECT_EQ(Lines(layout), lines);
+    EXPECT_EQ(layout.GetLineHeight(), static_cast<int>(Extent("H", m_bigFont, true) + 0.5));
+    EXPECT_EQ(layout.GetSpaceWidth(), Width(" ", m_bigFont));
+    int widest = 0;
+    for (unsigned i = 0; i < lineCount; ++i) {
+        int expected = 0;
+        for (const TLayoutWord& word : layout.GetWords())
+            if (word.line == static_cast<int>(i))
+                expected += Width(text.Mid(word.start, word.length), m_bigFont);
+        EXPECT_EQ(layout.GetLineWidth(i), expected) << "line " << i;
+        EXPECT_GT(layout.GetLineWidth(i), Width(lines[i]));
+        widest = std::max(widest, expected);
+    }
+    EXPECT_EQ(layout.GetWidth(), widest);
+
+    // Back in the first font, the widths are those of the first layout.
+    TTextLayout fresh;
+    fresh.Layout(text, m_font, Width("The quick brown "));
+    layout.Remeasure(m_font);
+    for (unsigned i = 0; i < lineCount; ++i)
+        EXPECT_EQ(layout.GetLineWidth(i), fresh.GetLineWidth(i));
+}
+
+TEST_F(TextLayoutTest, SingleLineKeepsLineFeedsAndTruncates)
+{
+    const wxString text = "first line\nsecond line";
+    TTextLayout layout;
+    ASSERT_TRUE(layout.LayoutSingleLine(text, m_bigFont));
+    EXPECT_EQ(layout.GetLineCount(), 1u);
+    EXPECT_EQ(layout.GetLine(0), text);
+    const int width = static_cast<int>(Extent(text, m_bigFont));
+    EXPECT_EQ(layout.GetLineWidth(0), width);
+    EXPECT_EQ(layout.GetWidth(), width);
+    EXPECT_EQ(layout.GetLineHeight(), static_cast<int>(Extent("H", m_bigFont, true)));
+    EXPECT_EQ(layout.GetSpaceWidth(), static_cast<int>(Extent(" ", m_bigFont)));
+    ASSERT_EQ(layout.GetWords().size(), 1u);
+    EXPECT_EQ(layout.GetWords()[0].length, text.length());
+
+    // A wrapped layout after a single line starts afresh.
+    EXPECT_EQ(layout.Layout(text, m_font, 10000), 2u);
+    EXPECT_EQ(layout.GetLine(0), "first line ");
+}
+
+TEST_F(TextLayoutTest, WithoutContextNothingIsLaidOut)
+{
+    TTextLayout none(nullptr);
+    EXPECT_EQ(none.Layout("some text", m_font, 100), 0u);
+    EXPECT_EQ(none.Remeasure(m_font), 0u);
+    EXPECT_FALSE(none.LayoutSingleLine("some text", m_font));
+    EXPECT_EQ(none.GetLineCount(), 0u);
+
+    wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetDefaultRenderer();
+    TTextMeasurer measurer(renderer->CreateMeasuringContext());
+    TTextLayout layout(&measurer);
+    ASSERT_EQ(layout.Layout("one\ntwo", m_font, 100), 2u);
+    const int width = layout.GetWidth();
+    measurer.ReleaseContext();
+    EXPECT_EQ(layout.Layout("three four five", m_font, 1), 0u);
+    EXPECT_EQ(layout.Remeasure(m_bigFont), 0u);
+    EXPECT_FALSE(layout.LayoutSingleLine("three", m_font));
+    EXPECT_EQ(Lines(layout), (std::vector<wxString>{"one ", "two"}));
+    EXPECT_EQ(layout.GetWidth(), width);
+}
+
+TEST_F(TextLayoutTest, RememberedWidthsAreThoseOfTheFont)
+{
+    // Fonts that differ only by a fractional size keep widths of their own.
+    wxFont small(wxFontInfo(10.0).Family(wxFONTFAMILY_SWISS));
+    wxFont larger(wxFontInfo(10.5).Family(wxFONTFAMILY_SWISS));
+    const wxString text = "mmmmmmmmmmmmmmmmmmmm wwwwwwwwwwwwwwwwwwww";
+    ASSERT_NE(Width("mmmmmmmmmmmmmmmmmmmm ", small), Width("mmmmmmmmmmmmmmmmmmmm ", larger));
+    for (const wxFont& font : {small, larger, small, m_bigFont, larger}) {
+        TTextLayout layout;
+        layout.Layout(text, font, 10000);
+        EXPECT_EQ(layout.GetWidth(),
+                  Width("mmmmmmmmmmmmmmmmmmmm ", font) + Width("wwwwwwwwwwwwwwwwwwww", font));
+    }
+
+    // A copy of a font with an equal description shares the widths already known.
+    TTextLayout layout;
+    layout.Layout(text, small, 10000);
+    const size_t remembered = TTextMeasurer::GetShared().GetRememberedWordCount();
+    wxFont sameAsSmall(wxFontInfo(10.0).Family(wxFONTFAMILY_SWISS));
+    TTextLayout other;
+    other.Layout(text, sameAsSmall, 10000);
+    EXPECT_EQ(TTextMeasurer::GetShared().GetRememberedWordCount(), remembered);
+    EXPECT_EQ(other.GetWidth(), layout.GetWidth());
+}
+
+TEST_F(TextLayoutTest, InvalidFontIsMeasuredAsTheNormalFont)
+{
+    TTextLayout layout;
+    EXPECT_EQ(layout.Layout("alpha beta", wxNullFont, 10000), 1u);
+    EXPECT_EQ(layout.GetWidth(), Width("alpha ", *wxNORMAL_FONT) + Width("beta", *wxNORMAL_FONT));
+}
+
+} // namespace
