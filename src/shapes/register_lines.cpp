@@ -3,6 +3,7 @@
 #include "model/registry.h"
 #include "shapes/arrow.h"
 #include "shapes/circle.h"
+#include "shapes/dimension.h"
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
 
@@ -14,4 +15,5 @@ void RegisterLineShapes()
     RegisterFactory(KIND_POLY_RECTANGLE, CreateTDataRectangle);
     RegisterFactory(KIND_DATA_FLECHE, CreateTDataFleche);
     RegisterFactory(KIND_DATA_CERCLE, CreateTDataCercle);
+    RegisterFactory(KIND_DATA_DIM, CreateTDataDim);
 }
