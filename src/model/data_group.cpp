@@ -1,0 +1,345 @@
+#include "model/data_group.h"
+
+#include "model/record.h"
+#include "model/registry.h"
+#include "model/stream.h"
+
+namespace {
+
+// Nesting of the group records being read, and whether a record was found nested too deep.
+// The outermost group record clears the refusal when it is done.
+thread_local int readDepth = 0;
+thread_local bool readTooDeep = false;
+
+struct ReadDepthGuard
+{
+    ReadDepthGuard() { ++readDepth; }
+    ~ReadDepthGuard() { --readDepth; }
+    ReadDepthGuard(const ReadDepthGuard&) = delete;
+    ReadDepthGuard& operator=(const ReadDepthGuard&) = delete;
+};
+
+// The properties a selection passes on to its members.
+constexpr uint64_t kSelectionCommands =
+    CommandBit(COMMAND_BIT_POSITION) | CommandBit(COMMAND_BIT_COLOR) |
+    CommandBit(COMMAND_BIT_LINE_PROPERTIES) | CommandBit(COMMAND_BIT_FONT) |
+    CommandBit(COMMAND_BIT_TITLE_COLOR) | CommandBit(COMMAND_BIT_BORDER_COLOR) |
+    CommandBit(COMMAND_BIT_BACKGROUND_COLOR) | CommandBit(COMMAND_BIT_SELECTION_FG_COLOR) |
+    CommandBit(COMMAND_BIT_TEXT_ALIGN) | CommandBit(COMMAND_BIT_LAYER);
+
+} // namespace
+
+TDataGroup::TDataGroup()
+{
+    m_kind = KIND_DATA_GROUP;
+    SetFlag(DATA_GROUP, true);
+}
+
+TDataGroup::TDataGroup(const TDataGroup& source)
+    : TData(), referenceX(source.referenceX), referenceY(source.referenceY)
+{
+    m_kind = source.m_kind;
+    SetFlag(DATA_GROUP, source.TestFlag(DATA_GROUP) != 0);
+    members.AddAll(source.members);
+}
+
+TDataGroup::~TDataGroup() = default;
+
+void TDataGroup::Register()
+{
+    RegisterFactory(KIND_DATA_GROUP, &TDataGroup::Create);
+}
+
+// The interactive creation takes the view's active layer; until the canvas exists a group made
+// for a view starts on the default layer.
+TStreamable* TDataGroup::Create(TClient* /*view*/, const wchar_t* /*option*/)
+{
+    return new TDataGroup;
+}
+
+DStreamIn& TDataGroup::Read(DStreamIn& in)
+{
+    readRefused = false;
+    const long start = in.Tell();
+    if (PeekKind(in) != KIND_DATA_GROUP) return in;
+    if (readDepth >= kMaxReadDepth) {
+        readTooDeep = true;
+        readRefused = true;
+        in.Seek(start);
+        return in;
+    }
+    const bool outermost = readDepth == 0;
+    const int firstNew = members.GetCount();
+    {
+        ReadDepthGuard guard;
+        int32_t version = 0;
+        ReadRecordHead(in, KIND_DATA_GROUP, version);
+        int32_t count = 0;
+        in.ReadInt(count);
+        if (version > 0) in.ReadInt(referenceX).ReadInt(referenceY);
+        EndRecordHead(in, version, kVersion);
+
+        for (int32_t i = 0; i < count && !readTooDeep; ++i) {
+            TStreamable* object = ReadObject(in);
+            if (!object) break;
+            TData* member = dynamic_cast<TData*>(object);
+            if (!member || !Add(member)) {
+                delete object;
+                break;
+            }
+        }
+        if (!readTooDeep) {
+            if (version > 1) {
+                TData::Read(in);
+            } else {
+                TRect bounds;
+                if (GetChildrenBounds(bounds, BOUNDS_RECT)) SetRect(bounds);
+            }
+        }
+    }
+    if (readTooDeep) {
+        while (members.GetCount() > firstNew) {
+            TData* member = members.Get(members.GetCount() - 1);
+            members.Remove(member);
+            delete member;
+        }
+        readRefused = true;
+        in.Seek(start);
+        if (outermost) readTooDeep = false;
+    }
+    return in;
+}
+
+DStreamOut& TDataGroup::Write(DStreamOut& out) const
+{
+    WriteRecordHead(out, KIND_DATA_GROUP, kVersion);
+    out.PutChar(' ').WriteInt(members.GetCount());
+    out.PutChar(' ').WriteInt(referenceX).PutChar(' ').WriteInt(referenceY).PutChar('\n');
+    for (int i = 0; i < members.GetCount(); ++i)
+        members.Get(i)->Write(out);
+    out.PutChar('\t');
+    return TData::Write(out);
+}
+
+bool TDataGroup::MoveBy(int dx, int dy)
+{
+    if (dx == 0 && dy == 0) return false;
+    for (int i = 0; i < members.GetCount(); ++i) {
+        TData* member = members.Get(i);
+        if (!member) return false;
+        member->MoveBy(dx, dy);
+    }
+    return TRect::MoveBy(dx, dy);
+}
+
+bool TDataGroup::ResizeBy(int dw, int dh)
+{
+    if (dw == 0 && dh == 0) return false;
+    for (int i = 0; i < members.GetCount(); ++i) {
+        TData* member = members.Get(i);
+        if (!member) return false;
+        member->ResizeBy(dw, dh);
+    }
+    return TRect::ResizeBy(dw, dh);
+}
+
+void TDataGroup::GetBounds(TRect* out, int mode) const
+{
+    if (!out) return;
+    switch (mode) {
+    case BOUNDS_ORIGIN_SIZE:
+        out->x1 = x1 + referenceX;
+        out->y1 = y1 + referenceY;
+        out->x2 = GetWidth();
+        out->y2 = GetHeight();
+        return;
+    case BOUNDS_ROTATED_WIDE:
+    case BOUNDS_ROTATED:
+        // An empty group has no members to measure: its own rectangle stands in.
+        if (GetChildrenBounds(*out, mode)) return;
+        break;
+    default:
+        break;
+    }
+    TRect::GetBounds(out, mode);
+}
+
+void TDataGroup::SetOwner(TClient* view)
+{
+    TData::SetOwner(view);
+    for (int i = 0; i < members.GetCount(); ++i) {
+        if (TData* member = members.Get(i)) member->SetOwner(view);
+    }
+}
+
+bool TDataGroup::Draw(wxGCDC* dc, int mode, int code, TPage* page)
+{
+    for (int i = 0; i < members.GetCount(); ++i) {
+        TData* member = members.Get(i);
+        if (!member) return false;
+        member->Draw(dc, mode, code, page);
+    }
+    return true;
+}
+
+int TDataGroup::HandleMessage(int code, int a, int b, void* data)
+{
+    SendToChildren(code, a, b, data);
+    return 0;
+}
+
+uint64_t TDataGroup::GetCommandMask() const
+{
+    uint64_t mask = 0;
+    for (int i = 0; i < members.GetCount(); ++i) {
+        if (const TData* member = members.Get(i)) mask |= member->GetCommandMask();
+    }
+    return mask & kSelectionCommands;
+}
+
+// The commands of a selection need the canvas; until it exists nothing changes here.
+int TDataGroup::DoCommand(TClient* /*view*/, int /*command*/)
+{
+    return 0;
+}
+
+TData* TDataGroup::Clone(TData* target, int flag) const
+{
+    TDataGroup* group = nullptr;
+    if (!target) {
+        group = new TDataGroup;
+        target = group;
+    } else {
+        group = dynamic_cast<TDataGroup*>(target);
+    }
+    TData::Clone(target, flag);
+    if (!group || group == this) return target;
+    group->referenceX = referenceX;
+    group->referenceY = referenceY;
+
+    if (group->GetCount() > 0) {
+        // Writes saved states back into the live objects of a selection.
+        for (int i = 0; i < members.GetCount() && i < group->GetCount(); ++i) {
+            const TData* member = members.Get(i);
+            TData* targetMember = group->GetChild(i);
+            if (!member || !targetMember) break;
+            if (member->GetKind() == targetMember->GetKind()) member->Clone(targetMember, flag);
+        }
+        return target;
+    }
+    for (int i = 0; i < members.GetCount(); ++i) {
+        const TData* member = members.Get(i);
+        if (!member) break;
+        TData* copy = member->Clone(nullptr, flag);
+        if (!copy) break;
+        if (!group->Add(copy)) {
+            delete copy;
+            break;
+        }
+    }
+    return target;
+}
+
+bool TDataGroup::PlaceAt(const TRect& target, int mode)
+{
+    if (mode == PLACE_MOVE) return MoveBy(target.x1 - x1 - referenceX, target.y1 - y1 - referenceY);
+    TRect::SetBounds(target, mode);
+    return true;
+}
+
+void TDataGroup::SetChildrenColour(int which, const wxColour& colour)
+{
+    for (int i = 0; i < members.GetCount(); ++i) {
+        if (TData* member = members.Get(i)) member->SetColour(which, colour);
+    }
+}
+
+void TDataGroup::SetChildrenPen(const TPen& newPen)
+{
+    for (int i = 0; i < members.GetCount(); ++i) {
+        TData* member = members.Get(i);
+        if (!member) continue;
+        TPen memberPen = member->GetPen();
+        memberPen.SetWidth(newPen.GetWidth());
+        memberPen.SetStyle(newPen.GetStyle());
+        memberPen.SetJoin(newPen.GetJoin());
+        memberPen.SetCap(newPen.GetCap());
+        member->SetPen(memberPen);
+    }
+}
+
+void TDataGroup::SetChildrenBrush(const TBrush& newBrush)
+{
+    for (int i = 0; i < members.GetCount(); ++i) {
+        if (TData* member = members.Get(i)) member->SetBrush(newBrush);
+    }
+}
+
+void TDataGroup::SetChildrenLayer(uint16_t mask)
+{
+    for (int i = 0; i < members.GetCount(); ++i) {
+        if (TData* member = members.Get(i)) member->SetLayer(mask);
+    }
+}
+
+uint16_t TDataGroup::GetChildrenLayers() const
+{
+    uint16_t layers = 0;
+    for (int i = 0; i < members.GetCount(); ++i) {
+        if (const TData* member = members.Get(i)) layers = static_cast<uint16_t>(layers | member->GetLayer());
+    }
+    return layers;
+}
+
+bool TDataGroup::Add(TData* member)
+{
+    if (!member || member == this) return false;
+    return members.Add(member);
+}
+
+void TDataGroup::DeleteAll()
+{
+    for (int i = 0; i < members.GetCount(); ++i)
+        delete members.Get(i);
+    members.Clear();
+}
+
+TDataGroup* TDataGroup::AsPlainGroup(TData* object)
+{
+    if (!object || object->GetKind() != KIND_DATA_GROUP) return nullptr;
+    return dynamic_cast<TDataGroup*>(object);
+}
+
+bool TDataGroup::GetChildrenBounds(TRect& out, int mode) const
+{
+    if (members.GetCount() == 0) return false;
+    for (int i = 0; i < members.GetCount(); ++i) {
+        const TData* member = members.Get(i);
+        if (!member) return false;
+        if (i == 0) {
+            member->GetBounds(&out, mode);
+        } else {
+            TRect bounds;
+            member->GetBounds(&bounds, mode);
+            out.Union(bounds);
+        }
+    }
+    return true;
+}
+
+int TDataGroup::SendToChildren(int code, int a, int b, void* data)
+{
+    int answered = 0;
+    for (int i = 0; i < members.GetCount(); ++i) {
+        TData* member = members.Get(i);
+        if (member && member->HandleMessage(code, a, b, data) != 0) ++answered;
+    }
+    return answered;
+}
+
+void TDataGroup::SetChildrenFlag(uint16_t mask, bool on)
+{
+    for (int i = 0; i < members.GetCount(); ++i) {
+        if (TData* member = members.Get(i)) member->SetFlag(mask, on);
+    }
+}
