@@ -29,6 +29,13 @@ int Truncate(double v)
     return static_cast<int>(v);
 }
 
+// Floating noise of the flattening (4.9999999 for 5) would move a truncated bound by a pixel.
+double SnapToWhole(double v)
+{
+    const double whole = std::round(v);
+    return std::fabs(v - whole) < 1e-9 ? whole : v;
+}
+
 } // namespace
 
 TDataBezier::TDataBezier(const wxPoint& s, const wxPoint& e, const wxPoint& c)
@@ -77,6 +84,7 @@ void TDataBezier::UpdateCurve()
         return;
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
     for (int i = 0; i < kSampleCount; ++i) {
+        made[i] = wxRealPoint(SnapToWhole(made[i].x), SnapToWhole(made[i].y));
         minX = std::min(minX, Truncate(made[i].x));
         maxX = std::max(maxX, Truncate(made[i].x));
         minY = std::min(minY, Truncate(made[i].y));
