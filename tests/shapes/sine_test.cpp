@@ -1,0 +1,114 @@
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "app/command_ids.h"
+#include "shape_fixture.h"
+#include "shapes/sine.h"
+
+namespace {
+
+using SineTest = ShapeTest;
+
+TEST_F(SineTest, NewSineIsOnePeriodStartingUpwards)
+{
+    TDataSin sine(0, 0, 10, 10);
+    EXPECT_EQ(sine.GetKind(), KIND_DATA_SIN);
+    ASSERT_EQ(sine.GetSampleCount(), 11);
+    const wxRealPoint* s = sine.GetSamples();
+    EXPECT_DOUBLE_EQ(s[0].y, 0.0);
+    EXPECT_LT(s[1].y, 0.0) << "upwards on the screen";
+    EXPECT_NEAR(s[5].y, 0.0, 1e-6);
+    EXPECT_GT(s[7].y, 0.0);
+    EXPECT_NEAR(std::fabs(s[2].y), 5 * std::sin(2 * 1.5707963 * 4 / 10), 1e-9);
+    EXPECT_EQ(s[10].x, 10.0);
+}
+
+TEST_F(SineTest, SmallRectanglesAreWidened)
+{
+    TDataSin narrow(0, 0, 3, 10);
+    EXPECT_EQ(narrow.GetWidth(), 4);
+    EXPECT_EQ(narrow.GetSampleCount(), 5);
+    TDataSin flat(0, 0, 10, 1);
+    EXPECT_EQ(flat.GetHeight(), 2);
+    TDataSin zero(0, 0, 10, 0);
+    EXPECT_EQ(zero.GetHeight(), 2);
+
+    TDataSin half(0, 0, 20, 10);
+    half.SetQuarterCycles(2);
+    half.SetStartQuadrant(1);
+    half.UpdateCurve();
+    EXPECT_NEAR(half.GetSamples()[0].y, -5.0, 1e-6) << "from the top";
+    EXPECT_NEAR(half.GetSamples()[10].y, 0.0, 1e-6);
+    EXPECT_NEAR(half.GetSamples()[20].y, 5.0, 1e-6) << "to the bottom";
+
+    half.SetQuarterCycles(0);
+    half.UpdateCurve();
+    EXPECT_EQ(half.GetSampleCount(), 0);
+    EXPECT_FALSE(half.HitTest(0, 5));
+}
+
+TEST_F(SineTest, RecordReadsBackAndDamagedSizesStayBounded)
+{
+    TDataSin sine(10, 20, 100, 40);
+    sine.SetQuarterCycles(6);
+    sine.SetStartQuadrant(3);
+    const std::string record = RecordOf(sine);
+    EXPECT_EQ(record, "TDataSin 1 6 3\n\t" + DataPartOf(sine));
+    TDataSin back;
+    MemoryIn in(record);
+    back.Read(in);
+    EXPECT_EQ(RecordOf(back), record);
+    EXPECT_EQ(back.GetSampleCount(), 101);
+
+    MemoryIn huge("TDataSin 1 2147483647 0\n\tTData 2 0 255 65280 8 0\n\tTRect 1 0 0 2000000000 10 0 0\n");
+    TDataSin hostile;
+    hostile.Read(huge);
+    EXPECT_LE(hostile.GetSampleCount(), TDataSin::kMaxSamples);
+    EXPECT_GT(hostile.GetSampleCount(), 1);
+
+    MemoryIn old("TDataSin 0 4 1\n\tTPen 3 100 3 3 4278190335 0 0 130 122\n"
+                 "\tTData 2 0 255 65280 8 0\n\tTRect 1 0 0 10 10 0 0\n");
+    TDataSin converted;
+    converted.Read(old);
+    EXPECT_EQ(converted.GetPen().GetWidth(), 3);
+    EXPECT_EQ(converted.GetStartQuadrant(), 1);
+}
+
+TEST_F(SineTest, HitTestFollowsTheWave)
+{
+    TDataSin sine(0, 0, 40, 20);
+    EXPECT_TRUE(sine.HitTest(0, 10));
+    EXPECT_TRUE(sine.HitTest(10, 0)) << "the crest";
+    EXPECT_FALSE(sine.HitTest(10, 15)) << "between the crests";
+    EXPECT_FALSE(sine.HitTest(60, 10));
+}
+
+TEST_F(SineTest, SizeCloneAndDrawing)
+{
+    TDataSin sine(0, 0, 40, 20);
+    EXPECT_TRUE(sine.ResizeBy(20, 0));
+    EXPECT_EQ(sine.GetSampleCount(), 61);
+    EXPECT_TRUE(sine.MoveBy(5, 5));
+    EXPECT_EQ(sine.GetSampleCount(), 61);
+
+    std::unique_ptr<TData> working(sine.Clone(nullptr, 1));
+    EXPECT_EQ(static_cast<TDataSin*>(working.get())->GetSampleCount(), 0) << "a working copy shows its frame";
+    std::unique_ptr<TData> copy(sine.Clone(nullptr, 0));
+    EXPECT_EQ(static_cast<TDataSin*>(copy.get())->GetSampleCount(), 61);
+    EXPECT_EQ(RecordOf(*copy), RecordOf(sine));
+    working->SetBounds(TRect(0, 0, 10, 10), PLACE_COPY);
+    EXPECT_EQ(sine.ApplyCommand(ID_SIZE, working.get()), 1);
+    EXPECT_EQ(sine.GetSampleCount(), 11);
+
+    TDataSin wave(5, 5, 80, 40);
+    wave.SetPen(TPen(wxColour(0, 0, 255), 3, wxPENSTYLE_SOLID));
+    const wxImage normal = Render(90, 50, [&](wxGCDC& dc) { wave.Draw(&dc, DRAW_NORMAL, 0, nullptr); });
+    EXPECT_EQ(PixelAt(normal, 5, 25), wxColour(0, 0, 255));
+    EXPECT_EQ(PixelAt(normal, 5, 6), *wxWHITE);
+    const wxImage ghost = Render(90, 50, [&](wxGCDC& dc) { wave.Draw(&dc, DRAW_GHOST, ID_SIZE, nullptr); });
+    EXPECT_NE(PixelAt(ghost, 5, 15), *wxWHITE) << "the frame while sized";
+    EXPECT_EQ(PixelAt(ghost, 45, 25), *wxWHITE);
+}
+
+} // namespace
