@@ -109,7 +109,8 @@ TEST_F(FieldTextTest, RecordsNestTheReportAndTheTextRecords)
     time.SetStyle(21);
     time.HandleMessage(ID_UPDATE_FIELDS, 0, 0, nullptr);
     const std::string record = RecordOf(time);
-    ASSERT_EQ(record.rfind("TDataTexteHeure 0 21\n\tTDataTexteRpt 0\n\tTDataTexte 8 1 0 100\n\tTFont ", 0), 0u)
+    ASSERT_EQ(record.rfind("TDataTexteHeure 0 21\n\tTDataTexteRpt 0\n\tTDataTexte 8 1 0 100\n\tTFont ", 0),
+              0u)
         << record;
     MemoryIn in(record);
     std::unique_ptr<TStreamable> object(ReadObject(in));

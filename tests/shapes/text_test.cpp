@@ -174,7 +174,8 @@ TEST_F(TextTest, OlderVersionsReadAsTheyWereMeant)
         const size_t fields = escapedFont.find("TFont 1 ");
         ASSERT_NE(fields, std::string::npos);
         size_t pos = fields + 8;
-        for (int i = 0; i < 2; ++i) pos = escapedFont.find(' ', pos) + 1;
+        for (int i = 0; i < 2; ++i)
+            pos = escapedFont.find(' ', pos) + 1;
         escapedFont.replace(pos, 1, "450");
     }
     const std::string data = "\tTData 3 0 8 0\n\tTPen 3 100 1 1 4278190080 0 0 130 122\n\tTBrush 1 106 0 0\n";
