@@ -1,0 +1,231 @@
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <wx/arrstr.h>
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include "app/command_ids.h"
+#include "canvas/drawing_resources.h"
+#include "canvas/image_buffer.h"
+#include "model/registry.h"
+#include "model/stream.h"
+#include "shapes/image.h"
+#include "shapes/register_texts.h"
+#include "shapes/view_services.h"
+#include "test_util.h"
+
+namespace {
+
+wxString documentPath;
+
+class ImageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!DefaultPen) {
+            CreateDrawingResources();
+            madeResources = true;
+        }
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+        RegisterTextShapes();
+        TShapeViewServices services;
+        services.getFileName = [](TClient*) { return documentPath; };
+        SetShapeViewServices(services);
+        documentPath.clear();
+    }
+    void TearDown() override
+    {
+        SetShapeViewServices(TShapeViewServices());
+        if (madeResources) DeleteDrawingResources();
+    }
+    // A red picture of that size saved as PNG into file.
+    static void SavePicture(const TempFile& file, int width, int height)
+    {
+        wxImage picture(width, height);
+        picture.SetRGB(wxRect(0, 0, width, height), 255, 0, 0);
+        ASSERT_TRUE(picture.SaveFile(file.Path(), wxBITMAP_TYPE_PNG));
+    }
+    TClient* View() { return reinterpret_cast<TClient*>(&viewToken); }
+    bool madeResources = false;
+    int viewToken = 0;
+};
+
+std::string RecordOf(const TStreamable& object)
+{
+    return WrittenBytes([&](DStreamOut& out) { object.Write(out); });
+}
+
+TEST_F(ImageTest, RecordWrittenAndReadBackWithoutLoadingThePicture)
+{
+    TImage image(5, 6, 70, 80);
+    image.SetSourceRect(wxRect(1, 2, 3, 4));
+    image.HandleMessage(ID_UPDATE_FIELDS, 0, 0, nullptr);
+    const std::string data = WrittenBytes([&](DStreamOut& out) { image.TData::Write(out); });
+    EXPECT_EQ(RecordOf(image), "TDataImage 1 2 1 2 3 4\n\tTString 2 0 0 \n\t" + data);
+
+    TImage named(0, 0, 10, 10);
+    named.LoadFile("/no/such/folder/picture.png");
+    EXPECT_FALSE(named.HasPicture());
+    EXPECT_EQ(wxString(named.GetFileName()), "/no/such/folder/picture.png");
+    const std::string record = RecordOf(named);
+    MemoryIn in(record);
+    std::unique_ptr<TStreamable> object(ReadObject(in));
+    auto* read = dynamic_cast<TImage*>(object.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_FALSE(read->HasPicture());
+    // A missing file is no failure: the image keeps its name and shows it.
+    EXPECT_EQ(read->HandleMessage(ID_UPDATE_FIELDS, 0, 0, nullptr), 0);
+    EXPECT_EQ(read->HandleMessage(MSG_ADDED_TO_DOCUMENT, 0, 0, nullptr), 0);
+    EXPECT_EQ(wxString(read->GetFileName()), "/no/such/folder/picture.png");
+    EXPECT_EQ(RecordOf(*read), record);
+}
+
+TEST_F(ImageTest, VersionZeroHasNoShownPart)
+{
+    MemoryIn in("TDataImage 0 1\n\tTString 2 0 5 a.png\n\tTData 3 0 8 0\n\tTRect 1 1 2 3 4 0 0\n");
+    std::unique_ptr<TStreamable> object(ReadObject(in));
+    auto* read = dynamic_cast<TImage*>(object.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetSizingMode(), IMAGE_SIZE_VARIABLE);
+    EXPECT_EQ(read->GetSourceRect(), wxRect(0, 0, 0, 0));
+    EXPECT_EQ(wxString(read->GetFileName()), "a.png");
+    EXPECT_EQ(read->x2, 3);
+}
+
+TEST_F(ImageTest, FileTypesByExtension)
+{
+    EXPECT_EQ(GetImageFileType("/a/b/PHOTO.JPG"), wxBITMAP_TYPE_JPEG);
+    EXPECT_EQ(GetImageFileType("x.tpic"), wxBITMAP_TYPE_TGA);
+    EXPECT_EQ(GetImageFileType("x.tiff"), wxBITMAP_TYPE_TIFF);
+    EXPECT_EQ(GetImageFileType("x.webp"), wxBITMAP_TYPE_INVALID);
+    EXPECT_EQ(GetImageFileType("no_extension"), wxBITMAP_TYPE_INVALID);
+}
+
+TEST_F(ImageTest, ImagesOfOneFileShareOnePicture)
+{
+    TempFile file("shared.png");
+    SavePicture(file, 400, 300);
+    const int before = GetSharedImageBufferCount();
+    auto first = std::make_unique<TImage>(0, 0, 200, 10);
+    auto second = std::make_unique<TImage>(0, 0, 200, 10);
+    ASSERT_TRUE(first->LoadFile(file.Path()));
+    ASSERT_TRUE(second->LoadFile(file.Path()));
+    EXPECT_EQ(first->GetImageBuffer(), second->GetImageBuffer());
+    EXPECT_EQ(GetSharedImageBufferCount(), before + 1);
+    // Proportional: 200 wide of 400 x 300 gives 150 high.
+    EXPECT_EQ(first->GetHeight(), 150);
+    EXPECT_EQ(first->GetSourceRect(), wxRect(0, 0, 400, 300));
+    std::unique_ptr<TData> clone(first->Clone(nullptr, 0));
+    EXPECT_EQ(first->GetImageBuffer()->GetUseCount(), 3);
+    first.reset();
+    clone.reset();
+    ASSERT_TRUE(second->HasPicture());
+    EXPECT_EQ(second->GetImageBuffer()->GetWidth(), 400);
+    second->HandleMessage(MSG_REMOVED_FROM_DOCUMENT, 0, 0, nullptr);
+    EXPECT_FALSE(second->HasPicture());
+    EXPECT_EQ(GetSharedImageBufferCount(), before);
+    // Undo of the removal loads it again.
+    second->HandleMessage(MSG_ADDED_TO_DOCUMENT, 0, 0, nullptr);
+    EXPECT_TRUE(second->HasPicture());
+}
+
+TEST_F(ImageTest, AFileOutsideTheTableIsNeverLoaded)
+{
+    TempFile file("picture.webp");
+    file.Write("not a picture");
+    TImage image;
+    EXPECT_FALSE(image.LoadFile(file.Path()));
+    EXPECT_FALSE(image.HasPicture());
+    TempFile damaged("damaged.png");
+    damaged.Write("not a png either");
+    EXPECT_FALSE(image.LoadFile(damaged.Path()));
+    EXPECT_EQ(FindImageBuffer(damaged.Path()), nullptr);
+}
+
+TEST_F(ImageTest, AMovedDocumentFindsItsPictureBesideItself)
+{
+    TempFile document("plan.dv1");
+    document.Write("document");
+    wxFileName picturePath(document.Path());
+    picturePath.SetFullName("beside.png");
+    wxImage picture(20, 10);
+    ASSERT_TRUE(picture.SaveFile(picturePath.GetFullPath(), wxBITMAP_TYPE_PNG));
+    {
+        TImage image(0, 0, 20, 10);
+        image.SetOwner(View());
+        documentPath = document.Path();
+        EXPECT_TRUE(image.LoadFile("/old/place/beside.png"));
+        EXPECT_EQ(wxString(image.GetFileName()), picturePath.GetFullPath());
+    }
+    wxRemoveFile(picturePath.GetFullPath());
+}
+
+TEST_F(ImageTest, NormalSizeKeepsTheFrameWithinThePicture)
+{
+    TempFile file("normal.png");
+    SavePicture(file, 50, 40);
+    TImage image(0, 0, 100, 100);
+    image.SetSizingMode(IMAGE_SIZE_NORMAL);
+    ASSERT_TRUE(image.LoadFile(file.Path()));
+    EXPECT_EQ(image.GetWidth(), 50);
+    EXPECT_EQ(image.GetHeight(), 40);
+    EXPECT_TRUE(image.ResizeBy(30, 0));
+    EXPECT_EQ(image.GetWidth(), 50);
+}
+
+TEST_F(ImageTest, TheShownPartStaysInsideThePicture)
+{
+    TempFile file("part.png");
+    SavePicture(file, 50, 40);
+    TImage image(0, 0, 25, 20);
+    image.SetSizingMode(IMAGE_SIZE_VARIABLE);
+    ASSERT_TRUE(image.LoadFile(file.Path()));
+    image.SetSourceRect(wxRect(0, 0, 20, 20));
+    image.HandleMessage(ID_POSITION_IN_IMAGE, 500, 0, View());
+    EXPECT_EQ(image.GetSourceRect(), wxRect(30, 0, 20, 20));
+    image.HandleMessage(ID_SIZE_IN_IMAGE, 0, -500, View());
+    EXPECT_EQ(image.GetSourceRect().height, 1);
+    // Without a view nothing moves.
+    image.HandleMessage(ID_POSITION_IN_IMAGE, -5, 0, nullptr);
+    EXPECT_EQ(image.GetSourceRect().x, 30);
+}
+
+TEST_F(ImageTest, LinkedFilesAreListedOnce)
+{
+    TImage image;
+    wxArrayString files;
+    EXPECT_EQ(image.HandleMessage(ID_SHOW_LINKED_FILES, 0, 0, &files), 0);
+    image.LoadFile("/pictures/a.png");
+    EXPECT_EQ(image.HandleMessage(ID_SHOW_LINKED_FILES, 0, 0, &files), 1);
+    EXPECT_EQ(image.HandleMessage(ID_SHOW_LINKED_FILES, 0, 0, &files), 0);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0], "/pictures/a.png");
+}
+
+TEST_F(ImageTest, DrawsThePictureIntoItsFrame)
+{
+    TempFile file("draw.png");
+    SavePicture(file, 10, 10);
+    TImage image(5, 5, 20, 20);
+    ASSERT_TRUE(image.LoadFile(file.Path()));
+    wxBitmap bitmap(40, 40, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        memory.SetBackground(*wxWHITE_BRUSH);
+        memory.Clear();
+        wxGCDC dc(memory);
+        EXPECT_TRUE(image.Draw(&dc, DRAW_NORMAL, 0, nullptr));
+    }
+    const wxImage shown = bitmap.ConvertToImage();
+    EXPECT_EQ(shown.GetRed(15, 15), 255);
+    EXPECT_LT(shown.GetGreen(15, 15), 30);
+    EXPECT_EQ(shown.GetGreen(35, 35), 255);
+}
+
+} // namespace
