@@ -18,6 +18,7 @@
 #include "model/data.h"
 #include "model/data_manager.h"
 #include "model/pen.h"
+#include "test_util.h"
 
 namespace {
 
@@ -25,11 +26,6 @@ const wxColour kPaper(255, 255, 200);
 const wxColour kRed(255, 0, 0);
 const wxColour kBlue(0, 0, 255);
 const wxColour kGreen(0, 160, 0);
-
-wxColour PixelAt(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
 
 } // namespace
 

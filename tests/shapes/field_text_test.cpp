@@ -60,11 +60,6 @@ protected:
     int viewToken = 0;
 };
 
-std::string RecordOf(const TStreamable& object)
-{
-    return WrittenBytes([&](DStreamOut& out) { object.Write(out); });
-}
-
 TEST_F(FieldTextTest, DateShowsTodayInItsStyleAndRecomputesOnlyOnChange)
 {
     TDataTexteDate date;

@@ -56,11 +56,6 @@ protected:
     int viewToken = 0;
 };
 
-std::string RecordOf(const TStreamable& object)
-{
-    return WrittenBytes([&](DStreamOut& out) { object.Write(out); });
-}
-
 TEST_F(ImageTest, RecordWrittenAndReadBackWithoutLoadingThePicture)
 {
     TImage image(5, 6, 70, 80);

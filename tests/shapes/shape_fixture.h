@@ -37,31 +37,9 @@ protected:
     bool madeResources = false;
 };
 
-inline std::string RecordOf(const TStreamable& object)
-{
-    return WrittenBytes([&](DStreamOut& out) { object.Write(out); });
-}
-
 // The base drawing-object record of an object, as it ends every object record.
 inline std::string DataPartOf(const TData& data)
 {
     return WrittenBytes([&](DStreamOut& out) { data.TData::Write(out); });
 }
 
-inline wxImage Render(int width, int height, const std::function<void(wxGCDC&)>& draw)
-{
-    wxBitmap bitmap(width, height, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        memory.SetBackground(*wxWHITE_BRUSH);
-        memory.Clear();
-        std::unique_ptr<wxGCDC> dc(CreateGCDC(&memory));
-        if (dc) draw(*dc);
-    }
-    return bitmap.ConvertToImage();
-}
-
-inline wxColour PixelAt(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}

@@ -37,11 +37,6 @@ protected:
     bool madeResources = false;
 };
 
-std::string RecordOf(const TStreamable& object)
-{
-    return WrittenBytes([&](DStreamOut& out) { object.Write(out); });
-}
-
 // The parts a text writes after its head line, from its own members.
 std::string PartsOf(const TDataTexte& text)
 {
