@@ -25,6 +25,7 @@ enum : int
     BOUNDS_CENTRE = 2,
     BOUNDS_ROTATED_WIDE = 3,
     BOUNDS_ENDPOINTS = 7,
+    BOUNDS_END_VECTOR = 8,
     BOUNDS_ROTATED = 9,
 };
 

@@ -13,7 +13,6 @@
 #include "model/pen.h"
 #include "model/record.h"
 #include "model/stream.h"
-#include "shapes/command_bits.h"
 #include "shapes/point_math.h"
 
 namespace {

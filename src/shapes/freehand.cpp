@@ -7,7 +7,6 @@
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"
-#include "shapes/curve_command_bits.h"
 
 // Only the capture reserves its 1000 points (BeginCapture): a blank or read line keeps storage
 // for what it holds, so that documents of many freehand lines stay small.

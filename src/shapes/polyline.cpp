@@ -9,7 +9,6 @@
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"
-#include "shapes/curve_command_bits.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "model/pen.h"
 #include "model/record.h"
 #include "model/stream.h"
-#include "shapes/command_bits.h"
 
 namespace {
 // What the legacy reader passes over of each of the two lines after the embedded rectangle.

@@ -14,7 +14,6 @@
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"
-#include "shapes/curve_command_bits.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "app/command_ids.h"
 #include "model/registry.h"
 #include "shape_fixture.h"
-#include "shapes/curve_command_bits.h"
 #include "shapes/freehand.h"
 #include "shapes/polygon.h"
 #include "shapes/polyline.h"
