@@ -77,6 +77,8 @@ DStreamIn& TRect::Read(DStreamIn& in)
     corner = 0;
     in.ReadInt(x1).ReadInt(y1).ReadInt(x2).ReadInt(y2);
     if (version > 0) in.ReadInt(angle).ReadInt(corner);
+    // The one angle that cannot be negated (every rotation back does) is taken to the same turn.
+    if (angle == INT32_MIN) angle %= 360;
     EndRecordHead(in, version, kVersion);
     return in;
 }

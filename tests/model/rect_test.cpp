@@ -355,6 +355,10 @@ TEST(Rect, RecordVersions)
         ExpectBounds(r, 1, 2, 3, 4);
         EXPECT_EQ(r.angle, 400);
         EXPECT_EQ(r.corner, 6);
+        MemoryIn extreme("TRect 1 0 0 1 1 -2147483648 0\n");
+        TRect e;
+        e.Read(extreme);
+        EXPECT_EQ(e.angle, -128); // the same turn, and it can be negated
         EXPECT_EQ(r.TestRectFlag(RECT_KEEP_RATIO), RECT_KEEP_RATIO);
         std::string word;
         in.ReadRawWord(word, 99);
