@@ -6,6 +6,7 @@
 
 #include "app/command_ids.h"
 #include "canvas/drawing_resources.h"
+#include "model/draw_scope.h"
 #include "model/geometry.h"
 #include "model/page.h"
 #include "model/record.h"
@@ -108,18 +109,8 @@ void TData::SetOwner(TClient* view)
 bool TData::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* /*page*/)
 {
     if (!dc) return false;
-    const wxPen oldPen = dc->GetPen();
-    const wxBrush oldBrush = dc->GetBrush();
-    if (mode == DRAW_GHOST) {
-        dc->SetPen(GhostPen ? static_cast<const wxPen&>(*GhostPen) : *wxBLUE_PEN);
-        dc->SetBrush(GhostBrush ? static_cast<const wxBrush&>(*GhostBrush) : *wxTRANSPARENT_BRUSH);
-    } else {
-        dc->SetPen(pen);
-        dc->SetBrush(brush);
-    }
+    TDrawScope scope(*dc, mode, pen, brush);
     dc->DrawRectangle(x1, y1, GetWidth(), GetHeight());
-    dc->SetPen(oldPen);
-    dc->SetBrush(oldBrush);
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include <wx/graphics.h>
 
 #include "app/command_ids.h"
-#include "canvas/drawing_resources.h"
+#include "model/draw_scope.h"
 #include "model/data_managed.h"
 #include "model/data_manager.h"
 #include "model/geometry.h"
@@ -297,21 +297,8 @@ bool TDataSymbol::Draw(wxGCDC* dc, int mode, int code, TPage* page)
 {
     wxGraphicsContext* gc = dc ? dc->GetGraphicsContext() : nullptr;
     if (!gc) return false;
-    const wxPen oldPen = dc->GetPen();
-    const wxBrush oldBrush = dc->GetBrush();
-    gc->PushState();
-    if (mode == DRAW_GHOST) {
-        dc->SetPen(GhostPen ? static_cast<const wxPen&>(*GhostPen) : *wxBLUE_PEN);
-        dc->SetBrush(GhostBrush ? static_cast<const wxBrush&>(*GhostBrush) : *wxTRANSPARENT_BRUSH);
-    } else {
-        dc->SetPen(pen);
-        dc->SetBrush(brush);
-    }
-    wxGraphicsMatrix matrix = gc->GetTransform();
-    matrix.Translate(x1 + referenceX, y1 + referenceY);
-    if (angle != 0) matrix.Rotate(-(angle / kDegreesPerRadian));
-    matrix.Translate(-referenceX, -referenceY);
-    gc->SetTransform(matrix);
+    TDrawScope scope(*dc, mode, pen, brush);
+    scope.Place(x1, y1, angle, wxPoint(referenceX, referenceY));
 
     if (mode == DRAW_GHOST) {
         DrawOutline(dc, false);
@@ -326,9 +313,6 @@ bool TDataSymbol::Draw(wxGCDC* dc, int mode, int code, TPage* page)
             DrawOutline(dc, true);
         }
     }
-    gc->PopState();
-    dc->SetPen(oldPen);
-    dc->SetBrush(oldBrush);
     return true;
 }
 

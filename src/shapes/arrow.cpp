@@ -5,7 +5,7 @@
 #include <wx/dcgraph.h>
 
 #include "app/command_ids.h"
-#include "canvas/drawing_resources.h"
+#include "model/draw_scope.h"
 #include "model/geometry.h"
 #include "model/pen.h"
 #include "model/record.h"
@@ -85,16 +85,9 @@ bool TDataFleche::Draw(wxGCDC* dc, int mode, int code, TPage* page)
 {
     if (!dc) return false;
     if (page && !IsInDrawArea(page)) return false;
-    const wxPen oldPen = dc->GetPen();
-    const wxBrush oldBrush = dc->GetBrush();
-    if (mode == DRAW_GHOST) {
-        dc->SetPen(GhostPen ? static_cast<const wxPen&>(*GhostPen) : *wxBLUE_PEN);
-        dc->SetBrush(GhostBrush ? static_cast<const wxBrush&>(*GhostBrush) : *wxTRANSPARENT_BRUSH);
-        dc->DrawLine(tail, tip);
-    } else {
-        dc->SetPen(pen);
-        dc->SetBrush(brush);
-        dc->DrawLine(tail, tip);
+    TDrawScope scope(*dc, mode, pen, brush);
+    dc->DrawLine(tail, tip);
+    if (mode != DRAW_GHOST) {
         const wxPoint head[3] = {head1, tip, head2};
         dc->DrawPolygon(3, head);
     }
@@ -102,8 +95,6 @@ bool TDataFleche::Draw(wxGCDC* dc, int mode, int code, TPage* page)
         DrawReferenceCross(dc, tail.x, tail.y, 8);
     else if (code == ID_SIZE)
         DrawReferenceCross(dc, tip.x, tip.y, 8);
-    dc->SetPen(oldPen);
-    dc->SetBrush(oldBrush);
     return true;
 }
 

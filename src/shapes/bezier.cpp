@@ -9,7 +9,7 @@
 #include <wx/graphics.h>
 
 #include "app/command_ids.h"
-#include "canvas/drawing_resources.h"
+#include "model/draw_scope.h"
 #include "model/geometry.h"
 #include "model/record.h"
 #include "model/registry.h"
@@ -197,18 +197,8 @@ bool TDataBezier::Draw(wxGCDC* dc, int mode, int code, TPage* page)
     wxGraphicsContext* gc = dc ? dc->GetGraphicsContext() : nullptr;
     if (!gc) return false;
     if (page && !IsInDrawArea(page)) return false;
-    const wxPen oldPen = dc->GetPen();
-    const wxBrush oldBrush = dc->GetBrush();
-    gc->PushState();
-    if (mode == DRAW_GHOST) {
-        gc->SetPen(GhostPen ? static_cast<const wxPen&>(*GhostPen) : *wxBLUE_PEN);
-        gc->SetBrush(GhostBrush ? static_cast<const wxBrush&>(*GhostBrush) : *wxTRANSPARENT_BRUSH);
-    } else {
-        gc->SetPen(pen);
-        gc->SetBrush(brush);
-    }
-    gc->Translate(x1, y1);
-    if (angle != 0) gc->Rotate(-angle / kDegreesPerRadian);
+    TDrawScope scope(*dc, mode, pen, brush, TDrawScope::SELECT_ON_CONTEXT);
+    scope.Place(x1, y1, angle);
     const double ox = x1, oy = y1;
     wxGraphicsPath path = gc->CreatePath();
     path.MoveToPoint(start.x - ox, start.y - oy);
@@ -223,9 +213,6 @@ bool TDataBezier::Draw(wxGCDC* dc, int mode, int code, TPage* page)
             DrawReferenceCross(dc, end.x - x1, end.y - y1, 8);
         DrawReferenceCross(dc, control.x - x1, control.y - y1, 4);
     }
-    gc->PopState();
-    dc->SetPen(oldPen);
-    dc->SetBrush(oldBrush);
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include <wx/graphics.h>
 
 #include "app/command_ids.h"
-#include "canvas/drawing_resources.h"
+#include "model/draw_scope.h"
 #include "model/brush.h"
 #include "model/geometry.h"
 #include "model/pen.h"
@@ -220,21 +220,9 @@ bool TDataCercle::Draw(wxGCDC* dc, int mode, int code, TPage* page)
     if (!dc || !dc->GetGraphicsContext()) return false;
     if (page && !IsInDrawArea(page)) return false;
     wxGraphicsContext* gc = dc->GetGraphicsContext();
-    const wxPen oldPen = dc->GetPen();
-    const wxBrush oldBrush = dc->GetBrush();
-    gc->PushState();
-    if (mode == DRAW_GHOST) {
-        dc->SetPen(GhostPen ? static_cast<const wxPen&>(*GhostPen) : *wxBLUE_PEN);
-        dc->SetBrush(GhostBrush ? static_cast<const wxBrush&>(*GhostBrush) : *wxTRANSPARENT_BRUSH);
-    } else {
-        dc->SetPen(pen);
-        dc->SetBrush(brush);
-    }
+    TDrawScope scope(*dc, mode, pen, brush);
     const wxPoint centre = Centre();
-    wxGraphicsMatrix matrix = gc->GetTransform();
-    matrix.Translate(centre.x, centre.y);
-    if (angle != 0) matrix.Rotate(-angle / kDegreesPerRadian);
-    gc->SetTransform(matrix);
+    scope.Place(centre.x, centre.y, angle);
 
     int start = startAngle;
     int end = endAngle;
@@ -281,9 +269,6 @@ bool TDataCercle::Draw(wxGCDC* dc, int mode, int code, TPage* page)
             DrawReferenceCross(dc, p.x, p.y, 8);
         }
     }
-    gc->PopState();
-    dc->SetPen(oldPen);
-    dc->SetBrush(oldBrush);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/command_ids.h"
 #include "canvas/drawing_resources.h"
+#include "model/draw_scope.h"
 #include "model/font.h"
 #include "model/geometry.h"
 #include "model/pen.h"
@@ -120,16 +121,9 @@ bool TDataDim::Draw(wxGCDC* dc, int mode, int code, TPage* page)
 {
     if (!dc) return false;
     if (page && !IsInDrawArea(page)) return false;
-    const wxPen oldPen = dc->GetPen();
-    const wxBrush oldBrush = dc->GetBrush();
-    if (mode == DRAW_GHOST) {
-        dc->SetPen(GhostPen ? static_cast<const wxPen&>(*GhostPen) : *wxBLUE_PEN);
-        dc->SetBrush(GhostBrush ? static_cast<const wxBrush&>(*GhostBrush) : *wxTRANSPARENT_BRUSH);
-        dc->DrawLine(first, second);
-    } else {
-        dc->SetPen(pen);
-        dc->SetBrush(brush);
-        dc->DrawLine(first, second);
+    TDrawScope scope(*dc, mode, pen, brush);
+    dc->DrawLine(first, second);
+    if (mode != DRAW_GHOST) {
         const wxPoint firstHead[3] = {head2, first, head1};
         const wxPoint secondHead[3] = {head4, second, head3};
         dc->DrawPolygon(3, firstHead);
@@ -140,8 +134,6 @@ bool TDataDim::Draw(wxGCDC* dc, int mode, int code, TPage* page)
         DrawReferenceCross(dc, first.x, first.y, 8);
     else if (code == ID_SIZE)
         DrawReferenceCross(dc, second.x, second.y, 8);
-    dc->SetPen(oldPen);
-    dc->SetBrush(oldBrush);
     return true;
 }
 

@@ -15,7 +15,7 @@
 #include <wx/log.h>
 
 #include "app/command_ids.h"
-#include "canvas/drawing_resources.h"
+#include "model/draw_scope.h"
 #include "canvas/image_buffer.h"
 #include "model/muldiv.h"
 #include "model/record.h"
@@ -24,8 +24,6 @@
 #include "shapes/view_services.h"
 
 namespace {
-
-constexpr double kDegreesPerRadian = 57.29577951;
 
 // The loaded pictures by full path, shared by every image of the program (GUI thread only).
 using TImageBufferMap = std::unordered_map<wxString, TImageBuffer*, wxStringHash, wxStringEqual>;
@@ -296,18 +294,8 @@ bool TImage::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)
     wxGraphicsContext* gc = dc->GetGraphicsContext();
     if (!gc) return false;
     if (page && !IsInDrawArea(page)) return false;
-    const wxPen oldPen = dc->GetPen();
-    const wxBrush oldBrush = dc->GetBrush();
-    gc->PushState();
-    if (mode == DRAW_GHOST) {
-        dc->SetPen(GhostPen ? static_cast<const wxPen&>(*GhostPen) : *wxBLUE_PEN);
-        dc->SetBrush(GhostBrush ? static_cast<const wxBrush&>(*GhostBrush) : *wxTRANSPARENT_BRUSH);
-    } else {
-        dc->SetPen(pen);
-        dc->SetBrush(brush);
-    }
-    gc->Translate(x1, y1);
-    if (angle != 0) gc->Rotate(-angle / kDegreesPerRadian);
+    TDrawScope scope(*dc, mode, pen, brush);
+    scope.Place(x1, y1, angle);
     const int width = GetWidth();
     const int height = GetHeight();
     if (mode != DRAW_GHOST && HasPicture()) {
@@ -320,9 +308,6 @@ bool TImage::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)
         dc->DrawRectangle(0, 0, width - 1, height - 1);
         if (mode != DRAW_GHOST) dc->DrawText(fileName.empty() ? _("???") : wxString(fileName), 4, 4);
     }
-    gc->PopState();
-    dc->SetPen(oldPen);
-    dc->SetBrush(oldBrush);
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include <wx/dcgraph.h>
 
 #include "app/command_ids.h"
-#include "canvas/drawing_resources.h"
+#include "model/draw_scope.h"
 #include "model/geometry.h"
 #include "model/pen.h"
 #include "model/record.h"
@@ -72,22 +72,12 @@ bool TDataLine::Draw(wxGCDC* dc, int mode, int code, TPage* page)
 {
     if (!dc) return false;
     if (page && !IsInDrawArea(page)) return false;
-    const wxPen oldPen = dc->GetPen();
-    const wxBrush oldBrush = dc->GetBrush();
-    if (mode == DRAW_GHOST) {
-        dc->SetPen(GhostPen ? static_cast<const wxPen&>(*GhostPen) : *wxBLUE_PEN);
-        dc->SetBrush(GhostBrush ? static_cast<const wxBrush&>(*GhostBrush) : *wxTRANSPARENT_BRUSH);
-    } else {
-        dc->SetPen(pen);
-        dc->SetBrush(brush);
-    }
+    TDrawScope scope(*dc, mode, pen, brush);
     dc->DrawLine(first, second);
     if (code == ID_POSITION)
         DrawReferenceCross(dc, first.x, first.y, 8);
     else if (code == ID_SIZE)
         DrawReferenceCross(dc, second.x, second.y, 8);
-    dc->SetPen(oldPen);
-    dc->SetBrush(oldBrush);
     return true;
 }
 

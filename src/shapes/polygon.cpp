@@ -9,7 +9,7 @@
 #include <wx/graphics.h>
 
 #include "app/command_ids.h"
-#include "canvas/drawing_resources.h"
+#include "model/draw_scope.h"
 #include "model/geometry.h"
 #include "model/record.h"
 #include "model/registry.h"
@@ -225,22 +225,9 @@ bool TDataPolygone::Draw(wxGCDC* dc, int mode, int code, TPage* page)
     if (n == 0) return true;
     if (page && !IsInDrawArea(page)) return false;
 
-    const wxPen oldPen = dc->GetPen();
-    const wxBrush oldBrush = dc->GetBrush();
-    gc->PushState();
-    if (mode == DRAW_GHOST) {
-        gc->SetPen(GhostPen ? static_cast<const wxPen&>(*GhostPen) : *wxBLUE_PEN);
-        gc->SetBrush(GhostBrush ? static_cast<const wxBrush&>(*GhostBrush) : *wxTRANSPARENT_BRUSH);
-    } else {
-        gc->SetPen(pen);
-        gc->SetBrush(brush);
-    }
-    const wxPoint pivot = GetPivot();
-    if (angle != 0) {
-        gc->Translate(pivot.x, pivot.y);
-        gc->Rotate(-angle / kDegreesPerRadian);
-        gc->Translate(-pivot.x, -pivot.y);
-    }
+    TDrawScope scope(*dc, mode, pen, brush, TDrawScope::SELECT_ON_CONTEXT);
+    scope.PushState();
+    if (angle != 0) scope.Place(0, 0, angle, GetPivot());
 
     const wxPoint* p = points.GetPointArray();
     const bool closing = IsClosedFigure();
@@ -291,9 +278,6 @@ bool TDataPolygone::Draw(wxGCDC* dc, int mode, int code, TPage* page)
         const int lastHalf = (code == ID_ADD_DELETE_POINTS || code == ID_EDIT_POINTS) ? 8 : 4;
         DrawReferenceCross(dc, p[n - 1].x, p[n - 1].y, lastHalf);
     }
-    gc->PopState();
-    dc->SetPen(oldPen);
-    dc->SetBrush(oldBrush);
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include <wx/intl.h>
 
 #include "app/command_ids.h"
-#include "canvas/drawing_resources.h"
+#include "model/draw_scope.h"
 #include "model/brush.h"
 #include "model/geometry.h"
 #include "model/pen.h"
@@ -95,25 +95,9 @@ bool TDataRectangle::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)
 {
     if (!dc || !dc->GetGraphicsContext()) return false;
     if (page && !IsInDrawArea(page)) return false;
-    wxGraphicsContext* gc = dc->GetGraphicsContext();
-    const wxPen oldPen = dc->GetPen();
-    const wxBrush oldBrush = dc->GetBrush();
-    gc->PushState();
-    if (mode == DRAW_GHOST) {
-        dc->SetPen(GhostPen ? static_cast<const wxPen&>(*GhostPen) : *wxBLUE_PEN);
-        dc->SetBrush(GhostBrush ? static_cast<const wxBrush&>(*GhostBrush) : *wxTRANSPARENT_BRUSH);
-    } else {
-        dc->SetPen(pen);
-        dc->SetBrush(brush);
-    }
-    wxGraphicsMatrix matrix = gc->GetTransform();
-    matrix.Translate(x1, y1);
-    if (angle != 0) matrix.Rotate(-angle / kDegreesPerRadian);
-    gc->SetTransform(matrix);
+    TDrawScope scope(*dc, mode, pen, brush);
+    scope.Place(x1, y1, angle);
     dc->DrawRoundedRectangle(0, 0, GetWidth(), GetHeight(), corner);
-    gc->PopState();
-    dc->SetPen(oldPen);
-    dc->SetBrush(oldBrush);
     return true;
 }
 

@@ -9,7 +9,7 @@
 #include <wx/graphics.h>
 
 #include "app/command_ids.h"
-#include "canvas/drawing_resources.h"
+#include "model/draw_scope.h"
 #include "model/geometry.h"
 #include "model/record.h"
 #include "model/registry.h"
@@ -135,18 +135,8 @@ bool TDataSin::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)
     if (!gc) return false;
     if (page && !IsInDrawArea(page)) return false;
     const int halfHeight = GetHeight() / 2;
-    const wxPen oldPen = dc->GetPen();
-    const wxBrush oldBrush = dc->GetBrush();
-    gc->PushState();
-    if (mode == DRAW_GHOST) {
-        gc->SetPen(GhostPen ? static_cast<const wxPen&>(*GhostPen) : *wxBLUE_PEN);
-        gc->SetBrush(GhostBrush ? static_cast<const wxBrush&>(*GhostBrush) : *wxTRANSPARENT_BRUSH);
-    } else {
-        gc->SetPen(pen);
-        gc->SetBrush(brush);
-    }
-    gc->Translate(x1, y1);
-    if (angle != 0) gc->Rotate(-angle / kDegreesPerRadian);
+    TDrawScope scope(*dc, mode, pen, brush, TDrawScope::SELECT_ON_CONTEXT);
+    scope.Place(x1, y1, angle);
     wxGraphicsPath path = gc->CreatePath();
     if (sampleCount > 0 && mode != DRAW_GHOST) {
         const wxRealPoint* s = samples.get();
@@ -158,9 +148,6 @@ bool TDataSin::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)
         path.AddRectangle(0, 0, GetWidth(), GetHeight());
     }
     gc->StrokePath(path);
-    gc->PopState();
-    dc->SetPen(oldPen);
-    dc->SetBrush(oldBrush);
     return true;
 }
 

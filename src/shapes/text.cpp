@@ -8,6 +8,7 @@
 
 #include "app/command_ids.h"
 #include "canvas/drawing_resources.h"
+#include "model/draw_scope.h"
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"
@@ -18,8 +19,6 @@ int32_t ClampToInt32(int64_t value)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
-
-constexpr double kDegreesPerRadian = 57.29577951;
 
 } // namespace
 
@@ -164,24 +163,17 @@ bool TDataTexte::Draw(wxGCDC* dc, int mode, int code, TPage* /*page*/)
     if (!dc) return false;
     wxGraphicsContext* gc = dc->GetGraphicsContext();
     if (!gc) return false;
-    const wxPen oldPen = dc->GetPen();
-    const wxBrush oldBrush = dc->GetBrush();
+    TDrawScope scope(*dc, mode, pen, brush);
     const wxColour oldForeground = dc->GetTextForeground();
     const int oldBackgroundMode = dc->GetBackgroundMode();
     const wxFont oldFont = dc->GetFont();
     const int width = GetWidth();
 
     if (mode == DRAW_GHOST) {
-        dc->SetPen(GhostPen ? static_cast<const wxPen&>(*GhostPen) : *wxBLUE_PEN);
-        dc->SetBrush(GhostBrush ? static_cast<const wxBrush&>(*GhostBrush) : *wxTRANSPARENT_BRUSH);
-        gc->PushState();
-        gc->Translate(x1, y1);
-        if (angle != 0) gc->Rotate(-angle / kDegreesPerRadian);
+        scope.Place(x1, y1, angle);
         dc->DrawRectangle(0, 0, width, GetHeight());
-        gc->PopState();
+        scope.PopState();
     } else {
-        dc->SetPen(pen);
-        dc->SetBrush(brush);
         const wxColour colour = GetColour(DATA_COLOUR_LINE);
         dc->SetTextForeground(colour);
         dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
@@ -190,9 +182,7 @@ bool TDataTexte::Draw(wxGCDC* dc, int mode, int code, TPage* /*page*/)
             shown.SetPointSize(static_cast<int>(shown.GetPointSize() * 100.0 / 72.0 + 0.5));
         dc->SetFont(shown);
         gc->SetFont(shown, colour);
-        gc->PushState();
-        gc->Translate(x1, y1);
-        if (angle != 0) gc->Rotate(-angle / kDegreesPerRadian);
+        scope.Place(x1, y1, angle);
         const int step = GetLineStep();
         const int space = layout.GetSpaceWidth();
         const int align = GetAlignment();
@@ -209,10 +199,8 @@ bool TDataTexte::Draw(wxGCDC* dc, int mode, int code, TPage* /*page*/)
             gc->DrawText(line, offset, y);
             y += step;
         }
-        gc->PopState();
+        scope.PopState();
     }
-    dc->SetPen(oldPen);
-    dc->SetBrush(oldBrush);
     dc->SetTextForeground(oldForeground);
     dc->SetBackgroundMode(oldBackgroundMode);
     dc->SetFont(oldFont);

@@ -1,0 +1,44 @@
+// The set-up every object's Draw shares: the ghost or the object's own pen and brush, an optional
+// placement of the graphics context, and everything put back when the scope ends.
+#pragma once
+
+#include <wx/brush.h>
+#include <wx/gdicmn.h>
+#include <wx/pen.h>
+
+class wxGCDC;
+class wxGraphicsContext;
+
+class TDrawScope
+{
+public:
+    // Where the chosen pen and brush go: the DC (which hands them on to its context), or the context
+    // alone, leaving the DC's pen to what is drawn through the DC.
+    enum Target
+    {
+        SELECT_ON_DC,
+        SELECT_ON_CONTEXT,
+    };
+
+    // Saves the DC's pen and brush and selects the shared ghost pen and brush for DRAW_GHOST (blue and
+    // transparent when they are missing), the given ones otherwise.
+    TDrawScope(wxGCDC& dc, int mode, const wxPen& pen, const wxBrush& brush, Target target = SELECT_ON_DC);
+    // Pops the context state if it was pushed, then gives the DC its pen and brush back.
+    ~TDrawScope();
+    TDrawScope(const TDrawScope&) = delete;
+    TDrawScope& operator=(const TDrawScope&) = delete;
+
+    // Pushes the context state once; the scope pops it. Null when the DC has no context.
+    wxGraphicsContext* PushState();
+    // Pops the pushed state early (the scope then pops nothing).
+    void PopState();
+    // Pushes the state and moves the origin to (x, y) + pivot, turned by angle degrees there, then back
+    // by the pivot: a drawing in object co-ordinates relative to (x, y), turned about (x, y) + pivot.
+    void Place(double x, double y, int angle, const wxPoint& pivot = wxPoint());
+
+private:
+    wxGCDC& dc;
+    wxPen oldPen;
+    wxBrush oldBrush;
+    bool pushed = false;
+};
