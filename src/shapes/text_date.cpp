@@ -4,11 +4,9 @@
 #include "model/registry.h"
 #include "units/dates.h"
 
-TDataTexteDate::TDataTexteDate(TClient* view, int x, int y) : TDataTexteRpt(view, x, y)
+TDataTexteDate::TDataTexteDate(TClient* view, int x, int y)
+    : TDataTexteField(KIND_DATA_TEXTE_DATE, kDefaultStyle, view, x, y)
 {
-    m_kind = KIND_DATA_TEXTE_DATE;
-    SetFlag(DATA_FIELD_TEXT, true);
-    layoutMode = TEXT_LAYOUT_SINGLE_LINE;
 }
 
 TDataTexteDate::~TDataTexteDate() = default;
@@ -25,25 +23,9 @@ TStreamable* TDataTexteDate::Create(TClient* view, const wchar_t* /*option*/)
     return new TDataTexteDate(nullptr, 0, 0);
 }
 
-DStreamIn& TDataTexteDate::Read(DStreamIn& in)
-{
-    return ReadField(in, KIND_DATA_TEXTE_DATE, style);
-}
-
-DStreamOut& TDataTexteDate::Write(DStreamOut& out) const
-{
-    return WriteField(out, KIND_DATA_TEXTE_DATE, style);
-}
-
 int TDataTexteDate::UpdateText()
 {
     return ShowContent(FormatTodayDate(style));
-}
-
-int TDataTexteDate::HandleMessage(int code, int a, int b, void* data)
-{
-    if (code == ID_UPDATE_FIELDS) return UpdateText();
-    return TDataTexteRpt::HandleMessage(code, a, b, data);
 }
 
 uint64_t TDataTexteDate::GetCommandMask() const

@@ -1,9 +1,9 @@
 // The text that shows today's date in one of the date styles.
 #pragma once
 
-#include "shapes/text_report.h"
+#include "shapes/field_text.h"
 
-class TDataTexteDate : public TDataTexteRpt
+class TDataTexteDate : public TDataTexteField
 {
 public:
     static constexpr uint16_t kDefaultStyle = 2;
@@ -14,17 +14,8 @@ public:
     static void Register();
     static TStreamable* Create(TClient* view, const wchar_t* option);
 
-    DStreamIn& Read(DStreamIn& in) override;
-    DStreamOut& Write(DStreamOut& out) const override;
-    int HandleMessage(int code, int a, int b, void* data) override;
     uint64_t GetCommandMask() const override;
     TData* Clone(TData* target, int flag) const override;
 
-    // Computes the content anew; 1 when the text changed.
-    int UpdateText();
-    uint16_t GetStyle() const { return style; }
-    void SetStyle(uint16_t newStyle) { style = newStyle; }
-
-protected:
-    uint16_t style = kDefaultStyle;
+    int UpdateText() override;
 };

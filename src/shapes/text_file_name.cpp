@@ -4,11 +4,9 @@
 #include "model/registry.h"
 #include "shapes/view_services.h"
 
-TDataTexteNomFichier::TDataTexteNomFichier(TClient* view, int x, int y) : TDataTexteRpt(view, x, y)
+TDataTexteNomFichier::TDataTexteNomFichier(TClient* view, int x, int y)
+    : TDataTexteField(KIND_DATA_TEXTE_NOM_FICHIER, kDefaultStyle, view, x, y)
 {
-    m_kind = KIND_DATA_TEXTE_NOM_FICHIER;
-    SetFlag(DATA_FIELD_TEXT, true);
-    layoutMode = TEXT_LAYOUT_SINGLE_LINE;
 }
 
 TDataTexteNomFichier::~TDataTexteNomFichier() = default;
@@ -25,16 +23,6 @@ TStreamable* TDataTexteNomFichier::Create(TClient* view, const wchar_t* /*option
     return new TDataTexteNomFichier(nullptr, 0, 0);
 }
 
-DStreamIn& TDataTexteNomFichier::Read(DStreamIn& in)
-{
-    return ReadField(in, KIND_DATA_TEXTE_NOM_FICHIER, style);
-}
-
-DStreamOut& TDataTexteNomFichier::Write(DStreamOut& out) const
-{
-    return WriteField(out, KIND_DATA_TEXTE_NOM_FICHIER, style);
-}
-
 int TDataTexteNomFichier::UpdateText()
 {
     if (!owner) return 0;
@@ -42,12 +30,6 @@ int TDataTexteNomFichier::UpdateText()
     // A document never saved.
     if (name.empty()) name = wxS("C:\\???");
     return ShowContent(name);
-}
-
-int TDataTexteNomFichier::HandleMessage(int code, int a, int b, void* data)
-{
-    if (code == ID_UPDATE_FIELDS) return UpdateText();
-    return TDataTexteRpt::HandleMessage(code, a, b, data);
 }
 
 uint64_t TDataTexteNomFichier::GetCommandMask() const

@@ -4,11 +4,9 @@
 #include "model/registry.h"
 #include "units/dates.h"
 
-TDataTexteHeure::TDataTexteHeure(TClient* view, int x, int y) : TDataTexteRpt(view, x, y)
+TDataTexteHeure::TDataTexteHeure(TClient* view, int x, int y)
+    : TDataTexteField(KIND_DATA_TEXTE_HEURE, kDefaultStyle, view, x, y)
 {
-    m_kind = KIND_DATA_TEXTE_HEURE;
-    SetFlag(DATA_FIELD_TEXT, true);
-    layoutMode = TEXT_LAYOUT_SINGLE_LINE;
 }
 
 TDataTexteHeure::~TDataTexteHeure() = default;
@@ -25,25 +23,9 @@ TStreamable* TDataTexteHeure::Create(TClient* view, const wchar_t* /*option*/)
     return new TDataTexteHeure(nullptr, 0, 0);
 }
 
-DStreamIn& TDataTexteHeure::Read(DStreamIn& in)
-{
-    return ReadField(in, KIND_DATA_TEXTE_HEURE, style);
-}
-
-DStreamOut& TDataTexteHeure::Write(DStreamOut& out) const
-{
-    return WriteField(out, KIND_DATA_TEXTE_HEURE, style);
-}
-
 int TDataTexteHeure::UpdateText()
 {
     return ShowContent(style == VS_TIME_HMS ? FormatNowHMS() : FormatNowHM());
-}
-
-int TDataTexteHeure::HandleMessage(int code, int a, int b, void* data)
-{
-    if (code == ID_UPDATE_FIELDS) return UpdateText();
-    return TDataTexteRpt::HandleMessage(code, a, b, data);
 }
 
 uint64_t TDataTexteHeure::GetCommandMask() const
