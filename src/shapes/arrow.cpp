@@ -10,6 +10,7 @@
 #include "model/pen.h"
 #include "model/record.h"
 #include "model/stream.h"
+#include "shapes/end_cross.h"
 #include "shapes/point_math.h"
 
 namespace {
@@ -91,10 +92,7 @@ bool TDataFleche::Draw(wxGCDC* dc, int mode, int code, TPage* page)
         const wxPoint head[3] = {head1, tip, head2};
         dc->DrawPolygon(3, head);
     }
-    if (code == ID_POSITION)
-        DrawReferenceCross(dc, tail.x, tail.y, 8);
-    else if (code == ID_SIZE)
-        DrawReferenceCross(dc, tip.x, tip.y, 8);
+    DrawEndCross(*this, dc, code, tail, tip);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"
+#include "shapes/point_math.h"
 
 namespace {
 
@@ -250,10 +251,7 @@ int TDataBezier::ApplyCommand(int command, TData* edited)
 double TDataBezier::GetArea() const
 {
     if (sampleCount < 2) return 0.0;
-    double length = 0.0;
-    for (int i = 0; i + 1 < sampleCount; ++i)
-        length += DistanceD(samples[i].x, samples[i].y, samples[i + 1].x, samples[i + 1].y);
-    return length * std::max(1, GetLineWidth());
+    return SampledLength(samples.get(), sampleCount) * std::max(1, GetLineWidth());
 }
 
 TData* TDataBezier::Clone(TData* target, int flag) const

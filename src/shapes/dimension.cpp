@@ -12,6 +12,7 @@
 #include "model/pen.h"
 #include "model/record.h"
 #include "model/stream.h"
+#include "shapes/end_cross.h"
 #include "shapes/point_math.h"
 
 namespace {
@@ -130,10 +131,7 @@ bool TDataDim::Draw(wxGCDC* dc, int mode, int code, TPage* page)
         dc->DrawPolygon(3, secondHead);
         measure.Draw(dc, mode, code, page);
     }
-    if (code == ID_POSITION)
-        DrawReferenceCross(dc, first.x, first.y, 8);
-    else if (code == ID_SIZE)
-        DrawReferenceCross(dc, second.x, second.y, 8);
+    DrawEndCross(*this, dc, code, first, second);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "model/pen.h"
 #include "model/record.h"
 #include "model/stream.h"
+#include "shapes/end_cross.h"
 #include "shapes/point_math.h"
 
 TDataLine::TDataLine()
@@ -74,10 +75,7 @@ bool TDataLine::Draw(wxGCDC* dc, int mode, int code, TPage* page)
     if (page && !IsInDrawArea(page)) return false;
     TDrawScope scope(*dc, mode, pen, brush);
     dc->DrawLine(first, second);
-    if (code == ID_POSITION)
-        DrawReferenceCross(dc, first.x, first.y, 8);
-    else if (code == ID_SIZE)
-        DrawReferenceCross(dc, second.x, second.y, 8);
+    DrawEndCross(*this, dc, code, first, second);
     return true;
 }
 

@@ -1,11 +1,13 @@
-// Point arithmetic of the two-point drawing objects, kept in the int range instead of wrapping
-// (a hostile file can hold coordinates near the limits).
+// Point arithmetic of the drawing objects, kept in the int range instead of wrapping (a hostile
+// file can hold coordinates near the limits).
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 
 #include <wx/gdicmn.h>
+
+#include "model/geometry.h"
 
 inline int32_t ShiftClamped(int32_t value, int64_t delta)
 {
@@ -22,4 +24,14 @@ inline void ShiftPoint(wxPoint& p, int dx, int dy)
 inline int32_t NonEmptyEdge(int32_t nearEdge, int32_t farEdge)
 {
     return farEdge == nearEdge ? ShiftClamped(nearEdge, 1) : farEdge;
+}
+
+// The length of the broken line through count samples (0 for fewer than two).
+inline double SampledLength(const wxRealPoint* samples, int count)
+{
+    if (count < 2) return 0.0;
+    double length = 0.0;
+    for (int i = 0; i + 1 < count; ++i)
+        length += DistanceD(samples[i].x, samples[i].y, samples[i + 1].x, samples[i + 1].y);
+    return length;
 }
