@@ -13,6 +13,7 @@
 #include "shapes/text_file_name.h"
 #include "shapes/text_time.h"
 #include "shapes/view_services.h"
+#include "shape_fixture.h"
 #include "test_util.h"
 #include "units/dates.h"
 
@@ -32,16 +33,12 @@ std::time_t FixedClock()
     return std::mktime(&when);
 }
 
-class FieldTextTest : public ::testing::Test
+class FieldTextTest : public RegisteredShapeTest<&RegisterTextShapes>
 {
 protected:
     void SetUp() override
     {
-        if (!DefaultPen) {
-            CreateDrawingResources();
-            madeResources = true;
-        }
-        RegisterTextShapes();
+        RegisteredShapeTest::SetUp();
         SetDateClock(&FixedClock);
         TShapeViewServices services;
         services.getFileName = [](TClient*) { return viewFileName; };
@@ -52,11 +49,10 @@ protected:
     {
         SetDateClock(nullptr);
         SetShapeViewServices(TShapeViewServices());
-        if (madeResources) DeleteDrawingResources();
+        RegisteredShapeTest::TearDown();
     }
     // Field texts only hand their view on to the view services.
     TClient* View() { return reinterpret_cast<TClient*>(&viewToken); }
-    bool madeResources = false;
     int viewToken = 0;
 };
 

@@ -1,5 +1,5 @@
-// Shared set-up of the line-like object tests: the drawing resources, the registry rows, record
-// round trips and pixels of a memory bitmap.
+// Shared set-up of the line-like object tests: the registry rows, record round trips and crisp
+// pixels of a memory bitmap.
 #pragma once
 
 #include <functional>
@@ -13,27 +13,15 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include "canvas/drawing_resources.h"
 #include "canvas/graphics_context.h"
 #include "model/stream.h"
+#include "shape_fixture.h"
 #include "shapes/register_lines.h"
 #include "test_util.h"
 
-class LineShapesTest : public ::testing::Test
+class LineShapesTest : public RegisteredShapeTest<&RegisterLineShapes>
 {
 protected:
-    void SetUp() override
-    {
-        CreateDrawingResources();
-        RegisterLineShapes();
-    }
-    void TearDown() override { DeleteDrawingResources(); }
-
-    static std::string RecordOf(const TStreamable& object)
-    {
-        return WrittenBytes([&](DStreamOut& out) { object.Write(out); });
-    }
-
     // Reads the record into the object and answers how many bytes it left, line ends aside.
     static size_t ReadInto(TStreamable& object, const std::string& bytes)
     {
@@ -59,10 +47,5 @@ protected:
             }
         }
         return bitmap.ConvertToImage();
-    }
-
-    static wxColour PixelAt(const wxImage& image, int x, int y)
-    {
-        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
     }
 };

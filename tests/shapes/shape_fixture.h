@@ -37,9 +37,19 @@ protected:
     bool madeResources = false;
 };
 
+// The same with the registry rows of one family of objects (lines, texts, ...).
+template <void (*registerShapes)()> class RegisteredShapeTest : public ShapeTest
+{
+protected:
+    void SetUp() override
+    {
+        ShapeTest::SetUp();
+        registerShapes();
+    }
+};
+
 // The base drawing-object record of an object, as it ends every object record.
 inline std::string DataPartOf(const TData& data)
 {
     return WrittenBytes([&](DStreamOut& out) { data.TData::Write(out); });
 }
-

@@ -10,27 +10,12 @@
 #include "shapes/image.h"
 #include "shapes/register_texts.h"
 #include "shapes/text.h"
+#include "shape_fixture.h"
 #include "test_util.h"
 
 namespace {
 
-class TextInDocumentTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (!DefaultPen) {
-            CreateDrawingResources();
-            madeResources = true;
-        }
-        RegisterTextShapes();
-    }
-    void TearDown() override
-    {
-        if (madeResources) DeleteDrawingResources();
-    }
-    bool madeResources = false;
-};
+using TextInDocumentTest = RegisteredShapeTest<&RegisterTextShapes>;
 
 // Texts whose lines look like section heads and record heads stay inside their record: the
 // objects section reads the text and the object after it, and nothing else.

@@ -15,27 +15,12 @@
 #include "model/stream.h"
 #include "shapes/register_texts.h"
 #include "shapes/text.h"
+#include "shape_fixture.h"
 #include "test_util.h"
 
 namespace {
 
-class TextTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (!DefaultPen) {
-            CreateDrawingResources();
-            madeResources = true;
-        }
-        RegisterTextShapes();
-    }
-    void TearDown() override
-    {
-        if (madeResources) DeleteDrawingResources();
-    }
-    bool madeResources = false;
-};
+using TextTest = RegisteredShapeTest<&RegisterTextShapes>;
 
 // The parts a text writes after its head line, from its own members.
 std::string PartsOf(const TDataTexte& text)
