@@ -1,0 +1,230 @@
+// Paints a page of 100,000 mixed objects through the canvas into a memory bitmap of the page's
+// size at zoom 1.0, whole and for a 400 x 300 window area, and strokes the same shapes with cairo
+// alone as the baseline. Run under a display (xvfb-run).
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <cairo.h>
+
+#include <wx/app.h>
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+
+#include "bench_util.h"
+#include "canvas/client.h"
+#include "canvas/drawing_resources.h"
+#include "model/brush.h"
+#include "model/data.h"
+#include "model/data_manager.h"
+#include "model/geometry.h"
+#include "model/pen.h"
+
+namespace {
+
+constexpr int kObjects = 100000;
+constexpr int kPageWidth = 4000;
+constexpr int kPageHeight = 3000;
+
+enum TShapeKind
+{
+    SHAPE_RECT,
+    SHAPE_LINE,
+    SHAPE_TURNED_RECT
+};
+
+// A shape the way drawing objects draw: its own pen and brush, skipped outside the draw area.
+class TBenchShape : public TData
+{
+public:
+    TBenchShape(TShapeKind kind, int x, int y, int w, int h, int turn, const wxColour& colour, int width)
+        : m_kind(kind)
+    {
+        x1 = x;
+        y1 = y;
+        x2 = x + w;
+        y2 = y + h;
+        angle = turn;
+        SetPen(TPen(colour, width, wxPENSTYLE_SOLID));
+        SetBrush(TBrush(wxColour(colour.Red() / 2 + 127, colour.Green() / 2 + 127, colour.Blue() / 2 + 127),
+                        wxBRUSHSTYLE_SOLID));
+        SetLayer(LAYER_1);
+    }
+    bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override
+    {
+        if (m_kind == SHAPE_RECT) return TData::Draw(dc, mode, code, page);
+        const wxPen savedPen = dc->GetPen();
+        const wxBrush savedBrush = dc->GetBrush();
+        dc->SetPen(pen);
+        if (m_kind == SHAPE_LINE) {
+            dc->DrawLine(x1, y1, x2, y2);
+        } else {
+            dc->SetBrush(brush);
+            wxPoint corners[4];
+            Corners(corners);
+            dc->DrawPolygon(4, corners);
+        }
+        dc->SetPen(savedPen);
+        dc->SetBrush(savedBrush);
+        return true;
+    }
+    void Corners(wxPoint* corners) const
+    {
+        const wxPoint pivot = GetPivot();
+        const wxPoint plain[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+        const double a = angle / 57.29577951;
+        for (int i = 0; i < 4; ++i) {
+            const double dx = plain[i].x - pivot.x, dy = plain[i].y - pivot.y;
+            corners[i] =
+                wxPoint(static_cast<int>(std::lround(pivot.x + dx * std::cos(a) + dy * std::sin(a))),
+                        static_cast<int>(std::lround(pivot.y - dx * std::sin(a) + dy * std::cos(a))));
+        }
+    }
+    TShapeKind Kind() const { return m_kind; }
+    const TPen& Pen() const { return pen; }
+    const TBrush& Brush() const { return brush; }
+
+private:
+    TShapeKind m_kind;
+};
+
+void SetSource(cairo_t* cr, const wxColour& c)
+{
+    cairo_set_source_rgb(cr, c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0);
+}
+
+// The same shapes stroked (and filled) with cairo alone, on an image surface of the page's size.
+double CairoAlone(const std::vector<TBenchShape*>& shapes)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPageWidth, kPageHeight);
+    cairo_t* cr = cairo_create(surface);
+    BenchTimer timer;
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    for (const TBenchShape* s : shapes) {
+        cairo_set_line_width(cr, s->Pen().GetWidth());
+        if (s->Kind() == SHAPE_LINE) {
+            cairo_move_to(cr, s->x1 + 0.5, s->y1 + 0.5);
+            cairo_line_to(cr, s->x2 + 0.5, s->y2 + 0.5);
+        } else if (s->Kind() == SHAPE_RECT) {
+            cairo_rectangle(cr, s->x1 + 0.5, s->y1 + 0.5, s->GetWidth() - 1, s->GetHeight() - 1);
+            SetSource(cr, s->Brush().GetColour());
+            cairo_fill_preserve(cr);
+        } else {
+            wxPoint corners[4];
+            s->Corners(corners);
+            cairo_move_to(cr, corners[0].x + 0.5, corners[0].y + 0.5);
+            for (int i = 1; i < 4; ++i)
+                cairo_line_to(cr, corners[i].x + 0.5, corners[i].y + 0.5);
+            cairo_close_path(cr);
+            SetSource(cr, s->Brush().GetColour());
+            cairo_fill_preserve(cr);
+        }
+        SetSource(cr, s->Pen().GetColour());
+        cairo_stroke(cr);
+    }
+    cairo_surface_flush(surface);
+    const double seconds = timer.Seconds();
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return seconds;
+}
+
+double PaintThroughCanvas(TClient* client, wxBitmap& bitmap, const wxRect& area)
+{
+    wxMemoryDC dc(bitmap);
+    BenchTimer timer;
+    client->PaintArea(dc, area);
+    return timer.Seconds();
+}
+
+// Paints the area at offset into a picture of the area's size, as the window's paint does when
+// scrolled there.
+double PaintScrolled(TClient* client, wxBitmap& bitmap, const wxPoint& offset)
+{
+    wxMemoryDC dc(bitmap);
+    dc.SetDeviceOrigin(-offset.x, -offset.y);
+    BenchTimer timer;
+    client->PaintArea(dc, wxRect(offset, bitmap.GetSize()));
+    return timer.Seconds();
+}
+
+class BenchApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+} // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char** argv)
+{
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "The toolkit did not start (is a display set?)\n");
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    CreateDrawingResources();
+    {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(640, 480));
+        auto* client = new TClient(frame, kPageWidth, kPageHeight);
+        client->GetPage()->SetBackgroundColour(*wxWHITE);
+        TDataManager document;
+        document.AddObserver(client);
+        client->SetManager(&document);
+
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> px(0, kPageWidth - 60), py(0, kPageHeight - 60), size(3, 30),
+            turn(1, 359), kind(0, 2), width(1, 3), channel(0, 200);
+        std::vector<TBenchShape*> shapes;
+        shapes.reserve(kObjects);
+        BenchTimer building;
+        for (int i = 0; i < kObjects; ++i) {
+            const auto k = static_cast<TShapeKind>(kind(random));
+            auto* shape =
+                new TBenchShape(k, px(random), py(random), size(random), size(random),
+                                k == SHAPE_TURNED_RECT ? turn(random) : 0,
+                                wxColour(channel(random), channel(random), channel(random)), width(random));
+            shapes.push_back(shape);
+            document.AddObject(shape, NOTIFY_ADDED, false, false);
+        }
+        std::printf("built %d objects in %.3f s\n", kObjects, building.Seconds());
+
+        wxBitmap page(kPageWidth, kPageHeight, 24);
+        const wxRect whole(0, 0, kPageWidth, kPageHeight);
+        const wxRect small(1200, 900, 400, 300);
+        // The visible region as a window shows it: a client-sized picture, the page scrolled under it.
+        wxBitmap window(small.width, small.height, 24);
+        // An area beside the page holds no object: what is left is the cost of skipping them all.
+        const wxRect empty(kPageWidth + 10, 0, 400, 300);
+        double cairo = 1e9, canvasWhole = 1e9, canvasSmall = 1e9, canvasWindow = 1e9, canvasEmpty = 1e9;
+        PaintThroughCanvas(client, page, whole); // measures the bounds once
+        for (int run = 0; run < 3; ++run) {
+            cairo = std::min(cairo, CairoAlone(shapes));
+            canvasWhole = std::min(canvasWhole, PaintThroughCanvas(client, page, whole));
+            canvasSmall = std::min(canvasSmall, PaintThroughCanvas(client, page, small));
+            canvasWindow = std::min(canvasWindow, PaintScrolled(client, window, small.GetPosition()));
+            canvasEmpty = std::min(canvasEmpty, PaintScrolled(client, window, empty.GetPosition()));
+        }
+        std::printf("cairo alone, whole page:       %8.1f ms\n", cairo * 1000);
+        std::printf("canvas paint, whole page:      %8.1f ms  (%.2f x cairo alone; goal 1.5)\n",
+                    canvasWhole * 1000, canvasWhole / cairo);
+        std::printf("canvas paint, 400 x 300 area:  %8.1f ms  (goal 20)\n", canvasSmall * 1000);
+        std::printf("  the same into a 400 x 300 window picture: %6.1f ms\n", canvasWindow * 1000);
+        std::printf("  an area beside the page (skipping every object): %6.1f ms\n", canvasEmpty * 1000);
+        std::printf("peak memory: %.1f MiB\n", PeakMemoryMiB());
+        client->SetManager(nullptr);
+        frame->Destroy();
+    }
+    DeleteDrawingResources();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}

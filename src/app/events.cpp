@@ -1,0 +1,19 @@
+#include "app/events.h"
+
+wxDEFINE_EVENT(EVT_PANE_COMMAND, wxCommandEvent);
+wxDEFINE_EVENT(EVT_OVERLAY_REDRAW, wxCommandEvent);
+
+void QueuePaneCommand(wxEvtHandler* target, int id, int value, long extra, TData* object)
+{
+    if (!target) return;
+    auto* event = new wxCommandEvent(EVT_PANE_COMMAND, id);
+    event->SetInt(value);
+    event->SetExtraLong(extra);
+    event->SetClientData(object);
+    target->QueueEvent(event);
+}
+
+TData* GetPaneCommandObject(const wxCommandEvent& event)
+{
+    return static_cast<TData*>(event.GetClientData());
+}

@@ -1,0 +1,188 @@
+#include "canvas/client.h"
+
+#include <cmath>
+
+#include <wx/frame.h>
+
+#include "app/command_ids.h"
+#include "app/events.h"
+#include "canvas/scaling.h"
+#include "model/data.h"
+#include "model/data_manager.h"
+
+namespace {
+
+TDataManaged* ClientObserver(TClient* view)
+{
+    return view;
+}
+
+constexpr double kMinZoom = 0.1;
+constexpr double kMaxZoom = 10.0;
+constexpr int kPixelsPerScrollUnit = 10;
+constexpr int kInitialScrollUnits = 100;
+
+// Half away from zero, truncated toward zero.
+int RoundHalfAway(double v)
+{
+    return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
+}
+
+} // namespace
+
+TClient::TClient(wxWindow* parent, int pageWidth, int pageHeight)
+    : m_page(pageWidth, pageHeight), m_backgroundColour(*wxLIGHT_GREY)
+{
+    SetViewObserverLookup(&ClientObserver);
+    m_ownerFrame = wxDynamicCast(parent, wxFrame);
+    Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL, "panel");
+    // The paint handler covers every pixel; nothing is erased before.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetScrollbars(kPixelsPerScrollUnit, kPixelsPerScrollUnit, kInitialScrollUnits, kInitialScrollUnits, 0, 0,
+                  true);
+    ShowScrollbars(wxSHOW_SB_ALWAYS, wxSHOW_SB_ALWAYS);
+    UpdateVirtualSize();
+
+    Bind(wxEVT_MENU, &TClient::OnMenu, this);
+    Bind(wxEVT_PAINT, &TClient::OnPaint, this);
+    for (const wxEventTypeTag<wxScrollWinEvent>& type :
+         {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
+          wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK,
+          wxEVT_SCROLLWIN_THUMBRELEASE})
+        Bind(type, &TClient::OnScrollWin, this);
+    Bind(EVT_OVERLAY_REDRAW, &TClient::OnOverlayRedraw, this, ID_OVERLAY_REDRAW);
+    Bind(EVT_PANE_COMMAND, &TClient::OnPaneCommand, this);
+}
+
+// The pick group refers to document objects and deletes none of them.
+TClient::~TClient() = default;
+
+int TClient::SetZoom(double zoom)
+{
+    zoom = ClampDouble(zoom, kMinZoom, kMaxZoom);
+    if (zoom == m_zoomFactor) return 0;
+    m_zoomFactor = zoom;
+    UpdateVirtualSize();
+    Refresh(true);
+    Update();
+    SetModified(1);
+    return 1;
+}
+
+void TClient::UpdateVirtualSize()
+{
+    const int width = m_page.x2 - m_page.x1;
+    const int height = m_page.y2 - m_page.y1;
+    SetVirtualSize(ScaleRound(width, m_zoomFactor), ScaleRound(height, m_zoomFactor));
+}
+
+int TClient::SetStatusText(const wxString& text, int pane)
+{
+    if (!m_ownerFrame) return 0;
+    m_ownerFrame->SetStatusText(text, pane);
+    return 1;
+}
+
+int TClient::Edit(TData* object, int command)
+{
+    if (!object) return 0;
+    return object->DoCommand(this, command);
+}
+
+int TClient::DoCommand(int, int, int, TData*)
+{
+    return 0;
+}
+
+void TClient::Notify(TData* object, int code)
+{
+    if (object) m_changedObjects.insert(object);
+    if (object && (code == NOTIFY_ADDED || code == NOTIFY_SYMBOL_ADDED)) {
+        object->SetOwner(this);
+        object->HandleMessage(ID_UPDATE_FIELDS, 0, 0, nullptr);
+    }
+    if (object && IsInRange(code, 1, 9)) RefreshRect(DrawnDeviceRect(object), true);
+    SetModified(1);
+}
+
+void TClient::OnPaneCommand(wxCommandEvent& event)
+{
+    DoCommand(event.GetId(), event.GetInt(), static_cast<int>(event.GetExtraLong()),
+              GetPaneCommandObject(event));
+}
+
+void TClient::OnMenu(wxCommandEvent& event)
+{
+    m_menuChoice = event.GetId();
+}
+
+wxPoint TClient::DeviceToPage(const wxPoint& p) const
+{
+    const wxPoint u = CalcUnscrolledPosition(p);
+    return wxPoint(UnscaleRound(u.x, m_zoomFactor), UnscaleRound(u.y, m_zoomFactor));
+}
+
+wxRect TClient::DeviceRectToPage(const wxRect& r) const
+{
+    const wxPoint u = CalcUnscrolledPosition(r.GetPosition());
+    return wxRect(UnscaleRound(u.x, m_zoomFactor), UnscaleRound(u.y, m_zoomFactor),
+                  UnscaleRound(r.width, m_zoomFactor), UnscaleRound(r.height, m_zoomFactor));
+}
+
+wxPoint TClient::PageToDevice(const wxPoint& p) const
+{
+    return CalcScrolledPosition(wxPoint(ScaleRound(p.x, m_zoomFactor), ScaleRound(p.y, m_zoomFactor)));
+}
+
+wxRect TClient::PageRectToDevice(const wxRect& r) const
+{
+    const wxPoint p =
+        CalcScrolledPosition(wxPoint(ScaleRound(r.x, m_zoomFactor), ScaleRound(r.y, m_zoomFactor)));
+    return wxRect(p.x, p.y, ScaleRound(r.width, m_zoomFactor), ScaleRound(r.height, m_zoomFactor));
+}
+
+wxRealPoint TClient::PointToUnits(const wxPoint& p) const
+{
+    const double ratio = m_page.GetRatio();
+    return wxRealPoint(p.x * ratio, p.y * ratio);
+}
+
+wxRealPoint TClient::SizeToUnits(const wxSize& s) const
+{
+    const double ratio = m_page.GetRatio();
+    return wxRealPoint(s.x * ratio, s.y * ratio);
+}
+
+double TClient::PixelsToUnits(int n) const
+{
+    return n * m_page.GetRatio();
+}
+
+double TClient::PixelsToUnitsD(double v) const
+{
+    return v * m_page.GetRatio();
+}
+
+double TClient::AreaToUnits(double area) const
+{
+    const double ratio = m_page.GetRatio();
+    return area * ratio * ratio;
+}
+
+wxPoint TClient::UnitsToPoint(const wxRealPoint& u) const
+{
+    const double r = m_page.GetRatio() == 0.0 ? 1.0 : m_page.GetRatio();
+    return wxPoint(RoundHalfAway(u.x / r), RoundHalfAway(u.y / r));
+}
+
+wxSize TClient::UnitsToSize(const wxRealPoint& u) const
+{
+    const double r = m_page.GetRatio() == 0.0 ? 1.0 : m_page.GetRatio();
+    return wxSize(RoundHalfAway(u.x / r), RoundHalfAway(u.y / r));
+}
+
+int TClient::UnitsToPixels(double v) const
+{
+    const double r = m_page.GetRatio() == 0.0 ? 1.0 : m_page.GetRatio();
+    return RoundHalfAway(v / r);
+}

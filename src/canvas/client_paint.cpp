@@ -1,0 +1,188 @@
+// Painting of the canvas: the page with its grid and the document's objects, layer by layer.
+#include <cmath>
+#include <memory>
+
+#include <wx/dcbuffer.h>
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+
+#include "app/command_ids.h"
+#include "canvas/client.h"
+#include "canvas/drawing_resources.h"
+#include "canvas/graphics_context.h"
+#include "model/data.h"
+#include "model/data_manager.h"
+#include "model/pen.h"
+
+namespace {
+
+// Smoothing spills a stroke about one device pixel past its geometry.
+constexpr int kSmoothingMargin = 1;
+
+} // namespace
+
+void TClient::OnPaint(wxPaintEvent&)
+{
+    const wxSize client = GetClientSize();
+    const wxSize size(std::max(client.x, 1), std::max(client.y, 1));
+    if (!m_lastPaint.IsOk() || m_lastPaint.GetSize() != size) {
+        m_lastPaint = wxBitmap(size.x, size.y, 24);
+        m_lastPaintValid = false;
+    }
+    wxRect area = GetUpdateRegion().GetBox();
+    // The toolkit moves the window's pixels when it scrolls; the kept picture did not move, so it
+    // is painted whole once.
+    if (!m_lastPaintValid || m_lastPaintOrigin != CalcUnscrolledPosition(wxPoint(0, 0)) ||
+        m_lastPaintZoom != m_zoomFactor)
+        area = wxRect(size);
+    {
+        wxBufferedPaintDC dc(this, m_lastPaint, wxBUFFER_CLIENT_AREA);
+        PaintArea(dc, area);
+    }
+    m_lastPaintOrigin = CalcUnscrolledPosition(wxPoint(0, 0));
+    m_lastPaintZoom = m_zoomFactor;
+    m_lastPaintValid = true;
+    m_overlayShown = false;
+}
+
+void TClient::BringLastPaintUpToDate()
+{
+    const wxSize client = GetClientSize();
+    const wxSize size(std::max(client.x, 1), std::max(client.y, 1));
+    if (m_lastPaintValid && m_lastPaint.IsOk() && m_lastPaint.GetSize() == size &&
+        m_lastPaintOrigin == CalcUnscrolledPosition(wxPoint(0, 0)) && m_lastPaintZoom == m_zoomFactor)
+        return;
+    if (!m_lastPaint.IsOk() || m_lastPaint.GetSize() != size) m_lastPaint = wxBitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(m_lastPaint);
+        PaintArea(dc, wxRect(size));
+    }
+    m_lastPaintOrigin = CalcUnscrolledPosition(wxPoint(0, 0));
+    m_lastPaintZoom = m_zoomFactor;
+    m_lastPaintValid = true;
+}
+
+void TClient::MapPageToClient(wxGCDC& dc) const
+{
+    const wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
+    dc.SetDeviceOrigin(-origin.x, -origin.y);
+    dc.SetUserScale(m_zoomFactor, m_zoomFactor);
+}
+
+TRect TClient::ClientAreaToPageCover(const wxRect& area) const
+{
+    const wxPoint u = CalcUnscrolledPosition(area.GetPosition());
+    const int margin = static_cast<int>(std::ceil(kSmoothingMargin / m_zoomFactor)) + 1;
+    TRect cover;
+    cover.x1 = static_cast<int32_t>(std::floor(u.x / m_zoomFactor)) - margin;
+    cover.y1 = static_cast<int32_t>(std::floor(u.y / m_zoomFactor)) - margin;
+    cover.x2 = static_cast<int32_t>(std::ceil((u.x + area.width) / m_zoomFactor)) + margin;
+    cover.y2 = static_cast<int32_t>(std::ceil((u.y + area.height) / m_zoomFactor)) + margin;
+    return cover;
+}
+
+void TClient::PaintArea(wxDC& target, const wxRect& area)
+{
+    std::unique_ptr<wxGCDC> dc(CreateGCDC(&target));
+    if (!dc) return;
+    dc->SetClippingRegion(area);
+    dc->SetBackground(wxBrush(m_backgroundColour));
+    dc->Clear();
+    MapPageToClient(*dc);
+
+    const TRect cover = ClientAreaToPageCover(area);
+    m_page.SetDrawArea(cover);
+    m_cullArea = cover;
+    m_cullActive = true;
+    DrawPage(dc.get(), 1);
+    DrawObjects(dc.get(), 1, 0);
+    m_cullActive = false;
+    m_page.ClearDrawArea();
+}
+
+void TClient::DrawPage(wxGCDC* dc, int)
+{
+    if (!dc) return;
+    const wxPen savedPen = dc->GetPen();
+    const wxBrush savedBrush = dc->GetBrush();
+
+    const TRect pageRect = m_page.GetPageRect();
+    dc->SetBrush(wxBrush(m_page.GetBackgroundColour()));
+    dc->SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+    dc->DrawRectangle(pageRect.x1, pageRect.y1, pageRect.GetWidth(), pageRect.GetHeight());
+
+    const wxPen* gridPen = GridPen;
+    if (m_page.IsGridShown() && gridPen) {
+        int gx = 0, gy = 0;
+        m_page.GetGridSizeXY(gx, gy);
+        if (gx > 0 && gy > 0) {
+            dc->SetPen(*gridPen);
+            // Lines lie on multiples of the step from coordinate 0; only those that can be seen.
+            const int64_t fromX = m_cullActive ? std::max<int64_t>(m_cullArea.x1, 0) : 0;
+            const int64_t toX = m_cullActive ? std::min<int64_t>(m_cullArea.x2, pageRect.x2) : pageRect.x2;
+            for (int64_t x = std::max<int64_t>(gx, (fromX + gx - 1) / gx * gx); x < pageRect.x2 && x <= toX;
+                 x += gx)
+                dc->DrawLine(static_cast<int>(x), pageRect.y1 + 1, static_cast<int>(x), pageRect.y2 - 2);
+            const int64_t fromY = m_cullActive ? std::max<int64_t>(m_cullArea.y1, 0) : 0;
+            const int64_t toY = m_cullActive ? std::min<int64_t>(m_cullArea.y2, pageRect.y2) : pageRect.y2;
+            for (int64_t y = std::max<int64_t>(gy, (fromY + gy - 1) / gy * gy); y < pageRect.y2 && y <= toY;
+                 y += gy)
+                dc->DrawLine(pageRect.x1 + 1, static_cast<int>(y), pageRect.x2 - 2, static_cast<int>(y));
+        }
+    }
+
+    dc->SetPen(savedPen);
+    dc->SetBrush(savedBrush);
+}
+
+void TClient::CollectDrawable(TDataManager* document, int count, uint16_t visibleLayers)
+{
+    m_drawList.clear();
+    if (m_boundsCache.size() < static_cast<size_t>(count)) m_boundsCache.resize(count);
+    const bool anyChanged = !m_changedObjects.empty();
+    for (int i = 0; i < count; ++i) {
+        TData* object = document->GetObject(i);
+        if (!object) continue;
+        const uint16_t layers = object->GetLayer() & visibleLayers;
+        if (!layers) continue;
+        if (m_cullActive) {
+            TCulledBounds& cached = m_boundsCache[i];
+            if (cached.object != object || cached.x1 != object->x1 || cached.y1 != object->y1 ||
+                cached.x2 != object->x2 || cached.y2 != object->y2 || cached.angle != object->angle ||
+                (anyChanged && m_changedObjects.count(object))) {
+                TRect drawn;
+                object->GetBounds(&drawn, BOUNDS_ROTATED_WIDE);
+                drawn.Normalize();
+                cached = {object,        object->x1, object->y1, object->x2, object->y2,
+                          object->angle, drawn.x1,   drawn.y1,   drawn.x2,   drawn.y2};
+            }
+            if (cached.right < m_cullArea.x1 || cached.left > m_cullArea.x2 ||
+                cached.bottom < m_cullArea.y1 || cached.top > m_cullArea.y2)
+                continue;
+        }
+        m_drawList.push_back({object, layers});
+    }
+    if (m_cullActive) m_changedObjects.clear();
+}
+
+void TClient::DrawObjects(wxGCDC* dc, int, int code)
+{
+    TDataManager* document = GetManager();
+    if (!dc || !document) return;
+    const int count = document->GetCount();
+    if (count <= 0) return;
+    // Automatic texts bring their text up to date before every drawing.
+    document->BroadcastMessage(DATA_FIELD_TEXT, ID_UPDATE_FIELDS, 0, 0, nullptr);
+
+    const uint16_t visibleLayers = m_page.GetVisibleLayers();
+    CollectDrawable(document, count, visibleLayers);
+    const uint16_t savedLayer = m_page.GetActiveLayer();
+    // Layer 8 first, layer 1 last and so on top; list order within a layer.
+    for (uint16_t layer = LAYER_8; layer != 0; layer >>= 1) {
+        if (!(visibleLayers & layer)) continue;
+        m_page.SetActiveLayer(layer);
+        for (const TDrawEntry& entry : m_drawList)
+            if (entry.layers & layer) entry.object->Draw(dc, DRAW_NORMAL, code, &m_page);
+    }
+    m_page.SetActiveLayer(savedLayer);
+}

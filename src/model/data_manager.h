@@ -1,0 +1,141 @@
+// The document: the ordered list of drawing objects, its observers, the undo entries of its
+// changes, the copy buffer and the symbol definitions.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include "model/datalist.h"
+#include "model/streamable.h"
+
+class DModuleUndo;
+class TData;
+class TDataGroup;
+class TDataGroupSymbol;
+class TDataManaged;
+class TDataSymbol;
+class TUndoData;
+
+class TDataManager : public TStreamable
+{
+public:
+    TDataManager();
+    // Deletes the objects, definitions and copy buffer it still holds; not the undo stack.
+    ~TDataManager() override;
+    TDataManager(const TDataManager&) = delete;
+    TDataManager& operator=(const TDataManager&) = delete;
+
+    // Store. A plain group stands for its members: it is never an entry of the list.
+    int GetCount() const { return m_objects.GetCount(); }
+    TData* GetObject(int index) const { return m_objects.Get(index); }
+    const TDataList& GetObjectList() const { return m_objects; }
+    // Appends the object, or the members of a plain group; refuses null and symbol definitions
+    // (which live in the symbol list only). No notice, no undo entry.
+    bool AddToList(TData* object);
+    // Removes the object, or the members of a plain group, in one pass. Nothing is deleted.
+    bool RemoveFromList(TData* object);
+    // For a plain group: whether every member is in the list (true when it has none).
+    bool Contains(const TData* object) const;
+    void ClearList() { m_objects.Clear(); }
+    int RemoveGroupMembers(TDataGroup* group);
+
+    void AddObserver(TDataManaged* observer);
+    void RemoveObserver(TDataManaged* observer);
+    void NotifyObservers(TData* object, int code);
+    void SetUndoModule(DModuleUndo* stack, int moduleId);
+    DModuleUndo* GetUndoModule() const { return m_undo; }
+    int GetModuleId() const { return m_moduleId; }
+    // Clears the undo stack, deletes the copy buffer and every object. Symbols and observers stay.
+    int DeleteAll();
+
+    // Changes: 1 when they ran, 0 for a null object (or one the list refuses).
+    int AddObject(TData* object, int notifyCode, bool notify, bool undoable);
+    int DeleteObject(TData* object);
+    bool EditObject(TData* object, TDataManaged* observer, int command);
+
+    // Z-order moves of one object or of the members of a plain group. Everything not moved keeps
+    // its relative order, and so do the moved objects among themselves. 1 when the order
+    // changed; 0, with no entry and no notice, when nothing moved.
+    int BringToTop(TData* object, bool noUndo);
+    int Raise(TData* object, bool noUndo);
+    int Lower(TData* object, bool noUndo);
+    int BringToBottom(TData* object, bool noUndo);
+    bool RecordOrderUndo(TData* object, TDataGroup* plainGroup, int type);
+
+    // The object under the point on the layers of the mask with the smallest area (truncated to
+    // a whole number); the lowest one among equal areas.
+    TData* FindObjectAt(const wxPoint& point, uint16_t layerMask) const;
+    int CollectObjectsAt(TDataGroup* out, const wxPoint& point, uint16_t layerMask) const;
+    int BroadcastMessage(uint16_t flagMask, int code, int a, int b, void* data);
+
+    // Stores a clone of the object (null empties the buffer).
+    int SetClipObject(const TData* object);
+    TData* GetClipObject() const { return m_clip; }
+
+    // Applying an entry: false, with nothing changed, for an entry of another module or one
+    // whose objects are not where it needs them.
+    bool Undo(TUndoData* entry);
+    bool Redo(TUndoData* entry);
+    // Undoes (redoes) the next entry of the stack; the stack index moves only when it was applied.
+    bool UndoLast();
+    bool RedoNext();
+
+    // Symbols.
+    int GetSymbolCount() const { return m_symbols.GetCount(); }
+    TDataGroupSymbol* GetSymbol(int index) const { return m_symbols.Get(index); }
+    // The first definition of that name, case-sensitive; looked up in an index.
+    TDataGroupSymbol* FindSymbol(const wxString& name) const;
+    bool GetSymbolNames(wxArrayString& names) const;
+    // Appends the definition after notifying NOTIFY_SYMBOL_ADDED. Refuses null, a definition
+    // already in the list and one that would contain itself through its instances; the caller
+    // keeps a refused definition.
+    bool AddSymbol(TDataGroupSymbol* definition);
+    // Takes the definition out of the list without deleting it.
+    bool RemoveSymbol(TDataGroupSymbol* definition);
+    int DeleteAllSymbols();
+    // Puts every definition after the definitions its instances use, keeping the list order
+    // otherwise. False for an empty list.
+    bool SortSymbols();
+    int UpdateSymbolUsers(const wxString& name);
+    // Renames definitions and instances; 0 and nothing changed when the new name would make a
+    // definition contain itself or the new name is empty.
+    int ApplySymbolRename(const wxString& oldName, const wxString& newName);
+    // Whether the definitions, with the names as they would be after renaming oldName to
+    // newName (none when oldName is empty), would use themselves.
+    bool WouldHaveSymbolCycle(const TDataGroupSymbol* extra, const wxString& oldName,
+                              const wxString& newName) const;
+
+private:
+    using ObjectMarks = std::unordered_map<const TData*, int>;
+    // The document objects an operation on object stands for: itself, or the members of a plain
+    // group (nested plain groups are flattened).
+    static void CollectTargets(TData* object, std::vector<TData*>& out);
+    int MoveObjects(TData* object, bool noUndo, int type);
+    // Computes the moved order into out; false when it equals the current order.
+    bool MovedOrder(const std::vector<TData*>& targets, int type, std::vector<TData*>& out) const;
+    bool RestoreOrder(TUndoData& entry);
+    bool OrderMatchesList(TDataGroup* order) const;
+    void AttachInstances(TData* object);
+    TData* GroupCopy(TData* object) const;
+    static void DeleteOwned(TData* object);
+    void InvalidateSymbolIndex() { ++m_symbolListVersion; }
+    void RebuildSymbolIndex() const;
+
+    TDataList m_objects;
+    TObjectList<TDataManaged> m_observers;
+    DModuleUndo* m_undo = nullptr; // not owned
+    int32_t m_moduleId = 0;
+    TData* m_clip = nullptr;
+    TObjectList<TDataGroupSymbol> m_symbols;
+
+    // Name index of the symbol list: first definition of each name, rebuilt on demand.
+    mutable std::unordered_map<wxString, TDataGroupSymbol*> m_symbolIndex;
+    uint64_t m_symbolListVersion = 1;
+    mutable uint64_t m_indexedListVersion = 0;
+    mutable uint64_t m_indexedNameVersion = 0;
+};

@@ -1,0 +1,432 @@
+#include "model/symbol.h"
+
+#include <atomic>
+
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
+
+#include "app/command_ids.h"
+#include "canvas/drawing_resources.h"
+#include "model/data_managed.h"
+#include "model/data_manager.h"
+#include "model/geometry.h"
+#include "model/record.h"
+#include "model/registry.h"
+#include "model/stream.h"
+
+namespace {
+
+// Rename counter shared by every definition (GUI thread only, but cheap to keep atomic).
+std::atomic<uint64_t> nameVersion{1};
+
+// How many instances are being drawn, measured or exploded inside each other right now.
+int symbolDepth = 0;
+
+struct SymbolDepthGuard
+{
+    SymbolDepthGuard() { ++symbolDepth; }
+    ~SymbolDepthGuard() { --symbolDepth; }
+    SymbolDepthGuard(const SymbolDepthGuard&) = delete;
+    SymbolDepthGuard& operator=(const SymbolDepthGuard&) = delete;
+    static bool TooDeep() { return symbolDepth >= kMaxSymbolDepth; }
+};
+
+// Instances among the members, nested plain groups included.
+template <class Visit> void ForEachInstance(const TDataGroup& group, Visit&& visit, int depth = 0)
+{
+    if (depth > TDataGroup::kMaxReadDepth) return;
+    for (int i = 0; i < group.GetCount(); ++i) {
+        const TData* member = group.GetChild(i);
+        if (!member) continue;
+        if (member->IsKindOf(KIND_DATA_SYMBOL)) {
+            visit(const_cast<TDataSymbol*>(static_cast<const TDataSymbol*>(member)));
+        } else if (member->GetKind() == KIND_DATA_GROUP && member->IsKindOf(KIND_DATA_GROUP)) {
+            ForEachInstance(*static_cast<const TDataGroup*>(member), visit, depth + 1);
+        }
+    }
+}
+
+} // namespace
+
+// ---- TDataGroupSymbol ----
+
+TDataGroupSymbol::TDataGroupSymbol()
+{
+    m_kind = KIND_DATA_GROUP_SYMBOL;
+}
+
+TDataGroupSymbol::~TDataGroupSymbol()
+{
+    DeleteAll();
+}
+
+void TDataGroupSymbol::Register()
+{
+    RegisterFactory(KIND_DATA_GROUP_SYMBOL, &TDataGroupSymbol::Create);
+    TDataGroup::Register();
+}
+
+// The canvas gives a definition made for a view its active layer when it attaches it.
+TStreamable* TDataGroupSymbol::Create(TClient*, const wchar_t*)
+{
+    return new TDataGroupSymbol();
+}
+
+DStreamIn& TDataGroupSymbol::Read(DStreamIn& in)
+{
+    int32_t version = 0;
+    if (!ReadRecordHead(in, KIND_DATA_GROUP_SYMBOL, version)) return in;
+    EndRecordHead(in, version, kVersion);
+    name.Read(in);
+    TDataGroup::Read(in);
+    ++nameVersion;
+    if (version < 1) SetChildrenFlag(DATA_NO_CROSS, true);
+    return in;
+}
+
+DStreamOut& TDataGroupSymbol::Write(DStreamOut& out) const
+{
+    WriteRecordHead(out, KIND_DATA_GROUP_SYMBOL, kVersion);
+    out.PutChar(' ');
+    WritePart(out, name);
+    out.PutChar('\t');
+    return TDataGroup::Write(out);
+}
+
+bool TDataGroupSymbol::SetName(const wxString& text)
+{
+    if (text.empty()) return false;
+    name = TString(text);
+    ++nameVersion;
+    return true;
+}
+
+uint64_t TDataGroupSymbol::GetNameVersion()
+{
+    return nameVersion.load();
+}
+
+int TDataGroupSymbol::CountInstances(const wxString& instanceName) const
+{
+    int count = 0;
+    ForEachInstance(*this, [&](TDataSymbol* instance) {
+        if (instanceName.empty() || instance->HasName(instanceName)) ++count;
+    });
+    return count;
+}
+
+void TDataGroupSymbol::CollectUsedNames(std::vector<wxString>& out) const
+{
+    ForEachInstance(*this, [&](TDataSymbol* instance) {
+        if (!instance->GetName().empty()) out.push_back(instance->GetName());
+    });
+}
+
+bool TDataGroupSymbol::RenameSymbol(const wxString& oldName, const wxString& newName)
+{
+    if (newName.empty()) return false;
+    if (name == oldName) SetName(newName);
+    ForEachInstance(*this, [&](TDataSymbol* instance) { instance->Rename(oldName, newName); });
+    return true;
+}
+
+bool TDataGroupSymbol::UpdateInstances(const wxString& changedName)
+{
+    int instances = 0;
+    for (int i = 0; i < members.GetCount(); ++i) {
+        TData* member = members.Get(i);
+        if (!member) break;
+        if (!member->IsKindOf(KIND_DATA_SYMBOL)) continue;
+        member->HandleMessage(MSG_SYMBOL_CHANGED, 0, 0, const_cast<wchar_t*>(changedName.wc_str()));
+        ++instances;
+    }
+    if (instances == 0) return true;
+    TRect united;
+    if (!GetChildrenBounds(united, BOUNDS_RECT)) return true;
+    const int dx = x1 - united.x1;
+    const int dy = y1 - united.y1;
+    united.MoveBy(dx, dy);
+    PlaceAt(united, PLACE_COPY);
+    if (dx != 0 || dy != 0) {
+        SetReference(referenceX + dx, referenceY + dy);
+        for (int i = 0; i < members.GetCount(); ++i) {
+            TData* member = members.Get(i);
+            if (!member) break;
+            member->MoveBy(dx, dy);
+        }
+    }
+    return true;
+}
+
+int TDataGroupSymbol::BuildFrom(const TDataGroup* selection)
+{
+    if (!selection) return 0;
+    x2 = x1 + selection->GetWidth();
+    y2 = y1 + selection->GetHeight();
+    int appended = 0;
+    for (int i = 0; i < selection->GetCount(); ++i) {
+        const TData* member = selection->GetChild(i);
+        if (!member) break;
+        TData* copy = member->Clone(nullptr, 0);
+        if (!copy) break;
+        copy->MoveBy(-selection->x1, -selection->y1);
+        if (!Add(copy)) {
+            delete copy;
+            break;
+        }
+        copy->SetFlag(DATA_NO_CROSS, true);
+        ++appended;
+    }
+    return appended;
+}
+
+// ---- TDataSymbol ----
+
+TDataSymbol::TDataSymbol()
+{
+    m_kind = KIND_DATA_SYMBOL;
+}
+
+TDataSymbol::TDataSymbol(TDataManager* owningManager, int x, int y, const wxString& symbolName)
+    : name(symbolName), manager(owningManager)
+{
+    m_kind = KIND_DATA_SYMBOL;
+    x1 = x;
+    y1 = y;
+    x2 = x + 1;
+    y2 = y + 1;
+    Refit();
+}
+
+TDataSymbol::~TDataSymbol() = default;
+
+void TDataSymbol::Register()
+{
+    RegisterFactory(KIND_DATA_SYMBOL, &TDataSymbol::Create);
+    TDataGroupSymbol::Register();
+}
+
+TStreamable* TDataSymbol::Create(TClient*, const wchar_t*)
+{
+    return new TDataSymbol();
+}
+
+DStreamIn& TDataSymbol::Read(DStreamIn& in)
+{
+    int32_t version = 0;
+    if (!ReadRecordHead(in, KIND_DATA_SYMBOL, version)) return in;
+    if (version > 0) in.ReadInt(referenceX).ReadInt(referenceY);
+    EndRecordHead(in, version, kVersion);
+    name.Read(in);
+    TData::Read(in);
+    Refit();
+    return in;
+}
+
+DStreamOut& TDataSymbol::Write(DStreamOut& out) const
+{
+    WriteRecordHead(out, KIND_DATA_SYMBOL, kVersion);
+    out.PutChar(' ').WriteInt(referenceX).PutChar(' ').WriteInt(referenceY).PutChar('\n');
+    WritePart(out, name);
+    out.PutChar('\t');
+    return TData::Write(out);
+}
+
+bool TDataSymbol::IsKindOf(int kind) const
+{
+    return kind == KIND_DATA_SYMBOL || TData::IsKindOf(kind);
+}
+
+wxPoint TDataSymbol::GetPivot() const
+{
+    return wxPoint(x1 + referenceX, y1 + referenceY);
+}
+
+void TDataSymbol::GetBounds(TRect* out, int mode) const
+{
+    if (!out) return;
+    if (mode == BOUNDS_ORIGIN_SIZE) {
+        out->x1 = x1 + referenceX;
+        out->y1 = y1 + referenceY;
+        out->x2 = out->x1 + GetWidth();
+        out->y2 = out->y1 + GetHeight();
+        return;
+    }
+    const TDataGroupSymbol* definition = SymbolDepthGuard::TooDeep() ? nullptr : GetDefinition();
+    if (!definition) {
+        TRect::GetBounds(out, mode);
+        return;
+    }
+    TRect bounds;
+    {
+        SymbolDepthGuard guard;
+        definition->GetBounds(&bounds, mode);
+    }
+    bounds.MoveBy(x1, y1);
+    if (angle != 0) {
+        const wxPoint pivot = GetPivot();
+        GetRotatedBounds(out, bounds, angle, pivot.x, pivot.y);
+    } else {
+        out->SetRect(bounds);
+    }
+}
+
+void TDataSymbol::SetOwner(TClient* view)
+{
+    TData::SetOwner(view);
+    if (!view) {
+        manager = nullptr;
+        return;
+    }
+    if (TDataManaged* observer = GetViewObserver(view))
+        if (observer->GetManager()) manager = observer->GetManager();
+}
+
+void TDataSymbol::DrawOutline(wxGCDC* dc, bool withName)
+{
+    dc->GetGraphicsContext()->DrawRectangle(0, 0, GetWidth(), GetHeight());
+    if (withName) {
+        wxGraphicsContext* gc = dc->GetGraphicsContext();
+        gc->SetFont(dc->GetFont(), dc->GetTextForeground());
+        gc->DrawText(name, 4.0, 4.0);
+    }
+}
+
+bool TDataSymbol::Draw(wxGCDC* dc, int mode, int code, TPage* page)
+{
+    wxGraphicsContext* gc = dc ? dc->GetGraphicsContext() : nullptr;
+    if (!gc) return false;
+    const wxPen oldPen = dc->GetPen();
+    const wxBrush oldBrush = dc->GetBrush();
+    gc->PushState();
+    if (mode == DRAW_GHOST) {
+        dc->SetPen(GhostPen ? static_cast<const wxPen&>(*GhostPen) : *wxBLUE_PEN);
+        dc->SetBrush(GhostBrush ? static_cast<const wxBrush&>(*GhostBrush) : *wxTRANSPARENT_BRUSH);
+    } else {
+        dc->SetPen(pen);
+        dc->SetBrush(brush);
+    }
+    wxGraphicsMatrix matrix = gc->GetTransform();
+    matrix.Translate(x1 + referenceX, y1 + referenceY);
+    if (angle != 0) matrix.Rotate(-(angle / kDegreesPerRadian));
+    matrix.Translate(-referenceX, -referenceY);
+    gc->SetTransform(matrix);
+
+    if (mode == DRAW_GHOST) {
+        DrawOutline(dc, false);
+        DrawReferenceCross(dc, referenceX, referenceY, 8);
+    } else {
+        TDataGroupSymbol* definition = SymbolDepthGuard::TooDeep() ? nullptr : GetDefinition();
+        if (definition) {
+            SymbolDepthGuard guard;
+            for (int i = 0; i < definition->GetCount(); ++i)
+                if (TData* member = definition->GetChild(i)) member->Draw(dc, mode, code, page);
+        } else {
+            DrawOutline(dc, true);
+        }
+    }
+    gc->PopState();
+    dc->SetPen(oldPen);
+    dc->SetBrush(oldBrush);
+    return true;
+}
+
+int TDataSymbol::HandleMessage(int code, int a, int b, void* data)
+{
+    if (code == ID_EXPLODE) return data ? Explode(static_cast<TDataGroup*>(data)) : 0;
+    if (code == MSG_SYMBOL_CHANGED) {
+        Refit();
+        return 1;
+    }
+    return TData::HandleMessage(code, a, b, data);
+}
+
+void TDataSymbol::SetLayer(uint16_t newLayer)
+{
+    layer = newLayer;
+}
+
+uint16_t TDataSymbol::GetLayer() const
+{
+    if (const TDataGroupSymbol* definition = GetDefinition()) return definition->GetLayer();
+    // No view to ask for its active layer here: the instance's own layer stands in.
+    return layer;
+}
+
+TData* TDataSymbol::Clone(TData* target, int flag) const
+{
+    TDataSymbol* copy = nullptr;
+    if (!target) {
+        const wxPoint reference = GetPivot();
+        copy = new TDataSymbol(manager, reference.x, reference.y, name);
+    } else {
+        copy = dynamic_cast<TDataSymbol*>(target);
+        if (!copy) return TData::Clone(target, flag);
+    }
+    TData::Clone(copy, flag);
+    copy->referenceX = referenceX;
+    copy->referenceY = referenceY;
+    copy->name = name;
+    return copy;
+}
+
+void TDataSymbol::PlaceAt(const TRect& target, int mode)
+{
+    if (mode == PLACE_MOVE)
+        MoveBy(target.x1 - x1 - referenceX, target.y1 - y1 - referenceY);
+    else
+        SetBounds(target, mode);
+}
+
+bool TDataSymbol::SetName(const wxString& text)
+{
+    if (text.empty()) return false;
+    name = TString(text);
+    return true;
+}
+
+void TDataSymbol::Rename(const wxString& oldName, const wxString& newName)
+{
+    if (name == oldName) name = TString(newName);
+}
+
+TDataGroupSymbol* TDataSymbol::GetDefinition() const
+{
+    return manager ? manager->FindSymbol(name) : nullptr;
+}
+
+void TDataSymbol::Refit()
+{
+    const TDataGroupSymbol* definition = GetDefinition();
+    if (!definition) return;
+    TRect::MoveBy(referenceX, referenceY);
+    x2 = x1 + definition->GetWidth();
+    y2 = y1 + definition->GetHeight();
+    definition->GetReference(referenceX, referenceY);
+    TRect::MoveBy(-referenceX, -referenceY);
+}
+
+int TDataSymbol::Explode(TDataGroup* out)
+{
+    if (!out || SymbolDepthGuard::TooDeep()) return 0;
+    TDataGroupSymbol* definition = GetDefinition();
+    if (!definition) return 0;
+    TRect bounds;
+    GetBounds(&bounds, BOUNDS_RECT);
+    SymbolDepthGuard guard;
+    int appended = 0;
+    for (int i = 0; i < definition->GetCount(); ++i) {
+        const TData* member = definition->GetChild(i);
+        if (!member) break;
+        TData* piece = member->Clone(nullptr, 0);
+        if (!piece) break;
+        piece->MoveBy(bounds.x1, bounds.y1);
+        piece->SetFlag(DATA_NO_CROSS, false);
+        if (!out->Add(piece)) {
+            delete piece;
+            break;
+        }
+        ++appended;
+    }
+    return appended;
+}

@@ -1,0 +1,122 @@
+// Symbols: a named drawing kept once in a document (the definition, kept in the document's
+// symbol list) and placed any number of times (the instances, ordinary document objects that
+// refer to their definition by name).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/data.h"
+#include "model/data_group.h"
+#include "model/tstring.h"
+
+class TDataManager;
+
+// How deep instances may nest inside definitions when drawn, measured or exploded. Files can
+// hold deeper (or cyclic) nestings; past this depth an instance draws as its outline.
+constexpr int kMaxSymbolDepth = 32;
+
+// The definition: a group that owns its members, stored relative to its origin.
+class TDataGroupSymbol : public TDataGroup
+{
+public:
+    static constexpr int32_t kVersion = 1;
+
+    TDataGroupSymbol();
+    // Deletes the members.
+    ~TDataGroupSymbol() override;
+
+    // Enters Create as the factory of the definition kind, then registers the group.
+    static void Register();
+    static TStreamable* Create(TClient* view, const wchar_t* option);
+
+    DStreamIn& Read(DStreamIn& in) override;
+    DStreamOut& Write(DStreamOut& out) const override;
+
+    const TString& GetName() const { return name; }
+    // False and unchanged for an empty text.
+    bool SetName(const wxString& text);
+    bool HasName(const wxString& text) const { return name == text; }
+    // Changes with every rename of any definition, so that name indexes know when to rebuild.
+    static uint64_t GetNameVersion();
+
+    // The instance members (nested plain groups included), all of them for an empty name.
+    int CountInstances(const wxString& instanceName) const;
+    // The names the instance members use, in member order.
+    void CollectUsedNames(std::vector<wxString>& out) const;
+    bool RenameSymbol(const wxString& oldName, const wxString& newName);
+    bool UpdateInstances(const wxString& changedName);
+    // Clones of the selection's members, moved to the definition's origin; the number appended.
+    int BuildFrom(const TDataGroup* selection);
+
+private:
+    TString name;
+};
+
+// An instance: draws its definition's members moved to its rectangle and turned by its angle
+// about its reference point.
+class TDataSymbol : public TData
+{
+public:
+    static constexpr int32_t kVersion = 1;
+
+    // A blank instance for the record reader.
+    TDataSymbol();
+    // At (x, y), refitted to the definition of that name when the manager knows it.
+    TDataSymbol(TDataManager* manager, int x, int y, const wxString& symbolName);
+    ~TDataSymbol() override;
+
+    // Enters the instance factory, then registers the definition and the group.
+    static void Register();
+    // Without a view a blank instance; placing one interactively belongs to the canvas.
+    static TStreamable* Create(TClient* view, const wchar_t* option);
+
+    DStreamIn& Read(DStreamIn& in) override;
+    DStreamOut& Write(DStreamOut& out) const override;
+    bool IsKindOf(int kind) const override;
+    wxPoint GetPivot() const override;
+    void GetBounds(TRect* out, int mode) const override;
+    void SetOwner(TClient* view) override;
+    bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override;
+    int HandleMessage(int code, int a, int b, void* data) override;
+    void SetLayer(uint16_t newLayer) override;
+    uint16_t GetLayer() const override;
+    TData* Clone(TData* target, int flag) const override;
+
+    // PLACE_MOVE puts the reference point on target's top-left corner.
+    virtual void PlaceAt(const TRect& target, int mode);
+
+    const TString& GetName() const { return name; }
+    bool SetName(const wxString& text);
+    // False when the instance has no name.
+    bool HasName(const wxString& text) const { return !name.empty() && name == text; }
+    void Rename(const wxString& oldName, const wxString& newName);
+
+    void SetManager(TDataManager* newManager) { manager = newManager; }
+    TDataManager* GetManager() const { return manager; }
+    TDataGroupSymbol* GetDefinition() const;
+    void GetReference(int& x, int& y) const
+    {
+        x = referenceX;
+        y = referenceY;
+    }
+    void SetReference(int x, int y)
+    {
+        referenceX = x;
+        referenceY = y;
+    }
+
+    // Takes the definition's size and reference offset, keeping the reference point in place.
+    void Refit();
+    // Appends unrotated clones of the definition's members, placed at the instance's bounding
+    // box; the number appended.
+    int Explode(TDataGroup* out);
+
+private:
+    void DrawOutline(wxGCDC* dc, bool withName);
+
+    TString name;
+    int32_t referenceX = 0;
+    int32_t referenceY = 0;
+    TDataManager* manager = nullptr; // not owned
+};

@@ -1,0 +1,586 @@
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/uiaction.h>
+
+#include "app/command_ids.h"
+#include "app/events.h"
+#include "canvas/client.h"
+#include "canvas/drawing_resources.h"
+#include "canvas/yield.h"
+#include "model/brush.h"
+#include "model/data.h"
+#include "model/data_manager.h"
+#include "model/pen.h"
+
+namespace {
+
+const wxColour kPaper(255, 255, 200);
+const wxColour kRed(255, 0, 0);
+const wxColour kBlue(0, 0, 255);
+const wxColour kGreen(0, 160, 0);
+
+wxColour PixelAt(const wxImage& image, int x, int y)
+{
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+} // namespace
+
+// Colours print as their components in failure messages.
+void PrintTo(const wxColour& colour, std::ostream* out)
+{
+    *out << "(" << int(colour.Red()) << ", " << int(colour.Green()) << ", " << int(colour.Blue()) << ")";
+}
+
+namespace {
+
+// An object that tells which layer pass drew it and which messages it got.
+class TProbe : public TData
+{
+public:
+    TProbe(int x, int y, int w, int h, const wxColour& fill, uint16_t onLayer)
+    {
+        x1 = x;
+        y1 = y;
+        x2 = x + w;
+        y2 = y + h;
+        SetPen(TPen(fill, 1, wxPENSTYLE_SOLID));
+        SetBrush(TBrush(fill, wxBRUSHSTYLE_SOLID));
+        SetLayer(onLayer);
+    }
+    bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override
+    {
+        drawnInPass.push_back(page ? page->GetActiveLayer() : 0);
+        return TData::Draw(dc, mode, code, page);
+    }
+    int HandleMessage(int code, int a, int b, void* data) override
+    {
+        messages.push_back(code);
+        if (code == ID_UPDATE_FIELDS) drawnWhenUpdated = drawnInPass.size();
+        return TData::HandleMessage(code, a, b, data);
+    }
+    std::vector<uint16_t> drawnInPass;
+    std::vector<int> messages;
+    size_t drawnWhenUpdated = 99;
+};
+
+// Records the window areas the canvas invalidates.
+class TRecordingClient : public TClient
+{
+public:
+    using TClient::TClient;
+    void Refresh(bool erase = true, const wxRect* rect = nullptr) override
+    {
+        refreshed.push_back(rect ? *rect : wxRect(GetClientSize()));
+        TClient::Refresh(erase, rect);
+    }
+    std::vector<wxRect> refreshed;
+};
+
+class ClientTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CreateDrawingResources();
+        frame = new wxFrame(nullptr, wxID_ANY, "canvas", wxDefaultPosition, wxSize(420, 340));
+        frame->CreateStatusBar(2);
+    }
+    void TearDown() override
+    {
+        if (client) client->SetManager(nullptr);
+        document.reset();
+        frame->Destroy();
+        YieldEvents();
+        DeleteDrawingResources();
+    }
+    TRecordingClient* MakeClient(int pageWidth, int pageHeight)
+    {
+        client = new TRecordingClient(frame, pageWidth, pageHeight);
+        document = std::make_unique<TDataManager>();
+        document->AddObserver(client);
+        client->SetManager(document.get());
+        frame->Show();
+        frame->SendSizeEvent();
+        YieldEvents();
+        return client;
+    }
+    TProbe* Add(TProbe* object)
+    {
+        document->AddObject(object, NOTIFY_ADDED, true, false);
+        return object;
+    }
+    // The canvas painted into a bitmap as large as the area, scroll and zoom as they are.
+    wxImage PaintToImage(const wxRect& area)
+    {
+        wxBitmap bitmap(area.width, area.height, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetDeviceOrigin(-area.x, -area.y);
+            client->PaintArea(dc, area);
+        }
+        return bitmap.ConvertToImage();
+    }
+    void Repaint()
+    {
+        client->Refresh(false);
+        client->Update();
+        YieldEvents();
+    }
+
+    wxFrame* frame = nullptr;
+    TRecordingClient* client = nullptr;
+    std::unique_ptr<TDataManager> document;
+};
+
+TEST_F(ClientTest, ZoomIsClampedAndMarksTheDocument)
+{
+    MakeClient(10000, 8000);
+    EXPECT_DOUBLE_EQ(client->GetZoom(), 1.0);
+    EXPECT_EQ(client->IsModified(), 0);
+
+    EXPECT_EQ(client->SetZoom(0.05), 1);
+    EXPECT_DOUBLE_EQ(client->GetZoom(), 0.1);
+    EXPECT_EQ(client->GetVirtualSize(), wxSize(1000, 800));
+    EXPECT_EQ(client->IsModified(), 1);
+
+    EXPECT_EQ(client->SetZoom(20), 1);
+    EXPECT_DOUBLE_EQ(client->GetZoom(), 10.0);
+    EXPECT_EQ(client->GetVirtualSize(), wxSize(100000, 80000));
+
+    client->SetModified(0);
+    client->refreshed.clear();
+    EXPECT_EQ(client->SetZoom(10.0), 0) << "the current zoom again";
+    EXPECT_EQ(client->IsModified(), 0);
+    EXPECT_TRUE(client->refreshed.empty());
+
+    EXPECT_EQ(client->SetZoom(2.5), 1);
+    EXPECT_EQ(client->GetVirtualSize(), wxSize(25000, 20000));
+}
+
+TEST_F(ClientTest, PageAndDeviceConversionsRoundTripWithScrolling)
+{
+    MakeClient(20000, 20000);
+    for (const double zoom : {0.1, 0.125, 1.0, 2.5, 10.0}) {
+        SCOPED_TRACE(zoom);
+        client->SetZoom(zoom);
+        client->Scroll(7, 9); // 70, 90 pixels
+        ASSERT_EQ(client->CalcUnscrolledPosition(wxPoint(0, 0)), wxPoint(70, 90));
+        // The finer of the two grids always comes back exactly; the coarser within half a step.
+        for (const wxPoint device : {wxPoint(0, 0), wxPoint(5, 5), wxPoint(133, 57), wxPoint(-3, 250)}) {
+            const wxPoint back = client->PageToDevice(client->DeviceToPage(device));
+            if (zoom <= 1.0) {
+                EXPECT_EQ(back, device);
+            } else {
+                EXPECT_LE(std::abs(back.x - device.x), zoom / 2 + 0.5);
+                EXPECT_LE(std::abs(back.y - device.y), zoom / 2 + 0.5);
+            }
+        }
+        for (const wxPoint page : {wxPoint(0, 0), wxPoint(35, 45), wxPoint(1200, 880)}) {
+            const wxPoint back = client->DeviceToPage(client->PageToDevice(page));
+            if (zoom >= 1.0) {
+                EXPECT_EQ(back, page);
+            } else {
+                EXPECT_LE(std::abs(back.x - page.x), 0.5 / zoom + 0.5);
+                EXPECT_LE(std::abs(back.y - page.y), 0.5 / zoom + 0.5);
+            }
+        }
+        const wxRect pageRect(40, 60, 300, 200);
+        const wxRect device = client->PageRectToDevice(pageRect);
+        EXPECT_EQ(device.GetPosition(), client->PageToDevice(pageRect.GetPosition()));
+        if (zoom >= 1.0) {
+            EXPECT_EQ(client->DeviceRectToPage(device), pageRect);
+        }
+    }
+
+    client->SetZoom(1.0);
+    client->Scroll(3, 4);
+    EXPECT_EQ(client->DeviceToPage(wxPoint(5, 5)), wxPoint(35, 45));
+    EXPECT_EQ(client->PageToDevice(wxPoint(35, 45)), wxPoint(5, 5));
+
+    client->SetZoom(3.0);
+    client->Scroll(0, 0);
+    EXPECT_EQ(client->DeviceToPage(wxPoint(1, 0)).x, 0);
+    EXPECT_EQ(client->DeviceToPage(wxPoint(2, 0)).x, 1);
+    EXPECT_EQ(client->DeviceToPage(wxPoint(-2, 0)).x, -1);
+    EXPECT_EQ(client->PageToDevice(wxPoint(1, 0)).x, 3);
+}
+
+TEST_F(ClientTest, UnitConversionsFollowThePageRatio)
+{
+    MakeClient(100, 100);
+    client->GetPage()->SetRatio(0.5);
+    EXPECT_EQ(client->UnitsToPoint(wxRealPoint(1.25, -1.25)), wxPoint(3, -3));
+    EXPECT_EQ(client->UnitsToSize(wxRealPoint(2.0, 0.7)), wxSize(4, 1));
+    EXPECT_EQ(client->UnitsToPixels(-0.75), -2);
+    EXPECT_DOUBLE_EQ(client->PointToUnits(wxPoint(10, -4)).x, 5.0);
+    EXPECT_DOUBLE_EQ(client->PointToUnits(wxPoint(10, -4)).y, -2.0);
+    EXPECT_DOUBLE_EQ(client->SizeToUnits(wxSize(6, 8)).y, 4.0);
+    EXPECT_DOUBLE_EQ(client->PixelsToUnits(7), 3.5);
+    EXPECT_DOUBLE_EQ(client->PixelsToUnitsD(0.5), 0.25);
+    EXPECT_DOUBLE_EQ(client->AreaToUnits(100.0), 25.0);
+
+    client->GetPage()->SetRatio(0.0);
+    EXPECT_EQ(client->UnitsToPoint(wxRealPoint(1.5, -2.5)), wxPoint(2, -3)) << "a ratio of 0 divides by 1";
+    EXPECT_EQ(client->UnitsToPixels(4.4), 4);
+}
+
+TEST(ClientHelpers, ClampAndRange)
+{
+    EXPECT_TRUE(IsInRange(1, 1, 9));
+    EXPECT_TRUE(IsInRange(9, 1, 9));
+    EXPECT_FALSE(IsInRange(10, 1, 9));
+    EXPECT_DOUBLE_EQ(ClampDouble(0.05, 0.1, 10.0), 0.1);
+    EXPECT_DOUBLE_EQ(ClampDouble(11.0, 0.1, 10.0), 10.0);
+    EXPECT_DOUBLE_EQ(ClampDouble(2.0, 0.1, 10.0), 2.0);
+    EXPECT_EQ(ClampInt(-4, 0, 5), 0);
+    EXPECT_EQ(ClampInt(6, 0, 5), 5);
+}
+
+TEST_F(ClientTest, PaintsPaperBorderAndGrid)
+{
+    MakeClient(100, 80);
+    TPage* page = client->GetPage();
+    page->SetBackgroundColour(kPaper);
+    page->ShowGrid(1);
+    page->SetGridSizeXY(10, 10);
+    const wxImage image = PaintToImage(wxRect(0, 0, 120, 100));
+    const wxColour grid = GridPen->GetColour();
+
+    EXPECT_EQ(PixelAt(image, 110, 50), *wxLIGHT_GREY) << "the window around the page";
+    EXPECT_EQ(PixelAt(image, 50, 90), *wxLIGHT_GREY);
+    EXPECT_EQ(PixelAt(image, 0, 45), *wxBLACK) << "left border";
+    EXPECT_EQ(PixelAt(image, 99, 45), *wxBLACK) << "right border";
+    EXPECT_EQ(PixelAt(image, 45, 0), *wxBLACK) << "top border";
+    EXPECT_EQ(PixelAt(image, 45, 79), *wxBLACK) << "bottom border";
+    for (int x = 10; x <= 90; x += 10)
+        EXPECT_EQ(PixelAt(image, x, 45), grid) << "vertical line at " << x;
+    for (int y = 10; y <= 70; y += 10)
+        EXPECT_EQ(PixelAt(image, 45, y), grid) << "horizontal line at " << y;
+    EXPECT_EQ(PixelAt(image, 15, 15), kPaper);
+    EXPECT_EQ(PixelAt(image, 95, 75), kPaper) << "no line at the page edge";
+    EXPECT_EQ(PixelAt(image, 10, 3), grid) << "lines start inside the border";
+
+    page->SetGridSizeXY(0, 10);
+    const wxImage noStep = PaintToImage(wxRect(0, 0, 120, 100));
+    EXPECT_EQ(PixelAt(noStep, 10, 45), kPaper);
+    EXPECT_EQ(PixelAt(noStep, 45, 10), kPaper);
+    EXPECT_EQ(PixelAt(noStep, 0, 45), *wxBLACK);
+
+    page->SetGridSizeXY(10, 10);
+    page->ShowGrid(0);
+    const wxImage gridOff = PaintToImage(wxRect(0, 0, 120, 100));
+    EXPECT_EQ(PixelAt(gridOff, 10, 45), kPaper);
+}
+
+TEST_F(ClientTest, GridAndPageFollowZoomAndScroll)
+{
+    MakeClient(2000, 2000);
+    TPage* page = client->GetPage();
+    page->SetBackgroundColour(kPaper);
+    page->ShowGrid(1);
+    page->SetGridSizeXY(50, 50);
+    client->SetZoom(2.0);
+    client->Scroll(10, 0); // 100 pixels: page x 50 is at device x 0
+    const wxImage image = PaintToImage(wxRect(0, 0, 300, 200));
+    const wxColour grid = GridPen->GetColour();
+    EXPECT_NE(PixelAt(image, 100, 30), kPaper) << "page x 100 at device x 100";
+    EXPECT_EQ(PixelAt(image, 50, 30), kPaper);
+    EXPECT_NE(PixelAt(image, 30, 100), kPaper) << "page y 50 at device y 100";
+    (void)grid;
+}
+
+TEST_F(ClientTest, LayersDrawFromTheEighthToTheFirstAndSkipHiddenOnes)
+{
+    MakeClient(200, 200);
+    TPage* page = client->GetPage();
+    page->SetBackgroundColour(*wxWHITE);
+    page->SetActiveLayer(LAYER_5);
+    // Listed first, on layer 1: drawn last, so on top of the layer-2 object listed after it.
+    TProbe* top = Add(new TProbe(20, 20, 60, 60, kRed, LAYER_1));
+    TProbe* below = Add(new TProbe(50, 50, 60, 60, kBlue, LAYER_2));
+    TProbe* hidden = Add(new TProbe(120, 120, 40, 40, kGreen, LAYER_3));
+    TProbe* twice = Add(new TProbe(150, 20, 20, 20, kGreen, LAYER_6 | LAYER_7));
+    page->SetVisibleLayers(LAYER_MASK_ALL & ~LAYER_3);
+    for (TProbe* p : {top, below, hidden, twice})
+        p->drawnInPass.clear();
+
+    const wxImage image = PaintToImage(wxRect(0, 0, 200, 200));
+    EXPECT_EQ(PixelAt(image, 65, 65), kRed) << "layer 1 lies on top of layer 2";
+    EXPECT_EQ(PixelAt(image, 100, 100), kBlue);
+    EXPECT_EQ(PixelAt(image, 140, 140), *wxWHITE) << "a hidden layer is not drawn";
+    EXPECT_TRUE(hidden->drawnInPass.empty());
+    EXPECT_EQ(top->drawnInPass, std::vector<uint16_t>{LAYER_1});
+    EXPECT_EQ(below->drawnInPass, std::vector<uint16_t>{LAYER_2});
+    EXPECT_EQ(twice->drawnInPass, (std::vector<uint16_t>{LAYER_7, LAYER_6})) << "once in each pass";
+    EXPECT_EQ(client->GetActiveLayer(), LAYER_5) << "the user's active layer is back";
+}
+
+TEST_F(ClientTest, AutomaticTextsAreUpdatedBeforeDrawing)
+{
+    MakeClient(200, 200);
+    TProbe* field = Add(new TProbe(10, 10, 20, 20, kRed, LAYER_1));
+    TProbe* plain = Add(new TProbe(40, 10, 20, 20, kRed, LAYER_1));
+    field->SetFlag(DATA_FIELD_TEXT, true);
+    for (TProbe* p : {field, plain}) {
+        p->messages.clear();
+        p->drawnInPass.clear();
+    }
+    PaintToImage(wxRect(0, 0, 100, 100));
+    EXPECT_EQ(field->messages, std::vector<int>{ID_UPDATE_FIELDS});
+    EXPECT_EQ(field->drawnWhenUpdated, 0u) << "the text is refreshed before it is drawn";
+    EXPECT_TRUE(plain->messages.empty());
+}
+
+TEST_F(ClientTest, OnlyObjectsInTheRepaintedAreaAreDrawn)
+{
+    MakeClient(2000, 2000);
+    TProbe* inside = Add(new TProbe(10, 10, 20, 20, kRed, LAYER_1));
+    TProbe* outside = Add(new TProbe(900, 900, 20, 20, kRed, LAYER_1));
+    TProbe* turned = Add(new TProbe(150, 40, 100, 4, kBlue, LAYER_1));
+    turned->angle = 90; // turned about its pivot, it reaches into the area
+    for (TProbe* p : {inside, outside, turned})
+        p->drawnInPass.clear();
+    PaintToImage(wxRect(0, 0, 150, 150));
+    EXPECT_EQ(inside->drawnInPass.size(), 1u);
+    EXPECT_TRUE(outside->drawnInPass.empty());
+    TRect drawn;
+    turned->GetBounds(&drawn, BOUNDS_ROTATED_WIDE);
+    EXPECT_EQ(turned->drawnInPass.size(), drawn.x1 <= 150 ? 1u : 0u);
+
+    // A moved object is measured again.
+    outside->MoveBy(-880, -880);
+    outside->drawnInPass.clear();
+    PaintToImage(wxRect(0, 0, 150, 150));
+    EXPECT_EQ(outside->drawnInPass.size(), 1u);
+}
+
+TEST_F(ClientTest, NoticesAttachRefreshAndMarkModified)
+{
+    MakeClient(400, 400);
+    TProbe* object = new TProbe(10, 10, 20, 20, kRed, LAYER_1);
+    client->refreshed.clear();
+    document->AddObject(object, NOTIFY_ADDED, true, false);
+    EXPECT_EQ(object->GetOwner(), client);
+    EXPECT_EQ(object->messages, std::vector<int>{ID_UPDATE_FIELDS});
+    EXPECT_EQ(client->refreshed.size(), 1u);
+    EXPECT_EQ(client->IsModified(), 1);
+
+    client->SetModified(0);
+    client->refreshed.clear();
+    client->Notify(object, NOTIFY_SYMBOL_REFERENCE_MOVED);
+    EXPECT_TRUE(client->refreshed.empty());
+    EXPECT_EQ(client->IsModified(), 1);
+
+    client->refreshed.clear();
+    client->Notify(nullptr, NOTIFY_AFTER_CHANGE);
+    EXPECT_TRUE(client->refreshed.empty());
+}
+
+TEST_F(ClientTest, MovingARotatedObjectRefreshesItsOldAndNewDrawnArea)
+{
+    MakeClient(600, 600);
+    client->GetPage()->SetBackgroundColour(*wxWHITE);
+    client->SetZoom(1.5);
+    TProbe* bar = Add(new TProbe(100, 100, 120, 10, kRed, LAYER_1));
+    bar->SetPen(TPen(kRed, 6, wxPENSTYLE_SOLID));
+    bar->angle = 45;
+    Repaint();
+
+    const auto covers = [&](const TData& object) {
+        TRect drawn;
+        object.GetBounds(&drawn, BOUNDS_ROTATED_WIDE);
+        const wxRect device =
+            client->PageRectToDevice(wxRect(drawn.x1, drawn.y1, drawn.GetWidth(), drawn.GetHeight()));
+        for (const wxRect& r : client->refreshed)
+            if (r.Contains(device)) return true;
+        return false;
+    };
+
+    // The document's move: the old state, then the moved object.
+    TProbe before(0, 0, 1, 1, kRed, LAYER_1);
+    bar->Clone(&before, 1);
+    bar->MoveBy(150, 60);
+    client->refreshed.clear();
+    client->Notify(&before, NOTIFY_BEFORE_CHANGE);
+    client->Notify(bar, NOTIFY_AFTER_CHANGE);
+    EXPECT_TRUE(covers(before)) << "the old drawn area";
+    EXPECT_TRUE(covers(*bar)) << "the new drawn area";
+    client->Update();
+    YieldEvents();
+
+    // No red pixel is left outside the object's new drawn area.
+    const wxImage picture = client->GetLastPaint().ConvertToImage();
+    TRect drawn;
+    bar->GetBounds(&drawn, BOUNDS_ROTATED_WIDE);
+    const wxRect now =
+        client->PageRectToDevice(wxRect(drawn.x1, drawn.y1, drawn.GetWidth(), drawn.GetHeight()));
+    int stale = 0, shown = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x) {
+            const bool reddish = picture.GetRed(x, y) > 200 && picture.GetGreen(x, y) < 150;
+            if (!reddish) continue;
+            if (now.Contains(x, y))
+                ++shown;
+            else
+                ++stale;
+        }
+    EXPECT_EQ(stale, 0);
+    EXPECT_GT(shown, 100);
+
+    // The object's own refresh covers its drawn area too.
+    client->refreshed.clear();
+    client->RefreshObject(bar, false);
+    EXPECT_TRUE(covers(*bar));
+}
+
+TEST_F(ClientTest, AClickMapsToTheObjectDrawnThere)
+{
+    MakeClient(3000, 3000);
+    client->GetPage()->SetBackgroundColour(*wxWHITE);
+    client->SetZoom(2.5);
+    client->Scroll(20, 30);
+    TProbe* target = Add(new TProbe(150, 150, 30, 20, kBlue, LAYER_1));
+    Add(new TProbe(100, 100, 20, 20, kRed, LAYER_1));
+    Repaint();
+
+    wxPoint clicked(-1, -1);
+    client->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& event) {
+        clicked = event.GetPosition();
+        event.Skip();
+    });
+    const wxPoint device = client->PageToDevice(wxPoint(172, 155));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(client->ClientToScreen(device));
+    YieldEvents();
+    mouse.MouseDown();
+    mouse.MouseUp();
+    for (int i = 0; i < 50 && clicked.x < 0; ++i) {
+        wxMilliSleep(10);
+        YieldEvents();
+    }
+    ASSERT_EQ(clicked, device);
+    const wxImage picture = client->GetLastPaint().ConvertToImage();
+    EXPECT_EQ(PixelAt(picture, clicked.x, clicked.y), kBlue) << "the object is drawn under the pointer";
+    const wxPoint page = client->DeviceToPage(clicked);
+    EXPECT_TRUE(target->HitTestPoint(page));
+    EXPECT_EQ(document->FindObjectAt(page, LAYER_MASK_ALL), target);
+}
+
+TEST_F(ClientTest, OverlayDrawsOverTheLastPaintAndGoesAway)
+{
+    MakeClient(400, 400);
+    client->GetPage()->SetBackgroundColour(*wxWHITE);
+    Add(new TProbe(20, 20, 40, 40, kRed, LAYER_1));
+    Repaint();
+    const wxImage painted = client->GetLastPaint().ConvertToImage();
+
+    TProbe ghost(100, 100, 60, 40, kGreen, LAYER_1);
+    ghost.SetPen(TPen(kGreen, 5, wxPENSTYLE_SOLID));
+    EXPECT_TRUE(client->DrawOverlayObject(&ghost, DRAW_NORMAL, ID_DRAW_OVERLAY));
+    const wxImage shown = client->GetOverlayPicture().ConvertToImage();
+    EXPECT_EQ(PixelAt(shown, 130, 120), kGreen);
+    EXPECT_EQ(PixelAt(shown, 40, 40), kRed) << "the page is under it";
+    EXPECT_EQ(PixelAt(client->GetLastPaint().ConvertToImage(), 130, 120), *wxWHITE)
+        << "the kept picture holds no ghost";
+
+    // A highlight is drawn with every overlay drawing, in ghost mode.
+    TProbe marked(200, 200, 40, 40, kGreen, LAYER_1);
+    client->SetHighlightObject(&marked);
+    EXPECT_EQ(client->GetHighlightObject(), &marked);
+    ghost.MoveBy(-80, 0);
+    client->DrawOverlayObject(&ghost, DRAW_NORMAL, ID_DRAW_OVERLAY);
+    const wxImage both = client->GetOverlayPicture().ConvertToImage();
+    EXPECT_EQ(PixelAt(both, 130, 120), *wxWHITE) << "the previous drawing is gone";
+    EXPECT_EQ(PixelAt(both, 50, 120), kGreen);
+    bool ghostPixels = false;
+    for (int x = 198; x <= 242 && !ghostPixels; ++x)
+        ghostPixels = PixelAt(both, x, 200) != *wxWHITE || PixelAt(both, x, 201) != *wxWHITE;
+    EXPECT_TRUE(ghostPixels) << "the highlight's outline";
+
+    EXPECT_FALSE(client->DrawOverlayObject(&ghost, 0, 0));
+    client->SetHighlightObject(nullptr);
+    EXPECT_EQ(client->GetHighlightObject(), nullptr);
+    EXPECT_FALSE(client->DrawOverlayObject(nullptr, DRAW_GHOST, 0));
+    EXPECT_FALSE(client->DrawObjectDirect(nullptr, DRAW_NORMAL, 0));
+    EXPECT_EQ(client->Edit(nullptr, ID_POSITION), 0);
+    const wxImage after = client->GetLastPaint().ConvertToImage();
+    EXPECT_EQ(PixelAt(after, 40, 40), PixelAt(painted, 40, 40));
+}
+
+TEST_F(ClientTest, ScrollingRedrawsTheOverlayAfterThePaint)
+{
+    MakeClient(2000, 2000);
+    client->GetPage()->SetBackgroundColour(*wxWHITE);
+    Repaint();
+    TProbe moving(100, 100, 40, 40, kGreen, LAYER_1);
+    client->SetOverlayObject(&moving);
+    client->DrawOverlayObject(&moving, DRAW_GHOST, ID_DRAW_OVERLAY);
+
+    int redraws = 0;
+    client->Bind(EVT_OVERLAY_REDRAW, [&](wxCommandEvent& event) {
+        ++redraws;
+        event.Skip();
+    });
+    wxScrollWinEvent scroll(wxEVT_SCROLLWIN_LINEDOWN, 0, wxVERTICAL);
+    scroll.SetEventObject(client);
+    client->GetEventHandler()->ProcessEvent(scroll);
+    EXPECT_EQ(redraws, 0) << "queued, not run at once";
+    for (int i = 0; i < 20 && redraws == 0; ++i)
+        YieldEvents();
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(client->CalcUnscrolledPosition(wxPoint(0, 0)), wxPoint(0, 10));
+    const wxImage shown = client->GetOverlayPicture().ConvertToImage();
+    // The ghost's outline is now 10 pixels higher in the window.
+    bool outline = false;
+    for (int x = 98; x <= 142 && !outline; ++x)
+        outline = PixelAt(shown, x, 90) != *wxWHITE || PixelAt(shown, x, 91) != *wxWHITE;
+    EXPECT_TRUE(outline);
+    client->SetOverlayObject(nullptr);
+}
+
+TEST_F(ClientTest, StatusTextGoesToTheOwnerFrame)
+{
+    MakeClient(100, 100);
+    EXPECT_EQ(client->GetOwnerFrame(), frame);
+    EXPECT_EQ(client->SetStatusText("X = 1  Y = 2", 0), 1);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "X = 1  Y = 2");
+
+    wxWindow* panel = new wxWindow(frame, wxID_ANY);
+    TClient inner(panel, 50, 50);
+    EXPECT_EQ(inner.GetOwnerFrame(), nullptr);
+    EXPECT_EQ(inner.SetStatusText("nothing", 0), 0);
+}
+
+TEST_F(ClientTest, PaneCommandsRunLater)
+{
+    struct TCommandClient : TClient
+    {
+        using TClient::TClient;
+        int DoCommand(int id, int value, int extra, TData* object) override
+        {
+            got = {id, value, extra};
+            gotObject = object;
+            return 1;
+        }
+        std::vector<int> got;
+        TData* gotObject = nullptr;
+    };
+    auto* commands = new TCommandClient(frame, 100, 100);
+    TProbe object(0, 0, 5, 5, kRed, LAYER_1);
+    QueuePaneCommand(commands, ID_DELETE, 3, 4, &object);
+    EXPECT_TRUE(commands->got.empty());
+    for (int i = 0; i < 20 && commands->got.empty(); ++i)
+        YieldEvents();
+    EXPECT_EQ(commands->got, (std::vector<int>{ID_DELETE, 3, 4}));
+    EXPECT_EQ(commands->gotObject, &object);
+}
+
+} // namespace
