@@ -287,7 +287,8 @@ void TDataSymbol::DrawOutline(wxGCDC* dc, bool withName)
     dc->GetGraphicsContext()->DrawRectangle(0, 0, GetWidth(), GetHeight());
     if (withName) {
         wxGraphicsContext* gc = dc->GetGraphicsContext();
-        gc->SetFont(dc->GetFont(), dc->GetTextForeground());
+        const wxFont font = dc->GetFont().IsOk() ? dc->GetFont() : *wxNORMAL_FONT;
+        gc->SetFont(font, dc->GetTextForeground());
         gc->DrawText(name, 4.0, 4.0);
     }
 }
