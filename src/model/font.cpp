@@ -138,6 +138,17 @@ void TFont::SetFont(const wxFont& font)
     wxFont::operator=(font);
 }
 
+void TFont::SetRecordPixelSize(const wxSize& size)
+{
+    const int height = std::clamp(size.GetHeight(), 1, static_cast<int>(kMaxPixelSize));
+    const int width = std::clamp(size.GetWidth(), 0, static_cast<int>(kMaxPixelSize));
+    const bool ok = IsOk();
+    wxFont::operator=(MakeFont(height, m_family, ok ? GetStyle() : wxFONTSTYLE_NORMAL,
+                               ok ? GetWeight() : wxFONTWEIGHT_NORMAL, ok && GetUnderlined(),
+                               ok && GetStrikethrough(), ok ? GetFaceName() : wxString("Arial")));
+    m_pixelSize = wxSize(width, height);
+}
+
 DStreamIn& TFont::Read(DStreamIn& in)
 {
     int32_t version = 0;

@@ -39,6 +39,8 @@ public:
     // hold a point size and a face name), so they are kept here for the record.
     wxSize GetRecordPixelSize() const { return m_pixelSize; }
     wxFontFamily GetRecordFamily() const { return m_family; }
+    // Makes the font again at that pixel size (a scaled text); the width is kept for the record.
+    void SetRecordPixelSize(const wxSize& size);
 
 private:
     wxSize m_pixelSize{0, kDefaultPixelHeight};

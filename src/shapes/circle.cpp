@@ -1,0 +1,377 @@
+#include "shapes/circle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
+
+#include "app/command_ids.h"
+#include "canvas/drawing_resources.h"
+#include "model/brush.h"
+#include "model/geometry.h"
+#include "model/pen.h"
+#include "model/record.h"
+#include "model/stream.h"
+#include "shapes/command_bits.h"
+#include "shapes/point_math.h"
+
+namespace {
+
+// The size placed around a centre, kept in the int range.
+void PlaceAround(TRect& r, const wxPoint& centre, int width, int height)
+{
+    r.x1 = ShiftClamped(centre.x, -(int64_t(width) / 2));
+    r.x2 = ShiftClamped(r.x1, width);
+    r.y1 = ShiftClamped(centre.y, -(int64_t(height) / 2));
+    r.y2 = ShiftClamped(r.y1, height);
+}
+
+} // namespace
+
+TDataCercle::TDataCercle()
+{
+    m_kind = KIND_DATA_CERCLE;
+}
+
+TDataCercle::TDataCercle(const wxPoint& centre, int radius)
+{
+    m_kind = KIND_DATA_CERCLE;
+    x1 = ShiftClamped(centre.x, -int64_t(radius));
+    x2 = ShiftClamped(centre.x, radius);
+    y1 = ShiftClamped(centre.y, -int64_t(radius));
+    y2 = ShiftClamped(centre.y, radius);
+}
+
+TDataCercle::~TDataCercle() = default;
+
+DStreamIn& TDataCercle::Read(DStreamIn& in)
+{
+    int32_t version = 0;
+    if (!ReadRecordHead(in, KIND_DATA_CERCLE, version)) return in;
+    if (version <= 1) {
+        int32_t unused = 0;
+        in.ReadInt(unused).ReadInt(unused).ReadInt(unused);
+    }
+    if (version >= 2) in.ReadUInt(ellipse);
+    if (version >= 3) in.ReadUInt(format).ReadInt(startAngle).ReadInt(endAngle);
+    EndRecordHead(in, version, kVersion);
+    if (version == 0) {
+        pen.Read(in);
+        brush.Read(in);
+    }
+    TData::Read(in);
+    return in;
+}
+
+DStreamOut& TDataCercle::Write(DStreamOut& out) const
+{
+    WriteRecordHead(out, KIND_DATA_CERCLE, kVersion);
+    out.PutChar(' ').WriteUInt(ellipse).PutChar(' ').WriteUInt(format);
+    out.PutChar(' ').WriteInt(startAngle).PutChar(' ').WriteInt(endAngle).PutChar('\n');
+    out.PutChar('\t');
+    return TData::Write(out);
+}
+
+wxPoint TDataCercle::Centre() const
+{
+    return wxPoint(ShiftClamped(x1, int64_t(GetWidth()) / 2), ShiftClamped(y1, int64_t(GetHeight()) / 2));
+}
+
+int TDataCercle::BuildOutline(wxPoint* out) const
+{
+    const int mode = format <= CIRCLE_ARC ? static_cast<int>(format) : 0;
+    return BuildEllipsePoints(out, GetWidth() / 2, GetHeight() / 2, startAngle, endAngle, mode);
+}
+
+bool TDataCercle::HitTest(int x, int y) const
+{
+    const wxPoint centre = Centre();
+    wxPoint p(x, y);
+    if (angle != 0) RotatePoint(&p, centre.x, centre.y, -angle);
+    const int rel_x = static_cast<int>(std::clamp<int64_t>(int64_t(p.x) - centre.x, INT32_MIN, INT32_MAX));
+    const int rel_y = static_cast<int>(std::clamp<int64_t>(int64_t(p.y) - centre.y, INT32_MIN, INT32_MAX));
+
+    TRect bounds;
+    GetBounds(&bounds, BOUNDS_ROTATED_WIDE);
+    if (!bounds.TRect::HitTest(x, y)) return false;
+
+    const int w = std::max(2, GetLineWidth());
+    const int rx = GetWidth() / 2;
+    const int ry = GetHeight() / 2;
+    if (!IsPointInEllipse(rel_x, rel_y, rx, ry, w)) return false;
+    switch (format) {
+    case CIRCLE_FULL:
+        return true;
+    case CIRCLE_SECTOR:
+    case CIRCLE_SEGMENT: {
+        wxPoint outline[kMaxEllipsePoints];
+        const int n = BuildOutline(outline);
+        return n > 0 && PointInPolygon(rel_x, rel_y, outline, static_cast<unsigned>(n), w);
+    }
+    case CIRCLE_ARC: {
+        if (!IsPointOnEllipse(rel_x, rel_y, rx, ry, w)) return false;
+        int start = startAngle;
+        int end = endAngle;
+        NormalizeAngleRange(&start, &end);
+        // The direction is measured on the screen, where y points down.
+        return IsAngleBetween(GetVectorAngle(0, 0, rel_x, rel_y), start, end);
+    }
+    default:
+        return true;
+    }
+}
+
+bool TDataCercle::CanResizeBy(const TRect*, int, int) const
+{
+    return true;
+}
+
+bool TDataCercle::CanRotate(const TRect*, int, int) const
+{
+    return true;
+}
+
+bool TDataCercle::ResizeBy(int dw, int dh)
+{
+    if (dw == 0 && dh == 0) return false;
+    const wxPoint centre = Centre();
+    if (ellipse) {
+        const int width = static_cast<int>(std::clamp<int64_t>(int64_t(GetWidth()) + dw, 1, INT32_MAX));
+        const int height = static_cast<int>(std::clamp<int64_t>(int64_t(GetHeight()) + dh, 1, INT32_MAX));
+        PlaceAround(*this, centre, width, height);
+        return true;
+    }
+    const int d = Distance(0, 0, dw, dh);
+    if (d == 0) return true;
+    const int64_t grown = int64_t(dw) + dh >= 0 ? int64_t(GetWidth()) + d : int64_t(GetWidth()) - d;
+    const int side = static_cast<int>(std::clamp<int64_t>(grown, 1, INT32_MAX));
+    if (side == GetWidth()) return false;
+    PlaceAround(*this, centre, side, side);
+    return true;
+}
+
+void TDataCercle::MoveTo(int x, int y)
+{
+    PlaceAround(*this, wxPoint(x, y), GetWidth(), GetHeight());
+}
+
+void TDataCercle::SetAngle(int newAngle, int command)
+{
+    if (command == ID_ANGLE_START)
+        startAngle = newAngle % 360;
+    else if (command == ID_ANGLE_END)
+        endAngle = newAngle % 360;
+    else
+        TData::SetAngle(newAngle, command);
+}
+
+wxPoint TDataCercle::GetPivot() const
+{
+    return Centre();
+}
+
+int TDataCercle::GetAngle(int command) const
+{
+    if (command == ID_ANGLE_START) return startAngle;
+    if (command == ID_ANGLE_END) return endAngle;
+    return TData::GetAngle(command);
+}
+
+void TDataCercle::GetBounds(TRect* out, int mode) const
+{
+    if (!out) return;
+    if (mode == BOUNDS_ORIGIN_SIZE) {
+        const wxPoint centre = Centre();
+        out->x1 = centre.x;
+        out->y1 = centre.y;
+        out->x2 = GetWidth();
+        out->y2 = GetHeight();
+        return;
+    }
+    if (mode != BOUNDS_ROTATED_WIDE && mode != BOUNDS_ROTATED) {
+        TData::GetBounds(out, mode);
+        return;
+    }
+    const wxPoint centre = Centre();
+    const int rx = GetWidth() / 2;
+    const int ry = GetHeight() / 2;
+    TRect box;
+    if (angle == 0 && format == CIRCLE_FULL) {
+        // The outline's extreme points are the four axis points: no need to build it.
+        box.x1 = ShiftClamped(centre.x, -int64_t(rx));
+        box.x2 = ShiftClamped(centre.x, rx);
+        box.y1 = ShiftClamped(centre.y, -int64_t(ry));
+        box.y2 = ShiftClamped(centre.y, ry);
+    } else {
+        wxPoint outline[kMaxEllipsePoints];
+        const int n = BuildOutline(outline);
+        for (int i = 0; i < n; ++i) {
+            ShiftPoint(outline[i], centre.x, centre.y);
+            if (angle != 0) RotatePoint(&outline[i], centre.x, centre.y, angle);
+        }
+        if (!GetPointsBounds(outline, n, &box)) box.SetRect(TRect(centre.x, centre.y, 0, 0));
+    }
+    box.Inflate(GetLineWidth());
+    out->SetRect(box);
+}
+
+bool TDataCercle::Draw(wxGCDC* dc, int mode, int code, TPage* page)
+{
+    if (!dc || !dc->GetGraphicsContext()) return false;
+    if (page && !IsInDrawArea(page)) return false;
+    wxGraphicsContext* gc = dc->GetGraphicsContext();
+    const wxPen oldPen = dc->GetPen();
+    const wxBrush oldBrush = dc->GetBrush();
+    gc->PushState();
+    if (mode == DRAW_GHOST) {
+        dc->SetPen(GhostPen ? static_cast<const wxPen&>(*GhostPen) : *wxBLUE_PEN);
+        dc->SetBrush(GhostBrush ? static_cast<const wxBrush&>(*GhostBrush) : *wxTRANSPARENT_BRUSH);
+    } else {
+        dc->SetPen(pen);
+        dc->SetBrush(brush);
+    }
+    const wxPoint centre = Centre();
+    wxGraphicsMatrix matrix = gc->GetTransform();
+    matrix.Translate(centre.x, centre.y);
+    if (angle != 0) matrix.Rotate(-angle / kDegreesPerRadian);
+    gc->SetTransform(matrix);
+
+    int start = startAngle;
+    int end = endAngle;
+    NormalizeAngleRange(&start, &end);
+    wxRealPoint table[360];
+    FillEllipseTable(table, GetWidth() * 0.5, GetHeight() * 0.5);
+    auto point = [&table](int degree) { return table[NormalizeAngle(degree)]; };
+    wxGraphicsPath path = gc->CreatePath();
+    switch (format) {
+    case CIRCLE_FULL:
+        path.MoveToPoint(table[0].x, table[0].y);
+        for (int d = 1; d < 360; ++d)
+            path.AddLineToPoint(table[d].x, table[d].y);
+        path.AddLineToPoint(table[0].x, table[0].y);
+        break;
+    case CIRCLE_SECTOR:
+        path.MoveToPoint(0, 0);
+        for (int d = start; d <= end; ++d)
+            path.AddLineToPoint(point(d).x, point(d).y);
+        path.AddLineToPoint(0, 0);
+        break;
+    case CIRCLE_SEGMENT:
+    case CIRCLE_ARC:
+        path.MoveToPoint(point(start).x, point(start).y);
+        for (int d = start + 1; d <= end; ++d)
+            path.AddLineToPoint(point(d).x, point(d).y);
+        if (format == CIRCLE_SEGMENT) path.AddLineToPoint(point(start).x, point(start).y);
+        break;
+    default:
+        break;
+    }
+    if (format <= CIRCLE_SEGMENT) gc->FillPath(path, wxODDEVEN_RULE);
+    if (format <= CIRCLE_ARC) gc->StrokePath(path);
+
+    if (mode == DRAW_GHOST) {
+        DrawReferenceCross(dc, 0, 0, 8);
+        const int rx = GetWidth() / 2;
+        const int ry = GetHeight() / 2;
+        if (code == ID_ANGLE_START) {
+            const wxPoint p = GetEllipsePoint(rx, ry, startAngle);
+            DrawReferenceCross(dc, p.x, p.y, 8);
+        } else if (code == ID_ANGLE_END) {
+            const wxPoint p = GetEllipsePoint(rx, ry, endAngle);
+            DrawReferenceCross(dc, p.x, p.y, 8);
+        }
+    }
+    gc->PopState();
+    dc->SetPen(oldPen);
+    dc->SetBrush(oldBrush);
+    return true;
+}
+
+uint64_t TDataCercle::GetCommandMask() const
+{
+    uint64_t mask = CommandBit(COMMAND_BIT_POSITION) | CommandBit(COMMAND_BIT_SIZE) |
+                    CommandBit(COMMAND_BIT_CENTER) | CommandBit(COMMAND_BIT_COLOR) |
+                    CommandBit(COMMAND_BIT_LINE_PROPERTIES) | CommandBit(COMMAND_BIT_LAYER) |
+                    CommandBit(COMMAND_BIT_INFORMATIONS) | CommandBit(COMMAND_BIT_ANGLE) |
+                    CommandBit(COMMAND_BIT_FORMAT);
+    if (format != CIRCLE_ARC) mask |= CommandBit(COMMAND_BIT_BACKGROUND_COLOR);
+    if (format >= CIRCLE_SECTOR && format <= CIRCLE_ARC)
+        mask |= CommandBit(COMMAND_BIT_ANGLE_START) | CommandBit(COMMAND_BIT_ANGLE_END);
+    return mask;
+}
+
+int TDataCercle::DoCommand(TClient* view, int command)
+{
+    if (command == 0) {
+        command = ChooseCommand(view);
+        if (command == 0) return 0;
+    }
+    return TData::DoCommand(view, command);
+}
+
+double TDataCercle::GetArea() const
+{
+    const double w = GetWidth();
+    const double h = GetHeight();
+    int start = startAngle;
+    int end = endAngle;
+    NormalizeAngleRange(&start, &end);
+    const double extent = end - start;
+    const double r = (int64_t(GetWidth()) + GetHeight()) / 4;
+    switch (format) {
+    case CIRCLE_SECTOR:
+        return extent / 360 * 0.785 * w * h;
+    case CIRCLE_SEGMENT: {
+        const double sector = extent / 360 * 0.785 * w * h;
+        const double triangle = r * r * std::sin(extent / 114.59) * std::cos(extent / 114.59);
+        return extent < 180 ? sector - triangle : sector + triangle;
+    }
+    case CIRCLE_ARC:
+        return extent / 360 * r * 6.283 * std::max(1, GetLineWidth());
+    default:
+        return 0.785 * w * h;
+    }
+}
+
+TData* TDataCercle::Clone(TData* target, int flag) const
+{
+    if (!target) target = new TDataCercle;
+    TData::Clone(target, flag);
+    if (auto* circle = dynamic_cast<TDataCercle*>(target)) {
+        circle->ellipse = ellipse;
+        circle->format = format;
+        circle->startAngle = startAngle;
+        circle->endAngle = endAngle;
+    }
+    return target;
+}
+
+int TDataCercle::SetType(uint32_t type)
+{
+    if (type != 0) {
+        ellipse = 1;
+        return 1;
+    }
+    ellipse = 0;
+    const wxPoint centre = Centre();
+    const int64_t half = (int64_t(GetWidth()) + GetHeight()) / 4;
+    x1 = ShiftClamped(centre.x, -half);
+    x2 = ShiftClamped(centre.x, half);
+    y1 = ShiftClamped(centre.y, -half);
+    y2 = ShiftClamped(centre.y, half);
+    return 1;
+}
+
+int TDataCercle::SetFormat(uint32_t newFormat)
+{
+    format = newFormat;
+    return 1;
+}
+
+TStreamable* CreateTDataCercle(TClient* view, const wchar_t* /*option*/)
+{
+    // Creation on a canvas comes with the interactive tools.
+    if (view) return nullptr;
+    return new TDataCercle(wxPoint(0, 0), 0);
+}

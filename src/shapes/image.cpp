@@ -1,0 +1,428 @@
+#include "shapes/image.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <unordered_map>
+
+#include <wx/arrstr.h>
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/graphics.h>
+#include <wx/hashmap.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "app/command_ids.h"
+#include "canvas/drawing_resources.h"
+#include "canvas/image_buffer.h"
+#include "model/muldiv.h"
+#include "model/record.h"
+#include "model/registry.h"
+#include "model/stream.h"
+#include "shapes/view_services.h"
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951;
+
+// The loaded pictures by full path, shared by every image of the program (GUI thread only).
+using TImageBufferMap = std::unordered_map<wxString, TImageBuffer*, wxStringHash, wxStringEqual>;
+
+TImageBufferMap& SharedImageBuffers()
+{
+    static TImageBufferMap buffers;
+    return buffers;
+}
+
+int ClampInt(int v, int lo, int hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+int32_t ClampToInt32(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
+wxBitmapType GetImageFileType(const wxString& path)
+{
+    const wxString ext = wxFileName(path).GetExt().Lower();
+    if (ext == wxS("pcx")) return wxBITMAP_TYPE_PCX;
+    if (ext == wxS("png")) return wxBITMAP_TYPE_PNG;
+    if (ext == wxS("gif")) return wxBITMAP_TYPE_GIF;
+    if (ext == wxS("jpg") || ext == wxS("jpeg") || ext == wxS("jpe")) return wxBITMAP_TYPE_JPEG;
+    if (ext == wxS("bmp")) return wxBITMAP_TYPE_BMP;
+    if (ext == wxS("ico")) return wxBITMAP_TYPE_ICO;
+    if (ext == wxS("tif") || ext == wxS("tiff")) return wxBITMAP_TYPE_TIFF;
+    if (ext == wxS("tga") || ext == wxS("tpic")) return wxBITMAP_TYPE_TGA;
+    return wxBITMAP_TYPE_INVALID;
+}
+
+TImageBuffer* FindImageBuffer(const wxString& name)
+{
+    const auto found = SharedImageBuffers().find(name);
+    return found == SharedImageBuffers().end() ? nullptr : found->second;
+}
+
+int GetSharedImageBufferCount()
+{
+    return static_cast<int>(SharedImageBuffers().size());
+}
+
+TImage::TImage(int x, int y, int width, int height)
+{
+    m_kind = KIND_DATA_IMAGE;
+    x1 = x;
+    y1 = y;
+    x2 = ClampToInt32(int64_t{x} + width);
+    y2 = ClampToInt32(int64_t{y} + height);
+    SetColour(DATA_COLOUR_BACKGROUND, wxColour(255, 255, 255));
+}
+
+TImage::~TImage()
+{
+    ReleaseImageBuffer();
+}
+
+void TImage::Register()
+{
+    RegisterFactory(KIND_DATA_IMAGE, &TImage::Create);
+}
+
+// The interactive creation needs the canvas; until then only the reader's blank image is made.
+TStreamable* TImage::Create(TClient* view, const wchar_t* /*option*/)
+{
+    if (view) return nullptr;
+    return new TImage(0, 0, 10, 10);
+}
+
+DStreamIn& TImage::Read(DStreamIn& in)
+{
+    int32_t version = 0;
+    if (!ReadRecordHead(in, KIND_DATA_IMAGE, version)) return in;
+    in.ReadUShort(imageFlags);
+    if (version >= 1) in.ReadInt(sourceX).ReadInt(sourceY).ReadInt(sourceWidth).ReadInt(sourceHeight);
+    EndRecordHead(in, version, kVersion);
+    fileName.Read(in);
+    TData::Read(in);
+    return in;
+}
+
+DStreamOut& TImage::Write(DStreamOut& out) const
+{
+    WriteRecordHead(out, KIND_DATA_IMAGE, kVersion);
+    out.PutChar(' ').WriteUShort(imageFlags);
+    out.PutChar(' ').WriteInt(sourceX).PutChar(' ').WriteInt(sourceY);
+    out.PutChar(' ').WriteInt(sourceWidth).PutChar(' ').WriteInt(sourceHeight).PutChar('\n');
+    WritePart(out, fileName);
+    out.PutChar('\t');
+    return TData::Write(out);
+}
+
+bool TImage::HasPicture() const
+{
+    return buffer && buffer->IsOk();
+}
+
+int TImage::PictureWidth() const
+{
+    return HasPicture() ? buffer->GetWidth() : 0;
+}
+
+int TImage::PictureHeight() const
+{
+    return HasPicture() ? buffer->GetHeight() : 0;
+}
+
+void TImage::SetSourceRect(const wxRect& r)
+{
+    sourceX = r.x;
+    sourceY = r.y;
+    sourceWidth = r.width;
+    sourceHeight = r.height;
+}
+
+bool TImage::LoadFile(const wxString& path)
+{
+    if (buffer) ClearImage();
+    if (path.empty()) return false;
+    fileName.assign(path);
+    wxFileName found(path);
+    if (!found.FileExists()) {
+        // A document moved together with its pictures finds them beside itself.
+        const wxString documentPath = GetViewFileName(owner);
+        if (documentPath.empty() || !wxFileName::FileExists(documentPath)) return false;
+        wxFileName besideDocument(documentPath);
+        besideDocument.SetFullName(found.GetFullName());
+        if (!besideDocument.FileExists()) return false;
+        found = besideDocument;
+    }
+    found.MakeAbsolute();
+    fileName.assign(found.GetFullPath());
+    const bool attached = AttachImageBuffer(fileName);
+    FitSourceRect(true);
+    return attached;
+}
+
+bool TImage::AttachImageBuffer(const wxString& path)
+{
+    const wxBitmapType type = GetImageFileType(path);
+    ReleaseImageBuffer();
+    if (TImageBuffer* shared = FindImageBuffer(path)) {
+        shared->AddRef();
+        buffer = shared;
+        return true;
+    }
+    auto* loaded = new TImageBuffer(path);
+    SharedImageBuffers()[path] = loaded;
+    loaded->AddRef();
+    buffer = loaded;
+    // The toolkit's handlers may complain about a damaged file; a failed load is an answer here.
+    if (type != wxBITMAP_TYPE_INVALID) {
+        wxLogNull quiet;
+        loaded->LoadFile(path, type);
+    }
+    if (loaded->IsOk()) return true;
+    ReleaseImageBuffer();
+    return false;
+}
+
+void TImage::SetImageBuffer(TImageBuffer* newBuffer)
+{
+    if (newBuffer == buffer) return;
+    ReleaseImageBuffer();
+    if (!newBuffer) return;
+    newBuffer->AddRef();
+    buffer = newBuffer;
+}
+
+void TImage::ReleaseImageBuffer()
+{
+    if (buffer) {
+        if (buffer->Release() <= 0) {
+            SharedImageBuffers().erase(buffer->GetFileName());
+            delete buffer;
+        }
+        buffer = nullptr;
+    }
+    if (imageFlags & IMAGE_CLEAR_PART_ON_RELEASE) ResetSourceRect();
+}
+
+void TImage::ResetImage()
+{
+    ReleaseImageBuffer();
+    imageFlags = IMAGE_SIZE_PROPORTIONAL;
+    fileName.clear();
+    ResetSourceRect();
+}
+
+void TImage::ClearImage()
+{
+    ReleaseImageBuffer();
+    fileName.clear();
+    ResetSourceRect();
+}
+
+void TImage::ResetSourceRect()
+{
+    sourceX = sourceY = sourceWidth = sourceHeight = 0;
+}
+
+void TImage::SetSizingMode(uint16_t mode)
+{
+    if (mode > IMAGE_SIZE_MASK) return;
+    imageFlags = static_cast<uint16_t>((imageFlags & ~IMAGE_SIZE_MASK) | mode);
+    ResetSourceRect();
+    FitSourceRect(true);
+}
+
+void TImage::FitSourceRect(bool widthLeads)
+{
+    const int width = PictureWidth();
+    const int height = PictureHeight();
+    if (width <= 0 || height <= 0) return;
+    sourceX = ClampInt(sourceX, 0, width - 1);
+    sourceY = ClampInt(sourceY, 0, height - 1);
+    sourceWidth = sourceWidth > 0 ? ClampInt(sourceWidth, 1, width - sourceX) : width - sourceX;
+    sourceHeight = sourceHeight > 0 ? ClampInt(sourceHeight, 1, height - sourceY) : height - sourceY;
+    const uint16_t mode = GetSizingMode();
+    if (mode == IMAGE_SIZE_PROPORTIONAL && !(imageFlags & IMAGE_NO_PROPORTIONAL_FIT)) {
+        if (widthLeads)
+            y2 = ClampToInt32(int64_t{y1} + MulDiv(GetWidth(), sourceHeight, sourceWidth));
+        else
+            x2 = ClampToInt32(int64_t{x1} + MulDiv(GetHeight(), sourceWidth, sourceHeight));
+    } else if (mode == IMAGE_SIZE_NORMAL) {
+        if (GetWidth() > sourceWidth) x2 = x1 + sourceWidth;
+        if (GetHeight() > sourceHeight) y2 = y1 + sourceHeight;
+        sourceWidth = GetWidth();
+        sourceHeight = GetHeight();
+    }
+}
+
+bool TImage::ResizeBy(int dw, int dh)
+{
+    const TRect before(*this);
+    if (!TRect::ResizeBy(dw, dh)) return false;
+    if (!HasPicture()) return true;
+    if (GetSizingMode() == IMAGE_SIZE_NORMAL) {
+        sourceWidth = std::min(PictureWidth() - sourceX, GetWidth());
+        sourceHeight = std::min(PictureHeight() - sourceY, GetHeight());
+    }
+    FitSourceRect(std::abs(dw) > std::abs(dh));
+    if (imageFlags & IMAGE_RESIZE_CENTRED) {
+        // Half the growth goes to each side; an odd growth of an odd frame rounds outwards.
+        auto shiftFor = [](int d, int size) {
+            int shift = d / 2;
+            if ((d % 2) != 0 && (size % 2) != 0) shift += d > 0 ? 1 : -1;
+            return shift;
+        };
+        const int shiftX = shiftFor(x2 - before.x2, GetWidth());
+        x1 -= shiftX;
+        x2 -= shiftX;
+        const int shiftY = shiftFor(y2 - before.y2, GetHeight());
+        y1 -= shiftY;
+        y2 -= shiftY;
+    }
+    return true;
+}
+
+bool TImage::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)
+{
+    if (!dc) return false;
+    wxGraphicsContext* gc = dc->GetGraphicsContext();
+    if (!gc) return false;
+    if (page && !IsInDrawArea(page)) return false;
+    const wxPen oldPen = dc->GetPen();
+    const wxBrush oldBrush = dc->GetBrush();
+    gc->PushState();
+    if (mode == DRAW_GHOST) {
+        dc->SetPen(GhostPen ? static_cast<const wxPen&>(*GhostPen) : *wxBLUE_PEN);
+        dc->SetBrush(GhostBrush ? static_cast<const wxBrush&>(*GhostBrush) : *wxTRANSPARENT_BRUSH);
+    } else {
+        dc->SetPen(pen);
+        dc->SetBrush(brush);
+    }
+    gc->Translate(x1, y1);
+    if (angle != 0) gc->Rotate(-angle / kDegreesPerRadian);
+    const int width = GetWidth();
+    const int height = GetHeight();
+    if (mode != DRAW_GHOST && HasPicture()) {
+        wxMemoryDC source;
+        source.SelectObjectAsSource(*buffer);
+        dc->StretchBlit(0, 0, width, height, &source, sourceX, sourceY, sourceWidth, sourceHeight, wxCOPY,
+                        false);
+        source.SelectObject(wxNullBitmap);
+    } else {
+        dc->DrawRectangle(0, 0, width - 1, height - 1);
+        if (mode != DRAW_GHOST) dc->DrawText(fileName.empty() ? _("???") : wxString(fileName), 4, 4);
+    }
+    gc->PopState();
+    dc->SetPen(oldPen);
+    dc->SetBrush(oldBrush);
+    return true;
+}
+
+void TImage::EditSourceRect(int command, int dx, int dy, TClient* view)
+{
+    if (!HasPicture() || !view) return;
+    TRect before(*this);
+    if (GetSizingMode() == IMAGE_SIZE_NORMAL) {
+        before.x2 = std::min(before.x2, ClampToInt32(int64_t{x1} + sourceWidth));
+        before.y2 = std::min(before.y2, ClampToInt32(int64_t{y1} + sourceHeight));
+    }
+    if (std::abs(dy) >= std::abs(dx))
+        dx = 0;
+    else
+        dy = 0;
+    const wxRect old = GetSourceRect();
+    const int width = PictureWidth();
+    const int height = PictureHeight();
+    if (command == ID_POSITION_IN_IMAGE) {
+        sourceX = ClampInt(sourceX + dx, 0, std::max(width - sourceWidth, 0));
+        sourceY = ClampInt(sourceY + dy, 0, std::max(height - sourceHeight, 0));
+    } else if (command == ID_SIZE_IN_IMAGE) {
+        sourceWidth = ClampInt(sourceWidth + dx, 1, std::max(width - sourceX, 1));
+        if (GetSizingMode() == IMAGE_SIZE_NORMAL && sourceWidth > GetWidth()) x2 = x1 + sourceWidth;
+        sourceHeight = ClampInt(sourceHeight + dy, 1, std::max(height - sourceY, 1));
+        if (GetSizingMode() == IMAGE_SIZE_NORMAL && sourceHeight > GetHeight()) y2 = y1 + sourceHeight;
+    } else {
+        return;
+    }
+    if (GetSourceRect() == old) return;
+    FitSourceRect(std::abs(dy) >= std::abs(dx));
+    before.Union(*this);
+    RefreshViewArea(view, before, true);
+}
+
+int TImage::HandleMessage(int code, int a, int b, void* data)
+{
+    switch (code) {
+    case ID_POSITION_IN_IMAGE:
+    case ID_SIZE_IN_IMAGE:
+        EditSourceRect(code, a, b, static_cast<TClient*>(data));
+        return 0;
+    case MSG_REMOVED_FROM_DOCUMENT:
+        ReleaseImageBuffer();
+        return 0;
+    case MSG_ADDED_TO_DOCUMENT:
+        LoadFile(wxString(fileName));
+        return 0;
+    case ID_UPDATE_FIELDS:
+        if (!buffer && !fileName.empty()) return LoadFile(wxString(fileName)) ? 1 : 0;
+        return 0;
+    case ID_SHOW_LINKED_FILES: {
+        auto* files = static_cast<wxArrayString*>(data);
+        if (!files || fileName.empty() || files->Index(fileName, true) != wxNOT_FOUND) return 0;
+        files->Add(fileName);
+        return 1;
+    }
+    default:
+        return TData::HandleMessage(code, a, b, data);
+    }
+}
+
+uint64_t TImage::GetCommandMask() const
+{
+    uint64_t mask = 0;
+    for (int bit : {0, 1, 30, 26, 36, 28, 21, 52})
+        mask |= CommandBit(bit);
+    if (HasPicture()) mask |= CommandBit(43) | CommandBit(44);
+    return mask;
+}
+
+int TImage::ApplyCommand(int command, TData* edited)
+{
+    auto* image = dynamic_cast<TImage*>(edited);
+    if (command == ID_SIZE && image) {
+        PlaceAt(*image, PLACE_COPY);
+        sourceWidth = image->sourceWidth;
+        sourceHeight = image->sourceHeight;
+        return 1;
+    }
+    return TData::ApplyCommand(command, edited);
+}
+
+void TImage::PlaceAt(const TRect& target, int mode)
+{
+    TRect::SetBounds(target, mode);
+}
+
+TData* TImage::Clone(TData* target, int flag) const
+{
+    if (!target) target = new TImage(x1, y1, GetWidth(), GetHeight());
+    TData::Clone(target, flag);
+    if (auto* copy = dynamic_cast<TImage*>(target)) {
+        copy->imageFlags = imageFlags;
+        copy->fileName.Assign(fileName);
+        copy->SetImageBuffer(buffer);
+        copy->sourceX = sourceX;
+        copy->sourceY = sourceY;
+        copy->sourceWidth = sourceWidth;
+        copy->sourceHeight = sourceHeight;
+    }
+    return target;
+}

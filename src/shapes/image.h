@@ -1,0 +1,92 @@
+// A picture placed on the page from an image file. The document keeps only the file's path; the
+// picture is loaded when the object enters a document and shared with every image of that file.
+#pragma once
+
+#include <cstdint>
+
+#include <wx/bitmap.h>
+
+#include "model/data.h"
+#include "model/tstring.h"
+
+class TImageBuffer;
+
+// Sizing modes in the low two bits of the image flags; 3 behaves as variable.
+enum : uint16_t
+{
+    IMAGE_SIZE_NORMAL = 0,       // one picture pixel per document pixel
+    IMAGE_SIZE_VARIABLE = 1,     // the shown part stretched into any frame
+    IMAGE_SIZE_PROPORTIONAL = 2, // the frame keeps the shown part's aspect ratio
+};
+constexpr uint16_t IMAGE_SIZE_MASK = 3;
+// Further flags a stored record may carry.
+constexpr uint16_t IMAGE_CLEAR_PART_ON_RELEASE = 4;
+constexpr uint16_t IMAGE_RESIZE_CENTRED = 0x10;
+constexpr uint16_t IMAGE_NO_PROPORTIONAL_FIT = 0x20;
+
+// The toolkit type of an image file by its extension; wxBITMAP_TYPE_INVALID for any other.
+wxBitmapType GetImageFileType(const wxString& path);
+// The loaded picture of that full path, or null.
+TImageBuffer* FindImageBuffer(const wxString& name);
+// How many pictures are loaded, over all images.
+int GetSharedImageBufferCount();
+
+class TImage : public TData
+{
+public:
+    static constexpr int32_t kVersion = 1;
+
+    TImage(int x = 0, int y = 0, int width = 10, int height = 10);
+    ~TImage() override;
+
+    static void Register();
+    static TStreamable* Create(TClient* view, const wchar_t* option);
+
+    // The record holds the path only; reading loads no picture.
+    DStreamIn& Read(DStreamIn& in) override;
+    DStreamOut& Write(DStreamOut& out) const override;
+
+    bool ResizeBy(int dw, int dh) override;
+    bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override;
+    int HandleMessage(int code, int a, int b, void* data) override;
+    uint64_t GetCommandMask() const override;
+    int ApplyCommand(int command, TData* edited) override;
+    TData* Clone(TData* target, int flag) const override;
+    // Sets the bounds from the target as SetBounds does for that mode.
+    virtual void PlaceAt(const TRect& target, int mode);
+
+    // Finds the file (at the path, else beside the owner view's document) and shares or loads its
+    // picture; false, with the path kept and no picture, when it cannot be found or read.
+    bool LoadFile(const wxString& path);
+    bool AttachImageBuffer(const wxString& path);
+    void SetImageBuffer(TImageBuffer* newBuffer);
+    void ReleaseImageBuffer();
+    void ResetImage();
+    void ClearImage();
+    uint16_t GetSizingMode() const { return imageFlags & IMAGE_SIZE_MASK; }
+    void SetSizingMode(uint16_t mode);
+    void ResetSourceRect();
+    // Keeps the shown part inside the picture and fits the frame to the sizing mode.
+    void FitSourceRect(bool widthLeads);
+    // Moves (ID_POSITION_IN_IMAGE) or sizes (ID_SIZE_IN_IMAGE) the shown part by a pointer move.
+    void EditSourceRect(int command, int dx, int dy, TClient* view);
+
+    bool HasPicture() const;
+    TImageBuffer* GetImageBuffer() const { return buffer; }
+    const TString& GetFileName() const { return fileName; }
+    uint16_t GetImageFlags() const { return imageFlags; }
+    wxRect GetSourceRect() const { return wxRect(sourceX, sourceY, sourceWidth, sourceHeight); }
+    void SetSourceRect(const wxRect& r);
+
+protected:
+    int PictureWidth() const;
+    int PictureHeight() const;
+
+    uint16_t imageFlags = IMAGE_SIZE_PROPORTIONAL;
+    TString fileName;
+    int32_t sourceX = 0;
+    int32_t sourceY = 0;
+    int32_t sourceWidth = 0;
+    int32_t sourceHeight = 0;
+    TImageBuffer* buffer = nullptr; // one counted use of a shared picture
+};

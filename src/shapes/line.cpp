@@ -1,0 +1,168 @@
+#include "shapes/line.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <wx/dcgraph.h>
+
+#include "app/command_ids.h"
+#include "canvas/drawing_resources.h"
+#include "model/geometry.h"
+#include "model/pen.h"
+#include "model/record.h"
+#include "model/stream.h"
+#include "shapes/command_bits.h"
+#include "shapes/point_math.h"
+
+TDataLine::TDataLine()
+{
+    m_kind = KIND_DATA_LINE;
+}
+
+TDataLine::TDataLine(int x1, int y1, int x2, int y2) : first(x1, y1), second(x2, y2)
+{
+    m_kind = KIND_DATA_LINE;
+    UpdateBounds();
+}
+
+TDataLine::~TDataLine() = default;
+
+DStreamIn& TDataLine::Read(DStreamIn& in)
+{
+    int32_t version = 0;
+    if (!ReadRecordHead(in, KIND_DATA_LINE, version)) return in;
+    in.ReadInt(first.x).ReadInt(first.y).ReadInt(second.x).ReadInt(second.y);
+    EndRecordHead(in, version, kVersion);
+    // The oldest lines kept their pen between the head line and the base record.
+    if (version == 0) pen.Read(in);
+    TData::Read(in);
+    UpdateBounds();
+    return in;
+}
+
+DStreamOut& TDataLine::Write(DStreamOut& out) const
+{
+    WriteRecordHead(out, KIND_DATA_LINE, kVersion);
+    out.PutChar(' ').WriteInt(first.x).PutChar(' ').WriteInt(first.y);
+    out.PutChar(' ').WriteInt(second.x).PutChar(' ').WriteInt(second.y).PutChar('\n');
+    out.PutChar('\t');
+    return TData::Write(out);
+}
+
+bool TDataLine::HitTest(int x, int y) const
+{
+    return IsPointNearSegment(x, y, first.x, first.y, second.x, second.y, std::max(1, GetLineWidth()));
+}
+
+bool TDataLine::MoveBy(int dx, int dy)
+{
+    ShiftPoint(first, dx, dy);
+    ShiftPoint(second, dx, dy);
+    UpdateBounds();
+    return true;
+}
+
+bool TDataLine::ResizeBy(int dw, int dh)
+{
+    ShiftPoint(second, dw, dh);
+    UpdateBounds();
+    return true;
+}
+
+bool TDataLine::Draw(wxGCDC* dc, int mode, int code, TPage* page)
+{
+    if (!dc) return false;
+    if (page && !IsInDrawArea(page)) return false;
+    const wxPen oldPen = dc->GetPen();
+    const wxBrush oldBrush = dc->GetBrush();
+    if (mode == DRAW_GHOST) {
+        dc->SetPen(GhostPen ? static_cast<const wxPen&>(*GhostPen) : *wxBLUE_PEN);
+        dc->SetBrush(GhostBrush ? static_cast<const wxBrush&>(*GhostBrush) : *wxTRANSPARENT_BRUSH);
+    } else {
+        dc->SetPen(pen);
+        dc->SetBrush(brush);
+    }
+    dc->DrawLine(first, second);
+    if (code == ID_POSITION)
+        DrawReferenceCross(dc, first.x, first.y, 8);
+    else if (code == ID_SIZE)
+        DrawReferenceCross(dc, second.x, second.y, 8);
+    dc->SetPen(oldPen);
+    dc->SetBrush(oldBrush);
+    return true;
+}
+
+uint64_t TDataLine::GetCommandMask() const
+{
+    return CommandBit(COMMAND_BIT_POSITION) | CommandBit(COMMAND_BIT_SIZE) | CommandBit(COMMAND_BIT_CENTER) |
+           CommandBit(COMMAND_BIT_COLOR) | CommandBit(COMMAND_BIT_LINE_PROPERTIES) |
+           CommandBit(COMMAND_BIT_INFORMATIONS) | CommandBit(COMMAND_BIT_LAYER) |
+           CommandBit(COMMAND_BIT_SWAP_ENDS);
+}
+
+int TDataLine::DoCommand(TClient* view, int command)
+{
+    if (command == 0) {
+        command = ChooseCommand(view);
+        if (command == 0) return 0;
+    }
+    if (command == ID_SWAP_ENDS) {
+        SwapEnds();
+        ApplyCommand(ID_SWAP_ENDS, nullptr);
+        return ID_SWAP_ENDS;
+    }
+    return TData::DoCommand(view, command);
+}
+
+int TDataLine::ApplyCommand(int command, TData* edited)
+{
+    if (command == ID_POSITION || command == ID_SIZE) {
+        if (const auto* line = dynamic_cast<const TDataLine*>(edited)) SetEnds(line->first, line->second);
+        return 1;
+    }
+    return TData::ApplyCommand(command, edited);
+}
+
+double TDataLine::GetArea() const
+{
+    return static_cast<double>(Distance(first, second)) * std::max(1, GetLineWidth());
+}
+
+TData* TDataLine::Clone(TData* target, int flag) const
+{
+    if (!target) target = new TDataLine;
+    TData::Clone(target, flag);
+    if (auto* line = dynamic_cast<TDataLine*>(target)) {
+        line->first = first;
+        line->second = second;
+    }
+    return target;
+}
+
+void TDataLine::UpdateBounds(int /*mode*/)
+{
+    x1 = std::min(first.x, second.x);
+    x2 = NonEmptyEdge(x1, std::max(first.x, second.x));
+    y1 = std::min(first.y, second.y);
+    y2 = NonEmptyEdge(y1, std::max(first.y, second.y));
+}
+
+void TDataLine::SwapEnds()
+{
+    std::swap(first, second);
+    UpdateBounds();
+}
+
+void TDataLine::SetEnds(const wxPoint& a, const wxPoint& b)
+{
+    first = a;
+    second = b;
+    UpdateBounds();
+}
+
+TStreamable* CreateTDataLine(TClient* view, const wchar_t* /*option*/)
+{
+    // Creation on a canvas comes with the interactive tools.
+    if (view) return nullptr;
+    return new TDataLine(0, 0, 0, 0);
+}

@@ -1,0 +1,43 @@
+// The straight line between two end points; its bounds are only the box of the two ends.
+#pragma once
+
+#include <wx/gdicmn.h>
+
+#include "model/data.h"
+
+class TDataLine : public TData
+{
+public:
+    static constexpr int32_t kVersion = 1;
+
+    // Both ends at (0, 0), the bounds of a new TData until a record is read.
+    TDataLine();
+    TDataLine(int x1, int y1, int x2, int y2);
+    ~TDataLine() override;
+
+    DStreamIn& Read(DStreamIn& in) override;
+    DStreamOut& Write(DStreamOut& out) const override;
+
+    bool HitTest(int x, int y) const override;
+    bool MoveBy(int dx, int dy) override;
+    bool ResizeBy(int dw, int dh) override;
+    bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override;
+    uint64_t GetCommandMask() const override;
+    int DoCommand(TClient* view, int command) override;
+    int ApplyCommand(int command, TData* edited) override;
+    double GetArea() const override;
+    TData* Clone(TData* target, int flag) const override;
+
+    // Bounds from the two ends; an edge of no extent becomes one pixel.
+    void UpdateBounds(int mode = 0);
+    void SwapEnds();
+    const wxPoint& GetFirstEnd() const { return first; }
+    const wxPoint& GetSecondEnd() const { return second; }
+    void SetEnds(const wxPoint& a, const wxPoint& b);
+
+private:
+    wxPoint first;
+    wxPoint second;
+};
+
+TStreamable* CreateTDataLine(TClient* view, const wchar_t* option);

@@ -1,0 +1,284 @@
+#include "shapes/text.h"
+
+#include <algorithm>
+#include <climits>
+
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
+
+#include "app/command_ids.h"
+#include "canvas/drawing_resources.h"
+#include "model/record.h"
+#include "model/registry.h"
+#include "model/stream.h"
+
+namespace {
+
+int32_t ClampToInt32(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+constexpr double kDegreesPerRadian = 57.29577951;
+
+} // namespace
+
+TDataTexte::TDataTexte(int x, int y)
+{
+    m_kind = KIND_DATA_TEXTE;
+    x1 = x;
+    y1 = y;
+    x2 = ClampToInt32(int64_t{x} + kInitialWidth);
+    y2 = ClampToInt32(int64_t{y} + kInitialHeight);
+    SetColour(DATA_COLOUR_BACKGROUND, wxColour(0, 0, 0, 0));
+    if (DefaultTextColour) SetColour(DATA_COLOUR_LINE, *DefaultTextColour);
+    if (DefaultFont) font.Assign(*DefaultFont);
+}
+
+TDataTexte::~TDataTexte() = default;
+
+void TDataTexte::Register()
+{
+    RegisterFactory(KIND_DATA_TEXTE, &TDataTexte::Create);
+}
+
+// The interactive creation needs the canvas; until then only the reader's blank text is made.
+TStreamable* TDataTexte::Create(TClient* view, const wchar_t* /*option*/)
+{
+    if (view) return nullptr;
+    return new TDataTexte(0, 0);
+}
+
+DStreamIn& TDataTexte::Read(DStreamIn& in)
+{
+    int32_t version = 0;
+    if (!ReadRecordHead(in, KIND_DATA_TEXTE, version)) return in;
+    angle = 0;
+    uint16_t singleLine = 0;
+    if (version >= 1) {
+        in.ReadUShort(layoutMode);
+        if (version <= 6) in.ReadUShort(singleLine);
+    }
+    if (version >= 3 && version <= 6) {
+        int32_t unused = 0;
+        in.ReadInt(unused);
+    }
+    if (version >= 5) in.ReadUShort(alignFlags);
+    if (version >= 6) in.ReadUShort(lineSpacing);
+    int32_t oldAngle = 0;
+    if (version == 7) in.ReadInt(oldAngle);
+    EndRecordHead(in, version, kVersion);
+
+    font.Read(in);
+    // The text is kept exactly as stored, so that a document reads back identical whatever
+    // its text ends with.
+    text.Read(in);
+    if (version >= 4 && version <= 6) {
+        // A part that nothing reads any more.
+        in.SkipWhitespace();
+        char word[4 * kRecordNameChars];
+        in.ReadRawWord(word, sizeof word);
+        in.Skip(kRecordSkipBytes, '\n');
+    }
+    TData::Read(in);
+    if (version == 7)
+        angle = oldAngle;
+    else if (version <= 6)
+        angle = font.GetEscapement() / 10;
+
+    UpdateLayout(singleLine == 1 ? TEXT_LAYOUT_SINGLE_LINE : TEXT_LAYOUT_WRAP);
+    return in;
+}
+
+DStreamOut& TDataTexte::Write(DStreamOut& out) const
+{
+    WriteRecordHead(out, KIND_DATA_TEXTE, kVersion);
+    out.PutChar(' ').WriteUShort(layoutMode).PutChar(' ').WriteUShort(alignFlags);
+    out.PutChar(' ').WriteUShort(lineSpacing).PutChar('\n');
+    WritePart(out, font);
+    WritePart(out, text);
+    out.PutChar('\t');
+    return TData::Write(out);
+}
+
+int TDataTexte::GetLineStep() const
+{
+    return ClampToInt32(int64_t{layout.GetLineHeight()} * lineSpacing / 100);
+}
+
+void TDataTexte::UpdateLayout(int mode)
+{
+    if (mode == TEXT_LAYOUT_SINGLE_LINE)
+        layout.LayoutSingleLine(text, font);
+    else if (mode == TEXT_LAYOUT_REMEASURE)
+        layout.Remeasure(font);
+    else
+        layout.Layout(text, font, static_cast<unsigned>(std::max(GetWidth(), 0)));
+    x2 = ClampToInt32(int64_t{x1} + layout.GetWidth() + 1);
+    y2 = ClampToInt32(int64_t{y1} + int64_t{layout.GetLineCount()} * GetLineStep() + 1);
+}
+
+int TDataTexte::SetText(const wxString& newText)
+{
+    text.assign(newText);
+    UpdateLayout(layoutMode);
+    return 1;
+}
+
+int TDataTexte::SetFont(const TFont& newFont)
+{
+    font.Assign(newFont);
+    UpdateLayout(TEXT_LAYOUT_REMEASURE);
+    return 1;
+}
+
+int TDataTexte::SetAlignment(uint16_t value)
+{
+    alignFlags = static_cast<uint16_t>((alignFlags & ~TEXT_ALIGN_MASK) | (value & TEXT_ALIGN_MASK));
+    return 1;
+}
+
+void TDataTexte::SetBounds(const TRect& target, int mode)
+{
+    if (mode == PLACE_COPY) {
+        // A scaling resize: the font follows the frame.
+        const int64_t oldWidth = std::max(GetWidth(), 1);
+        const int64_t oldHeight = std::max(GetHeight(), 1);
+        const wxSize pixels = font.GetRecordPixelSize();
+        const int64_t width = std::max<int64_t>(pixels.GetWidth() * int64_t{target.GetWidth()} / oldWidth, 2);
+        const int64_t height =
+            std::max<int64_t>(pixels.GetHeight() * int64_t{target.GetHeight()} / oldHeight, 2);
+        font.SetRecordPixelSize(wxSize(ClampToInt32(width), ClampToInt32(height)));
+        TRect::SetBounds(target, PLACE_COPY);
+        UpdateLayout(TEXT_LAYOUT_REMEASURE);
+    } else if (mode == PLACE_REWRAP) {
+        TRect::SetBounds(target, PLACE_COPY);
+        UpdateLayout(TEXT_LAYOUT_WRAP);
+    } else {
+        TRect::SetBounds(target, mode);
+    }
+}
+
+bool TDataTexte::Draw(wxGCDC* dc, int mode, int code, TPage* /*page*/)
+{
+    if (!dc) return false;
+    wxGraphicsContext* gc = dc->GetGraphicsContext();
+    if (!gc) return false;
+    const wxPen oldPen = dc->GetPen();
+    const wxBrush oldBrush = dc->GetBrush();
+    const wxColour oldForeground = dc->GetTextForeground();
+    const int oldBackgroundMode = dc->GetBackgroundMode();
+    const wxFont oldFont = dc->GetFont();
+    const int width = GetWidth();
+
+    if (mode == DRAW_GHOST) {
+        dc->SetPen(GhostPen ? static_cast<const wxPen&>(*GhostPen) : *wxBLUE_PEN);
+        dc->SetBrush(GhostBrush ? static_cast<const wxBrush&>(*GhostBrush) : *wxTRANSPARENT_BRUSH);
+        gc->PushState();
+        gc->Translate(x1, y1);
+        if (angle != 0) gc->Rotate(-angle / kDegreesPerRadian);
+        dc->DrawRectangle(0, 0, width, GetHeight());
+        gc->PopState();
+    } else {
+        dc->SetPen(pen);
+        dc->SetBrush(brush);
+        const wxColour colour = GetColour(DATA_COLOUR_LINE);
+        dc->SetTextForeground(colour);
+        dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        wxFont shown(font);
+        if (shown.IsOk() && (code == ID_EXPORT_EPS || code == ID_EXPORT_SVG || code == ID_EXPORT_PDF))
+            shown.SetPointSize(static_cast<int>(shown.GetPointSize() * 100.0 / 72.0 + 0.5));
+        dc->SetFont(shown);
+        gc->SetFont(shown, colour);
+        gc->PushState();
+        gc->Translate(x1, y1);
+        if (angle != 0) gc->Rotate(-angle / kDegreesPerRadian);
+        const int step = GetLineStep();
+        const int space = layout.GetSpaceWidth();
+        const int align = GetAlignment();
+        int y = 0;
+        for (unsigned i = 0; i < layout.GetLineCount(); ++i) {
+            const wxString line = layout.GetLine(i);
+            const int lineWidth = layout.GetLineWidth(i);
+            const bool endsWithBlank = !line.empty() && wxIsspace(line.Last());
+            int offset = 0;
+            if (align == TEXT_ALIGN_CENTRE)
+                offset = (width - lineWidth) / 2 + (endsWithBlank ? space / 2 : 0);
+            else if (align == TEXT_ALIGN_RIGHT)
+                offset = width - lineWidth + (endsWithBlank ? space : 0);
+            gc->DrawText(line, offset, y);
+            y += step;
+        }
+        gc->PopState();
+    }
+    dc->SetPen(oldPen);
+    dc->SetBrush(oldBrush);
+    dc->SetTextForeground(oldForeground);
+    dc->SetBackgroundMode(oldBackgroundMode);
+    dc->SetFont(oldFont);
+    return true;
+}
+
+int TDataTexte::HandleMessage(int code, int a, int b, void* data)
+{
+    switch (code) {
+    case MSG_SET_FONT:
+        if (!data) return 0;
+        return SetFont(*static_cast<const TFont*>(data));
+    case MSG_SET_TEXT_ALIGN:
+        return SetAlignment(static_cast<uint16_t>(a));
+    default:
+        return TData::HandleMessage(code, a, b, data);
+    }
+}
+
+uint64_t TDataTexte::GetCommandMask() const
+{
+    uint64_t mask = 0;
+    for (int bit : {0, 1, 30, 2, 11, 36, 27, 6, 28, 21, 33})
+        mask |= CommandBit(bit);
+    if (layoutMode == TEXT_LAYOUT_WRAP) mask |= CommandBit(58);
+    return mask;
+}
+
+// The commands that need no dialog or edit loop; the others go to the base until the canvas runs them.
+int TDataTexte::DoCommand(TClient* view, int command)
+{
+    switch (command) {
+    case ID_COPY_TO_DEFAULT_COLOR:
+        if (DefaultTextColour) *DefaultTextColour = GetColour(DATA_COLOUR_LINE);
+        return 0;
+    case ID_PASTE_DEFAULT_COLOR:
+        if (DefaultTextColour) SetColour(DATA_COLOUR_LINE, *DefaultTextColour);
+        ApplyCommand(command, nullptr);
+        return command;
+    case ID_COPY_TO_DEFAULT_FONT:
+        if (DefaultFont) DefaultFont->Assign(font);
+        return 0;
+    case ID_PASTE_DEFAULT_FONT:
+        if (DefaultFont) font.Assign(*DefaultFont);
+        UpdateLayout(TEXT_LAYOUT_REMEASURE);
+        return command;
+    default:
+        return TData::DoCommand(view, command);
+    }
+}
+
+void TDataTexte::CloneText(TDataTexte* target) const
+{
+    target->font.Assign(font);
+    target->text.Assign(text);
+    target->layoutMode = layoutMode;
+    target->alignFlags = alignFlags;
+    target->lineSpacing = lineSpacing;
+    target->angle = angle;
+    target->UpdateLayout(layoutMode);
+}
+
+TData* TDataTexte::Clone(TData* target, int flag) const
+{
+    if (!target) target = new TDataTexte(0, 0);
+    TData::Clone(target, flag);
+    if (auto* copy = dynamic_cast<TDataTexte*>(target)) CloneText(copy);
+    return target;
+}

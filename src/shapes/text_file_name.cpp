@@ -1,0 +1,67 @@
+#include "shapes/text_file_name.h"
+
+#include "app/command_ids.h"
+#include "model/registry.h"
+#include "shapes/view_services.h"
+
+TDataTexteNomFichier::TDataTexteNomFichier(TClient* view, int x, int y) : TDataTexteRpt(view, x, y)
+{
+    m_kind = KIND_DATA_TEXTE_NOM_FICHIER;
+    SetFlag(DATA_FIELD_TEXT, true);
+    layoutMode = TEXT_LAYOUT_SINGLE_LINE;
+}
+
+TDataTexteNomFichier::~TDataTexteNomFichier() = default;
+
+void TDataTexteNomFichier::Register()
+{
+    RegisterFactory(KIND_DATA_TEXTE_NOM_FICHIER, &TDataTexteNomFichier::Create);
+}
+
+// The interactive placing needs the canvas; until then only the reader's blank object is made.
+TStreamable* TDataTexteNomFichier::Create(TClient* view, const wchar_t* /*option*/)
+{
+    if (view) return nullptr;
+    return new TDataTexteNomFichier(nullptr, 0, 0);
+}
+
+DStreamIn& TDataTexteNomFichier::Read(DStreamIn& in)
+{
+    return ReadField(in, KIND_DATA_TEXTE_NOM_FICHIER, style);
+}
+
+DStreamOut& TDataTexteNomFichier::Write(DStreamOut& out) const
+{
+    return WriteField(out, KIND_DATA_TEXTE_NOM_FICHIER, style);
+}
+
+int TDataTexteNomFichier::UpdateText()
+{
+    if (!owner) return 0;
+    wxString name = GetViewFileName(owner);
+    // A document never saved.
+    if (name.empty()) name = wxS("C:\\???");
+    return ShowContent(name);
+}
+
+int TDataTexteNomFichier::HandleMessage(int code, int a, int b, void* data)
+{
+    if (code == ID_UPDATE_FIELDS) return UpdateText();
+    return TDataTexteRpt::HandleMessage(code, a, b, data);
+}
+
+uint64_t TDataTexteNomFichier::GetCommandMask() const
+{
+    uint64_t mask = 0;
+    for (int bit : {0, 1, 30, 2, 11, 36, 21})
+        mask |= CommandBit(bit);
+    return mask;
+}
+
+TData* TDataTexteNomFichier::Clone(TData* target, int flag) const
+{
+    if (!target) target = new TDataTexteNomFichier(nullptr, 0, 0);
+    TDataTexteRpt::Clone(target, flag);
+    if (auto* copy = dynamic_cast<TDataTexteNomFichier*>(target)) copy->style = style;
+    return target;
+}

@@ -1,0 +1,63 @@
+#include "shapes/text_time.h"
+
+#include "app/command_ids.h"
+#include "model/registry.h"
+#include "units/dates.h"
+
+TDataTexteHeure::TDataTexteHeure(TClient* view, int x, int y) : TDataTexteRpt(view, x, y)
+{
+    m_kind = KIND_DATA_TEXTE_HEURE;
+    SetFlag(DATA_FIELD_TEXT, true);
+    layoutMode = TEXT_LAYOUT_SINGLE_LINE;
+}
+
+TDataTexteHeure::~TDataTexteHeure() = default;
+
+void TDataTexteHeure::Register()
+{
+    RegisterFactory(KIND_DATA_TEXTE_HEURE, &TDataTexteHeure::Create);
+}
+
+// The interactive placing needs the canvas; until then only the reader's blank object is made.
+TStreamable* TDataTexteHeure::Create(TClient* view, const wchar_t* /*option*/)
+{
+    if (view) return nullptr;
+    return new TDataTexteHeure(nullptr, 0, 0);
+}
+
+DStreamIn& TDataTexteHeure::Read(DStreamIn& in)
+{
+    return ReadField(in, KIND_DATA_TEXTE_HEURE, style);
+}
+
+DStreamOut& TDataTexteHeure::Write(DStreamOut& out) const
+{
+    return WriteField(out, KIND_DATA_TEXTE_HEURE, style);
+}
+
+int TDataTexteHeure::UpdateText()
+{
+    return ShowContent(style == VS_TIME_HMS ? FormatNowHMS() : FormatNowHM());
+}
+
+int TDataTexteHeure::HandleMessage(int code, int a, int b, void* data)
+{
+    if (code == ID_UPDATE_FIELDS) return UpdateText();
+    return TDataTexteRpt::HandleMessage(code, a, b, data);
+}
+
+uint64_t TDataTexteHeure::GetCommandMask() const
+{
+    uint64_t mask = 0;
+    for (int bit : {0, 1, 30, 2, 11, 36, 21, 13})
+        mask |= CommandBit(bit);
+    return mask;
+}
+
+TData* TDataTexteHeure::Clone(TData* target, int flag) const
+{
+    if (!target) target = new TDataTexteHeure(nullptr, 0, 0);
+    TDataTexteRpt::Clone(target, flag);
+    if (auto* copy = dynamic_cast<TDataTexteHeure*>(target)) copy->style = style;
+    return target;
+}
