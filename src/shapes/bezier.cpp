@@ -1,0 +1,289 @@
+#include "shapes/bezier.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <new>
+
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
+
+#include "app/command_ids.h"
+#include "canvas/drawing_resources.h"
+#include "model/geometry.h"
+#include "model/record.h"
+#include "model/registry.h"
+#include "model/stream.h"
+#include "shapes/curve_command_bits.h"
+
+namespace {
+
+int32_t ClampToInt(int64_t v)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// Samples lie between the integer points, so truncation stays in range.
+int Truncate(double v)
+{
+    return static_cast<int>(v);
+}
+
+} // namespace
+
+TDataBezier::TDataBezier(const wxPoint& s, const wxPoint& e, const wxPoint& c)
+{
+    m_kind = KIND_DATA_BEZIER;
+    SetPoints(s, e, c);
+}
+
+TDataBezier::TDataBezier()
+{
+    m_kind = KIND_DATA_BEZIER;
+}
+
+TDataBezier::~TDataBezier() = default;
+
+DStreamIn& TDataBezier::Read(DStreamIn& in)
+{
+    int32_t version = 0;
+    if (!ReadRecordHead(in, KIND_DATA_BEZIER, version)) return in;
+    in.ReadInt(start.x).ReadInt(start.y).ReadInt(end.x).ReadInt(end.y).ReadInt(control.x).ReadInt(control.y);
+    in.ReadUShort(reserved);
+    EndRecordHead(in, version, kVersion);
+    if (version == 0) pen.Read(in);
+    TData::Read(in);
+    UpdateCurve();
+    return in;
+}
+
+DStreamOut& TDataBezier::Write(DStreamOut& out) const
+{
+    WriteRecordHead(out, KIND_DATA_BEZIER, kVersion);
+    for (int v : {start.x, start.y, end.x, end.y, control.x, control.y})
+        out.PutChar(' ').WriteInt(v);
+    out.PutChar(' ').WriteUInt(reserved).PutChar('\n').PutChar('\t');
+    return TData::Write(out);
+}
+
+void TDataBezier::UpdateCurve()
+{
+    samples.reset();
+    sampleCount = 0;
+    std::unique_ptr<wxRealPoint[]> made(new (std::nothrow) wxRealPoint[kSampleCount]());
+    if (!made) return;
+    if (FlattenQuadBezierInt(made.get(), kSampleCount, start.x, start.y, end.x, end.y, control.x,
+                             control.y) <= 0)
+        return;
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    for (int i = 0; i < kSampleCount; ++i) {
+        minX = std::min(minX, Truncate(made[i].x));
+        maxX = std::max(maxX, Truncate(made[i].x));
+        minY = std::min(minY, Truncate(made[i].y));
+        maxY = std::max(maxY, Truncate(made[i].y));
+    }
+    samples = std::move(made);
+    sampleCount = kSampleCount;
+    x1 = ClampToInt(int64_t(minX) - 1);
+    y1 = ClampToInt(int64_t(minY) - 1);
+    x2 = ClampToInt(int64_t(maxX) + 1);
+    y2 = ClampToInt(int64_t(maxY) + 1);
+}
+
+void TDataBezier::SetPoints(const wxPoint& s, const wxPoint& e, const wxPoint& c)
+{
+    start = s;
+    end = e;
+    control = c;
+    UpdateCurve();
+}
+
+void TDataBezier::GetPoints(wxPoint* s, wxPoint* e, wxPoint* c) const
+{
+    if (s) *s = start;
+    if (e) *e = end;
+    if (c) *c = control;
+}
+
+wxPoint& TDataBezier::HandlePoint()
+{
+    return editHandle == kHandleStart ? start : editHandle == kHandleControl ? control : end;
+}
+
+const wxPoint& TDataBezier::HandlePoint() const
+{
+    return editHandle == kHandleStart ? start : editHandle == kHandleControl ? control : end;
+}
+
+bool TDataBezier::HitTest(int x, int y) const
+{
+    if (sampleCount < 2) return false;
+    TRect wide;
+    GetBounds(&wide, BOUNDS_ROTATED_WIDE);
+    if (!wide.TRect::HitTest(x, y)) return false;
+    const int width = std::max(1, GetLineWidth());
+    wxPoint p(x, y);
+    if (angle != 0) RotatePoint(&p, x1, y1, -angle);
+    const wxRealPoint* s = samples.get();
+    for (int i = 0; i + 1 < sampleCount; ++i) {
+        if (IsPointNearSegment(p.x, p.y, Truncate(s[i].x), Truncate(s[i].y), Truncate(s[i + 1].x),
+                               Truncate(s[i + 1].y), width))
+            return true;
+    }
+    return false;
+}
+
+bool TDataBezier::CanResizeBy(const TRect* limit, int dx, int dy) const
+{
+    if (!limit) return true;
+    const wxPoint& p = HandlePoint();
+    const int64_t x = int64_t(p.x) + dx;
+    const int64_t y = int64_t(p.y) + dy;
+    if (dx < 0 && x < limit->x1) return false;
+    if (dy < 0 && y < limit->y1) return false;
+    if (dx > 0 && x > limit->x2) return false;
+    if (dy > 0 && y > limit->y2) return false;
+    return true;
+}
+
+bool TDataBezier::MoveBy(int dx, int dy)
+{
+    for (wxPoint* p : {&start, &end, &control}) {
+        p->x += dx;
+        p->y += dy;
+    }
+    for (int i = 0; i < sampleCount; ++i) {
+        samples[i].x += dx;
+        samples[i].y += dy;
+    }
+    return TRect::MoveBy(dx, dy);
+}
+
+bool TDataBezier::ResizeBy(int dx, int dy)
+{
+    wxPoint& p = HandlePoint();
+    p.x += dx;
+    p.y += dy;
+    UpdateCurve();
+    return true;
+}
+
+void TDataBezier::MoveTo(int x, int y)
+{
+    MoveBy(x - x1, y - y1);
+}
+
+void TDataBezier::GetBounds(TRect* out, int mode) const
+{
+    if (out && mode == BOUNDS_ORIGIN_SIZE) {
+        out->x1 = start.x;
+        out->y1 = start.y;
+        out->x2 = GetWidth();
+        out->y2 = GetHeight();
+        return;
+    }
+    TData::GetBounds(out, mode);
+}
+
+bool TDataBezier::Draw(wxGCDC* dc, int mode, int code, TPage* page)
+{
+    wxGraphicsContext* gc = dc ? dc->GetGraphicsContext() : nullptr;
+    if (!gc) return false;
+    if (page && !IsInDrawArea(page)) return false;
+    const wxPen oldPen = dc->GetPen();
+    const wxBrush oldBrush = dc->GetBrush();
+    gc->PushState();
+    if (mode == DRAW_GHOST) {
+        gc->SetPen(GhostPen ? static_cast<const wxPen&>(*GhostPen) : *wxBLUE_PEN);
+        gc->SetBrush(GhostBrush ? static_cast<const wxBrush&>(*GhostBrush) : *wxTRANSPARENT_BRUSH);
+    } else {
+        gc->SetPen(pen);
+        gc->SetBrush(brush);
+    }
+    gc->Translate(x1, y1);
+    if (angle != 0) gc->Rotate(-angle / kDegreesPerRadian);
+    const double ox = x1, oy = y1;
+    wxGraphicsPath path = gc->CreatePath();
+    path.MoveToPoint(start.x - ox, start.y - oy);
+    if (sampleCount > 0)
+        path.AddQuadCurveToPoint(control.x - ox, control.y - oy, end.x - ox, end.y - oy);
+    else
+        path.AddLineToPoint(end.x - ox, end.y - oy);
+    gc->StrokePath(path);
+    if (mode == DRAW_GHOST && !TestFlag(DATA_NO_CROSS)) {
+        if (code == ID_POSITION) DrawReferenceCross(dc, start.x - x1, start.y - y1, 8);
+        if (code == ID_SIZE && editHandle != kHandleControl)
+            DrawReferenceCross(dc, end.x - x1, end.y - y1, 8);
+        DrawReferenceCross(dc, control.x - x1, control.y - y1, 4);
+    }
+    gc->PopState();
+    dc->SetPen(oldPen);
+    dc->SetBrush(oldBrush);
+    return true;
+}
+
+uint64_t TDataBezier::GetCommandMask() const
+{
+    return CommandBit(COMMAND_BIT_POSITION) | CommandBit(COMMAND_BIT_SIZE) | CommandBit(COMMAND_BIT_COLOR) |
+           CommandBit(COMMAND_BIT_LINE_PROPERTIES) | CommandBit(COMMAND_BIT_LAYER) |
+           CommandBit(COMMAND_BIT_CURVE_SHAPE);
+}
+
+int TDataBezier::DoCommand(TClient* view, int command)
+{
+    if (command == 0) command = ChooseCommand(view);
+    if (command == 0) return 0;
+    return TData::DoCommand(view, command);
+}
+
+int TDataBezier::ApplyCommand(int command, TData* edited)
+{
+    switch (command) {
+    case ID_POSITION:
+    case ID_SIZE:
+    case ID_CURVE_SHAPE:
+        if (auto* source = dynamic_cast<TDataBezier*>(edited))
+            SetPoints(source->start, source->end, source->control);
+        return 1;
+    case ID_LINE_PROPERTIES:
+        UpdateCurve();
+        return 1;
+    default:
+        return TData::ApplyCommand(command, edited);
+    }
+}
+
+double TDataBezier::GetArea() const
+{
+    if (sampleCount < 2) return 0.0;
+    double length = 0.0;
+    for (int i = 0; i + 1 < sampleCount; ++i)
+        length += DistanceD(samples[i].x, samples[i].y, samples[i + 1].x, samples[i + 1].y);
+    return length * std::max(1, GetLineWidth());
+}
+
+TData* TDataBezier::Clone(TData* target, int flag) const
+{
+    if (!target) target = new TDataBezier;
+    TData::Clone(target, flag);
+    if (auto* copy = dynamic_cast<TDataBezier*>(target)) copy->SetPoints(start, end, control);
+    return target;
+}
+
+int TDataBezier::PlaceAt(const TRect& target, int mode)
+{
+    if (mode == PLACE_MOVE) MoveBy(target.x1 - x1, target.y1 - y1);
+    return mode;
+}
+
+void TDataBezier::Register()
+{
+    RegisterFactory(KIND_DATA_BEZIER, &TDataBezier::Create);
+}
+
+// The interactive creation needs the canvas; a view gives no object yet.
+TStreamable* TDataBezier::Create(TClient* view, const wchar_t* /*option*/)
+{
+    if (view) return nullptr;
+    return new TDataBezier;
+}

@@ -1,0 +1,471 @@
+#include "shapes/polygon.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cwchar>
+
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
+
+#include "app/command_ids.h"
+#include "canvas/drawing_resources.h"
+#include "model/geometry.h"
+#include "model/record.h"
+#include "model/registry.h"
+#include "model/stream.h"
+#include "shapes/curve_command_bits.h"
+
+namespace {
+
+// A box from 64-bit extremes, kept inside the 32-bit plane.
+int32_t ClampToInt(int64_t v)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+wxPoint2DDouble Midpoint(const wxPoint& a, const wxPoint& b)
+{
+    return wxPoint2DDouble((double(a.x) + b.x) / 2.0, (double(a.y) + b.y) / 2.0);
+}
+
+} // namespace
+
+TDataPolygone::TDataPolygone(const wxPoint* pointList, unsigned n) : points(pointList, n)
+{
+    m_kind = KIND_DATA_POLYGONE;
+    SetFlag(DATA_POLYGON, true);
+    UpdateBounds();
+}
+
+TDataPolygone::TDataPolygone(uint32_t capacity) : points(capacity)
+{
+    m_kind = KIND_DATA_POLYGONE;
+    SetFlag(DATA_POLYGON, true);
+}
+
+TDataPolygone::~TDataPolygone() = default;
+
+DStreamIn& TDataPolygone::Read(DStreamIn& in)
+{
+    int32_t version = 0;
+    if (!ReadRecordHead(in, KIND_DATA_POLYGONE, version)) return in;
+    if (version >= 2) {
+        int32_t spline = 0;
+        in.ReadInt(spline);
+        rounded = spline != 0 ? 1 : 0;
+    }
+    EndRecordHead(in, version, kVersion);
+    points.Read(in);
+    ClearMarks();
+    if (version == 0) {
+        pen.Read(in);
+        brush.Read(in);
+    }
+    TData::Read(in);
+    return in;
+}
+
+DStreamOut& TDataPolygone::Write(DStreamOut& out) const
+{
+    WriteRecordHead(out, KIND_DATA_POLYGONE, kVersion);
+    out.PutChar(' ').WriteInt(rounded).PutChar('\n');
+    WritePart(out, points);
+    out.PutChar('\t');
+    return TData::Write(out);
+}
+
+bool TDataPolygone::GetRotatedPointsBox(TRect* out) const
+{
+    const uint32_t n = points.GetCount();
+    if (n == 0 || !out) return false;
+    const wxPoint* p = points.GetPointArray();
+    const wxPoint pivot = GetPivot();
+    int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+    for (uint32_t i = 0; i < n; ++i) {
+        wxPoint q = p[i];
+        if (angle != 0) RotatePoint(&q, pivot.x, pivot.y, angle);
+        minX = std::min<int64_t>(minX, q.x);
+        maxX = std::max<int64_t>(maxX, q.x);
+        minY = std::min<int64_t>(minY, q.y);
+        maxY = std::max<int64_t>(maxY, q.y);
+    }
+    if (maxX == minX) ++maxX;
+    if (maxY == minY) ++maxY;
+    out->x1 = ClampToInt(minX);
+    out->y1 = ClampToInt(minY);
+    out->x2 = ClampToInt(maxX);
+    out->y2 = ClampToInt(maxY);
+    return true;
+}
+
+void TDataPolygone::UpdateBounds()
+{
+    TRect box;
+    if (GetRotatedPointsBox(&box)) SetRect(box);
+}
+
+bool TDataPolygone::IsClosedFigure() const
+{
+    if (IsKindOf(KIND_DATA_POLY_LINE) || IsKindOf(KIND_DATA_FREEHAND)) return false;
+    const uint32_t n = points.GetCount();
+    return n > 0 && points.GetPointArray()[n - 1] != points.GetPointArray()[0];
+}
+
+bool TDataPolygone::HitTest(int x, int y) const
+{
+    const uint32_t n = points.GetCount();
+    if (n == 0) return false;
+    TRect wide;
+    GetBounds(&wide, BOUNDS_ROTATED_WIDE);
+    if (!wide.TRect::HitTest(x, y)) return false;
+    const int width = std::max(1, GetLineWidth());
+    wxPoint p(x, y);
+    if (angle != 0) {
+        const wxPoint pivot = GetPivot();
+        RotatePoint(&p, pivot.x, pivot.y, -angle);
+    }
+    return PointInPolygon(p.x, p.y, points.GetPointArray(), n, width);
+}
+
+bool TDataPolygone::CanResizeBy(const TRect* limit, int dx, int dy) const
+{
+    if (marks.empty()) return false;
+    const uint32_t n = points.GetCount();
+    if (n == 0) return false;
+    if (!limit) return true;
+    const wxPoint* p = points.GetPointArray();
+    int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+    for (uint32_t i = 0; i < n; ++i) {
+        const bool moved = i < marks.size() && marks[i];
+        const int64_t x = int64_t(p[i].x) + (moved ? dx : 0);
+        const int64_t y = int64_t(p[i].y) + (moved ? dy : 0);
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    return limit->HitTest(ClampToInt((minX + maxX) / 2), ClampToInt((minY + maxY) / 2));
+}
+
+bool TDataPolygone::MoveBy(int dx, int dy)
+{
+    points.MoveBy(dx, dy);
+    UpdateBounds();
+    return true;
+}
+
+bool TDataPolygone::ResizeBy(int dx, int dy)
+{
+    if (marks.empty()) return false;
+    marks.resize(points.GetCount(), 0); // points appended since the marking do not move
+    points.MoveMarkedBy(dx, dy, marks.data());
+    UpdateBounds();
+    return true;
+}
+
+void TDataPolygone::MoveTo(int x, int y)
+{
+    const wxPoint pivot = GetPoint(0);
+    MoveBy(x - pivot.x, y - pivot.y);
+}
+
+wxPoint TDataPolygone::GetPivot() const
+{
+    return GetPoint(0);
+}
+
+void TDataPolygone::GetBounds(TRect* out, int mode) const
+{
+    if (!out) return;
+    const uint32_t n = points.GetCount();
+    const wxPoint* p = points.GetPointArray();
+    switch (mode) {
+    case BOUNDS_ORIGIN_SIZE: {
+        const wxPoint pivot = GetPivot();
+        out->x1 = pivot.x;
+        out->y1 = pivot.y;
+        out->x2 = GetWidth();
+        out->y2 = GetHeight();
+        return;
+    }
+    case BOUNDS_ROTATED_WIDE:
+    case BOUNDS_ROTATED:
+        if (GetRotatedPointsBox(out)) {
+            out->Inflate(GetLineWidth());
+            return;
+        }
+        break;
+    case BOUNDS_ENDPOINTS:
+        if (n >= 2) {
+            out->x1 = p[n - 2].x;
+            out->y1 = p[n - 2].y;
+            out->x2 = p[n - 1].x;
+            out->y2 = p[n - 1].y;
+        }
+        return;
+    case BOUNDS_END_VECTOR:
+        if (n >= 2) {
+            out->x1 = p[n - 2].x;
+            out->y1 = p[n - 2].y;
+            out->x2 = ClampToInt(int64_t(p[n - 1].x) - p[n - 2].x);
+            out->y2 = ClampToInt(int64_t(p[n - 1].y) - p[n - 2].y);
+        }
+        return;
+    default:
+        break;
+    }
+    TData::GetBounds(out, mode);
+}
+
+bool TDataPolygone::Draw(wxGCDC* dc, int mode, int code, TPage* page)
+{
+    wxGraphicsContext* gc = dc ? dc->GetGraphicsContext() : nullptr;
+    if (!gc || points.GetCapacity() == 0) return false;
+    const uint32_t n = points.GetCount();
+    if (n == 0) return true;
+    if (page && !IsInDrawArea(page)) return false;
+
+    const wxPen oldPen = dc->GetPen();
+    const wxBrush oldBrush = dc->GetBrush();
+    gc->PushState();
+    if (mode == DRAW_GHOST) {
+        gc->SetPen(GhostPen ? static_cast<const wxPen&>(*GhostPen) : *wxBLUE_PEN);
+        gc->SetBrush(GhostBrush ? static_cast<const wxBrush&>(*GhostBrush) : *wxTRANSPARENT_BRUSH);
+    } else {
+        gc->SetPen(pen);
+        gc->SetBrush(brush);
+    }
+    const wxPoint pivot = GetPivot();
+    if (angle != 0) {
+        gc->Translate(pivot.x, pivot.y);
+        gc->Rotate(-angle / kDegreesPerRadian);
+        gc->Translate(-pivot.x, -pivot.y);
+    }
+
+    const wxPoint* p = points.GetPointArray();
+    const bool closing = IsClosedFigure();
+    const bool regular = IsKindOf(KIND_DATA_POLYGONE_REG);
+    wxGraphicsPath path = gc->CreatePath();
+    if (rounded && n >= 3) {
+        const wxPoint2DDouble m0 = Midpoint(p[0], p[1]);
+        if (regular) {
+            path.MoveToPoint(m0);
+        } else {
+            path.MoveToPoint(p[0].x, p[0].y);
+            path.AddLineToPoint(m0);
+        }
+        for (uint32_t i = 1; i + 1 < n; ++i) {
+            const wxPoint2DDouble m = Midpoint(p[i], p[i + 1]);
+            path.AddQuadCurveToPoint(p[i].x, p[i].y, m.m_x, m.m_y);
+        }
+        if (closing) {
+            const wxPoint2DDouble m = Midpoint(p[n - 1], p[0]);
+            path.AddQuadCurveToPoint(p[n - 1].x, p[n - 1].y, m.m_x, m.m_y);
+            if (regular)
+                path.AddQuadCurveToPoint(p[0].x, p[0].y, m0.m_x, m0.m_y);
+            else
+                path.AddLineToPoint(p[0].x, p[0].y);
+            path.CloseSubpath();
+        } else {
+            path.AddLineToPoint(p[n - 1].x, p[n - 1].y);
+        }
+    } else {
+        path.MoveToPoint(p[0].x, p[0].y);
+        for (uint32_t i = 1; i < n; ++i)
+            path.AddLineToPoint(p[i].x, p[i].y);
+        if (closing) {
+            path.AddLineToPoint(p[0].x, p[0].y);
+            path.CloseSubpath();
+        }
+    }
+    if (IsKindOf(KIND_DATA_POLY_LINE))
+        gc->StrokePath(path);
+    else
+        gc->DrawPath(path, wxODDEVEN_RULE);
+
+    const bool markerCode = code == ID_POSITION || code == ID_SIZE || code == ID_ADD_DELETE_POINTS ||
+                            code == ID_EDIT_POINTS || code == ID_DRAW_OVERLAY;
+    if (n >= 2 && markerCode && !TestFlag(DATA_NO_CROSS)) {
+        for (uint32_t i = 0; i + 1 < n; ++i)
+            DrawReferenceCross(dc, p[i].x, p[i].y, 4);
+        const int lastHalf = (code == ID_ADD_DELETE_POINTS || code == ID_EDIT_POINTS) ? 8 : 4;
+        DrawReferenceCross(dc, p[n - 1].x, p[n - 1].y, lastHalf);
+    }
+    gc->PopState();
+    dc->SetPen(oldPen);
+    dc->SetBrush(oldBrush);
+    return true;
+}
+
+uint64_t TDataPolygone::GetCommandMask() const
+{
+    uint64_t mask = CommandBit(COMMAND_BIT_POSITION) | CommandBit(COMMAND_BIT_SIZE) |
+                    CommandBit(COMMAND_BIT_COLOR) | CommandBit(COMMAND_BIT_LINE_PROPERTIES) |
+                    CommandBit(COMMAND_BIT_ANGLE) | CommandBit(COMMAND_BIT_BACKGROUND_COLOR) |
+                    CommandBit(COMMAND_BIT_INFORMATIONS) | CommandBit(COMMAND_BIT_CENTER) |
+                    CommandBit(COMMAND_BIT_LAYER) | CommandBit(COMMAND_BIT_ADD_DELETE_POINTS) |
+                    CommandBit(COMMAND_BIT_SWAP_ENDS);
+    mask |= CommandBit(rounded ? COMMAND_BIT_ROUNDING_OFF : COMMAND_BIT_ROUNDING_ON);
+    return mask;
+}
+
+int TDataPolygone::DoCommand(TClient* view, int command)
+{
+    if (command == 0) command = ChooseCommand(view);
+    switch (command) {
+    case 0:
+        return 0;
+    case ID_SWAP_ENDS:
+        ReversePoints();
+        // The pivot is point 0: the stored bounds follow the figure as it is now drawn.
+        UpdateBounds();
+        break;
+    case ID_ROUNDING_OFF:
+        rounded = 0;
+        break;
+    case ID_ROUNDING_ON:
+        rounded = 1;
+        break;
+    default:
+        return TData::DoCommand(view, command);
+    }
+    ApplyCommand(command, nullptr);
+    return command;
+}
+
+int TDataPolygone::ApplyCommand(int command, TData* edited)
+{
+    switch (command) {
+    case ID_POSITION:
+    case ID_SIZE:
+    case ID_ADD_DELETE_POINTS:
+    case ID_EDIT_POINTS:
+    case ID_RESIZE_DIRECT:
+        if (auto* source = dynamic_cast<TDataPolygone*>(edited)) {
+            points.Assign(source->points);
+            ClearMarks();
+            UpdateBounds();
+        }
+        return 1;
+    case ID_ANGLE:
+        if (dynamic_cast<TDataPolygone*>(edited)) {
+            SetAngle(edited->GetAngle(command), command);
+            UpdateBounds();
+        }
+        return 1;
+    default:
+        return TData::ApplyCommand(command, edited);
+    }
+}
+
+double TDataPolygone::GetArea() const
+{
+    return points.GetArea();
+}
+
+double TDataPolygone::GetPerimeter() const
+{
+    return points.GetLength(!IsKindOf(KIND_DATA_POLY_LINE));
+}
+
+TData* TDataPolygone::Clone(TData* target, int flag) const
+{
+    if (!target) {
+        auto* copy = new TDataPolygone(points.GetCapacity());
+        copy->points.Assign(points);
+        target = copy;
+    } else if (auto* other = dynamic_cast<TDataPolygone*>(target)) {
+        other->points.Assign(points);
+        other->ClearMarks();
+    }
+    if (auto* other = dynamic_cast<TDataPolygone*>(target)) other->rounded = rounded;
+    return TData::Clone(target, flag);
+}
+
+int TDataPolygone::PlaceAt(const TRect& target, int mode)
+{
+    if (mode == PLACE_MOVE) MoveBy(target.x1 - x1, target.y1 - y1);
+    return mode;
+}
+
+wxPoint TDataPolygone::GetPoint(uint32_t i) const
+{
+    wxPoint p(0, 0);
+    points.GetPoint(i, &p);
+    return p;
+}
+
+bool TDataPolygone::AddPoint(const wxPoint& p)
+{
+    if (!points.AddPoint(p)) return false;
+    UpdateBounds();
+    return true;
+}
+
+bool TDataPolygone::RepeatLastPoint()
+{
+    points.RepeatLastPoint();
+    return true;
+}
+
+bool TDataPolygone::RemoveLastPoint()
+{
+    if (!points.RemoveLastPoint()) return false;
+    UpdateBounds();
+    return true;
+}
+
+void TDataPolygone::ReversePoints()
+{
+    points.Reverse();
+    std::reverse(marks.begin(), marks.begin() + std::min<size_t>(marks.size(), points.GetCount()));
+}
+
+void TDataPolygone::ReservePoints(uint32_t n)
+{
+    points.SetCapacity(n);
+    if (marks.size() > points.GetCount()) marks.resize(points.GetCount());
+}
+
+int TDataPolygone::MarkPointsIn(const TRect& rect)
+{
+    const uint32_t n = points.GetCount();
+    std::vector<char>(n, 0).swap(marks);
+    const wxPoint* p = points.GetPointArray();
+    const wxPoint pivot = GetPivot();
+    int count = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        wxPoint q = p[i];
+        if (angle != 0) RotatePoint(&q, pivot.x, pivot.y, angle);
+        if (rect.TRect::HitTest(q.x, q.y)) {
+            marks[i] = 1;
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool TDataPolygone::MarkLastPoint()
+{
+    const uint32_t n = points.GetCount();
+    std::vector<char>(n, 0).swap(marks);
+    if (n == 0) return false;
+    marks[n - 1] = 1;
+    return true;
+}
+
+void TDataPolygone::Register()
+{
+    RegisterFactory(KIND_DATA_POLYGONE, &TDataPolygone::Create);
+}
+
+// The interactive point entry needs the canvas; a view gives no object yet.
+TStreamable* TDataPolygone::Create(TClient* view, const wchar_t* option)
+{
+    if (view) return nullptr;
+    const wxPoint origin(0, 0);
+    auto* polygon = new TDataPolygone(&origin, 1);
+    if (option && std::wcsstr(option, L"Spline")) polygon->SetSpline(true);
+    return polygon;
+}

@@ -1,0 +1,82 @@
+// The closed polygon: an ordered list of integer points drawn with straight edges or, rounded,
+// as a smooth curve through the edges' midpoints. Base of the multiline, the freehand line and
+// the regular polygon, which share its storage, drawing and point editing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <wx/gdicmn.h>
+
+#include "model/data.h"
+#include "model/polygone.h"
+
+class TClient;
+
+class TDataPolygone : public TData
+{
+public:
+    static constexpr int32_t kVersion = 2;
+
+    TDataPolygone(const wxPoint* points, unsigned n);
+    explicit TDataPolygone(uint32_t capacity);
+    ~TDataPolygone() override;
+
+    DStreamIn& Read(DStreamIn& in) override;
+    DStreamOut& Write(DStreamOut& out) const override;
+
+    bool HitTest(int x, int y) const override;
+    bool CanResizeBy(const TRect* limit, int dx, int dy) const override;
+    bool MoveBy(int dx, int dy) override;
+    bool ResizeBy(int dx, int dy) override;
+    void MoveTo(int x, int y) override;
+    wxPoint GetPivot() const override;
+    void GetBounds(TRect* out, int mode) const override;
+    bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override;
+    uint64_t GetCommandMask() const override;
+    int DoCommand(TClient* view, int command) override;
+    int ApplyCommand(int command, TData* edited) override;
+    double GetArea() const override;
+    double GetPerimeter() const override;
+    TData* Clone(TData* target, int flag) const override;
+    // Mode 1 puts the bounds' top-left corner on the target's; answers the mode.
+    virtual int PlaceAt(const TRect& target, int mode);
+
+    uint32_t GetPointCount() const { return points.GetCount(); }
+    uint32_t GetPointCapacity() const { return points.GetCapacity(); }
+    wxPoint* GetPointArray() { return points.GetPointArray(); }
+    const wxPoint* GetPointArray() const { return points.GetPointArray(); }
+    const TPolygone& GetPoints() const { return points; }
+    bool GetPoint(uint32_t i, wxPoint* out) const { return points.GetPoint(i, out); }
+    wxPoint GetPoint(uint32_t i) const;
+    // False when the storage is full: it never grows by itself.
+    bool AddPoint(const wxPoint& p);
+    bool RepeatLastPoint();
+    bool RemoveLastPoint();
+    void ReversePoints();
+    // Storage of exactly n points; a larger count is cut to n.
+    void ReservePoints(uint32_t n);
+    void SetSpline(bool on) { rounded = on ? 1 : 0; }
+    bool IsSpline() const { return rounded != 0; }
+    // Bounds = box of the points turned by the angle about the pivot.
+    void UpdateBounds();
+    // Marks the points whose page position lies in rect (edges included); answers how many.
+    int MarkPointsIn(const TRect& rect);
+    bool MarkLastPoint();
+    bool HasMarks() const { return !marks.empty(); }
+    void ClearMarks() { std::vector<char>().swap(marks); }
+
+    static void Register();
+    // With a null view a blank polygon of the single point (0, 0); "Spline" in the option rounds it.
+    static TStreamable* Create(TClient* view, const wchar_t* option);
+
+protected:
+    // The box of the points turned about the pivot; false without points.
+    bool GetRotatedPointsBox(TRect* out) const;
+    // Whether the figure gets an edge from the last point back to point 0.
+    bool IsClosedFigure() const;
+
+    TPolygone points;
+    std::vector<char> marks; // one per point while a working copy is edited; never stored
+    int32_t rounded = 0;
+};

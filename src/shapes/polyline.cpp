@@ -1,0 +1,151 @@
+#include "shapes/polyline.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "app/command_ids.h"
+#include "canvas/drawing_resources.h"
+#include "model/geometry.h"
+#include "model/record.h"
+#include "model/registry.h"
+#include "model/stream.h"
+#include "shapes/curve_command_bits.h"
+
+namespace {
+
+void MakeTransparent(TBrush& brush)
+{
+    if (GhostBrush)
+        brush.Assign(*GhostBrush);
+    else
+        brush.SetStyle(wxBRUSHSTYLE_TRANSPARENT);
+}
+
+} // namespace
+
+TDataPolyLine::TDataPolyLine(const wxPoint* pointList, unsigned n) : TDataPolygone(pointList, n)
+{
+    m_kind = KIND_DATA_POLY_LINE;
+    MakeTransparent(brush);
+}
+
+TDataPolyLine::TDataPolyLine(uint32_t capacity) : TDataPolygone(capacity)
+{
+    m_kind = KIND_DATA_POLY_LINE;
+    MakeTransparent(brush);
+}
+
+TDataPolyLine::~TDataPolyLine() = default;
+
+bool TDataPolyLine::ReadPolyLine(DStreamIn& in)
+{
+    int32_t version = 0;
+    if (!ReadRecordHead(in, KIND_DATA_POLY_LINE, version)) return false;
+    // Version 2 kept the spline switch on this line.
+    if (version == 2) {
+        int32_t spline = 0;
+        in.ReadInt(spline);
+        rounded = spline != 0 ? 1 : 0;
+    }
+    EndRecordHead(in, version, kVersion);
+    TDataPolygone::Read(in);
+    return true;
+}
+
+DStreamIn& TDataPolyLine::Read(DStreamIn& in)
+{
+    if (ReadPolyLine(in)) UpdateSmoothedPoints();
+    return in;
+}
+
+DStreamOut& TDataPolyLine::Write(DStreamOut& out) const
+{
+    WriteRecordHead(out, KIND_DATA_POLY_LINE, kVersion).PutChar('\n').PutChar('\t');
+    return TDataPolygone::Write(out);
+}
+
+void TDataPolyLine::UpdateSmoothedPoints()
+{
+    UpdateBounds();
+    smoothed.reset();
+    smoothedCount = 0;
+    const uint32_t n = points.GetCount();
+    if (!rounded || n <= 2 || n > INT32_MAX) return;
+    wxRealPoint* room = nullptr;
+    const int count = AllocSmoothedPoints(&room, static_cast<int>(n), kSmoothSteps);
+    if (count <= 0) return;
+    smoothed.reset(room);
+    const int made =
+        SmoothPolylineInt(room, count, points.GetPointArray(), static_cast<int>(n), kSmoothSteps);
+    if (made <= 0) {
+        smoothed.reset();
+        return;
+    }
+    smoothedCount = made;
+}
+
+bool TDataPolyLine::HitTest(int x, int y) const
+{
+    const uint32_t n = points.GetCount();
+    if (n == 0) return false;
+    TRect wide;
+    GetBounds(&wide, BOUNDS_ROTATED_WIDE);
+    if (!wide.TRect::HitTest(x, y)) return false;
+    int width = GetLineWidth();
+    if (width <= 1) width = 2;
+    wxPoint p(x, y);
+    if (angle != 0) {
+        const wxPoint pivot = GetPivot();
+        RotatePoint(&p, pivot.x, pivot.y, -angle);
+    }
+    if (rounded && smoothedCount > 1) {
+        const wxRealPoint* s = smoothed.get();
+        for (int i = 0; i + 1 < smoothedCount; ++i) {
+            if (IsPointNearSegment(p.x, p.y, static_cast<int>(s[i].x), static_cast<int>(s[i].y),
+                                   static_cast<int>(s[i + 1].x), static_cast<int>(s[i + 1].y), width))
+                return true;
+        }
+        return false;
+    }
+    const wxPoint* q = points.GetPointArray();
+    if (n == 1) return IsPointNearSegment(p.x, p.y, q[0].x, q[0].y, q[0].x, q[0].y, width);
+    for (uint32_t i = 0; i + 1 < n; ++i) {
+        if (IsPointNearSegment(p.x, p.y, q[i].x, q[i].y, q[i + 1].x, q[i + 1].y, width)) return true;
+    }
+    return false;
+}
+
+uint64_t TDataPolyLine::GetCommandMask() const
+{
+    return TDataPolygone::GetCommandMask() & ~CommandBit(COMMAND_BIT_BACKGROUND_COLOR);
+}
+
+int TDataPolyLine::ApplyCommand(int command, TData* edited)
+{
+    const int result = TDataPolygone::ApplyCommand(command, edited);
+    if (result) UpdateSmoothedPoints();
+    return result;
+}
+
+TData* TDataPolyLine::Clone(TData* target, int flag) const
+{
+    if (!target) target = new TDataPolyLine(points.GetPointArray(), points.GetCount());
+    TDataPolygone::Clone(target, flag);
+    if (auto* copy = dynamic_cast<TDataPolyLine*>(target)) copy->UpdateSmoothedPoints();
+    return target;
+}
+
+void TDataPolyLine::Register()
+{
+    RegisterFactory(KIND_DATA_POLY_LINE, &TDataPolyLine::Create);
+}
+
+// The interactive point entry needs the canvas; a view gives no object yet.
+TStreamable* TDataPolyLine::Create(TClient* view, const wchar_t* option)
+{
+    if (view) return nullptr;
+    const wxPoint origin(0, 0);
+    auto* line = new TDataPolyLine(&origin, 1);
+    if (option && std::wcsstr(option, L"Spline")) line->SetSpline(true);
+    return line;
+}
