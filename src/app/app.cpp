@@ -7,6 +7,7 @@
 #include "app/preferences.h"
 #include "canvas/default_parameters.h"
 #include "canvas/drawing_resources.h"
+#include "shapes/register_all.h"
 
 MyFrame* MainFrame = nullptr;
 
@@ -18,6 +19,7 @@ bool MyApp::OnInit()
     SetVendorDisplayName(VendorName);
     InitPaths(AppName, VendorName);
 
+    RegisterAllFactories();
     CreateDrawingResources();
     if (!DefaultsFilePath.empty() && wxFileExists(DefaultsFilePath)) ReadDefaultParameters(DefaultsFilePath);
 

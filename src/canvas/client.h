@@ -17,6 +17,8 @@
 #include "model/page.h"
 
 class DModuleUndo;
+class DStreamIn;
+class DStreamOut;
 class TData;
 class TDataManager;
 class wxDC;
@@ -39,6 +41,17 @@ public:
     virtual wxString GetFileName() const { return wxString(); }
     virtual void SetModified(int flag) { m_modified = flag; }
     virtual int OpenModel() { return 0; }
+
+    // The page and view sections of a document file (zoom, page colour, paper, grid and snap,
+    // layers); each answers 1. A missing section leaves the defaults the file format gives.
+    int WriteClientSection(DStreamOut& out) const;
+    int ReadClientSection(DStreamIn& in);
+    int WritePaperSection(DStreamOut& out) const;
+    int ReadPaperSection(DStreamIn& in);
+    int WriteSnapSection(DStreamOut& out) const;
+    int ReadSnapSection(DStreamIn& in);
+    int WriteLayersSection(DStreamOut& out) const;
+    int ReadLayersSection(DStreamIn& in);
 
     // Clamped to 0.1..10.0; 1 when the zoom changed, 0 when it stayed.
     int SetZoom(double zoom);

@@ -14,6 +14,8 @@
 #include "model/streamable.h"
 
 class DModuleUndo;
+class DStreamIn;
+class DStreamOut;
 class TData;
 class TDataGroup;
 class TDataGroupSymbol;
@@ -84,6 +86,25 @@ public:
     // Undoes (redoes) the next entry of the stack; the stack index moves only when it was applied.
     bool UndoLast();
     bool RedoNext();
+
+    // The document file's object sections: symbol definitions, data version and objects.
+    // Definitions and objects flagged DATA_NOT_SAVED are neither counted nor written.
+    int WriteDocument(DStreamOut& out) const;
+    int WriteSymbolsSection(DStreamOut& out) const;
+    // The number of definitions written.
+    int WriteSymbolRecords(DStreamOut& out) const;
+    // The number of objects written.
+    int WriteObjects(DStreamOut& out) const;
+    // The file's data version: 0 for a file without objects section (no document).
+    static int ReadDataVersion(DStreamIn& in);
+    static int GetDataVersion();
+    // Reads the symbols, then the objects; the number of objects taken.
+    int ReadDocument(DStreamIn& in);
+    int ReadSymbolsSection(DStreamIn& in);
+    int ReadSymbolRecords(DStreamIn& in, int count);
+    // The next record when it is a symbol definition, else null.
+    static TStreamable* ReadSymbolRecord(DStreamIn& in);
+    int ReadObjects(DStreamIn& in);
 
     // Symbols.
     int GetSymbolCount() const { return m_symbols.GetCount(); }

@@ -1,0 +1,172 @@
+// The object sections of a document file: symbol definitions, data version and the objects.
+#include <wx/string.h>
+
+#include "model/data.h"
+#include "model/data_group.h"
+#include "model/data_managed.h"
+#include "model/data_manager.h"
+#include "model/document_sections.h"
+#include "model/registry.h"
+#include "model/stream.h"
+#include "model/symbol.h"
+
+namespace {
+
+bool IsSaved(const TData* object)
+{
+    return object && !(object->GetFlags() & DATA_NOT_SAVED);
+}
+
+// A plain group read from a file holds its members; deleting the group alone would leak them.
+void DeleteReadObject(TStreamable* object)
+{
+    if (TData* data = dynamic_cast<TData*>(object)) {
+        if (TDataGroup* group = TDataGroup::AsPlainGroup(data)) {
+            for (int i = 0; i < group->GetCount(); ++i)
+                DeleteReadObject(group->GetChild(i));
+            group->Clear();
+        }
+    }
+    delete object;
+}
+
+// Once the members are in the document the group shells (nested ones too) are dropped.
+void DeleteGroupShells(TDataGroup* group)
+{
+    for (int i = 0; i < group->GetCount(); ++i)
+        if (TDataGroup* inner = TDataGroup::AsPlainGroup(group->GetChild(i))) DeleteGroupShells(inner);
+    group->Clear();
+    delete group;
+}
+
+} // namespace
+
+int TDataManager::GetDataVersion()
+{
+    return DOCUMENT_VERSION;
+}
+
+int TDataManager::WriteSymbolRecords(DStreamOut& out) const
+{
+    int written = 0;
+    for (int i = 0; i < m_symbols.GetCount(); ++i) {
+        const TDataGroupSymbol* definition = m_symbols.Get(i);
+        if (!IsSaved(definition)) continue;
+        definition->Write(out);
+        ++written;
+    }
+    return written;
+}
+
+int TDataManager::WriteSymbolsSection(DStreamOut& out) const
+{
+    int count = 0;
+    for (int i = 0; i < m_symbols.GetCount(); ++i)
+        if (IsSaved(m_symbols.Get(i))) ++count;
+    WriteSection(out, kSymbolsSectionName);
+    out.WriteInt(0).PutChar(' ').WriteInt(count).PutChar('\n');
+    if (count) WriteSymbolRecords(out);
+    return 1;
+}
+
+int TDataManager::WriteObjects(DStreamOut& out) const
+{
+    int written = 0;
+    const int count = m_objects.GetCount();
+    for (int i = 0; i < count; ++i) {
+        const TData* object = m_objects.Get(i);
+        if (!IsSaved(object)) continue;
+        object->Write(out);
+        ++written;
+    }
+    return written;
+}
+
+int TDataManager::WriteDocument(DStreamOut& out) const
+{
+    WriteSymbolsSection(out);
+    WriteSection(out, kDataVersionSectionName);
+    out.WriteInt(0).PutChar(' ').WriteInt(DOCUMENT_VERSION).PutChar('\n');
+    int count = 0;
+    for (int i = 0; i < m_objects.GetCount(); ++i)
+        if (IsSaved(m_objects.Get(i))) ++count;
+    WriteSection(out, kDataSectionName);
+    out.WriteInt(count).PutChar('\n');
+    if (count) WriteObjects(out);
+    return 1;
+}
+
+int TDataManager::ReadDataVersion(DStreamIn& in)
+{
+    return ReadDocumentDataVersion(in);
+}
+
+TStreamable* TDataManager::ReadSymbolRecord(DStreamIn& in)
+{
+    if (PeekKind(in) != KIND_DATA_GROUP_SYMBOL) return nullptr;
+    return ReadObject(in);
+}
+
+int TDataManager::ReadSymbolRecords(DStreamIn& in, int count)
+{
+    int taken = 0;
+    for (int i = 0; i < count && in.IsOk(); ++i) {
+        TStreamable* record = ReadSymbolRecord(in);
+        if (!record) break;
+        TDataGroupSymbol* definition = dynamic_cast<TDataGroupSymbol*>(record);
+        if (!definition || !AddSymbol(definition)) {
+            delete record;
+            break;
+        }
+        ++taken;
+    }
+    return taken;
+}
+
+int TDataManager::ReadSymbolsSection(DStreamIn& in)
+{
+    if (!FindDocumentSection(in, kSymbolsSectionName)) return 0;
+    int32_t unused = 0;
+    int32_t count = 0;
+    in.ReadInt(unused).ReadInt(count);
+    return count > 0 ? ReadSymbolRecords(in, count) : 0;
+}
+
+int TDataManager::ReadObjects(DStreamIn& in)
+{
+    int taken = 0;
+    for (;;) {
+        TStreamable* record = ReadObject(in);
+        if (!record) break;
+        TData* object = dynamic_cast<TData*>(record);
+        if (!object || !object->IsKindOf(KIND_DATA)) {
+            DeleteReadObject(record);
+            break;
+        }
+        const int before = m_objects.GetCount();
+        if (!AddToList(object)) {
+            RemoveFromList(object);
+            DeleteReadObject(object);
+            break;
+        }
+        // A plain group stands for its members, which take its place in the list.
+        TDataGroup* group = TDataGroup::AsPlainGroup(object);
+        if (group) DeleteGroupShells(group);
+        for (int i = before; i < m_objects.GetCount(); ++i) {
+            NotifyObservers(m_objects.Get(i), NOTIFY_ADDED);
+            ++taken;
+        }
+    }
+    return taken;
+}
+
+int TDataManager::ReadDocument(DStreamIn& in)
+{
+    ReadSymbolsSection(in);
+    if (!FindDocumentSection(in, kDataSectionName)) return 0;
+    int32_t count = 0;
+    in.ReadInt(count);
+    // The count only says whether objects follow; reading goes on to the next section.
+    if (count == 0) return 0;
+    return ReadObjects(in);
+}

@@ -1,0 +1,317 @@
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+
+#include "canvas/client.h"
+#include "model/data_group.h"
+#include "model/data_manager.h"
+#include "model/document_sections.h"
+#include "model/pen.h"
+#include "model/registry.h"
+#include "model/stream.h"
+#include "model/symbol.h"
+#include "shapes/arrow.h"
+#include "shapes/bezier.h"
+#include "shapes/circle.h"
+#include "shapes/freehand.h"
+#include "shapes/image.h"
+#include "shapes/line.h"
+#include "shapes/polygon.h"
+#include "shapes/polyline.h"
+#include "shapes/rectangle.h"
+#include "shapes/register_all.h"
+#include "shapes/regular_polygon.h"
+#include "shapes/sine.h"
+#include "shapes/text.h"
+#include "shapes/text_date.h"
+#include "shapes/text_file_name.h"
+#include "shapes/text_time.h"
+#include "test_util.h"
+
+namespace {
+
+// A canvas in a frame and its document, as the document window holds them.
+struct TDocumentWindow
+{
+    TDocumentWindow()
+    {
+        RegisterAllFactories();
+        frame = new wxFrame(nullptr, wxID_ANY, "document");
+        client = new TClient(frame, 800, 1000);
+    }
+    ~TDocumentWindow()
+    {
+        manager.DeleteAll();
+        manager.DeleteAllSymbols();
+        frame->Destroy();
+    }
+    // The save order of the document window.
+    std::string Save() const
+    {
+        return WrittenBytes([&](DStreamOut& out) {
+            client->WriteClientSection(out);
+            client->WritePaperSection(out);
+            client->WriteSnapSection(out);
+            client->WriteLayersSection(out);
+            manager.WriteDocument(out);
+        });
+    }
+    // The open order; answers the data version and the number of objects read.
+    std::pair<int, int> Open(const std::string& bytes)
+    {
+        MemoryIn in(bytes);
+        const int version = TDataManager::ReadDataVersion(in);
+        client->ReadClientSection(in);
+        client->ReadPaperSection(in);
+        client->ReadSnapSection(in);
+        client->ReadLayersSection(in);
+        return {version, manager.ReadDocument(in)};
+    }
+    wxFrame* frame = nullptr;
+    TClient* client = nullptr;
+    TDataManager manager;
+};
+
+void SetExamplePage(TPage& page)
+{
+    page.SetPaperId(3);
+    page.SetOrientation(1);
+    page.SetDecimals(0);
+    page.SetSizeMode(PAGE_SIZE_CUSTOM);
+    page.ShowGrid(1);
+    page.SetGridSizeXY(10, 10);
+    page.SetSnapSizeXY(5, 5);
+    page.SetBackgroundColour(*wxWHITE);
+}
+
+const char kExampleDocument[] = "\n[PAGE TClient]\n2 1 4294967295\n"
+                                "\n[PAGE Papier]\n-7 800 1000 3 1 1 0 100 1 2\n"
+                                "\n[PAGE Snap]\n1 0 0 10 10 5 5\n"
+                                "\n[PAGE Layers]\n3 65535 8 0 8\n1\n2\n3\n4\n5\n6\n7\n8\n"
+                                "\n[PAGE Symboles]\n0 0\n"
+                                "\n[PAGE TData-Version]\n0 8\n"
+                                "\n[PAGE TData]\n1\n"
+                                "TDataLine 1 100 100 300 200\n"
+                                "\tTData 3 0 8 0\n"
+                                "\tTPen 3 100 1 1 4278190080 0 0 130 122\n"
+                                "\tTBrush 1 106 0 0\n"
+                                "\tTRect 1 100 100 300 200 0 0\n";
+
+TDataLine* BlackLine()
+{
+    auto* line = new TDataLine(100, 100, 300, 200);
+    line->SetPen(TPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+    line->SetLayer(8);
+    return line;
+}
+
+std::string Texts(const char* a, const char* b)
+{
+    return std::string(a) + b;
+}
+
+// Texts that hold section headers, at the start of a line and inside one.
+const wxString kHeaderText =
+    "[PAGE TData]\n[PAGE TData-Version]\n0 1\n[PAGE Symboles]\n2 9\nend [PAGE Snap]\n";
+
+} // namespace
+
+TEST(DocumentFile, WorkedExampleIsWrittenAsShownAndReadBack)
+{
+    TDocumentWindow window;
+    SetExamplePage(*window.client->GetPage());
+    window.manager.AddToList(BlackLine());
+    EXPECT_EQ(window.Save(), kExampleDocument);
+
+    TDocumentWindow back;
+    back.client->SetZoom(3.0);
+    EXPECT_EQ(back.Open(kExampleDocument), std::make_pair(8, 1));
+    EXPECT_EQ(back.client->GetZoom(), 1.0);
+    const TPage& page = *back.client->GetPage();
+    EXPECT_EQ(page.GetWidth(), 800);
+    EXPECT_EQ(page.GetHeight(), 1000);
+    EXPECT_EQ(page.GetPaperId(), 3);
+    EXPECT_EQ(page.IsGridShown(), 1);
+    EXPECT_EQ(page.GetSnapSize(), wxSize(5, 5));
+    EXPECT_EQ(page.GetActiveLayer(), 8);
+    EXPECT_EQ(page.GetLayerName(7), "8");
+    ASSERT_EQ(back.manager.GetCount(), 1);
+    auto* line = dynamic_cast<TDataLine*>(back.manager.GetObject(0));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->x1, 100);
+    EXPECT_EQ(line->y1, 100);
+    EXPECT_EQ(line->x2, 300);
+    EXPECT_EQ(line->y2, 200);
+    EXPECT_EQ(line->GetLayer(), 8);
+    EXPECT_EQ(back.Save(), kExampleDocument);
+}
+
+namespace {
+
+// One object of every kind the program writes, a symbol whose definition holds a group and a
+// text with header lines, two instances, texts and layer names that look like headers.
+void FillEveryKind(TDocumentWindow& window)
+{
+    TPage& page = *window.client->GetPage();
+    SetExamplePage(page);
+    page.SetLayerName(0, "[PAGE TData]");
+    page.SetLayerName(1, "[PAGE Symboles]");
+    window.client->SetZoom(1.25);
+    TDataManager& doc = window.manager;
+
+    auto* definition = new TDataGroupSymbol();
+    definition->SetName("Box [PAGE TData]");
+    definition->x2 = 40;
+    definition->y2 = 30;
+    auto* inner = new TDataGroup();
+    inner->Add(new TDataRectangle(0, 0, 40, 30));
+    inner->Add(new TDataLine(0, 0, 40, 30));
+    definition->Add(inner);
+    auto* label = new TDataTexte(2, 2);
+    label->SetText(kHeaderText);
+    definition->Add(label);
+    ASSERT_TRUE(doc.AddSymbol(definition));
+
+    const wxPoint points[] = {{10, 10}, {60, 15}, {40, 70}, {5, 50}};
+    doc.AddToList(BlackLine());
+    doc.AddToList(new TDataRectangle(20, 30, 100, 50));
+    doc.AddToList(new TDataFleche(10, 400, 200, 420));
+    doc.AddToList(new TDataCercle(wxPoint(300, 300), 40));
+    auto* polygon = new TDataPolygone(points, 4);
+    polygon->SetSpline(true);
+    doc.AddToList(polygon);
+    doc.AddToList(new TDataPolyLine(points, 4));
+    doc.AddToList(new TDataFreehand(points, 3));
+    doc.AddToList(new TDataPolygoneReg(wxPoint(500, 500), 60, 6));
+    doc.AddToList(new TDataBezier(wxPoint(10, 600), wxPoint(200, 650), wxPoint(90, 520)));
+    doc.AddToList(new TDataSin(400, 100, 200, 60));
+    auto* text = new TDataTexte(50, 700);
+    text->SetText(kHeaderText);
+    doc.AddToList(text);
+    auto* date = new TDataTexteDate(nullptr, 50, 800);
+    date->SetStyle(2);
+    date->SetText("12/05/2024");
+    doc.AddToList(date);
+    auto* time = new TDataTexteHeure(nullptr, 50, 850);
+    time->SetText("10:30");
+    doc.AddToList(time);
+    auto* fileName = new TDataTexteNomFichier(nullptr, 50, 900);
+    fileName->SetText("[PAGE TData].dv1");
+    doc.AddToList(fileName);
+    auto* image = new TImage(600, 600, 80, 60);
+    image->LoadFile("/nonexistent/[PAGE TData]\npicture.png");
+    doc.AddToList(image);
+    doc.AddToList(new TDataSymbol(&doc, 300, 800, "Box [PAGE TData]"));
+    doc.AddToList(new TDataSymbol(&doc, 400, 850, "Box [PAGE TData]"));
+}
+
+} // namespace
+
+TEST(DocumentFile, EveryKindWrittenReadAndWrittenAgainIsIdentical)
+{
+    TDocumentWindow window;
+    FillEveryKind(window);
+    const std::string first = window.Save();
+    for (const char* name :
+         {"TDataRectangle ", "TDataFleche ", "TDataCercle ", "TDataPolygone ", "TDataPolyLine ",
+          "TDataFreehand ", "TDataPolygoneReg ", "TDataBezier ", "TDataSin ", "TDataTexte ",
+          "TDataTexteDate ", "TDataTexteHeure ", "TDataTexteNomFichier ", "TDataImage ", "TDataSymbol ",
+          "TDataGroupSymbol ", "TDataGroup "})
+        EXPECT_NE(first.find(name), std::string::npos) << name;
+
+    TDocumentWindow back;
+    EXPECT_EQ(back.Open(first), std::make_pair(8, window.manager.GetCount()));
+    EXPECT_EQ(back.manager.GetSymbolCount(), 1);
+    EXPECT_EQ(back.client->GetZoom(), 1.25);
+    EXPECT_EQ(back.client->GetPage()->GetLayerName(0), "[PAGE TData]");
+    EXPECT_EQ(back.Save(), first);
+}
+
+TEST(DocumentFile, ObjectsNotSavedAreNeitherCountedNorWritten)
+{
+    TDocumentWindow window;
+    window.manager.AddToList(BlackLine());
+    TDataLine* hidden = BlackLine();
+    hidden->SetFlag(DATA_NOT_SAVED, true);
+    window.manager.AddToList(hidden);
+    auto* definition = new TDataGroupSymbol();
+    definition->SetName("hidden");
+    definition->SetFlag(DATA_NOT_SAVED, true);
+    window.manager.AddSymbol(definition);
+    const std::string bytes = window.Save();
+    EXPECT_NE(bytes.find("[PAGE Symboles]\n0 0\n"), std::string::npos);
+    EXPECT_NE(bytes.find("[PAGE TData]\n1\nTDataLine"), std::string::npos);
+    EXPECT_EQ(bytes.find("hidden"), std::string::npos);
+}
+
+TEST(DocumentFile, TheCountOnlySaysWhetherObjectsFollow)
+{
+    const std::string line =
+        Texts("TDataLine 1 1 2 3 4\n\tTData 3 0 8 0\n",
+              "\tTPen 3 100 1 1 4278190080 0 0 130 122\n\tTBrush 1 106 0 0\n\tTRect 1 1 2 3 4 0 0\n");
+    struct Case
+    {
+        const char* what;
+        std::string objects;
+        int read;
+    };
+    const Case cases[] = {
+        {"count 0 with records", "0\n" + line + line, 0},
+        {"count 1 with three records", "1\n" + line + line + line, 3},
+        {"a report text ends the reading", "5\n" + line + "TDataTexteRpt 0\n" + line, 1},
+        {"reading stops at the next section", "2\n" + line + "\n[PAGE Snap]\n1 0 0 10 10 5 5\n" + line, 1},
+        {"a definition among objects is not taken", "2\n" + line + "TDataGroupSymbol 1\n" + line, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDocumentWindow window;
+        MemoryIn in("\n[PAGE TData]\n" + c.objects);
+        EXPECT_EQ(window.manager.ReadDocument(in), c.read);
+        EXPECT_EQ(window.manager.GetCount(), c.read);
+    }
+}
+
+TEST(DocumentFile, GroupMembersTakeTheGroupsPlace)
+{
+    TDocumentWindow source;
+    auto* group = new TDataGroup();
+    group->Add(BlackLine());
+    group->Add(new TDataRectangle(5, 5, 10, 10));
+    const std::string groupRecord = WrittenBytes([&](DStreamOut& out) { group->Write(out); });
+    group->DeleteAll();
+    delete group;
+
+    TDocumentWindow window;
+    MemoryIn in("\n[PAGE TData]\n1\n" + groupRecord);
+    EXPECT_EQ(window.manager.ReadDocument(in), 2);
+    ASSERT_EQ(window.manager.GetCount(), 2);
+    EXPECT_NE(dynamic_cast<TDataLine*>(window.manager.GetObject(0)), nullptr);
+    EXPECT_NE(dynamic_cast<TDataRectangle*>(window.manager.GetObject(1)), nullptr);
+}
+
+TEST(DocumentFile, SymbolTextsDoNotHideTheObjectSection)
+{
+    TDocumentWindow window;
+    FillEveryKind(window);
+    const std::string bytes = window.Save();
+    // The definition's text holds "[PAGE TData-Version]" and "0 1" before the real section.
+    MemoryIn in(bytes);
+    EXPECT_EQ(TDataManager::ReadDataVersion(in), 8);
+    EXPECT_TRUE(FindDocumentSection(in, kDataSectionName));
+    int32_t count = 0;
+    in.ReadInt(count);
+    EXPECT_EQ(count, window.manager.GetCount());
+}
+
+TEST(DocumentFile, FileWithoutSectionsKeepsDefaults)
+{
+    TDocumentWindow window;
+    window.client->GetPage()->SetLayerName(2, "mine");
+    EXPECT_EQ(window.Open("just some text\n[not a section]\n"), std::make_pair(0, 0));
+    EXPECT_EQ(window.client->GetZoom(), 1.0);
+    EXPECT_EQ(window.client->GetPage()->GetLayerName(2), "mine");
+    EXPECT_EQ(window.client->GetPage()->IsGridShown(), 0);
+}
