@@ -17,24 +17,17 @@ bool IsSaved(const TData* object)
     return object && !(object->GetFlags() & DATA_NOT_SAVED);
 }
 
-// A plain group read from a file holds its members; deleting the group alone would leak them.
-void DeleteReadObject(TStreamable* object)
-{
-    if (TData* data = dynamic_cast<TData*>(object)) {
-        if (TDataGroup* group = TDataGroup::AsPlainGroup(data)) {
-            for (int i = 0; i < group->GetCount(); ++i)
-                DeleteReadObject(group->GetChild(i));
-            group->Clear();
-        }
-    }
-    delete object;
-}
-
-// Once the members are in the document the group shells (nested ones too) are dropped.
+// Once the members are in the document the group shells (nested ones too) are dropped, and so
+// are the definitions the document did not take.
 void DeleteGroupShells(TDataGroup* group)
 {
-    for (int i = 0; i < group->GetCount(); ++i)
-        if (TDataGroup* inner = TDataGroup::AsPlainGroup(group->GetChild(i))) DeleteGroupShells(inner);
+    for (int i = 0; i < group->GetCount(); ++i) {
+        TData* member = group->GetChild(i);
+        if (TDataGroup* inner = TDataGroup::AsPlainGroup(member))
+            DeleteGroupShells(inner);
+        else if (member && member->IsKindOf(KIND_DATA_GROUP_SYMBOL))
+            DeleteReadObject(member); // a definition is never taken as a document object
+    }
     group->Clear();
     delete group;
 }
@@ -104,7 +97,13 @@ int TDataManager::ReadDataVersion(DStreamIn& in)
 TStreamable* TDataManager::ReadSymbolRecord(DStreamIn& in)
 {
     if (PeekKind(in) != KIND_DATA_GROUP_SYMBOL) return nullptr;
-    return ReadObject(in);
+    TStreamable* record = ReadObject(in);
+    // A damaged head line makes the reader go on to a later record of another kind.
+    if (record && !dynamic_cast<TDataGroupSymbol*>(record)) {
+        DeleteReadObject(record);
+        return nullptr;
+    }
+    return record;
 }
 
 int TDataManager::ReadSymbolRecords(DStreamIn& in, int count)
@@ -115,7 +114,7 @@ int TDataManager::ReadSymbolRecords(DStreamIn& in, int count)
         if (!record) break;
         TDataGroupSymbol* definition = dynamic_cast<TDataGroupSymbol*>(record);
         if (!definition || !AddSymbol(definition)) {
-            delete record;
+            DeleteReadObject(record);
             break;
         }
         ++taken;

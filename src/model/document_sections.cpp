@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/colour.h"
+#include "model/data_group.h"
 #include "model/layer.h"
 #include "model/page.h"
 #include "model/record.h"
@@ -77,7 +78,7 @@ void SkipSymbolRecords(DStreamIn& in)
         if (PeekKind(in) != KIND_DATA_GROUP_SYMBOL) break;
         TStreamable* definition = ReadObject(in);
         if (!definition) break;
-        delete definition;
+        DeleteReadObject(definition);
     }
 }
 
@@ -110,6 +111,18 @@ long LocateSection(DStreamIn& in, std::string_view wanted, long start)
 }
 
 } // namespace
+
+void DeleteReadObject(TStreamable* object)
+{
+    if (TData* data = dynamic_cast<TData*>(object)) {
+        if (TDataGroup* group = TDataGroup::AsPlainGroup(data)) {
+            for (int i = 0; i < group->GetCount(); ++i)
+                DeleteReadObject(group->GetChild(i));
+            group->Clear();
+        }
+    }
+    delete object;
+}
 
 bool FindDocumentSectionFrom(DStreamIn& in, const wxString& name, long start)
 {

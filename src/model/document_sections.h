@@ -10,6 +10,7 @@
 class DStreamIn;
 class DStreamOut;
 class TPage;
+class TStreamable;
 
 // The data version this program writes.
 constexpr int32_t DOCUMENT_VERSION = 8;
@@ -58,3 +59,6 @@ wxString StoredLayerName(const wxString& name);
 
 // 0 when the file has no object section (no document); 1 when it has no version section.
 int ReadDocumentDataVersion(DStreamIn& in);
+
+// Deletes an object read from a file: a plain group read holds its members, nested ones too.
+void DeleteReadObject(TStreamable* object);

@@ -1,9 +1,12 @@
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include <wx/file.h>
 #include <wx/frame.h>
+#include <wx/utils.h>
 
 #include "canvas/client.h"
 #include "model/data_group.h"
@@ -314,4 +317,73 @@ TEST(DocumentFile, FileWithoutSectionsKeepsDefaults)
     EXPECT_EQ(window.client->GetZoom(), 1.0);
     EXPECT_EQ(window.client->GetPage()->GetLayerName(2), "mine");
     EXPECT_EQ(window.client->GetPage()->IsGridShown(), 0);
+}
+
+namespace {
+
+const std::string kPen = "\tTPen 3 100 1 1 4278190080 0 0 130 122\n";
+const std::string kBase = "\tTData 3 0 8 0\n" + kPen + "\tTBrush 1 106 0 0\n\tTRect 1 10 10 60 40 0 0\n";
+
+// Documents of older versions: percent zoom, Windows-1252 layer names, no data version, records
+// of older versions.
+const std::string kOldDocuments[] = {
+    "\n[PAGE TClient]\n1 150 255\n\n[PAGE Papier]\n800 1000 9 1\n"
+    "\n[PAGE Layers]\n1 255 255 0 8\nCalque \xe9\n2\n3\n4\n5\n6\n7\n8\n"
+    "\n[PAGE Symboles]\n0 0\n\n[PAGE TData]\n3\n"
+    "TDataLine 0 10 10 60 40\n" +
+        kPen + kBase +
+        "TPolyRectangle 4 30\n\tTRect 1 10 10 60 40 0 0\n\tTPen 3 100 1 1 0 0 0 130 122\n\tTBrush 1 106 0 "
+        "0\n" +
+        kBase +
+        "TDataTexte 6 0 1 0 0 100\n\tTFont 1 14 0 0 450 90 90 0 0 0 0 0 0 74 Arial\n\tTString 2 0 5 hello\n"
+        "\tTOld 0\n" +
+        kBase,
+    "\n[PAGE TClient]\n0 200\n\n[PAGE Papier]\n-3 600 900 9 1 1 2 100 30 2\n"
+    "\n[PAGE TData-Version]\n0 5\n\n[PAGE TData]\n2\n"
+    "TDataPolygoneReg 1 50 50 20 15\n\tTPolygone 0 3 50 30 70 60 30 60 \n" +
+        kBase + "TDataPolyLine 2 1\n\tTDataPolygone 1\n\tTPolygone 0 3 1 2 3 4 5 6 \n" + kBase,
+};
+
+} // namespace
+
+// Every document here reads back and writes again unchanged. With DREVON_CORPUS_DIR set, the
+// documents are also stored there: the seed corpus of the document fuzzer.
+TEST(DocumentFile, FuzzSeedDocumentsReadBack)
+{
+    std::vector<std::string> documents;
+    {
+        TDocumentWindow window;
+        SetExamplePage(*window.client->GetPage());
+        window.manager.AddToList(BlackLine());
+        documents.push_back(window.Save());
+    }
+    {
+        TDocumentWindow window;
+        FillEveryKind(window);
+        documents.push_back(window.Save());
+    }
+    for (const std::string& bytes : std::vector<std::string>(documents)) {
+        TDocumentWindow back;
+        back.Open(bytes);
+        EXPECT_EQ(back.Save(), bytes);
+    }
+    for (const std::string& old : kOldDocuments) {
+        TDocumentWindow back;
+        const auto read = back.Open(old);
+        EXPECT_GE(read.second, 2);
+        documents.push_back(old);
+        // An old document written by this program reads back to the same bytes.
+        const std::string rewritten = back.Save();
+        TDocumentWindow again;
+        again.Open(rewritten);
+        EXPECT_EQ(again.Save(), rewritten);
+        documents.push_back(rewritten);
+    }
+    wxString dir;
+    if (!wxGetEnv("DREVON_CORPUS_DIR", &dir)) return;
+    for (size_t i = 0; i < documents.size(); ++i) {
+        wxFile file(dir + wxString::Format("/document-%02zu.dv1", i), wxFile::write);
+        ASSERT_TRUE(file.IsOpened());
+        file.Write(documents[i].data(), documents[i].size());
+    }
 }
