@@ -19,6 +19,7 @@
 #include "shapes/arrow.h"
 #include "shapes/bezier.h"
 #include "shapes/circle.h"
+#include "shapes/dimension.h"
 #include "shapes/freehand.h"
 #include "shapes/image.h"
 #include "shapes/line.h"
@@ -182,6 +183,7 @@ void FillEveryKind(TDocumentWindow& window)
     doc.AddToList(BlackLine());
     doc.AddToList(new TDataRectangle(20, 30, 100, 50));
     doc.AddToList(new TDataFleche(10, 400, 200, 420));
+    doc.AddToList(new TDataDim(40, 700, 340, 700));
     doc.AddToList(new TDataCercle(wxPoint(300, 300), 40));
     auto* polygon = new TDataPolygone(points, 4);
     polygon->SetSpline(true);
