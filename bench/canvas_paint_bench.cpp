@@ -15,6 +15,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include "bench_toolkit.h"
 #include "bench_util.h"
 #include "canvas/client.h"
 #include "canvas/drawing_resources.h"
@@ -153,24 +154,11 @@ double PaintScrolled(TClient* client, wxBitmap& bitmap, const wxPoint& offset)
     return timer.Seconds();
 }
 
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
-
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "The toolkit did not start (is a display set?)\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!StartToolkit(argc, argv)) return 1;
     CreateDrawingResources();
     {
         auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(640, 480));

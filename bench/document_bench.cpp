@@ -9,6 +9,7 @@
 #include <wx/filename.h>
 #include <wx/init.h>
 
+#include "bench_toolkit.h"
 #include "bench_util.h"
 #include "model/data_manager.h"
 #include "model/stream.h"
@@ -22,12 +23,6 @@
 namespace {
 
 constexpr int kObjects = 100000;
-
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
 
 size_t HeapInUse()
 {
@@ -102,12 +97,7 @@ double PlainObjectBytes(const wxString& path)
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv)) {
-        fprintf(stderr, "The toolkit did not start (is a display set?)\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!StartToolkit(argc, argv)) return 1;
     RegisterAllFactories();
     const wxString path = wxFileName::CreateTempFileName("document_bench");
     {

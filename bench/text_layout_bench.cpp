@@ -12,6 +12,7 @@
 #include <wx/font.h>
 #include <wx/init.h>
 
+#include "bench_toolkit.h"
 #include "bench_util.h"
 #include "model/text_layout.h"
 #include "model/text_measurer.h"
@@ -20,12 +21,6 @@ namespace {
 
 constexpr int kTexts = 100000;
 constexpr unsigned kWrapWidth = 220;
-
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
 
 // Deterministic pseudo-random numbers, so every run lays out the same texts.
 class Sequence
@@ -86,12 +81,7 @@ size_t HeapInUse()
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv)) {
-        fprintf(stderr, "The toolkit did not start (is a display set?)\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!StartToolkit(argc, argv)) return 1;
     {
         Sequence random;
         const std::vector<wxString> vocabulary = MakeVocabulary(random);

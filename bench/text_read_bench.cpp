@@ -10,6 +10,7 @@
 #include <wx/filename.h>
 #include <wx/init.h>
 
+#include "bench_toolkit.h"
 #include "bench_util.h"
 #include "canvas/drawing_resources.h"
 #include "model/registry.h"
@@ -18,22 +19,12 @@
 #include "shapes/text.h"
 
 namespace {
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
 constexpr int kTexts = 100000;
 } // namespace
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv)) {
-        fprintf(stderr, "The toolkit did not start (is a display set?)\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!StartToolkit(argc, argv)) return 1;
     CreateDrawingResources();
     RegisterTextShapes();
     {

@@ -1,0 +1,27 @@
+// Starts the toolkit for a benchmark that measures fonts or draws (included by one file per program).
+#pragma once
+
+#include <cstdio>
+
+#include <wx/app.h>
+#include <wx/init.h>
+
+class BenchApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+// False, with a message, when there is no display to start on.
+inline bool StartToolkit(int argc, char** argv)
+{
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "The toolkit did not start (is a display set?)\n");
+        return false;
+    }
+    wxTheApp->CallOnInit();
+    return true;
+}
