@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "model/colour.h"
 #include "model/data_group.h"
@@ -82,31 +84,64 @@ void SkipSymbolRecords(DStreamIn& in)
     }
 }
 
-// The position after the header line of the wanted section, or -1.
-long LocateSection(DStreamIn& in, std::string_view wanted, long start)
+// What the search has learnt of one opened input: every header it passed (the first of each
+// name) and where it stopped. Each line of a file is scanned, and each symbol definition skipped,
+// at most once however many sections are looked up.
+struct TSectionScan
 {
-    in.ClearError();
-    if (!in.Seek(start)) return -1;
-    // Past the object section's header every line may be object data; a header found there
-    // still counts, since nothing trusted comes after it.
+    uint64_t openId = 0;
+    long resumeAt = 0;
     bool amongObjects = false;
+    bool finished = false;
+    std::unordered_map<std::string, long> headers; // name -> position after its header line
+};
+
+TSectionScan& ScanOf(const DStreamIn& in)
+{
+    static TSectionScan scan;
+    if (scan.openId != in.GetOpenId()) {
+        scan = TSectionScan();
+        scan.openId = in.GetOpenId();
+    }
+    return scan;
+}
+
+// The position after the header line of the wanted section, or -1.
+long LocateSection(DStreamIn& in, std::string_view wanted)
+{
+    TSectionScan& scan = ScanOf(in);
+    const auto known = scan.headers.find(std::string(wanted));
+    if (known != scan.headers.end()) return known->second;
+    if (scan.finished) return -1;
+    in.ClearError();
+    if (!in.Seek(scan.resumeAt)) return -1;
     char line[kHeaderLineBytes];
     for (;;) {
+        const long lineStart = in.Tell();
         size_t length = 0;
-        if (!in.ReadRawLine(line, sizeof line, &length)) return -1;
+        if (!in.ReadRawLine(line, sizeof line, &length)) {
+            scan.finished = true;
+            return -1;
+        }
         std::string_view name;
         if (length == sizeof line || !HeaderName(line, length, name)) continue;
+        in.ClearError();
+        const long after = in.Tell();
+        scan.headers.emplace(std::string(name), after);
         if (name == wanted) {
-            in.ClearError();
-            return in.Tell() < 0 ? -1 : in.Tell();
+            // The next search reads this header again and skips what follows it.
+            scan.resumeAt = lineStart;
+            return after;
         }
-        if (amongObjects) continue;
+        // Past the object section's header every line may be object data; a header found there
+        // still counts, since nothing trusted comes after it.
+        if (scan.amongObjects) continue;
         if (name == kLayersHeader)
             SkipLayerNames(in);
         else if (name == kSymbolsHeader)
             SkipSymbolRecords(in);
         else if (name == kDataHeader)
-            amongObjects = true;
+            scan.amongObjects = true;
     }
 }
 
@@ -124,12 +159,10 @@ void DeleteReadObject(TStreamable* object)
     delete object;
 }
 
-bool FindDocumentSectionFrom(DStreamIn& in, const wxString& name, long start)
+bool FindDocumentSection(DStreamIn& in, const wxString& name)
 {
     const wxScopedCharBuffer wanted = name.utf8_str();
-    const std::string_view wantedName(wanted.data(), wanted.length());
-    long pos = start > 0 ? LocateSection(in, wantedName, start) : -1;
-    if (pos < 0) pos = LocateSection(in, wantedName, 0);
+    const long pos = LocateSection(in, std::string_view(wanted.data(), wanted.length()));
     in.ClearError();
     if (pos < 0 || !in.Seek(pos)) {
         in.ClearError();
@@ -137,11 +170,6 @@ bool FindDocumentSectionFrom(DStreamIn& in, const wxString& name, long start)
         return false;
     }
     return true;
-}
-
-bool FindDocumentSection(DStreamIn& in, const wxString& name)
-{
-    return FindDocumentSectionFrom(in, name, 0);
 }
 
 int WriteClientSettings(DStreamOut& out, double zoom, const wxColour& pageColour)

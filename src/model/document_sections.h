@@ -34,8 +34,6 @@ constexpr size_t kLayerNameChars = 31;
 // so no text they hold can be taken for one; a header met among the objects (a file that puts
 // sections after its objects) is used only when none was found elsewhere.
 bool FindDocumentSection(DStreamIn& in, const wxString& name);
-// The same search starting at a known line start of the file (then from the top when that fails).
-bool FindDocumentSectionFrom(DStreamIn& in, const wxString& name, long start);
 
 // "PAGE TClient": version, zoom and page colour.
 int WriteClientSettings(DStreamOut& out, double zoom, const wxColour& pageColour);

@@ -21,6 +21,12 @@ constexpr size_t kBufferSize = 64 * 1024;
 constexpr size_t kNumberWordBytes = 99;
 constexpr size_t kSectionLineBytes = 999;
 
+uint64_t NextOpenId()
+{
+    static uint64_t last = 0;
+    return ++last;
+}
+
 // The leading decimal digits of a word as the C library's strtol/strtoul read them: an optional
 // sign, then digits; the magnitude saturates at 2^64 - 1.
 struct LeadingInteger
@@ -91,17 +97,20 @@ double ParseLeadingDouble(const char* p, size_t n)
     }
     const size_t start = i;
     size_t digits = 0;
-    while (i < n && p[i] >= '0' && p[i] <= '9') ++i, ++digits;
+    while (i < n && p[i] >= '0' && p[i] <= '9')
+        ++i, ++digits;
     if (i < n && p[i] == '.') {
         ++i;
-        while (i < n && p[i] >= '0' && p[i] <= '9') ++i, ++digits;
+        while (i < n && p[i] >= '0' && p[i] <= '9')
+            ++i, ++digits;
     }
     if (digits == 0) return 0.0;
     if (i < n && (p[i] == 'e' || p[i] == 'E')) {
         size_t j = i + 1;
         if (j < n && (p[j] == '+' || p[j] == '-')) ++j;
         if (j >= n || p[j] < '0' || p[j] > '9') return 0.0;
-        while (j < n && p[j] >= '0' && p[j] <= '9') ++j;
+        while (j < n && p[j] >= '0' && p[j] <= '9')
+            ++j;
         i = j;
     }
     double value = 0.0;
@@ -164,6 +173,7 @@ bool DStreamIn::Open(const wxString& path)
     m_bufferStart = 0;
     m_memory = false;
     m_open = m_ok = true;
+    m_openId = NextOpenId();
     return IsOk();
 }
 
@@ -171,13 +181,16 @@ bool DStreamIn::OpenMemory(const void* data, size_t size)
 {
     Close();
     m_buffer.reserve(std::max<size_t>(size, 1)); // never a null window, even for no bytes
-    if (size) m_buffer.assign(static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + size);
+    if (size)
+        m_buffer.assign(static_cast<const unsigned char*>(data),
+                        static_cast<const unsigned char*>(data) + size);
     m_cur = m_buffer.data();
     m_end = m_cur + size;
     m_bufferStart = 0;
     m_size = static_cast<long>(size);
     m_memory = true;
     m_open = m_ok = true;
+    m_openId = NextOpenId();
     return true;
 }
 
@@ -290,7 +303,8 @@ void DStreamIn::SkipWhitespace()
 {
     if (!IsOk()) return;
     for (;;) {
-        while (m_cur < m_end && IsStreamWhitespace(*m_cur)) ++m_cur;
+        while (m_cur < m_end && IsStreamWhitespace(*m_cur))
+            ++m_cur;
         if (m_cur < m_end) return;
         if (PeekByte() < 0) return;
     }
@@ -312,7 +326,8 @@ size_t DStreamIn::ReadRawWord(char* out, size_t maxBytes)
     for (;;) {
         // Scan the buffered bytes in one go; the bytes of a word past maxBytes are consumed and dropped.
         const unsigned char* p = m_cur;
-        while (p < m_end && !IsStreamWhitespace(*p)) ++p;
+        while (p < m_end && !IsStreamWhitespace(*p))
+            ++p;
         const size_t chunk = std::min(static_cast<size_t>(p - m_cur), maxBytes - stored);
         if (chunk) memcpy(out + stored, m_cur, chunk);
         stored += chunk;
@@ -355,7 +370,8 @@ bool DStreamIn::ReadRawLine(char* out, size_t maxBytes, size_t* length)
     int breakChar = -1;
     for (;;) {
         const unsigned char* p = m_cur;
-        while (p < m_end && *p != '\r' && *p != '\n') ++p;
+        while (p < m_end && *p != '\r' && *p != '\n')
+            ++p;
         const size_t chunk = std::min(static_cast<size_t>(p - m_cur), maxBytes - stored);
         if (chunk) memcpy(out + stored, m_cur, chunk);
         stored += chunk;
@@ -655,7 +671,8 @@ bool FindSection(DStreamIn& in, const wxString& name)
         if (!open) continue;
         const char* begin = open + 1;
         const char* lineEnd = line + length;
-        const char* close = static_cast<const char*>(memchr(begin, ']', static_cast<size_t>(lineEnd - begin)));
+        const char* close =
+            static_cast<const char*>(memchr(begin, ']', static_cast<size_t>(lineEnd - begin)));
         const size_t nameLength = static_cast<size_t>((close ? close : lineEnd) - begin);
         if (nameLength == wanted.length() && memcmp(begin, wanted.data(), nameLength) == 0) return true;
     }

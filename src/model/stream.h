@@ -46,6 +46,8 @@ public:
     void Close() override;
     bool IsOk() const override { return m_open && m_ok; }
     void ClearError() override;
+    // Tells one opened input from another: every Open gives a new number (0 before any).
+    uint64_t GetOpenId() const { return m_openId; }
     // Repositions the file at the logical read position first, so the caller may read from it.
     FILE* GetFILE() override;
 
@@ -103,6 +105,7 @@ private:
     const unsigned char* m_end = nullptr;
     long m_bufferStart = 0; // file offset of m_buffer[0]
     long m_size = 0;        // total size of the input
+    uint64_t m_openId = 0;
 };
 
 class DStreamOut : public DStream
