@@ -25,11 +25,12 @@ constexpr uint16_t kOldDefaultLayer = 3;
 
 } // namespace
 
-TData::TData() : TRect(0, 0, 10, 10)
+// The defaults are shared, not built and then replaced: a document makes one of these per object.
+TData::TData()
+    : TRect(0, 0, 10, 10), pen(DefaultPen ? *DefaultPen : TPen()),
+      brush(DefaultBrush ? *DefaultBrush : TBrush())
 {
     m_kind = KIND_DATA;
-    if (DefaultPen) pen.Assign(*DefaultPen);
-    if (DefaultBrush) brush.Assign(*DefaultBrush);
 }
 
 TData::~TData() = default;

@@ -22,7 +22,7 @@ int32_t ClampToInt32(int64_t value)
 
 } // namespace
 
-TDataTexte::TDataTexte(int x, int y)
+TDataTexte::TDataTexte(int x, int y) : font(DefaultFont ? *DefaultFont : TFont())
 {
     m_kind = KIND_DATA_TEXTE;
     x1 = x;
@@ -31,7 +31,6 @@ TDataTexte::TDataTexte(int x, int y)
     y2 = ClampToInt32(int64_t{y} + kInitialHeight);
     SetColour(DATA_COLOUR_BACKGROUND, wxColour(0, 0, 0, 0));
     if (DefaultTextColour) SetColour(DATA_COLOUR_LINE, *DefaultTextColour);
-    if (DefaultFont) font.Assign(*DefaultFont);
 }
 
 TDataTexte::~TDataTexte() = default;
