@@ -16,6 +16,7 @@
 #include "model/model_factories.h"
 #include "model/registry.h"
 #include "model/stream.h"
+#include "drawing_fixture.h"
 #include "test_util.h"
 
 namespace {
@@ -45,22 +46,19 @@ TStreamable* CreatePlainData(TClient*, const wchar_t*)
 
 // Groups are read through the registry. Plain TData members are given a factory for these tests
 // only, as the document never stores bare TData records.
-class GroupTest : public ::testing::Test
+class GroupTest : public DrawingResourcesTest
 {
 protected:
     void SetUp() override
     {
-        if (!DefaultPen) {
-            CreateDrawingResources();
-            madeResources = true;
-        }
+        DrawingResourcesTest::SetUp();
         RegisterModelFactories();
         RegisterFactory(KIND_DATA, &CreatePlainData);
     }
     void TearDown() override
     {
         RegisterFactory(KIND_DATA, nullptr);
-        if (madeResources) DeleteDrawingResources();
+        DrawingResourcesTest::TearDown();
     }
 
     static TData* MakeMember(int x, int y, int width, int height, const wxColour& colour)
@@ -70,8 +68,6 @@ protected:
         data->SetPen(TPen(colour, 4, wxPENSTYLE_SOLID));
         return data;
     }
-
-    bool madeResources = false;
 };
 
 // Deletes the group's members with the group.

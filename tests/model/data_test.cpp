@@ -14,27 +14,13 @@
 #include "model/data.h"
 #include "model/page.h"
 #include "model/stream.h"
+#include "drawing_fixture.h"
 #include "test_util.h"
 
 namespace {
 
 // The drawing objects take their pen and brush from the shared defaults.
-class DataTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (!DefaultPen) {
-            CreateDrawingResources();
-            madeResources = true;
-        }
-    }
-    void TearDown() override
-    {
-        if (madeResources) DeleteDrawingResources();
-    }
-    bool madeResources = false;
-};
+using DataTest = DrawingResourcesTest;
 
 TEST_F(DataTest, NewObjectHasTheDefaults)
 {

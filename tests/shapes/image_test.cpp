@@ -17,21 +17,19 @@
 #include "shapes/image.h"
 #include "shapes/register_texts.h"
 #include "shapes/view_services.h"
+#include "drawing_fixture.h"
 #include "test_util.h"
 
 namespace {
 
 wxString documentPath;
 
-class ImageTest : public ::testing::Test
+class ImageTest : public DrawingResourcesTest
 {
 protected:
     void SetUp() override
     {
-        if (!DefaultPen) {
-            CreateDrawingResources();
-            madeResources = true;
-        }
+        DrawingResourcesTest::SetUp();
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
         RegisterTextShapes();
         TShapeViewServices services;
@@ -42,7 +40,7 @@ protected:
     void TearDown() override
     {
         SetShapeViewServices(TShapeViewServices());
-        if (madeResources) DeleteDrawingResources();
+        DrawingResourcesTest::TearDown();
     }
     // A red picture of that size saved as PNG into file.
     static void SavePicture(const TempFile& file, int width, int height)
@@ -52,7 +50,6 @@ protected:
         ASSERT_TRUE(picture.SaveFile(file.Path(), wxBITMAP_TYPE_PNG));
     }
     TClient* View() { return reinterpret_cast<TClient*>(&viewToken); }
-    bool madeResources = false;
     int viewToken = 0;
 };
 

@@ -18,24 +18,10 @@
 #include "canvas/graphics_context.h"
 #include "model/data.h"
 #include "model/stream.h"
+#include "drawing_fixture.h"
 #include "test_util.h"
 
-class ShapeTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (!DefaultPen) {
-            CreateDrawingResources();
-            madeResources = true;
-        }
-    }
-    void TearDown() override
-    {
-        if (madeResources) DeleteDrawingResources();
-    }
-    bool madeResources = false;
-};
+using ShapeTest = DrawingResourcesTest;
 
 // The same with the registry rows of one family of objects (lines, texts, ...).
 template <void (*registerShapes)()> class RegisteredShapeTest : public ShapeTest
