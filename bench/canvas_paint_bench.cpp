@@ -18,7 +18,7 @@
 #include "bench_toolkit.h"
 #include "bench_util.h"
 #include "canvas/client.h"
-#include "canvas/drawing_resources.h"
+#include "model/drawing_resources.h"
 #include "model/brush.h"
 #include "model/data.h"
 #include "model/data_manager.h"

@@ -12,7 +12,7 @@
 
 #include "bench_toolkit.h"
 #include "bench_util.h"
-#include "canvas/drawing_resources.h"
+#include "model/drawing_resources.h"
 #include "model/registry.h"
 #include "model/stream.h"
 #include "shapes/register_texts.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "canvas/drawing_resources.h"
+#include "model/drawing_resources.h"
 
 class DrawingResourcesTest : public ::testing::Test
 {

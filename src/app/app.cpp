@@ -4,9 +4,9 @@
 
 #include "app/frame.h"
 #include "app/paths.h"
-#include "app/preferences.h"
+#include "base/preferences.h"
 #include "canvas/default_parameters.h"
-#include "canvas/drawing_resources.h"
+#include "model/drawing_resources.h"
 #include "shapes/register_all.h"
 
 MyFrame* MainFrame = nullptr;

@@ -4,8 +4,8 @@
 
 #include <wx/frame.h>
 
-#include "app/command_ids.h"
-#include "app/events.h"
+#include "base/command_ids.h"
+#include "base/events.h"
 #include "canvas/scaling.h"
 #include "model/data.h"
 #include "model/data_manager.h"

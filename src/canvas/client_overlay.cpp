@@ -7,8 +7,8 @@
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 
-#include "app/command_ids.h"
-#include "app/events.h"
+#include "base/command_ids.h"
+#include "base/events.h"
 #include "canvas/client.h"
 #include "canvas/graphics_context.h"
 #include "model/data.h"

@@ -6,9 +6,9 @@
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "canvas/client.h"
-#include "canvas/drawing_resources.h"
+#include "model/drawing_resources.h"
 #include "canvas/graphics_context.h"
 #include "model/data.h"
 #include "model/data_manager.h"

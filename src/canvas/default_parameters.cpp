@@ -9,7 +9,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "canvas/drawing_resources.h"
+#include "model/drawing_resources.h"
 #include "model/brush.h"
 #include "model/colour.h"
 #include "model/font.h"

@@ -4,8 +4,8 @@
 
 #include <wx/dcgraph.h>
 
-#include "app/command_ids.h"
-#include "canvas/drawing_resources.h"
+#include "base/command_ids.h"
+#include "model/drawing_resources.h"
 #include "model/draw_scope.h"
 #include "model/geometry.h"
 #include "model/page.h"

@@ -6,7 +6,7 @@
 #include <new>
 #include <unordered_set>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "model/data.h"
 #include "model/data_group.h"
 #include "model/data_managed.h"

@@ -3,7 +3,7 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
-#include "canvas/drawing_resources.h"
+#include "model/drawing_resources.h"
 #include "model/data.h"
 #include "model/geometry.h"
 

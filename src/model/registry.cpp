@@ -7,7 +7,7 @@
 
 #include <wx/intl.h>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "model/encoding.h"
 #include "model/stream.h"
 

@@ -5,7 +5,7 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "model/draw_scope.h"
 #include "model/data_managed.h"
 #include "model/data_manager.h"

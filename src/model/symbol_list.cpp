@@ -2,7 +2,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "model/data_managed.h"
 #include "model/data_manager.h"
 #include "model/symbol.h"

@@ -4,7 +4,7 @@
 
 #include <wx/gdicmn.h>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "model/data.h"
 
 inline void DrawEndCross(const TData& shape, wxGCDC* dc, int code, const wxPoint& start, const wxPoint& end)

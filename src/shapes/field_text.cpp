@@ -1,6 +1,6 @@
 #include "shapes/field_text.h"
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 
 TDataTexteField::TDataTexteField(int kind, uint16_t defaultStyle, TClient* view, int x, int y)
     : TDataTexteRpt(view, x, y), style(defaultStyle)

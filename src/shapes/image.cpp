@@ -14,9 +14,9 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "model/draw_scope.h"
-#include "canvas/image_buffer.h"
+#include "base/image_buffer.h"
 #include "model/muldiv.h"
 #include "model/record.h"
 #include "model/registry.h"

@@ -5,7 +5,7 @@
 
 #include <wx/dcgraph.h>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "model/draw_scope.h"
 #include "model/geometry.h"
 #include "model/pen.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "app/command_ids.h"
-#include "canvas/drawing_resources.h"
+#include "base/command_ids.h"
+#include "model/drawing_resources.h"
 #include "model/geometry.h"
 #include "model/record.h"
 #include "model/registry.h"

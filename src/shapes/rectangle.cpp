@@ -4,7 +4,7 @@
 #include <wx/graphics.h>
 #include <wx/intl.h>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "model/draw_scope.h"
 #include "model/brush.h"
 #include "model/geometry.h"

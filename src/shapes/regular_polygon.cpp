@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "model/geometry.h"
 #include "model/record.h"
 #include "model/registry.h"

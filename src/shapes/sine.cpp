@@ -8,7 +8,7 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "model/draw_scope.h"
 #include "model/geometry.h"
 #include "model/record.h"

@@ -1,6 +1,6 @@
 #include "shapes/text_report.h"
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "model/record.h"
 #include "model/stream.h"
 #include "shapes/view_services.h"

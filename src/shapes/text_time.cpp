@@ -1,6 +1,6 @@
 #include "shapes/text_time.h"
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "model/registry.h"
 #include "units/dates.h"
 

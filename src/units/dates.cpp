@@ -6,7 +6,7 @@
 #include <wx/datetime.h>
 #include <wx/intl.h>
 
-#include "app/preferences.h"
+#include "base/preferences.h"
 #include "units/typed_value.h"
 #include "units/wide_text.h"
 

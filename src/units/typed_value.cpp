@@ -6,7 +6,7 @@
 #include <cstring>
 #include <cwctype>
 
-#include "app/preferences.h"
+#include "base/preferences.h"
 #include "units/dates.h"
 #include "units/wide_text.h"
 

@@ -4,7 +4,7 @@
 
 #include <wx/intl.h>
 
-#include "app/preferences.h"
+#include "base/preferences.h"
 #include "units/typed_value.h"
 
 TUnite::TUnite(const wchar_t* name, int32_t resolution, double ratio, int32_t decimals, int32_t gridSize,

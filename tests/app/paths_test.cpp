@@ -8,7 +8,7 @@
 #include <wx/filename.h>
 
 #include "app/paths.h"
-#include "app/preferences.h"
+#include "base/preferences.h"
 #include "test_util.h"
 
 namespace {

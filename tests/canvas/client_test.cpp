@@ -9,10 +9,10 @@
 #include <wx/image.h>
 #include <wx/uiaction.h>
 
-#include "app/command_ids.h"
-#include "app/events.h"
+#include "base/command_ids.h"
+#include "base/events.h"
 #include "canvas/client.h"
-#include "canvas/drawing_resources.h"
+#include "model/drawing_resources.h"
 #include "canvas/yield.h"
 #include "model/brush.h"
 #include "model/data.h"

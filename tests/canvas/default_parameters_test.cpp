@@ -10,7 +10,7 @@
 #include <wx/filename.h>
 
 #include "canvas/default_parameters.h"
-#include "canvas/drawing_resources.h"
+#include "model/drawing_resources.h"
 #include "model/brush.h"
 #include "model/font.h"
 #include "model/page.h"

@@ -9,8 +9,8 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include "app/command_ids.h"
-#include "canvas/drawing_resources.h"
+#include "base/command_ids.h"
+#include "model/drawing_resources.h"
 #include "canvas/graphics_context.h"
 #include "model/data_group.h"
 #include "model/model_factories.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "manager_test_util.h"
 #include "model/symbol.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "model/rect.h"
 #include "model/stream.h"
 #include "test_util.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"

@@ -7,7 +7,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "manager_test_util.h"
 #include "model/data_string.h"
 #include "model/model_factories.h"

@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "model/registry.h"
 #include "shapes/arrow.h"
 #include "line_shapes_fixture.h"

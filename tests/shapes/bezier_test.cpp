@@ -1,7 +1,7 @@
 #include <memory>
 #include <string>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "shape_fixture.h"
 #include "shapes/bezier.h"
 

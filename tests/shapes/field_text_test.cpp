@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_ids.h"
-#include "canvas/drawing_resources.h"
+#include "base/command_ids.h"
+#include "model/drawing_resources.h"
 #include "model/registry.h"
 #include "model/stream.h"
 #include "shapes/register_texts.h"

@@ -9,9 +9,9 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
-#include "app/command_ids.h"
-#include "canvas/drawing_resources.h"
-#include "canvas/image_buffer.h"
+#include "base/command_ids.h"
+#include "model/drawing_resources.h"
+#include "base/image_buffer.h"
 #include "model/registry.h"
 #include "model/stream.h"
 #include "shapes/image.h"

@@ -1,7 +1,7 @@
 #include <climits>
 #include <memory>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "model/registry.h"
 #include "shapes/line.h"
 #include "line_shapes_fixture.h"

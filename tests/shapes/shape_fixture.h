@@ -14,7 +14,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include "canvas/drawing_resources.h"
+#include "model/drawing_resources.h"
 #include "canvas/graphics_context.h"
 #include "model/data.h"
 #include "model/stream.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "canvas/drawing_resources.h"
+#include "model/drawing_resources.h"
 #include "model/registry.h"
 #include "model/stream.h"
 #include "shapes/image.h"

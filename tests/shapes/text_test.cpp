@@ -9,8 +9,8 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include "app/command_ids.h"
-#include "canvas/drawing_resources.h"
+#include "base/command_ids.h"
+#include "model/drawing_resources.h"
 #include "model/registry.h"
 #include "model/stream.h"
 #include "shapes/register_texts.h"

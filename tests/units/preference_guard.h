@@ -1,7 +1,7 @@
 // Sets the separator preferences for one test and puts the previous values back afterwards.
 #pragma once
 
-#include "app/preferences.h"
+#include "base/preferences.h"
 
 class SeparatorGuard
 {

@@ -1,4 +1,4 @@
-#include "app/events.h"
+#include "base/events.h"
 
 wxDEFINE_EVENT(EVT_PANE_COMMAND, wxCommandEvent);
 wxDEFINE_EVENT(EVT_OVERLAY_REDRAW, wxCommandEvent);

@@ -1,9 +1,9 @@
-#include "canvas/drawing_resources.h"
+#include "model/drawing_resources.h"
 
 #include <wx/image.h>
 #include <wx/settings.h>
 
-#include "canvas/cursors.h"
+#include "base/cursors.h"
 #include "model/brush.h"
 #include "model/font.h"
 #include "model/page.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "canvas/image_buffer.h"
+#include "base/image_buffer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <wx/image.h>
 
-#include "canvas/cursors.h"
+#include "base/cursors.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "canvas/image_buffer.h"
+#include "base/image_buffer.h"
 
 TImageBuffer::TImageBuffer(const wxString& fileName) : m_fileName(fileName) {}
 

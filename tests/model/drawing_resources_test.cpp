@@ -2,7 +2,7 @@
 
 #include <wx/image.h>
 
-#include "canvas/drawing_resources.h"
+#include "model/drawing_resources.h"
 #include "model/brush.h"
 #include "model/font.h"
 #include "model/page.h"

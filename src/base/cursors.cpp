@@ -1,4 +1,4 @@
-#include "canvas/cursors.h"
+#include "base/cursors.h"
 
 #include <wx/bmpbndl.h>
 #include <wx/image.h>
