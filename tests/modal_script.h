@@ -1,0 +1,70 @@
+// Answers the modal dialogs a test opens, so a test drives real dialogs and can never hang on one.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/string.h>
+#include <wx/timer.h>
+
+// Depth-first search for a child window of the type that matches.
+template <typename T> T* FindChild(wxWindow* root, const std::function<bool(T*)>& match = nullptr)
+{
+    for (wxWindow* child : root->GetChildren()) {
+        if (auto* typed = dynamic_cast<T*>(child))
+            if (!match || match(typed)) return typed;
+        if (T* inner = FindChild<T>(child, match)) return inner;
+    }
+    return nullptr;
+}
+
+// Presses a dialog button as a click would (OK runs the validators first). False if no such button.
+bool PressButton(wxWindow* dialog, wxWindowID id);
+
+// While it lives, every modal dialog is offered to the steps in order. A step answers a dialog it takes:
+// - `Answer(code)` closes the dialog unseen with that code (message boxes, questions);
+// - `Script(fn)` lets the dialog open and runs fn inside its modal loop; fn must end the dialog.
+// A dialog no step takes, or one still open `timeoutMs` after it opened, fails the test and is cancelled.
+class ModalScript : public wxModalDialogHook
+{
+public:
+    using Match = std::function<bool(wxDialog*)>;
+    using Run = std::function<void(wxDialog*)>;
+
+    explicit ModalScript(int timeoutMs = 10000);
+    ~ModalScript() override;
+
+    // Takes dialogs that match (null: any), each time one opens, until `times` dialogs were taken (-1: always).
+    ModalScript& Answer(int code, Match match = nullptr, int times = -1);
+    ModalScript& Script(Run run, Match match = nullptr, int times = -1);
+
+    // Titles and messages of every dialog offered, in order (a message box's message follows its title).
+    std::vector<wxString> seen;
+    int Count() const { return static_cast<int>(seen.size()); }
+
+    static Match TitleIs(const wxString& title);
+    template <typename T> static Match Is()
+    {
+        return [](wxDialog* d) { return dynamic_cast<T*>(d) != nullptr; };
+    }
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog* dialog) override;
+
+private:
+    struct Step
+    {
+        Match match;
+        int code;
+        Run run;
+        int times;
+    };
+    std::vector<Step> m_steps;
+    int m_timeoutMs;
+    std::map<wxDialog*, std::unique_ptr<wxTimer>> m_watchdogs;
+};
