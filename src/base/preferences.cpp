@@ -6,6 +6,7 @@ long PrefUnitSystem = 1;
 wchar_t PrefDecimalSeparator = L',';
 wchar_t PrefDateSeparator = L'-';
 bool PrefRepeatAddObject = false;
+long PrefDisplayLanguage = 57;
 
 const wxString AppName = L"Drevon2";
 const wxString VendorName = L"Osterlin";

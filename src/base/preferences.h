@@ -12,6 +12,8 @@ extern wchar_t PrefDecimalSeparator;
 extern wchar_t PrefDateSeparator;
 // Object tools create objects until the user cancels.
 extern bool PrefRepeatAddObject;
+// The program's own language number: 57 English, 79 French.
+extern long PrefDisplayLanguage;
 
 extern const wxString AppName;
 extern const wxString VendorName;
