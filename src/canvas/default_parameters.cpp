@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
-#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 
+#include "base/atomic_file.h"
 #include "model/drawing_resources.h"
 #include "model/brush.h"
 #include "model/colour.h"
@@ -227,19 +226,11 @@ bool ReadDimensionFont(DStreamIn& in)
 
 bool WriteDefaultParameters(const wxString& path, wxString* error)
 {
-    auto fail = [error](const wxString& reason) {
-        if (error) *error = reason;
-        return false;
-    };
-    const wxFileName target(path);
-    wxLogNull quiet; // the caller reports the failure
-    const wxString temp = wxFileName::CreateTempFileName(target.GetPathWithSep() + target.GetName() + ".tmp");
-    if (temp.empty())
-        return fail(wxString::Format(_("Cannot create a file in the folder \"%s\"."), target.GetPath()));
-    bool written = false;
-    {
-        DStreamOut out;
-        if (out.Open(temp)) {
+    return WriteFileAtomically(
+        path,
+        [](const wxString& temp) {
+            DStreamOut out;
+            if (!out.Open(temp)) return false;
             WriteDefaultPen(out);
             WriteGridPen(out);
             WriteDefaultFont(out);
@@ -247,19 +238,9 @@ bool WriteDefaultParameters(const wxString& path, wxString* error)
             WriteDefaultBrush(out);
             WriteDimensionPen(out);
             WriteDimensionFont(out);
-            written = out.Flush() && out.IsOk();
-            out.Close();
-        }
-    }
-    if (!written) {
-        wxRemoveFile(temp);
-        return fail(wxString::Format(_("Cannot write the file \"%s\"."), temp));
-    }
-    if (!wxRenameFile(temp, path, true)) {
-        wxRemoveFile(temp);
-        return fail(wxString::Format(_("Cannot replace the file \"%s\"."), path));
-    }
-    return true;
+            return out.Close();
+        },
+        error);
 }
 
 bool ReadDefaultParameters(const wxString& path)
