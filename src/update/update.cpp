@@ -112,7 +112,7 @@ DUpdate::DUpdate(const wxString& baseUrl_, const wxString& downloadFolder_, cons
 {
     listFileName = product + "Update.xml";
     setupFileName = product + "Setup.run";
-    const bool french = PrefDisplayLanguage == 79;
+    const bool french = PrefDisplayLanguage == DISPLAY_LANGUAGE_FRENCH;
     languageCode = french ? "fr" : "en";
     siteFolder = french ? "logiciels/" : "software/";
     tempFolder = PrivateDownloadFolder(&lastError);

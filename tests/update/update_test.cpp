@@ -92,7 +92,7 @@ protected:
             started.push_back(path);
             return launchWorks;
         };
-        PrefDisplayLanguage = 57;
+        PrefDisplayLanguage = DISPLAY_LANGUAGE_ENGLISH;
     }
     void TearDown() override
     {
@@ -104,7 +104,7 @@ protected:
         else
             wxSetEnv("XDG_CACHE_HOME", oldCache);
         wxExecute("rm -rf " + cacheDir, wxEXEC_SYNC);
-        PrefDisplayLanguage = 57;
+        PrefDisplayLanguage = DISPLAY_LANGUAGE_ENGLISH;
     }
 
     DUpdate MakeUpdate(int interactive)
@@ -209,7 +209,7 @@ TEST_F(UpdateTest, NotesFollowTheDisplayLanguageAndAMissingOneIsEmpty)
     ASSERT_EQ(english.Check(), 1);
     EXPECT_EQ(english.Notes()[0], "English notes");
     EXPECT_EQ(english.Notes()[1], "");
-    PrefDisplayLanguage = 79;
+    PrefDisplayLanguage = DISPLAY_LANGUAGE_FRENCH;
     DUpdate french = MakeUpdate(1);
     ASSERT_EQ(french.Check(), 1);
     EXPECT_EQ(french.Notes()[0], "Notes 2.1.0");
