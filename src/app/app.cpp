@@ -4,7 +4,9 @@
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 
+#include "app/app_pictures.h"
 #include "app/frame.h"
+#include "base/command_ids.h"
 #include "app/language.h"
 #include "app/paths.h"
 #include "base/preferences.h"
@@ -28,9 +30,21 @@ bool MyApp::OnInit()
     SetupLanguage(PrefDisplayLanguage);
     if (!DefaultsFilePath.empty() && wxFileExists(DefaultsFilePath)) ReadDefaultParameters(DefaultsFilePath);
 
-    MainFrame = new MyFrame(AppName, wxDefaultPosition, wxSize(1024, 768));
-    SetTopWindow(MainFrame);
-    MainFrame->Show();
+    CreateAppPictures();
+
+    auto* frame =
+        new MyFrame(GetAppName(), wxPoint(PrefFrameX, PrefFrameY), wxSize(PrefFrameWidth, PrefFrameHeight));
+    if (PrefFrameMaximized) frame->Maximize();
+    frame->Show();
+    SetTopWindow(frame);
+    MainFrame = frame;
+    frame->Raise();
+    // The file named on the command line goes the File > Open road once the event loop runs.
+    if (argc > 1 && !argv[1].empty()) {
+        wxCommandEvent open(wxEVT_MENU, ID_OPEN);
+        open.SetString(argv[1]);
+        frame->GetEventHandler()->AddPendingEvent(open);
+    }
     return true;
 }
 
@@ -40,6 +54,7 @@ int MyApp::OnExit()
     wxString error;
     if (!DefaultsFilePath.empty() && !WriteDefaultParameters(DefaultsFilePath, &error))
         wxLogError("%s", error);
+    DeleteAppPictures();
     DeleteDrawingResources();
     return wxApp::OnExit();
 }
