@@ -98,10 +98,11 @@ DStreamIn& TDataGroup::Read(DStreamIn& in)
         }
     }
     if (readTooDeep) {
+        // The inner groups read whole own their members until the document takes them.
         while (members.GetCount() > firstNew) {
             TData* member = members.Get(members.GetCount() - 1);
             members.Remove(member);
-            delete member;
+            DeleteOwned(member);
         }
         readRefused = true;
         in.Seek(start);
@@ -308,6 +309,16 @@ TDataGroup* TDataGroup::AsPlainGroup(TData* object)
 {
     if (!object || object->GetKind() != KIND_DATA_GROUP) return nullptr;
     return dynamic_cast<TDataGroup*>(object);
+}
+
+void TDataGroup::DeleteOwned(TData* object)
+{
+    if (TDataGroup* group = AsPlainGroup(object)) {
+        for (int i = 0; i < group->GetCount(); ++i)
+            DeleteOwned(group->GetChild(i));
+        group->Clear();
+    }
+    delete object;
 }
 
 bool TDataGroup::GetChildrenBounds(TRect& out, int mode) const

@@ -73,6 +73,9 @@ public:
 
     // The object as a plain group (kind 34), null for anything else (symbol definitions too).
     static TDataGroup* AsPlainGroup(TData* object);
+    // Deletes an object that owns what it holds: for a plain group, its members at every depth
+    // first (a definition deletes its own members).
+    static void DeleteOwned(TData* object);
 
     // The reference point relative to the top-left corner.
     void GetReference(int& x, int& y) const

@@ -55,25 +55,10 @@ TDataGroupSymbol::TDataGroupSymbol()
     m_kind = KIND_DATA_GROUP_SYMBOL;
 }
 
-namespace {
-
-// A definition owns its members, and so the members of plain groups among them.
-void DeleteDefinitionMember(TData* member)
-{
-    if (TDataGroup* group = TDataGroup::AsPlainGroup(member)) {
-        for (int i = 0; i < group->GetCount(); ++i)
-            DeleteDefinitionMember(group->GetChild(i));
-        group->Clear();
-    }
-    delete member;
-}
-
-} // namespace
-
 TDataGroupSymbol::~TDataGroupSymbol()
 {
     for (int i = 0; i < members.GetCount(); ++i)
-        DeleteDefinitionMember(members.Get(i));
+        DeleteOwned(members.Get(i)); // a definition owns its members, plain groups' ones too
     members.Clear();
 }
 
