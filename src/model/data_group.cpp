@@ -108,6 +108,7 @@ DStreamIn& TDataGroup::Read(DStreamIn& in)
         in.Seek(start);
         if (outermost) readTooDeep = false;
     }
+    OnMembersChanged();
     return in;
 }
 
@@ -130,6 +131,7 @@ bool TDataGroup::MoveBy(int dx, int dy)
         if (!member) return false;
         member->MoveBy(dx, dy);
     }
+    OnMembersChanged();
     return TRect::MoveBy(dx, dy);
 }
 
@@ -141,6 +143,7 @@ bool TDataGroup::ResizeBy(int dw, int dh)
         if (!member) return false;
         member->ResizeBy(dw, dh);
     }
+    OnMembersChanged();
     return TRect::ResizeBy(dw, dh);
 }
 
@@ -226,6 +229,7 @@ TData* TDataGroup::Clone(TData* target, int flag) const
             if (!member || !targetMember) break;
             if (member->GetKind() == targetMember->GetKind()) member->Clone(targetMember, flag);
         }
+        group->OnMembersChanged();
         return target;
     }
     for (int i = 0; i < members.GetCount(); ++i) {
@@ -253,6 +257,7 @@ void TDataGroup::SetChildrenColour(int which, const wxColour& colour)
     for (int i = 0; i < members.GetCount(); ++i) {
         if (TData* member = members.Get(i)) member->SetColour(which, colour);
     }
+    OnMembersChanged();
 }
 
 void TDataGroup::SetChildrenPen(const TPen& newPen)
@@ -267,6 +272,7 @@ void TDataGroup::SetChildrenPen(const TPen& newPen)
         memberPen.SetCap(newPen.GetCap());
         member->SetPen(memberPen);
     }
+    OnMembersChanged();
 }
 
 void TDataGroup::SetChildrenBrush(const TBrush& newBrush)
@@ -274,6 +280,7 @@ void TDataGroup::SetChildrenBrush(const TBrush& newBrush)
     for (int i = 0; i < members.GetCount(); ++i) {
         if (TData* member = members.Get(i)) member->SetBrush(newBrush);
     }
+    OnMembersChanged();
 }
 
 void TDataGroup::SetChildrenLayer(uint16_t mask)
@@ -281,6 +288,7 @@ void TDataGroup::SetChildrenLayer(uint16_t mask)
     for (int i = 0; i < members.GetCount(); ++i) {
         if (TData* member = members.Get(i)) member->SetLayer(mask);
     }
+    OnMembersChanged();
 }
 
 uint16_t TDataGroup::GetChildrenLayers() const
@@ -295,14 +303,16 @@ uint16_t TDataGroup::GetChildrenLayers() const
 bool TDataGroup::Add(TData* member)
 {
     if (!member || member == this) return false;
-    return members.Add(member);
+    if (!members.Add(member)) return false;
+    OnMembersChanged();
+    return true;
 }
 
 void TDataGroup::DeleteAll()
 {
     for (int i = 0; i < members.GetCount(); ++i)
         delete members.Get(i);
-    members.Clear();
+    Clear();
 }
 
 TDataGroup* TDataGroup::AsPlainGroup(TData* object)
