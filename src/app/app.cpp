@@ -1,8 +1,11 @@
 #include "app/app.h"
 
+#include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/stdpaths.h>
 
 #include "app/frame.h"
+#include "app/language.h"
 #include "app/paths.h"
 #include "base/preferences.h"
 #include "canvas/default_parameters.h"
@@ -21,6 +24,8 @@ bool MyApp::OnInit()
 
     RegisterAllFactories();
     CreateDrawingResources();
+    AddCatalogLookupPrefix(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath());
+    SetupLanguage(PrefDisplayLanguage);
     if (!DefaultsFilePath.empty() && wxFileExists(DefaultsFilePath)) ReadDefaultParameters(DefaultsFilePath);
 
     MainFrame = new MyFrame(AppName, wxDefaultPosition, wxSize(1024, 768));

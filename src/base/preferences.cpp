@@ -5,7 +5,18 @@
 long PrefUnitSystem = 1;
 wchar_t PrefDecimalSeparator = L',';
 wchar_t PrefDateSeparator = L'-';
+long PrefFrameX = -1;
+long PrefFrameY = -1;
+long PrefFrameWidth = 800;
+long PrefFrameHeight = 600;
+bool PrefFrameMaximized = false;
+long PrefDisplayLanguage = DISPLAY_LANGUAGE_SYSTEM;
+bool PrefConfirmClose = true;
 bool PrefRepeatAddObject = false;
+bool PrefAutoUpdate = false;
+wxString PrefRecentFiles[RecentFileCount];
+wxString PrefAppStrings[ReservedPreferenceCount];
+long PrefAppInts[ReservedPreferenceCount] = {-1};
 
 const wxString AppName = L"Drevon2";
 const wxString VendorName = L"Osterlin";
