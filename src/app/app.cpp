@@ -7,6 +7,7 @@
 #include "app/frame.h"
 #include "app/language.h"
 #include "app/paths.h"
+#include "app/settings.h"
 #include "base/preferences.h"
 #include "canvas/default_parameters.h"
 #include "model/drawing_resources.h"
@@ -25,10 +26,11 @@ bool MyApp::OnInit()
     RegisterAllFactories();
     CreateDrawingResources();
     AddCatalogLookupPrefix(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath());
-    SetupLanguage(PrefDisplayLanguage);
-    if (!DefaultsFilePath.empty() && wxFileExists(DefaultsFilePath)) ReadDefaultParameters(DefaultsFilePath);
+    LoadSettings();
 
-    MainFrame = new MyFrame(AppName, wxDefaultPosition, wxSize(1024, 768));
+    MainFrame =
+        new MyFrame(AppName, wxPoint(PrefFrameX, PrefFrameY), wxSize(PrefFrameWidth, PrefFrameHeight));
+    if (PrefFrameMaximized) MainFrame->Maximize();
     SetTopWindow(MainFrame);
     MainFrame->Show();
     return true;
@@ -38,8 +40,7 @@ int MyApp::OnExit()
 {
     MainFrame = nullptr;
     wxString error;
-    if (!DefaultsFilePath.empty() && !WriteDefaultParameters(DefaultsFilePath, &error))
-        wxLogError("%s", error);
+    if (!SaveSettings(&error)) wxLogError("%s", error);
     DeleteDrawingResources();
     return wxApp::OnExit();
 }
