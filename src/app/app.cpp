@@ -9,6 +9,7 @@
 #include "base/command_ids.h"
 #include "app/language.h"
 #include "app/paths.h"
+#include "app/settings.h"
 #include "base/preferences.h"
 #include "canvas/default_parameters.h"
 #include "model/drawing_resources.h"
@@ -27,8 +28,7 @@ bool MyApp::OnInit()
     RegisterAllFactories();
     CreateDrawingResources();
     AddCatalogLookupPrefix(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath());
-    SetupLanguage(PrefDisplayLanguage);
-    if (!DefaultsFilePath.empty() && wxFileExists(DefaultsFilePath)) ReadDefaultParameters(DefaultsFilePath);
+    LoadSettings();
 
     CreateAppPictures();
 
@@ -52,8 +52,7 @@ int MyApp::OnExit()
 {
     MainFrame = nullptr;
     wxString error;
-    if (!DefaultsFilePath.empty() && !WriteDefaultParameters(DefaultsFilePath, &error))
-        wxLogError("%s", error);
+    if (!SaveSettings(&error)) wxLogError("%s", error);
     DeleteAppPictures();
     DeleteDrawingResources();
     return wxApp::OnExit();

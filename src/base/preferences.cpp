@@ -15,6 +15,8 @@ bool PrefConfirmClose = true;
 bool PrefRepeatAddObject = false;
 bool PrefAutoUpdate = false;
 wxString PrefRecentFiles[RecentFileCount];
+long PrefCustomColors[CustomColorCount] = {-4144960, -2039594, -8355585, -8339201,  -16744448,
+                                           -8323200, -32640,   -8355840, -16744320, -8388544};
 wxString PrefAppStrings[ReservedPreferenceCount];
 long PrefAppInts[ReservedPreferenceCount] = {-1};
 

@@ -27,9 +27,13 @@ extern bool PrefRepeatAddObject;
 extern bool PrefAutoUpdate;
 
 constexpr int RecentFileCount = 8;
+constexpr int CustomColorCount = 10;
 constexpr int ReservedPreferenceCount = 10;
 // Most recent first; an empty entry is a gap that is kept as read.
 extern wxString PrefRecentFiles[RecentFileCount];
+// The colour dialog's custom colours: red in the low byte, then green, blue and alpha, stored as
+// a signed number (opaque colours are negative).
+extern long PrefCustomColors[CustomColorCount];
 // Kept for later versions: read and written back unchanged.
 extern wxString PrefAppStrings[ReservedPreferenceCount];
 extern long PrefAppInts[ReservedPreferenceCount];

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
 #include <wx/intl.h>
 #include <wx/stockitem.h>
 
@@ -11,41 +8,8 @@
 #include "dialogs/choose_pen.h"
 #include "model/pen.h"
 #include "model/registry.h"
+#include "environment.h"
 #include "language_guard.h"
-
-namespace {
-// Sets the locale variables for one test, as a user's session would.
-class LocaleEnvironment
-{
-public:
-    explicit LocaleEnvironment(const char* locale)
-    {
-        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
-            const char* old = getenv(name);
-            m_saved.push_back({name, old ? std::string(old) : std::string(), old != nullptr});
-            setenv(name, locale, 1);
-        }
-    }
-    ~LocaleEnvironment()
-    {
-        for (const auto& v : m_saved) {
-            if (v.present)
-                setenv(v.name, v.value.c_str(), 1);
-            else
-                unsetenv(v.name);
-        }
-    }
-
-private:
-    struct Saved
-    {
-        const char* name;
-        std::string value;
-        bool present;
-    };
-    std::vector<Saved> m_saved;
-};
-} // namespace
 
 TEST(LanguageTest, StoredNumbersGiveEnglishOrFrench)
 {
