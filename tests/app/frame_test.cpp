@@ -291,18 +291,24 @@ TEST_F(FrameFixture, ThirtyThreeToolsWithPicturesAndTooltipsWrapToTheWidth)
     EXPECT_EQ(tools->GetToolShortHelp(13), "Text\n1. Click top-left corner\n2. Enter text in dialog box");
     EXPECT_EQ(tools->GetToolShortHelp(7), "Print ...");
 
-    frame->SetSize(1280, 600);
-    frame->SendSizeEvent();
-    wxYield();
+    // Without a window manager the new size arrives through the X server: wait until the tools have it.
+    auto resize = [&](int width) {
+        frame->SetSize(width, 600);
+        const wxLongLong end = wxGetLocalTimeMillis() + 3000;
+        while (wxGetLocalTimeMillis() < end) {
+            frame->SendSizeEvent();
+            wxYield();
+            if (frame->GetSize().x == width && tools->GetSize().x == frame->GetClientSize().x) return true;
+            wxMilliSleep(10);
+        }
+        return false;
+    };
+    ASSERT_TRUE(resize(1280));
     const int wideRows = tools->GetRows();
-    frame->SetSize(400, 600);
-    frame->SendSizeEvent();
-    wxYield();
+    ASSERT_TRUE(resize(400));
     EXPECT_GT(tools->GetRows(), wideRows);
     EXPECT_GE(tools->GetRows(), 2);
-    frame->SetSize(1280, 600);
-    frame->SendSizeEvent();
-    wxYield();
+    ASSERT_TRUE(resize(1280));
     EXPECT_EQ(tools->GetRows(), wideRows);
 }
 
