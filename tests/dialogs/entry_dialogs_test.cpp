@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "base/dialog_runners.h"
+#include "base/prompts.h"
 #include "canvas/client.h"
 #include "dialogs/angle.h"
 #include "dialogs/value_entry.h"
@@ -150,6 +151,20 @@ TEST_F(EntryDialogsTest, LoadChangeStoreRefuseAndCancel)
             return ok;
         };
     };
+    auto text = [this](wxString start) {
+        return [this, start](wxString& result) {
+            result = start;
+            return AskText(canvas, result, "Symbol", "Name of the symbol", 40);
+        };
+    };
+    auto integer = [this](int start) {
+        return [this, start](wxString& result) {
+            int value = start;
+            const int answer = AskInteger(canvas, value, 3, 20, "Sides", "Number of sides", 2);
+            result = Words(value);
+            return answer == wxID_OK;
+        };
+    };
     auto pageSize = [this](wxString& result) {
         const bool ok = canvas->SetPageSizeInPixels();
         result = Words(wxSize(canvas->GetPage()->x2 - canvas->GetPage()->x1,
@@ -244,6 +259,35 @@ TEST_F(EntryDialogsTest, LoadChangeStoreRefuseAndCancel)
          false,
          "10",
          {"Get Angle", "Error", refusedAngle, "Get Angle"}},
+        {"text", text("Old"), {"Old"}, {{"Roof"}}, false, true, "Roof", {"Symbol"}},
+        {"text: empty refused",
+         text("Old"),
+         {"Old"},
+         {{""}, {"Roof"}},
+         false,
+         true,
+         "Roof",
+         {"Symbol", "Error", "The text must not be empty or have more than 40 characters.", "Symbol"}},
+        {"text: cancel", text("Old"), {"Old"}, {{"New"}}, true, false, "Old", {"Symbol"}},
+        {"integer", integer(5), {"5"}, {{"12"}}, false, true, "12", {"Sides"}},
+        {"integer: out of range and empty refused",
+         integer(5),
+         {"5"},
+         {{"2"}, {"21"}, {""}, {"20"}},
+         false,
+         true,
+         "20",
+         {"Sides", "Error", "You must give an integer value between 3 and 20", "Sides", "Error",
+          "You must give an integer value between 3 and 20", "Sides", "Error",
+          "You must give an integer value between 3 and 20", "Sides"}},
+        {"integer: cancel after a refusal",
+         integer(5),
+         {"5"},
+         {{"99"}, {"7"}},
+         true,
+         false,
+         "5",
+         {"Sides", "Error", "You must give an integer value between 3 and 20", "Sides"}},
     };
     for (const EntryCase& c : cases)
         Check(c);
