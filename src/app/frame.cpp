@@ -35,6 +35,9 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     CreateTools();
     CreateStatusPanes();
     BindCommands();
+    // A later start of the program came to this window: it comes to the front. Opening the
+    // handed-over path belongs to the file commands.
+    Bind(EVT_IPC_OPEN, [this](wxCommandEvent&) { Raise(); });
 }
 
 MyFrame::~MyFrame()
