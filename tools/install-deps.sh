@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config gettext ccache
     libwxgtk3.2-dev wx3.2-i18n libtinyxml2-dev libcurl4-openssl-dev libcairo2-dev libcups2-dev
-    libgtest-dev clang libclang-rt-14-dev
+    libgtest-dev clang libclang-rt-14-dev libemf2svg-dev poppler-utils
     xvfb xauth fonts-dejavu-core locales
 )
 missing=()
