@@ -17,7 +17,7 @@
 #include "canvas/cairo_export.h"
 #include "canvas/client.h"
 #include "canvas/export_file.h"
-#include "canvas/file_choice.h"
+#include "base/prompts.h"
 #include "canvas/graphics_context.h"
 #include "canvas/metafile.h"
 #include "model/data_manager.h"
@@ -84,7 +84,7 @@ bool TClient::Export(int formatId)
     const TExportFormat* format = FindFormat(formatId);
     if (!format) return false;
     wxString path = baseName;
-    if (!AskFileToSave(this, path, _("New Image File"), wxGetTranslation(format->filter))) return false;
+    if (!AskSaveFileName(this, path, _("New Image File"), wxGetTranslation(format->filter))) return false;
     // A name typed without extension gets the format's.
     wxFileName chosen(path);
     if (!chosen.HasExt()) {

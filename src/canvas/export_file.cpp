@@ -1,20 +1,25 @@
 #include "canvas/export_file.h"
 
-#include <wx/ffile.h>
 #include <wx/intl.h>
-#include <wx/log.h>
+
+#include "base/atomic_file.h"
+#include "model/stream.h"
 
 bool SaveExportFile(const wxString& path, const std::string& bytes, wxString* error)
 {
-    bool written = false;
-    {
-        wxLogNull quiet; // the caller reports the failure in its own words
-        wxFFile file;
-        if (file.Open(path, "wb")) {
-            written = file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Flush();
-            written = file.Close() && written;
-        }
+    wxString reason;
+    const bool written = WriteFileAtomically(
+        path,
+        [&bytes](const wxString& temp) {
+            DStreamOut out;
+            if (!out.Open(temp)) return false;
+            const bool all = out.Write(bytes.data(), bytes.size()) == bytes.size();
+            return out.Close() && all;
+        },
+        &reason);
+    if (!written && error) {
+        *error = wxString::Format(_("The file \"%s\" could not be written."), path);
+        if (!reason.empty()) *error += "\n" + reason;
     }
-    if (!written && error) *error = wxString::Format(_("The file \"%s\" could not be written."), path);
     return written;
 }

@@ -10,6 +10,7 @@
 #include <emf2svg.h>
 #include <gtest/gtest.h>
 
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -18,7 +19,7 @@
 #include "base/command_ids.h"
 #include "canvas/client.h"
 #include "canvas/emf_writer.h"
-#include "canvas/file_choice.h"
+#include "base/prompts.h"
 #include "canvas/yield.h"
 #include "drawing_fixture.h"
 #include "modal_script.h"
@@ -117,7 +118,7 @@ protected:
     }
     void TearDown() override
     {
-        SetFileNameAskers(nullptr, nullptr);
+        SetFileChooser(nullptr);
         if (client) client->SetManager(nullptr);
         document.reset();
         frame->Destroy();
@@ -350,9 +351,8 @@ TEST_F(ExportTest, EmfReadsBackWithHeaderRecordsAndTheLine)
 TEST_F(ExportTest, EmptyDocumentShowsTheMessageAndNeverAsksForAFile)
 {
     MakePage(800, 1000, false);
-    static int asked;
-    asked = 0;
-    SetFileNameAskers(nullptr, [](wxWindow*, wxString&, const wxString&, const wxString&) {
+    int asked = 0;
+    SetFileChooser([&asked](const TFileChooserRequest&, wxString&) {
         ++asked;
         return false;
     });
@@ -369,24 +369,22 @@ TEST_F(ExportTest, EmptyDocumentShowsTheMessageAndNeverAsksForAFile)
 TEST_F(ExportTest, ExportCommandAsksForTheFileAndAddsTheExtension)
 {
     MakePage();
-    static TempFile* target;
     TempFile file("chosen");
-    target = &file;
-    static wxString message, wildcard;
-    SetFileNameAskers(nullptr, [](wxWindow*, wxString& path, const wxString& m, const wxString& w) {
-        message = m;
-        wildcard = w;
-        path = target->Path();
+    TFileChooserRequest asked;
+    SetFileChooser([&](const TFileChooserRequest& request, wxString& path) {
+        asked = request;
+        path = file.Path();
         return true;
     });
     EXPECT_TRUE(client->Export(ID_EXPORT_PNG));
-    EXPECT_EQ("New Image File", message);
-    EXPECT_EQ("PNG Files (*.png)|*.png", wildcard);
+    EXPECT_EQ("New Image File", asked.message);
+    EXPECT_EQ("PNG Files (*.png)|*.png", asked.wildcard);
+    EXPECT_TRUE(asked.style & wxFD_OVERWRITE_PROMPT);
     EXPECT_TRUE(wxFileExists(file.Path() + ".png"));
     wxRemoveFile(file.Path() + ".png");
 
     // Cancelled: no file, false.
-    SetFileNameAskers(nullptr, [](wxWindow*, wxString&, const wxString&, const wxString&) { return false; });
+    SetFileChooser([](const TFileChooserRequest&, wxString&) { return false; });
     EXPECT_FALSE(client->Export(ID_EXPORT_PDF));
     // Not an export format: false without asking.
     EXPECT_FALSE(client->Export(ID_EXPORT_LAST));
