@@ -20,6 +20,7 @@ class DStreamIn;
 class DStreamOut;
 class TData;
 class TDataManager;
+class TPopupMenu;
 class wxDC;
 class wxFrame;
 class wxGCDC;
@@ -73,6 +74,16 @@ public:
     wxFrame* GetOwnerFrame() const { return m_ownerFrame; }
     int GetEditMode() const { return m_editMode; }
     int GetMenuChoice() const { return m_menuChoice; }
+    // Pops the menu up (wxDefaultPosition: at the mouse pointer) and waits until it closes; the id
+    // of the chosen item, 0 when the menu was dismissed.
+    int RunPopupMenu(TPopupMenu& menu, const wxPoint& position);
+
+    // Number entry in the page's units (built with the dialogs): value and point are document
+    // pixels, written only when the user accepts.
+    bool RunValueDialog(int& value, const wxString& title, const wxString& label);
+    bool RunXYDialog(wxPoint& value, const wxString& title, const wxString& labelX, const wxString& labelY);
+    // Asks for the page size in pixels at the mouse pointer; true when the page took it.
+    bool SetPageSizeInPixels();
 
     // Invalidates the window area the object is drawn on (rotation and line width included).
     void RefreshObject(TData* object, bool update);

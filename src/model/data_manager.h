@@ -102,7 +102,8 @@ public:
     bool RedoNext();
 
     // The document file's object sections: symbol definitions, data version and objects.
-    // Definitions and objects flagged DATA_NOT_SAVED are neither counted nor written.
+    // Definitions and objects flagged DATA_NOT_SAVED are neither counted nor written. 0 when a
+    // write to the stream failed (the caller still checks the stream's Close).
     int WriteDocument(DStreamOut& out) const;
     int WriteSymbolsSection(DStreamOut& out) const;
     // The number of definitions written.

@@ -86,7 +86,7 @@ int TDataManager::WriteDocument(DStreamOut& out) const
     WriteSection(out, kDataSectionName);
     out.WriteInt(count).PutChar('\n');
     if (count) WriteObjects(out);
-    return 1;
+    return out.IsOk() ? 1 : 0;
 }
 
 int TDataManager::ReadDataVersion(DStreamIn& in)

@@ -314,6 +314,9 @@ bool TDataSymbol::Draw(wxGCDC* dc, int mode, int code, TPage* page)
 {
     wxGraphicsContext* gc = dc ? dc->GetGraphicsContext() : nullptr;
     if (!gc) return false;
+    // Culled once by the instance's own drawn bounds: the members lie in the definition's frame,
+    // where the page's draw area means nothing, so they are drawn without a page.
+    if (page && !IsInDrawArea(page)) return false;
     TDrawScope scope(*dc, mode, pen, brush);
     scope.Place(x1, y1, angle, wxPoint(referenceX, referenceY));
 
@@ -325,7 +328,7 @@ bool TDataSymbol::Draw(wxGCDC* dc, int mode, int code, TPage* page)
         if (definition) {
             SymbolDepthGuard guard;
             for (int i = 0; i < definition->GetCount(); ++i)
-                if (TData* member = definition->GetChild(i)) member->Draw(dc, mode, code, page);
+                if (TData* member = definition->GetChild(i)) member->Draw(dc, mode, code, nullptr);
         } else {
             DrawOutline(dc, true);
         }
