@@ -42,7 +42,8 @@ void TDialogPrinterPaper::SelectPrinter(int index)
     m_choicePrinter->SetSelection(index);
     wxPrinterInfo& printer = *m_printers[static_cast<size_t>(index)];
     printer.SetPrintDataPrinter(&m_data);
-    if (!m_papers[static_cast<size_t>(index)]) m_papers[static_cast<size_t>(index)] = printer.GetPaperDatabase();
+    if (!m_papers[static_cast<size_t>(index)])
+        m_papers[static_cast<size_t>(index)] = printer.GetPaperDatabase();
     FillPaperChoice();
     SyncPaperControls();
 }
@@ -59,7 +60,8 @@ void TDialogPrinterPaper::FillPaperChoice()
 void TDialogPrinterPaper::SyncPaperControls()
 {
     if (const wxPrintPaperDatabase* papers = CurrentPapers()) {
-        int index = m_data.GetPaperId() != wxPAPER_NONE ? FindPaperIndexById(papers, m_data.GetPaperId()) : -1;
+        int index =
+            m_data.GetPaperId() != wxPAPER_NONE ? FindPaperIndexById(papers, m_data.GetPaperId()) : -1;
         const wxSize size = m_data.GetPaperSize();
         if (index < 0 && size.x > 0 && size.y > 0)
             index = FindPaperIndexBySize(papers, wxSize(size.x * 10, size.y * 10));

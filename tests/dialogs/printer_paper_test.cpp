@@ -68,7 +68,8 @@ wxString PaperName(const char* printer, int id, wxSize size = wxSize())
     wxSharedPtr<wxPrinterInfo> info = FindPrinter(data);
     if (!info || !info->GetPaperDatabase()) return wxString();
     wxPrintPaperDatabase* papers = info->GetPaperDatabase().get();
-    const int index = id != wxPAPER_NONE ? FindPaperIndexById(papers, id) : FindPaperIndexBySize(papers, size);
+    const int index =
+        id != wxPAPER_NONE ? FindPaperIndexById(papers, id) : FindPaperIndexBySize(papers, size);
     return index >= 0 ? papers->Item(static_cast<size_t>(index))->GetName() : wxString();
 }
 
@@ -144,7 +145,8 @@ TEST_F(PrinterPaperDialog, ThePrinterSettingsCancelledChangeNothing)
     script.Answer(wxID_CANCEL, [](wxDialog* d) { return d->GetTitle() != kTitle; });
     script.Script(
         [](wxDialog* d) {
-            wxButton* preferences = FindChild<wxButton>(d, [](wxButton* b) { return b->GetLabel() == "Preferences"; });
+            wxButton* preferences =
+                FindChild<wxButton>(d, [](wxButton* b) { return b->GetLabel() == "Preferences"; });
             ASSERT_TRUE(preferences);
             PressButton(d, preferences->GetId());
             PressButton(d, wxID_OK);
