@@ -1,3 +1,5 @@
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibook.h>
@@ -137,6 +139,8 @@ struct FrameFixture : ::testing::Test
 {
     void SetUp() override
     {
+        saved = {PrefFrameX, PrefFrameY, PrefFrameWidth, PrefFrameHeight};
+        savedMaximized = PrefFrameMaximized;
         CreateAppPictures();
         for (auto& entry : PrefRecentFiles)
             entry.clear();
@@ -148,7 +152,15 @@ struct FrameFixture : ::testing::Test
         DeleteAppPictures();
         for (auto& entry : PrefRecentFiles)
             entry.clear();
+        // Closing the frame stores its geometry: the other tests expect the values they started with.
+        PrefFrameX = saved[0];
+        PrefFrameY = saved[1];
+        PrefFrameWidth = saved[2];
+        PrefFrameHeight = saved[3];
+        PrefFrameMaximized = savedMaximized;
     }
+    std::array<long, 4> saved{};
+    bool savedMaximized = false;
     MyFrame* Make()
     {
         frame = new MyFrame("Drevon2", wxPoint(10, 10), wxSize(900, 600));
