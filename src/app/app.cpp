@@ -1,10 +1,13 @@
 #include "app/app.h"
 
+#include <wx/cmdline.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 
+#include "app/app_pictures.h"
 #include "app/frame.h"
+#include "base/command_ids.h"
 #include "app/language.h"
 #include "app/paths.h"
 #include "app/settings.h"
@@ -14,33 +17,63 @@
 #include "shapes/register_all.h"
 
 MyFrame* MainFrame = nullptr;
+bool HandedOverToRunningInstance = false;
 
 bool MyApp::OnInit()
 {
     if (!wxApp::OnInit()) return false;
+    // Built from the executable's name before the program's own names replace it, so that
+    // differently named copies do not see each other.
+    const wxString address = SingleInstanceAddress(GetAppName());
     SetAppName(AppName);
     SetVendorName(VendorName);
     SetVendorDisplayName(VendorName);
+    // Before the probe, so that a start that hands over still makes the missing folders.
     InitPaths(AppName, VendorName);
+    const wxString argument = argc > 1 ? argv[1] : wxString();
+    if (!address.empty() && SendToRunningInstance(address, "open", HandOverText(argument))) {
+        HandedOverToRunningInstance = true;
+        return false;
+    }
+    if (!address.empty()) server.Create(address);
 
     RegisterAllFactories();
     CreateDrawingResources();
     AddCatalogLookupPrefix(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath());
     LoadSettings();
 
-    MainFrame =
-        new MyFrame(AppName, wxPoint(PrefFrameX, PrefFrameY), wxSize(PrefFrameWidth, PrefFrameHeight));
-    if (PrefFrameMaximized) MainFrame->Maximize();
-    SetTopWindow(MainFrame);
-    MainFrame->Show();
+    CreateAppPictures();
+
+    auto* frame =
+        new MyFrame(GetAppName(), wxPoint(PrefFrameX, PrefFrameY), wxSize(PrefFrameWidth, PrefFrameHeight));
+    if (PrefFrameMaximized) frame->Maximize();
+    frame->Show();
+    SetTopWindow(frame);
+    MainFrame = frame;
+    frame->Raise();
+    // The file named on the command line goes the File > Open road once the event loop runs.
+    if (argc > 1 && !argv[1].empty()) {
+        wxCommandEvent open(wxEVT_MENU, ID_OPEN);
+        open.SetString(argv[1]);
+        frame->GetEventHandler()->AddPendingEvent(open);
+    }
+    server.SetTarget(frame);
     return true;
+}
+
+void MyApp::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    wxApp::OnInitCmdLine(parser);
+    parser.AddParam(_("file"), wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
 }
 
 int MyApp::OnExit()
 {
+    server.SetTarget(nullptr);
     MainFrame = nullptr;
     wxString error;
     if (!SaveSettings(&error)) wxLogError("%s", error);
+    DeleteAppPictures();
     DeleteDrawingResources();
     return wxApp::OnExit();
 }
