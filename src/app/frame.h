@@ -8,4 +8,7 @@ class MyFrame : public wxFrame
 public:
     MyFrame(const wxString& title, const wxPoint& position, const wxSize& size);
     ~MyFrame() override;
+
+private:
+    void OnClose(wxCloseEvent& event);
 };
