@@ -104,7 +104,6 @@ int TClient::Edit(TData* object, int command)
     return object->DoCommand(this, command);
 }
 
-
 void TClient::Notify(TData* object, int code)
 {
     if (object) m_changedObjects.insert(object);
@@ -115,7 +114,6 @@ void TClient::Notify(TData* object, int code)
     if (object && IsInRange(code, 1, 9)) RefreshRect(DrawnDeviceRect(object), true);
     SetModified(1);
 }
-
 
 void TClient::OnMenu(wxCommandEvent& event)
 {

@@ -116,11 +116,12 @@ public:
     // when IsSnapActive), 2 SPACE when flags bit 0 allows it, 3 ENTER when flags bit 1 allows it,
     // 0 ESC, right release or lost capture. showCoords adds the pointer position to the prompt.
     // cursor may be null (the main frame's cursor stays).
-    int WaitPoint(wxPoint* out, const wxString& prompt, wxCursor* cursor, short showCoords, unsigned short flags);
+    int WaitPoint(wxPoint* out, const wxString& prompt, wxCursor* cursor, short showCoords,
+                  unsigned short flags);
     // As WaitPoint with SPACE always allowed: SPACE opens an X/Y dialog for a point relative to the
     // page origin (not snapped). 0, 1, or 3 when flags allow ENTER.
-    int WaitPointWithDialog(wxPoint* out, const wxString& prompt, const wxString& dialogTitle, wxCursor* cursor,
-                            short showCoords, unsigned short flags);
+    int WaitPointWithDialog(wxPoint* out, const wxString& prompt, const wxString& dialogTitle,
+                            wxCursor* cursor, short showCoords, unsigned short flags);
     // The first point of a new object: 1 placed, 0 cancelled.
     int WaitPosition(wxPoint* out);
 
@@ -260,10 +261,13 @@ private:
     static void InstallViewServices();
     void RecordMouse(int code, const wxMouseEvent& event);
     void RecordKey(int code, const wxKeyEvent& event);
+    // The pointer's move away from the anchor it was last warped to.
+    wxPoint MotionSinceWarp(const wxPoint& anchor) const;
     // One step of the edit loop's drag; true when the object changed.
     bool EditStep(TData* object, int mode, int dx, int dy, int* carryX, int* carryY, wxSize* resized);
 
     TInputLoop* m_activeLoop = nullptr;
+    bool m_inputFromSystem = false; // the last mouse input came from the window system
 
     // Bounds of one list entry as last measured, valid while the object and its frame are unchanged.
     struct TCulledBounds

@@ -166,8 +166,9 @@ int TClient::EditLoop(TData* object, int mode, TData* info)
             result = 1;
             break;
         case ID_INPUT_MOTION: {
-            dx = m_devicePoint.x - anchor.x;
-            dy = m_devicePoint.y - anchor.y;
+            const wxPoint moved = MotionSinceWarp(anchor);
+            dx = moved.x;
+            dy = moved.y;
             if (dx == 0 && dy == 0) break;
             WarpPointer(anchor.x, anchor.y);
             if (m_modifiers == wxMOD_SHIFT) {
@@ -339,8 +340,9 @@ int TClient::DragInImage(TImage* image, int mode)
             result = 0;
             break;
         case ID_INPUT_MOTION: {
-            const int dx = m_devicePoint.x - anchor.x;
-            const int dy = m_devicePoint.y - anchor.y;
+            const wxPoint moved = MotionSinceWarp(anchor);
+            const int dx = moved.x;
+            const int dy = moved.y;
             if (dx == 0 && dy == 0) break;
             WarpPointer(anchor.x, anchor.y);
             image->HandleMessage(mode, dx, dy, this);

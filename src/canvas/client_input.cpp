@@ -11,6 +11,16 @@ void TClient::RecordMouse(int code, const wxMouseEvent& event)
     m_devicePoint = event.GetPosition();
     m_pagePoint = DeviceToPage(m_devicePoint);
     m_modifiers = event.GetModifiers();
+    m_inputFromSystem = event.GetTimestamp() != 0;
+}
+
+wxPoint TClient::MotionSinceWarp(const wxPoint& anchor) const
+{
+    // A motion the system queued before the pointer was last warped still carries the old place;
+    // where the pointer is now is what moved since the warp. Events made by the program itself
+    // carry no time and are taken as they are.
+    const wxPoint at = m_inputFromSystem ? ScreenToClient(wxGetMousePosition()) : m_devicePoint;
+    return at - anchor;
 }
 
 void TClient::RecordKey(int code, const wxKeyEvent& event)

@@ -42,7 +42,8 @@ int TClient::WaitPoint(wxPoint* out, const wxString& prompt, wxCursor* cursor, s
         }
         switch (m_inputCode) {
         case ID_INPUT_LEFT_UP:
-            if (wxRect(GetClientSize()).Contains(m_devicePoint) && m_page.HitTestPoint(m_pagePoint)) result = 1;
+            if (wxRect(GetClientSize()).Contains(m_devicePoint) && m_page.HitTestPoint(m_pagePoint))
+                result = 1;
             break;
         case ID_INPUT_RIGHT_UP:
         case ID_INPUT_CAPTURE_LOST:
@@ -100,5 +101,6 @@ int TClient::WaitPointWithDialog(wxPoint* out, const wxString& prompt, const wxS
 
 int TClient::WaitPosition(wxPoint* out)
 {
-    return WaitPointWithDialog(out, _("Position object or ESC to cancel..."), _("Position"), PlaceCursor, 1, 1);
+    return WaitPointWithDialog(out, _("Position object or ESC to cancel..."), _("Position"), PlaceCursor, 1,
+                               1);
 }

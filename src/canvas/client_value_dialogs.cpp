@@ -22,13 +22,15 @@ const TCanvasDialogs& GetCanvasDialogs()
     return Dialogs();
 }
 
-bool TClient::RunXYDialog(wxPoint* inout, const wxString& title, const wxString& labelX, const wxString& labelY)
+bool TClient::RunXYDialog(wxPoint* inout, const wxString& title, const wxString& labelX,
+                          const wxString& labelY)
 {
     if (!inout || !Dialogs().runXY) return false;
     return Dialogs().runXY(this, inout, title, labelX, labelY);
 }
 
-bool TClient::EditPointXY(wxPoint* inout, const wxString& title, const wxString& labelX, const wxString& labelY)
+bool TClient::EditPointXY(wxPoint* inout, const wxString& title, const wxString& labelX,
+                          const wxString& labelY)
 {
     if (!inout) return false;
     wxPoint copy = *inout;
