@@ -1,9 +1,13 @@
 #include "app/app.h"
 
+#include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/stdpaths.h>
 
 #include "app/frame.h"
+#include "app/language.h"
 #include "app/paths.h"
+#include "app/settings.h"
 #include "base/preferences.h"
 #include "canvas/default_parameters.h"
 #include "model/drawing_resources.h"
@@ -21,9 +25,12 @@ bool MyApp::OnInit()
 
     RegisterAllFactories();
     CreateDrawingResources();
-    if (!DefaultsFilePath.empty() && wxFileExists(DefaultsFilePath)) ReadDefaultParameters(DefaultsFilePath);
+    AddCatalogLookupPrefix(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath());
+    LoadSettings();
 
-    MainFrame = new MyFrame(AppName, wxDefaultPosition, wxSize(1024, 768));
+    MainFrame =
+        new MyFrame(AppName, wxPoint(PrefFrameX, PrefFrameY), wxSize(PrefFrameWidth, PrefFrameHeight));
+    if (PrefFrameMaximized) MainFrame->Maximize();
     SetTopWindow(MainFrame);
     MainFrame->Show();
     return true;
@@ -33,8 +40,7 @@ int MyApp::OnExit()
 {
     MainFrame = nullptr;
     wxString error;
-    if (!DefaultsFilePath.empty() && !WriteDefaultParameters(DefaultsFilePath, &error))
-        wxLogError("%s", error);
+    if (!SaveSettings(&error)) wxLogError("%s", error);
     DeleteDrawingResources();
     return wxApp::OnExit();
 }

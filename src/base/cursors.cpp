@@ -1,19 +1,9 @@
 #include "base/cursors.h"
 
-#include <wx/bmpbndl.h>
 #include <wx/image.h>
 
+#include "base/svg_picture.h"
 #include "resources/svg_resources.h"
-
-namespace {
-
-wxBitmap RenderSvg(const char* svg, int size)
-{
-    const wxBitmapBundle bundle = wxBitmapBundle::FromSVG(svg, wxSize(size, size));
-    return bundle.GetBitmap(wxSize(size, size));
-}
-
-} // namespace
 
 const wxBitmap& GetPlaceCursorImage32()
 {

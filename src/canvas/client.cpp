@@ -6,6 +6,7 @@
 
 #include "base/command_ids.h"
 #include "base/events.h"
+#include "base/popup_menu.h"
 #include "canvas/input_loop.h"
 #include "canvas/scaling.h"
 #include "model/data.h"
@@ -16,6 +17,11 @@ namespace {
 TDataManaged* ClientObserver(TClient* view)
 {
     return view;
+}
+
+int ShowPopupMenu(TClient* view, TPopupMenu& menu, const wxPoint& position)
+{
+    return view->RunPopupMenu(menu, position);
 }
 
 constexpr double kMinZoom = 0.1;
@@ -35,6 +41,7 @@ TClient::TClient(wxWindow* parent, int pageWidth, int pageHeight)
     : m_page(pageWidth, pageHeight), m_backgroundColour(*wxLIGHT_GREY)
 {
     SetViewObserverLookup(&ClientObserver);
+    SetPopupMenuShow(&ShowPopupMenu);
     m_ownerFrame = dynamic_cast<wxFrame*>(parent);
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL, "panel");
     // The paint handler covers every pixel; nothing is erased before.
@@ -118,6 +125,13 @@ void TClient::Notify(TData* object, int code)
 void TClient::OnMenu(wxCommandEvent& event)
 {
     m_menuChoice = event.GetId();
+}
+
+int TClient::RunPopupMenu(TPopupMenu& menu, const wxPoint& position)
+{
+    m_menuChoice = 0;
+    if (!menu.GetMenu() || !PopUpAndWait(this, *menu.GetMenu(), position)) return 0;
+    return m_menuChoice;
 }
 
 wxPoint TClient::DeviceToPage(const wxPoint& p) const

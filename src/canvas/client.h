@@ -21,6 +21,7 @@ class DStreamIn;
 class DStreamOut;
 class TData;
 class TDataManager;
+class TPopupMenu;
 class wxDC;
 class TImage;
 class TInputLoop;
@@ -78,6 +79,16 @@ public:
     wxFrame* GetOwnerFrame() const { return m_ownerFrame; }
     int GetEditMode() const { return m_editMode; }
     int GetMenuChoice() const { return m_menuChoice; }
+    // Pops the menu up (wxDefaultPosition: at the mouse pointer) and waits until it closes; the id
+    // of the chosen item, 0 when the menu was dismissed.
+    int RunPopupMenu(TPopupMenu& menu, const wxPoint& position);
+
+    // Number entry in the page's units (built with the dialogs): value and point are document
+    // pixels, written only when the user accepts.
+    bool RunValueDialog(int& value, const wxString& title, const wxString& label);
+    bool RunXYDialog(wxPoint& value, const wxString& title, const wxString& labelX, const wxString& labelY);
+    // Asks for the page size in pixels at the mouse pointer; true when the page took it.
+    bool SetPageSizeInPixels();
 
     // Invalidates the window area the object is drawn on (rotation and line width included).
     void RefreshObject(TData* object, bool update);
@@ -148,12 +159,8 @@ public:
     // Whether one of the loops above runs on this canvas.
     bool IsInLoop() const { return m_activeLoop != nullptr; }
 
-    // Numeric dialogs over page units; the pair or value changes only when the user confirmed.
-    bool RunXYDialog(wxPoint* inout, const wxString& title, const wxString& labelX, const wxString& labelY);
-    bool EditPointXY(wxPoint* inout, const wxString& title, const wxString& labelX, const wxString& labelY);
-    bool RunValueDialog(int* inout, const wxString& title, const wxString& label);
-    // The angle dialog over the canvas: true and a whole angle from -359 to 359 on OK.
-    bool RunAngle(int* angle);
+    // RunXYDialog on a copy of the pair, written back only when the user confirmed.
+    bool EditPointXY(wxPoint& inout, const wxString& title, const wxString& labelX, const wxString& labelY);
 
     // Snapping to the page's snap step (a step of 0 or 1 in either direction switches it off).
     // The Snap functions snap whatever the switch; callers ask IsSnapActive first.

@@ -7,6 +7,7 @@
 #include <wx/statusbr.h>
 
 #include "base/command_ids.h"
+#include "base/dialog_runners.h"
 #include "base/main_window.h"
 #include "canvas/client.h"
 #include "canvas/input_loop.h"
@@ -242,7 +243,7 @@ int TClient::EditObjectSize(TData* object, wxSize size)
 {
     if (!object) return 0;
     wxPoint value(size.x, size.y);
-    while (EditPointXY(&value, _("Set Size"), _("Width :"), _("Height :"))) {
+    while (EditPointXY(value, _("Set Size"), _("Width :"), _("Height :"))) {
         if (object->CanSetSize(&m_page, value.x, value.y)) {
             object->SetSize(value.x, value.y);
             return 1;
@@ -255,7 +256,7 @@ int TClient::EditObjectSize(TData* object, wxSize size)
 int TClient::ShiftObjectPoints(TData* object, wxPoint shift)
 {
     if (!object) return 0;
-    while (EditPointXY(&shift, _("Shift Point(s)"), _("Horizontal Shift :"), _("Vertical Shift :"))) {
+    while (EditPointXY(shift, _("Shift Point(s)"), _("Horizontal Shift :"), _("Vertical Shift :"))) {
         if (object->CanResizeBy(&m_page, shift.x, shift.y)) {
             object->ResizeBy(shift.x, shift.y);
             return 1;
@@ -269,7 +270,7 @@ int TClient::EditObjectPosition(TData* object, wxPoint position)
 {
     if (!object) return 0;
     // Absolute page coordinates here, not relative to the origin.
-    while (RunXYDialog(&position, _("Set Position"), wxS("X :"), wxS("Y :"))) {
+    while (RunXYDialog(position, _("Set Position"), wxS("X :"), wxS("Y :"))) {
         if (object->CanMoveTo(&m_page, position.x, position.y)) {
             object->MoveTo(position.x, position.y);
             return 1;
@@ -282,7 +283,7 @@ int TClient::EditObjectPosition(TData* object, wxPoint position)
 int TClient::EditObjectAngle(TData* object, int angle, int mode)
 {
     if (!object) return 0;
-    while (RunAngle(&angle)) {
+    while (RunAngleDialog(this, angle)) {
         if (object->CanRotate(&m_page, angle, mode)) {
             object->SetAngle(angle, mode);
             return 1;

@@ -94,7 +94,7 @@ int TClient::WaitPointWithDialog(wxPoint* out, const wxString& prompt, const wxS
     if (result != 2) return result;
     // A typed point is relative to the page origin and is not snapped.
     wxPoint typed(0, 0);
-    if (!RunXYDialog(&typed, dialogTitle, wxS("X :"), wxS("Y :"))) return 0;
+    if (!RunXYDialog(typed, dialogTitle, wxS("X :"), wxS("Y :"))) return 0;
     if (out) *out = GetOrigin() + typed;
     return 1;
 }
@@ -103,4 +103,13 @@ int TClient::WaitPosition(wxPoint* out)
 {
     return WaitPointWithDialog(out, _("Position object or ESC to cancel..."), _("Position"), PlaceCursor, 1,
                                1);
+}
+
+bool TClient::EditPointXY(wxPoint& inout, const wxString& title, const wxString& labelX,
+                          const wxString& labelY)
+{
+    wxPoint copy = inout;
+    if (!RunXYDialog(copy, title, labelX, labelY)) return false;
+    inout = copy;
+    return true;
 }

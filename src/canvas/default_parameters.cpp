@@ -1,14 +1,14 @@
 #include "canvas/default_parameters.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <vector>
 
-#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 
+#include "base/atomic_file.h"
 #include "model/drawing_resources.h"
 #include "model/brush.h"
 #include "model/colour.h"
@@ -29,6 +29,8 @@ const wxString kDimensionFontSection = "StandardDataFontDim";
 
 // Longest head line looked at when checking a record's numbers.
 constexpr size_t kHeadLineBytes = 4096;
+// Most bytes of a section looked at: every default record is a line or two.
+constexpr size_t kSectionBytes = 64 * 1024;
 
 bool IsInteger(const std::string& word)
 {
@@ -48,24 +50,52 @@ bool IsNumber(const std::string& word)
     return result.ec == std::errc() && result.ptr == word.data() + word.size();
 }
 
-// How many of the fields after the record name must be well-formed numbers, given the version.
-using NumericFieldCount = size_t (*)(int32_t version);
+// How many of the words after the record name must be well-formed numbers, given the version
+// and the words of the head line (the name first). Words past them are a newer version's fields.
+using NumericFieldCount = size_t (*)(int32_t version, const std::vector<std::string>& words);
 
-size_t PenNumbers(int32_t version)
+size_t PenNumbers(int32_t version, const std::vector<std::string>&)
 {
     return version >= 3 ? 9 : version >= 1 ? 7 : 5; // the version and the fields it defines
 }
-size_t BrushNumbers(int32_t)
+size_t BrushNumbers(int32_t, const std::vector<std::string>&)
 {
     return 4;
 }
-size_t FontNumbers(int32_t)
+size_t FontNumbers(int32_t, const std::vector<std::string>&)
 {
     return 14; // the version and 13 numbers; the face name follows
 }
-size_t PageNumbers(int32_t)
+// The version, then the page-field line: its sub-version decides how many numbers follow (the
+// page reader brings their values into range); sub-versions -4 to -6 end with a counted unit name.
+size_t PageNumbers(int32_t version, const std::vector<std::string>& words)
 {
-    return 0; // every field on the line (the page reader brings values into range)
+    if (version < 3 || words.size() < 3) return 1; // older records hold no page-field line
+    int32_t subVersion = 0;
+    std::from_chars(words[2].data(), words[2].data() + words[2].size(), subVersion);
+    size_t fields = 4; // width (or sub-version then width), height, paper, orientation
+    if (subVersion < 0) fields = 5;
+    if (subVersion <= -1) fields += 3;                     // ratio, decimals, resolution
+    if (subVersion <= -2) fields += 1;                     // unit
+    if (subVersion <= -3) fields += 1;                     // size mode
+    if (subVersion <= -4 && subVersion >= -6) fields += 1; // length of the unit name
+    return 1 + fields;
+}
+
+std::vector<std::string> SplitWords(const std::string& line)
+{
+    std::vector<std::string> words;
+    size_t pos = 0;
+    while (pos < line.size()) {
+        while (pos < line.size() && IsStreamWhitespace(static_cast<unsigned char>(line[pos])))
+            ++pos;
+        size_t end = pos;
+        while (end < line.size() && !IsStreamWhitespace(static_cast<unsigned char>(line[end])))
+            ++end;
+        if (end > pos) words.emplace_back(line, pos, end - pos);
+        pos = end;
+    }
+    return words;
 }
 
 // Looks at the record's head line without consuming it: the record reader would turn a missing or
@@ -80,48 +110,14 @@ bool HeadLineIsReadable(DStreamIn& in, NumericFieldCount numbers)
     in.Seek(start);
     if (!read) return false;
 
-    std::vector<std::string> words;
-    size_t pos = 0;
-    while (pos < line.size()) {
-        while (pos < line.size() && IsStreamWhitespace(static_cast<unsigned char>(line[pos])))
-            ++pos;
-        size_t end = pos;
-        while (end < line.size() && !IsStreamWhitespace(static_cast<unsigned char>(line[end])))
-            ++end;
-        if (end > pos) words.emplace_back(line, pos, end - pos);
-        pos = end;
-    }
+    const std::vector<std::string> words = SplitWords(line);
     if (words.size() < 2 || !IsInteger(words[1])) return false;
     int32_t version = 0;
     std::from_chars(words[1].data(), words[1].data() + words[1].size(), version);
-    size_t required = numbers(version);
-    if (required == 0) required = words.size() - 1;
+    const size_t required = numbers(version, words);
     if (words.size() < required + 1) return false;
     for (size_t i = 1; i <= required; ++i)
         if (!IsNumber(words[i])) return false;
-    return true;
-}
-
-// Reads the section's record into a copy and keeps it only when it was there and whole.
-template <typename T>
-bool ReadSectionRecord(DStreamIn& in, const wxString& section, T* target, NumericFieldCount numbers)
-{
-    if (!target) return false;
-    in.ClearError();
-    if (!FindSection(in, section)) {
-        in.ClearError();
-        return false;
-    }
-    if (!HeadLineIsReadable(in, numbers)) return false;
-    T copy(*target);
-    const int kind = copy.GetKind();
-    const long start = in.Tell();
-    copy.Read(in);
-    if (!in.IsOk() || in.Tell() == start || copy.GetKind() != kind) {
-        in.ClearError();
-        return false;
-    }
-    *target = copy;
     return true;
 }
 
@@ -137,6 +133,36 @@ void ReadTextColour(DStreamIn& in, wxColour* colour)
     const auto result = std::from_chars(word.data(), word.data() + word.size(), value);
     if (result.ec != std::errc() || result.ptr != word.data() + word.size()) return;
     *colour = ColourFromStored(value);
+}
+
+// Reads the section's record (and the text colour after a font) into a copy and keeps it only
+// when it was there and whole. The record is read from a copy of the section's bytes ended by
+// line feeds, so that the end of a hand-edited file ends its last word and line as a break would.
+template <typename T>
+bool ReadSectionRecord(DStreamIn& in, const wxString& section, T* target, NumericFieldCount numbers,
+                       wxColour* colour = nullptr)
+{
+    if (!target) return false;
+    in.ClearError();
+    if (!FindSection(in, section)) {
+        in.ClearError();
+        return false;
+    }
+    std::string bytes(std::min(in.GetRemaining(), kSectionBytes), '\0');
+    bytes.resize(in.ReadBytes(bytes.data(), bytes.size()));
+    in.ClearError();
+    bytes += "\n\n"; // a byte after the last line, so reading that line is no end state
+    DStreamIn record;
+    record.OpenMemory(bytes.data(), bytes.size());
+
+    if (!HeadLineIsReadable(record, numbers)) return false;
+    T copy(*target);
+    const int kind = copy.GetKind();
+    copy.Read(record);
+    if (!record.IsOk() || record.Tell() == 0 || copy.GetKind() != kind) return false;
+    *target = copy;
+    ReadTextColour(record, colour);
+    return true;
 }
 
 template <typename T> int WriteSectionRecord(DStreamOut& out, const wxString& section, const T* value)
@@ -160,9 +186,7 @@ int WriteFontSection(DStreamOut& out, const wxString& section, const TFont* font
 
 bool ReadFontSection(DStreamIn& in, const wxString& section, TFont* font, wxColour* colour)
 {
-    if (!ReadSectionRecord(in, section, font, FontNumbers)) return false;
-    ReadTextColour(in, colour);
-    return true;
+    return ReadSectionRecord(in, section, font, FontNumbers, colour);
 }
 
 } // namespace
@@ -227,19 +251,11 @@ bool ReadDimensionFont(DStreamIn& in)
 
 bool WriteDefaultParameters(const wxString& path, wxString* error)
 {
-    auto fail = [error](const wxString& reason) {
-        if (error) *error = reason;
-        return false;
-    };
-    const wxFileName target(path);
-    wxLogNull quiet; // the caller reports the failure
-    const wxString temp = wxFileName::CreateTempFileName(target.GetPathWithSep() + target.GetName() + ".tmp");
-    if (temp.empty())
-        return fail(wxString::Format(_("Cannot create a file in the folder \"%s\"."), target.GetPath()));
-    bool written = false;
-    {
-        DStreamOut out;
-        if (out.Open(temp)) {
+    return WriteFileAtomically(
+        path,
+        [](const wxString& temp) {
+            DStreamOut out;
+            if (!out.Open(temp)) return false;
             WriteDefaultPen(out);
             WriteGridPen(out);
             WriteDefaultFont(out);
@@ -247,19 +263,9 @@ bool WriteDefaultParameters(const wxString& path, wxString* error)
             WriteDefaultBrush(out);
             WriteDimensionPen(out);
             WriteDimensionFont(out);
-            written = out.Flush() && out.IsOk();
-            out.Close();
-        }
-    }
-    if (!written) {
-        wxRemoveFile(temp);
-        return fail(wxString::Format(_("Cannot write the file \"%s\"."), temp));
-    }
-    if (!wxRenameFile(temp, path, true)) {
-        wxRemoveFile(temp);
-        return fail(wxString::Format(_("Cannot replace the file \"%s\"."), path));
-    }
-    return true;
+            return out.Close();
+        },
+        error);
 }
 
 bool ReadDefaultParameters(const wxString& path)

@@ -26,8 +26,8 @@ bool ReadDefaultBrush(DStreamIn& in);
 bool ReadDimensionPen(DStreamIn& in);
 bool ReadDimensionFont(DStreamIn& in);
 
-// All seven sections through a temporary file in the same folder, renamed over the target, so a
-// failed write leaves the old file as it was. False with the reason in error on failure.
+// All seven sections, replacing the file at once (TAtomicFile), so a failed write leaves the old
+// file as it was. False with the reason in error on failure.
 bool WriteDefaultParameters(const wxString& path, wxString* error = nullptr);
 // False when the file does not exist or does not open; the built-in values then stay.
 bool ReadDefaultParameters(const wxString& path);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dialogs/integer_validator.h"
+#include "dialogs/whole_number_validator.h"
 #include "model/pen.h"
 
 namespace {
@@ -33,7 +33,7 @@ TDialogChoosePen::TDialogChoosePen(wxWindow* parent, TPen* pen)
                        wxDEFAULT_DIALOG_STYLE),
       m_pen(pen)
 {
-    m_textWidth->SetValidator(TRangeIntegerValidator(kMinWidth, kMaxWidth));
+    m_textWidth->SetValidator(TWholeNumberValidator(kMinWidth, kMaxWidth));
     Fit();
 }
 

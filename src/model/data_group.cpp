@@ -98,15 +98,17 @@ DStreamIn& TDataGroup::Read(DStreamIn& in)
         }
     }
     if (readTooDeep) {
+        // The inner groups read whole own their members until the document takes them.
         while (members.GetCount() > firstNew) {
             TData* member = members.Get(members.GetCount() - 1);
             members.Remove(member);
-            delete member;
+            DeleteOwned(member);
         }
         readRefused = true;
         in.Seek(start);
         if (outermost) readTooDeep = false;
     }
+    OnMembersChanged();
     return in;
 }
 
@@ -129,6 +131,7 @@ bool TDataGroup::MoveBy(int dx, int dy)
         if (!member) return false;
         member->MoveBy(dx, dy);
     }
+    OnMembersChanged();
     return TRect::MoveBy(dx, dy);
 }
 
@@ -140,6 +143,7 @@ bool TDataGroup::ResizeBy(int dw, int dh)
         if (!member) return false;
         member->ResizeBy(dw, dh);
     }
+    OnMembersChanged();
     return TRect::ResizeBy(dw, dh);
 }
 
@@ -225,6 +229,7 @@ TData* TDataGroup::Clone(TData* target, int flag) const
             if (!member || !targetMember) break;
             if (member->GetKind() == targetMember->GetKind()) member->Clone(targetMember, flag);
         }
+        group->OnMembersChanged();
         return target;
     }
     for (int i = 0; i < members.GetCount(); ++i) {
@@ -252,6 +257,7 @@ void TDataGroup::SetChildrenColour(int which, const wxColour& colour)
     for (int i = 0; i < members.GetCount(); ++i) {
         if (TData* member = members.Get(i)) member->SetColour(which, colour);
     }
+    OnMembersChanged();
 }
 
 void TDataGroup::SetChildrenPen(const TPen& newPen)
@@ -266,6 +272,7 @@ void TDataGroup::SetChildrenPen(const TPen& newPen)
         memberPen.SetCap(newPen.GetCap());
         member->SetPen(memberPen);
     }
+    OnMembersChanged();
 }
 
 void TDataGroup::SetChildrenBrush(const TBrush& newBrush)
@@ -273,6 +280,7 @@ void TDataGroup::SetChildrenBrush(const TBrush& newBrush)
     for (int i = 0; i < members.GetCount(); ++i) {
         if (TData* member = members.Get(i)) member->SetBrush(newBrush);
     }
+    OnMembersChanged();
 }
 
 void TDataGroup::SetChildrenLayer(uint16_t mask)
@@ -280,6 +288,7 @@ void TDataGroup::SetChildrenLayer(uint16_t mask)
     for (int i = 0; i < members.GetCount(); ++i) {
         if (TData* member = members.Get(i)) member->SetLayer(mask);
     }
+    OnMembersChanged();
 }
 
 uint16_t TDataGroup::GetChildrenLayers() const
@@ -294,20 +303,32 @@ uint16_t TDataGroup::GetChildrenLayers() const
 bool TDataGroup::Add(TData* member)
 {
     if (!member || member == this) return false;
-    return members.Add(member);
+    if (!members.Add(member)) return false;
+    OnMembersChanged();
+    return true;
 }
 
 void TDataGroup::DeleteAll()
 {
     for (int i = 0; i < members.GetCount(); ++i)
         delete members.Get(i);
-    members.Clear();
+    Clear();
 }
 
 TDataGroup* TDataGroup::AsPlainGroup(TData* object)
 {
     if (!object || object->GetKind() != KIND_DATA_GROUP) return nullptr;
     return dynamic_cast<TDataGroup*>(object);
+}
+
+void TDataGroup::DeleteOwned(TData* object)
+{
+    if (TDataGroup* group = AsPlainGroup(object)) {
+        for (int i = 0; i < group->GetCount(); ++i)
+            DeleteOwned(group->GetChild(i));
+        group->Clear();
+    }
+    delete object;
 }
 
 bool TDataGroup::GetChildrenBounds(TRect& out, int mode) const

@@ -62,9 +62,17 @@ public:
 
     // False for null, for the group itself, or when the list cannot grow.
     bool Add(TData* member);
-    void Remove(TData* member) { members.Remove(member); }
+    void Remove(TData* member)
+    {
+        members.Remove(member);
+        OnMembersChanged();
+    }
     // Empties the list; deletes nothing.
-    void Clear() { members.Clear(); }
+    void Clear()
+    {
+        members.Clear();
+        OnMembersChanged();
+    }
     // Deletes every member in order, then empties the list.
     void DeleteAll();
     TData* GetChild(int index) { return members.Get(index); }
@@ -73,6 +81,9 @@ public:
 
     // The object as a plain group (kind 34), null for anything else (symbol definitions too).
     static TDataGroup* AsPlainGroup(TData* object);
+    // Deletes an object that owns what it holds: for a plain group, its members at every depth
+    // first (a definition deletes its own members).
+    static void DeleteOwned(TData* object);
 
     // The reference point relative to the top-left corner.
     void GetReference(int& x, int& y) const
@@ -95,6 +106,9 @@ public:
     bool WasReadRefused() const { return readRefused; }
 
 protected:
+    // After the group changed its members or moved, resized or restyled them.
+    virtual void OnMembersChanged() {}
+
     TDataList members;
     int32_t referenceX = 0;
     int32_t referenceY = 0;

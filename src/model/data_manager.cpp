@@ -70,9 +70,7 @@ TDataManager::~TDataManager()
 
 void TDataManager::DeleteOwned(TData* object)
 {
-    if (!object) return;
-    if (TDataGroup* group = TDataGroup::AsPlainGroup(object)) group->DeleteAll();
-    delete object;
+    if (object) TDataGroup::DeleteOwned(object);
 }
 
 void TDataManager::CollectTargets(TData* object, std::vector<TData*>& out)

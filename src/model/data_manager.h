@@ -88,7 +88,8 @@ public:
     bool RedoNext();
 
     // The document file's object sections: symbol definitions, data version and objects.
-    // Definitions and objects flagged DATA_NOT_SAVED are neither counted nor written.
+    // Definitions and objects flagged DATA_NOT_SAVED are neither counted nor written. 0 when a
+    // write to the stream failed (the caller still checks the stream's Close).
     int WriteDocument(DStreamOut& out) const;
     int WriteSymbolsSection(DStreamOut& out) const;
     // The number of definitions written.
@@ -98,8 +99,11 @@ public:
     // The file's data version: 0 for a file without objects section (no document).
     static int ReadDataVersion(DStreamIn& in);
     static int GetDataVersion();
-    // Reads the symbols, then the objects; the number of objects taken.
+    // Reads the symbols, then the objects; the number of objects taken. What was left out of a
+    // damaged or hostile file is told in GetReadMessages.
     int ReadDocument(DStreamIn& in);
+    // Why definitions read since the last ReadDocument were left out, one text each.
+    const wxArrayString& GetReadMessages() const { return m_readMessages; }
     int ReadSymbolsSection(DStreamIn& in);
     int ReadSymbolRecords(DStreamIn& in, int count);
     // The next record when it is a symbol definition, else null.
@@ -113,9 +117,14 @@ public:
     TDataGroupSymbol* FindSymbol(const wxString& name) const;
     bool GetSymbolNames(wxArrayString& names) const;
     // Appends the definition after notifying NOTIFY_SYMBOL_ADDED. Refuses null, a definition
-    // already in the list and one that would contain itself through its instances; the caller
-    // keeps a refused definition.
-    bool AddSymbol(TDataGroupSymbol* definition);
+    // already in the list, one that would contain itself through its instances (at any depth of
+    // its members) and one that would draw more than kMaxSymbolExpansion objects; the caller
+    // keeps a refused definition. reason tells the user why it was refused.
+    bool AddSymbol(TDataGroupSymbol* definition, wxString* reason = nullptr);
+    // AddSymbol for many definitions at once, checked together in time linear in the definitions
+    // and their members. Answers the refused ones, which the caller keeps, with one reason each.
+    std::vector<TDataGroupSymbol*> AddSymbols(const std::vector<TDataGroupSymbol*>& definitions,
+                                              wxArrayString* reasons = nullptr);
     // Takes the definition out of the list without deleting it.
     bool RemoveSymbol(TDataGroupSymbol* definition);
     int DeleteAllSymbols();
@@ -144,7 +153,7 @@ private:
     void AttachInstances(TData* object);
     TData* GroupCopy(TData* object) const;
     static void DeleteOwned(TData* object);
-    void InvalidateSymbolIndex() { ++m_symbolListVersion; }
+    void InvalidateSymbolIndex();
     void RebuildSymbolIndex() const;
 
     TDataList m_objects;
@@ -159,4 +168,5 @@ private:
     uint64_t m_symbolListVersion = 1;
     mutable uint64_t m_indexedListVersion = 0;
     mutable uint64_t m_indexedNameVersion = 0;
+    wxArrayString m_readMessages;
 };

@@ -1,4 +1,6 @@
 // The object sections of a document file: symbol definitions, data version and the objects.
+#include <vector>
+
 #include <wx/string.h>
 
 #include "model/data.h"
@@ -86,7 +88,7 @@ int TDataManager::WriteDocument(DStreamOut& out) const
     WriteSection(out, kDataSectionName);
     out.WriteInt(count).PutChar('\n');
     if (count) WriteObjects(out);
-    return 1;
+    return out.IsOk() ? 1 : 0;
 }
 
 int TDataManager::ReadDataVersion(DStreamIn& in)
@@ -108,18 +110,17 @@ TStreamable* TDataManager::ReadSymbolRecord(DStreamIn& in)
 
 int TDataManager::ReadSymbolRecords(DStreamIn& in, int count)
 {
-    int taken = 0;
+    // Checked together once all are read: a definition may use one that follows it.
+    std::vector<TDataGroupSymbol*> read;
     for (int i = 0; i < count && in.IsOk(); ++i) {
         TStreamable* record = ReadSymbolRecord(in);
         if (!record) break;
-        TDataGroupSymbol* definition = dynamic_cast<TDataGroupSymbol*>(record);
-        if (!definition || !AddSymbol(definition)) {
-            DeleteReadObject(record);
-            break;
-        }
-        ++taken;
+        read.push_back(static_cast<TDataGroupSymbol*>(record));
     }
-    return taken;
+    const std::vector<TDataGroupSymbol*> refused = AddSymbols(read, &m_readMessages);
+    for (TDataGroupSymbol* definition : refused)
+        DeleteReadObject(definition);
+    return static_cast<int>(read.size() - refused.size());
 }
 
 int TDataManager::ReadSymbolsSection(DStreamIn& in)
@@ -161,6 +162,7 @@ int TDataManager::ReadObjects(DStreamIn& in)
 
 int TDataManager::ReadDocument(DStreamIn& in)
 {
+    m_readMessages.Clear();
     ReadSymbolsSection(in);
     if (!FindDocumentSection(in, kDataSectionName)) return 0;
     int32_t count = 0;

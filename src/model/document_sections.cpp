@@ -149,14 +149,10 @@ long LocateSection(DStreamIn& in, std::string_view wanted)
 
 void DeleteReadObject(TStreamable* object)
 {
-    if (TData* data = dynamic_cast<TData*>(object)) {
-        if (TDataGroup* group = TDataGroup::AsPlainGroup(data)) {
-            for (int i = 0; i < group->GetCount(); ++i)
-                DeleteReadObject(group->GetChild(i));
-            group->Clear();
-        }
-    }
-    delete object;
+    if (TData* data = dynamic_cast<TData*>(object))
+        TDataGroup::DeleteOwned(data);
+    else
+        delete object;
 }
 
 bool FindDocumentSection(DStreamIn& in, const wxString& name)

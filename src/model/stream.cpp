@@ -194,7 +194,7 @@ bool DStreamIn::OpenMemory(const void* data, size_t size)
     return true;
 }
 
-void DStreamIn::Close()
+bool DStreamIn::Close()
 {
     m_stream.reset();
     m_fp = nullptr;
@@ -204,6 +204,7 @@ void DStreamIn::Close()
     m_cur = m_end = nullptr;
     m_bufferStart = 0;
     m_size = 0;
+    return true;
 }
 
 void DStreamIn::ClearError()
@@ -512,13 +513,19 @@ bool DStreamOut::Open(const wxString& path, bool append)
     return IsOk();
 }
 
-void DStreamOut::Close()
+bool DStreamOut::Close()
 {
-    if (m_open) FlushBuffer();
+    bool written = false;
+    if (m_open) {
+        written = Flush();
+        wxLogNull quiet; // the caller reports the failure
+        if (!m_stream->Close()) written = false;
+    }
     m_stream.reset();
     m_fp = nullptr;
     m_open = m_ok = false;
     m_buffer.clear();
+    return written;
 }
 
 void DStreamOut::ClearError()

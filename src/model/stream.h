@@ -27,7 +27,8 @@ public:
     DStream(const DStream&) = delete;
     DStream& operator=(const DStream&) = delete;
     virtual ~DStream();
-    virtual void Close() = 0;
+    // False when anything written was lost (a failed write, flush or close).
+    virtual bool Close() = 0;
     virtual bool IsOk() const = 0;
     virtual void ClearError() = 0;
     // The C file handle under the stream, or null.
@@ -43,7 +44,7 @@ public:
     bool Open(const wxString& path);
     // Reads from a copy of the bytes instead of a file (clipboard data, tests, fuzzing).
     bool OpenMemory(const void* data, size_t size);
-    void Close() override;
+    bool Close() override;
     bool IsOk() const override { return m_open && m_ok; }
     void ClearError() override;
     // Tells one opened input from another: every Open gives a new number (0 before any).
@@ -115,7 +116,9 @@ public:
     ~DStreamOut() override;
 
     bool Open(const wxString& path, bool append = false);
-    void Close() override;
+    // Writes out the buffer and closes the file; false when a write, the flush or the close failed,
+    // or the stream was not open.
+    bool Close() override;
     bool IsOk() const override { return m_open && m_ok; }
     void ClearError() override;
     // Writes out what is buffered first.

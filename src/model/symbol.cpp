@@ -31,19 +31,44 @@ struct SymbolDepthGuard
     static bool TooDeep() { return symbolDepth >= kMaxSymbolDepth; }
 };
 
-// Instances among the members, nested plain groups included.
-template <class Visit> void ForEachInstance(const TDataGroup& group, Visit&& visit, int depth = 0)
+// Bumped by every change that can alter a definition's drawn bounds.
+uint64_t symbolGeneration = 1;
+// Counts the instances measured as outlines because they lay too deep: bounds measured past the
+// depth guard are not kept.
+uint64_t depthCutoffs = 0;
+
+// The group kinds whose members draw with the group: plain groups and nested definitions.
+const TDataGroup* AsMemberGroup(const TData* member)
 {
-    if (depth > TDataGroup::kMaxReadDepth) return;
+    const int kind = member->GetKind();
+    if (kind != KIND_DATA_GROUP && kind != KIND_DATA_GROUP_SYMBOL) return nullptr;
+    return dynamic_cast<const TDataGroup*>(member);
+}
+
+// Instances among the members at every depth, nested groups and definitions included; other
+// drawn objects go to leaf.
+template <class Visit, class Leaf> void ForEachInstance(const TDataGroup& group, Visit&& visit, Leaf&& leaf)
+{
     for (int i = 0; i < group.GetCount(); ++i) {
         const TData* member = group.GetChild(i);
         if (!member) continue;
-        if (member->IsKindOf(KIND_DATA_SYMBOL)) {
+        if (member->IsKindOf(KIND_DATA_SYMBOL))
             visit(const_cast<TDataSymbol*>(static_cast<const TDataSymbol*>(member)));
-        } else if (member->GetKind() == KIND_DATA_GROUP && member->IsKindOf(KIND_DATA_GROUP)) {
-            ForEachInstance(*static_cast<const TDataGroup*>(member), visit, depth + 1);
-        }
+        else if (const TDataGroup* inner = AsMemberGroup(member))
+            ForEachInstance(*inner, visit, leaf);
+        else
+            leaf();
     }
+}
+
+template <class Visit> void ForEachInstance(const TDataGroup& group, Visit&& visit)
+{
+    ForEachInstance(group, visit, [] {});
+}
+
+int BoundsSlot(int mode)
+{
+    return mode == BOUNDS_ROTATED_WIDE ? 0 : mode == BOUNDS_ROTATED ? 1 : -1;
 }
 
 } // namespace
@@ -55,25 +80,10 @@ TDataGroupSymbol::TDataGroupSymbol()
     m_kind = KIND_DATA_GROUP_SYMBOL;
 }
 
-namespace {
-
-// A definition owns its members, and so the members of plain groups among them.
-void DeleteDefinitionMember(TData* member)
-{
-    if (TDataGroup* group = TDataGroup::AsPlainGroup(member)) {
-        for (int i = 0; i < group->GetCount(); ++i)
-            DeleteDefinitionMember(group->GetChild(i));
-        group->Clear();
-    }
-    delete member;
-}
-
-} // namespace
-
 TDataGroupSymbol::~TDataGroupSymbol()
 {
     for (int i = 0; i < members.GetCount(); ++i)
-        DeleteDefinitionMember(members.Get(i));
+        DeleteOwned(members.Get(i)); // a definition owns its members, plain groups' ones too
     members.Clear();
 }
 
@@ -97,6 +107,7 @@ DStreamIn& TDataGroupSymbol::Read(DStreamIn& in)
     name.Read(in);
     TDataGroup::Read(in);
     ++nameVersion;
+    NoteChange();
     if (version < 1) SetChildrenFlag(DATA_NO_CROSS, true);
     return in;
 }
@@ -115,6 +126,7 @@ bool TDataGroupSymbol::SetName(const wxString& text)
     if (text.empty()) return false;
     name = TString(text);
     ++nameVersion;
+    NoteChange();
     return true;
 }
 
@@ -132,11 +144,52 @@ int TDataGroupSymbol::CountInstances(const wxString& instanceName) const
     return count;
 }
 
-void TDataGroupSymbol::CollectUsedNames(std::vector<wxString>& out) const
+void TDataGroupSymbol::CollectUsedNames(std::vector<wxString>& out, uint64_t* drawn) const
 {
-    ForEachInstance(*this, [&](TDataSymbol* instance) {
-        if (!instance->GetName().empty()) out.push_back(instance->GetName());
-    });
+    uint64_t others = 0;
+    ForEachInstance(
+        *this,
+        [&](TDataSymbol* instance) {
+            if (!instance->GetName().empty())
+                out.push_back(instance->GetName());
+            else
+                ++others; // drawn as its outline
+        },
+        [&] { ++others; });
+    if (drawn) *drawn = others;
+}
+
+void TDataGroupSymbol::GetBounds(TRect* out, int mode) const
+{
+    const int slot = BoundsSlot(mode);
+    if (!out || slot < 0) {
+        TDataGroup::GetBounds(out, mode);
+        return;
+    }
+    if (m_boundsGeneration != symbolGeneration) {
+        m_kept[0] = m_kept[1] = false;
+        m_boundsGeneration = symbolGeneration;
+    }
+    if (m_kept[slot]) {
+        *out = m_keptBounds[slot];
+        return;
+    }
+    const uint64_t cutoffs = depthCutoffs;
+    TDataGroup::GetBounds(out, mode);
+    if (cutoffs == depthCutoffs && m_boundsGeneration == symbolGeneration) {
+        m_keptBounds[slot] = *out;
+        m_kept[slot] = true;
+    }
+}
+
+void TDataGroupSymbol::NoteChange()
+{
+    ++symbolGeneration;
+}
+
+void TDataGroupSymbol::OnMembersChanged()
+{
+    NoteChange();
 }
 
 bool TDataGroupSymbol::RenameSymbol(const wxString& oldName, const wxString& newName)
@@ -144,11 +197,13 @@ bool TDataGroupSymbol::RenameSymbol(const wxString& oldName, const wxString& new
     if (newName.empty()) return false;
     if (name == oldName) SetName(newName);
     ForEachInstance(*this, [&](TDataSymbol* instance) { instance->Rename(oldName, newName); });
+    NoteChange();
     return true;
 }
 
 bool TDataGroupSymbol::UpdateInstances(const wxString& changedName)
 {
+    NoteChange();
     int instances = 0;
     for (int i = 0; i < members.GetCount(); ++i) {
         TData* member = members.Get(i);
@@ -269,6 +324,7 @@ void TDataSymbol::GetBounds(TRect* out, int mode) const
         out->y2 = out->y1 + GetHeight();
         return;
     }
+    if (SymbolDepthGuard::TooDeep()) ++depthCutoffs;
     const TDataGroupSymbol* definition = SymbolDepthGuard::TooDeep() ? nullptr : GetDefinition();
     if (!definition) {
         TRect::GetBounds(out, mode);
@@ -314,6 +370,9 @@ bool TDataSymbol::Draw(wxGCDC* dc, int mode, int code, TPage* page)
 {
     wxGraphicsContext* gc = dc ? dc->GetGraphicsContext() : nullptr;
     if (!gc) return false;
+    // Culled once by the instance's own drawn bounds: the members lie in the definition's frame,
+    // where the page's draw area means nothing, so they are drawn without a page.
+    if (page && !IsInDrawArea(page)) return false;
     TDrawScope scope(*dc, mode, pen, brush);
     scope.Place(x1, y1, angle, wxPoint(referenceX, referenceY));
 
@@ -325,7 +384,7 @@ bool TDataSymbol::Draw(wxGCDC* dc, int mode, int code, TPage* page)
         if (definition) {
             SymbolDepthGuard guard;
             for (int i = 0; i < definition->GetCount(); ++i)
-                if (TData* member = definition->GetChild(i)) member->Draw(dc, mode, code, page);
+                if (TData* member = definition->GetChild(i)) member->Draw(dc, mode, code, nullptr);
         } else {
             DrawOutline(dc, true);
         }

@@ -15,6 +15,10 @@ class TDataManager;
 // How deep instances may nest inside definitions when drawn, measured or exploded. Files can
 // hold deeper (or cyclic) nestings; past this depth an instance draws as its outline.
 constexpr int kMaxSymbolDepth = 32;
+// Most objects one definition may draw, its instances expanded at every depth. A definition that
+// would draw more is refused on adding and on reading, so that a small file cannot make a paint
+// run for hours.
+constexpr uint64_t kMaxSymbolExpansion = 10000000;
 
 // The definition: a group that owns its members, stored relative to its origin.
 class TDataGroupSymbol : public TDataGroup
@@ -32,6 +36,11 @@ public:
 
     DStreamIn& Read(DStreamIn& in) override;
     DStreamOut& Write(DStreamOut& out) const override;
+    // The rotated bounds of the members are measured once and kept until a definition changes.
+    void GetBounds(TRect* out, int mode) const override;
+    // Drops the kept bounds of every definition. The definition's own changes and the manager's
+    // symbol operations call it; so does whoever edits a member of a definition in place.
+    static void NoteChange();
 
     const TString& GetName() const { return name; }
     // False and unchanged for an empty text.
@@ -42,15 +51,23 @@ public:
 
     // The instance members (nested plain groups included), all of them for an empty name.
     int CountInstances(const wxString& instanceName) const;
-    // The names the instance members use, in member order.
-    void CollectUsedNames(std::vector<wxString>& out) const;
+    // The names the instance members use (members of nested groups and definitions included),
+    // in member order; with drawn, the number of the other objects drawn among them.
+    void CollectUsedNames(std::vector<wxString>& out, uint64_t* drawn = nullptr) const;
     bool RenameSymbol(const wxString& oldName, const wxString& newName);
     bool UpdateInstances(const wxString& changedName);
     // Clones of the selection's members, moved to the definition's origin; the number appended.
     int BuildFrom(const TDataGroup* selection);
 
+protected:
+    void OnMembersChanged() override;
+
 private:
     TString name;
+    // The kept members' bounds, for BOUNDS_ROTATED_WIDE and BOUNDS_ROTATED.
+    mutable uint64_t m_boundsGeneration = 0;
+    mutable TRect m_keptBounds[2];
+    mutable bool m_kept[2] = {false, false};
 };
 
 // An instance: draws its definition's members moved to its rectangle and turned by its angle

@@ -1,6 +1,10 @@
 // The document's symbol list: lookup by name, adding, sorting by use, renaming and refitting.
+#include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
+
+#include <wx/intl.h>
 
 #include "base/command_ids.h"
 #include "model/data_managed.h"
@@ -75,6 +79,145 @@ struct SymbolGraph
     }
 };
 
+uint64_t AddExpansions(uint64_t a, uint64_t b)
+{
+    return std::min<uint64_t>(a + b, kMaxSymbolExpansion + 1); // both at most the cap: no overflow
+}
+
+// Definitions about to join a list, and those already in it, as one graph: each definition
+// points to the names its instances use, each name to every definition of that name (so that
+// whichever of several same-named definitions an instance finds, the checks hold). Strongly
+// connected parts with more than one node are cycles. Tarjan's algorithm gives the parts with
+// the used ones first, so the drawn-object counts are summed in the same pass.
+class SymbolCheck
+{
+public:
+    SymbolCheck(const std::vector<const TDataGroupSymbol*>& definitions, size_t firstCandidate)
+        : m_definitionCount(definitions.size()), m_firstCandidate(firstCandidate)
+    {
+        m_uses.resize(m_definitionCount);
+        m_drawn.resize(m_definitionCount);
+        std::vector<wxString> used;
+        for (size_t i = 0; i < m_definitionCount; ++i)
+            m_definitionsOfName[NameNode(definitions[i]->GetName()) - m_definitionCount].push_back(i);
+        for (size_t i = 0; i < m_definitionCount; ++i) {
+            used.clear();
+            definitions[i]->CollectUsedNames(used, &m_drawn[i]);
+            m_uses[i].reserve(used.size());
+            for (const wxString& name : used)
+                m_uses[i].push_back(NameNode(name));
+        }
+        Run();
+    }
+
+    bool IsCyclic(size_t definition) const { return m_cyclic[definition]; }
+    bool IsTooLarge(size_t definition) const { return m_tooLarge[definition]; }
+
+private:
+    size_t NameNode(const wxString& name)
+    {
+        auto [it, added] = m_nameIndex.emplace(name, m_definitionCount + m_definitionsOfName.size());
+        if (added) m_definitionsOfName.emplace_back();
+        return it->second;
+    }
+    const std::vector<size_t>& Edges(size_t node) const
+    {
+        return node < m_definitionCount ? m_uses[node] : m_definitionsOfName[node - m_definitionCount];
+    }
+    bool Refused(size_t definition) const
+    {
+        return definition >= m_firstCandidate && (m_cyclic[definition] || m_tooLarge[definition]);
+    }
+
+    void Run()
+    {
+        const size_t count = m_definitionCount + m_definitionsOfName.size();
+        constexpr size_t kUnvisited = static_cast<size_t>(-1);
+        std::vector<size_t> index(count, kUnvisited), low(count, 0);
+        std::vector<char> onStack(count, 0);
+        std::vector<size_t> stack;
+        std::vector<std::pair<size_t, size_t>> calls; // node, next edge
+        m_expansion.assign(count, 1);
+        m_cyclic.assign(m_definitionCount, false);
+        m_tooLarge.assign(m_definitionCount, false);
+        size_t next = 0;
+        for (size_t root = 0; root < count; ++root) {
+            if (index[root] != kUnvisited) continue;
+            calls.emplace_back(root, 0);
+            index[root] = low[root] = next++;
+            stack.push_back(root);
+            onStack[root] = 1;
+            while (!calls.empty()) {
+                auto& [node, edge] = calls.back();
+                const std::vector<size_t>& edges = Edges(node);
+                if (edge < edges.size()) {
+                    const size_t to = edges[edge++];
+                    if (index[to] == kUnvisited) {
+                        index[to] = low[to] = next++;
+                        stack.push_back(to);
+                        onStack[to] = 1;
+                        calls.emplace_back(to, 0);
+                    } else if (onStack[to]) {
+                        low[node] = std::min(low[node], index[to]);
+                    }
+                    continue;
+                }
+                const size_t done = node;
+                calls.pop_back();
+                if (!calls.empty()) low[calls.back().first] = std::min(low[calls.back().first], low[done]);
+                if (low[done] != index[done]) continue;
+                size_t first = stack.size();
+                while (stack[first - 1] != done)
+                    --first;
+                --first;
+                FinishPart(std::vector<size_t>(stack.begin() + first, stack.end()));
+                for (size_t i = first; i < stack.size(); ++i)
+                    onStack[stack[i]] = 0;
+                stack.resize(first);
+            }
+        }
+    }
+
+    // Every part a node of this one uses is finished already.
+    void FinishPart(const std::vector<size_t>& part)
+    {
+        const bool cycle = part.size() > 1;
+        for (size_t node : part) {
+            if (node >= m_definitionCount) continue;
+            if (cycle) {
+                m_cyclic[node] = true;
+                continue; // an old cycle draws only to the depth guard
+            }
+            uint64_t total = m_drawn[node];
+            for (size_t name : m_uses[node])
+                total = AddExpansions(total, m_expansion[name]);
+            m_expansion[node] = total;
+            m_tooLarge[node] = total > kMaxSymbolExpansion;
+        }
+        for (size_t node : part) {
+            if (node < m_definitionCount) continue;
+            uint64_t largest = 0;
+            bool found = false;
+            for (size_t definition : m_definitionsOfName[node - m_definitionCount]) {
+                if (Refused(definition) || m_cyclic[definition]) continue;
+                largest = std::max(largest, m_expansion[definition]);
+                found = true;
+            }
+            m_expansion[node] = found ? largest : 1; // an instance without definition draws its outline
+        }
+    }
+
+    size_t m_definitionCount;
+    size_t m_firstCandidate;
+    std::unordered_map<wxString, size_t> m_nameIndex;
+    std::vector<std::vector<size_t>> m_definitionsOfName;
+    std::vector<std::vector<size_t>> m_uses;
+    std::vector<uint64_t> m_drawn;
+    std::vector<uint64_t> m_expansion;
+    std::vector<bool> m_cyclic;
+    std::vector<bool> m_tooLarge;
+};
+
 std::vector<const TDataGroupSymbol*> Definitions(const TDataManager& manager)
 {
     std::vector<const TDataGroupSymbol*> out;
@@ -85,6 +228,12 @@ std::vector<const TDataGroupSymbol*> Definitions(const TDataManager& manager)
 }
 
 } // namespace
+
+void TDataManager::InvalidateSymbolIndex()
+{
+    ++m_symbolListVersion;
+    TDataGroupSymbol::NoteChange();
+}
 
 void TDataManager::RebuildSymbolIndex() const
 {
@@ -126,15 +275,57 @@ bool TDataManager::WouldHaveSymbolCycle(const TDataGroupSymbol* extra, const wxS
     return hasCycle;
 }
 
-bool TDataManager::AddSymbol(TDataGroupSymbol* definition)
+bool TDataManager::AddSymbol(TDataGroupSymbol* definition, wxString* reason)
 {
     if (!definition || m_symbols.Contains(definition)) return false;
-    if (WouldHaveSymbolCycle(definition, wxString(), wxString())) return false;
-    NotifyObservers(definition, NOTIFY_SYMBOL_ADDED);
-    if (!m_symbols.Add(definition)) return false;
-    AttachInstances(definition);
-    InvalidateSymbolIndex();
+    wxArrayString reasons;
+    if (!AddSymbols({definition}, &reasons).empty()) {
+        if (reason && !reasons.empty()) *reason = reasons[0];
+        return false;
+    }
     return true;
+}
+
+std::vector<TDataGroupSymbol*> TDataManager::AddSymbols(const std::vector<TDataGroupSymbol*>& definitions,
+                                                        wxArrayString* reasons)
+{
+    std::vector<const TDataGroupSymbol*> all = Definitions(*this);
+    const size_t firstCandidate = all.size();
+    std::unordered_set<const TDataGroupSymbol*> seen(all.begin(), all.end());
+    std::vector<TDataGroupSymbol*> candidates;
+    candidates.reserve(definitions.size());
+    for (TDataGroupSymbol* definition : definitions)
+        if (definition && seen.insert(definition).second) candidates.push_back(definition);
+    if (candidates.empty()) return {};
+    all.insert(all.end(), candidates.begin(), candidates.end());
+
+    const SymbolCheck check(all, firstCandidate);
+    std::vector<TDataGroupSymbol*> refused;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        TDataGroupSymbol* definition = candidates[i];
+        const size_t node = firstCandidate + i;
+        wxString reason;
+        if (check.IsCyclic(node))
+            reason = wxString::Format(
+                _("The symbol \"%s\" contains itself through its instances; it was left out."),
+                wxString(definition->GetName()));
+        else if (check.IsTooLarge(node))
+            reason =
+                wxString::Format(_("The symbol \"%s\" would draw more than %s objects; it was left out."),
+                                 wxString(definition->GetName()),
+                                 wxString::Format("%llu", (unsigned long long)kMaxSymbolExpansion));
+        if (reason.empty()) {
+            NotifyObservers(definition, NOTIFY_SYMBOL_ADDED);
+            if (m_symbols.Add(definition)) {
+                AttachInstances(definition);
+                continue;
+            }
+        }
+        if (reasons && !reason.empty()) reasons->Add(reason);
+        refused.push_back(definition);
+    }
+    InvalidateSymbolIndex();
+    return refused;
 }
 
 bool TDataManager::RemoveSymbol(TDataGroupSymbol* definition)
@@ -175,6 +366,7 @@ bool TDataManager::SortSymbols()
 
 int TDataManager::UpdateSymbolUsers(const wxString& name)
 {
+    TDataGroupSymbol::NoteChange(); // a definition was edited in place
     SortSymbols();
     for (int i = 0; i < m_symbols.GetCount(); ++i)
         m_symbols.Get(i)->UpdateInstances(name);

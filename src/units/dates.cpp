@@ -77,12 +77,13 @@ void AppendZoneOffset(TDateText& text, int year, int month, int day)
     text.AppendInt(minutes % 60, 2);
 }
 
-template <typename Text> void AppendTime(Text& text, int seconds, int style)
+// The time styles pad a one-digit hour with a blank; RFC 822 times need two digits.
+template <typename Text> void AppendTime(Text& text, int seconds, int style, bool twoDigitHour = false)
 {
     const int hours = seconds / 3600;
     const int minutes = (seconds % 3600) / 60;
     const int secs = seconds % 60;
-    text.AppendInt(hours, 1, 2);
+    text.AppendInt(hours, twoDigitHour ? 2 : 1, 2);
     text.Append(L':');
     text.AppendInt(minutes, 2);
     if ((style & 0xffff) != VS_TIME_HM) {
@@ -190,7 +191,7 @@ bool BuildDate(int jdn, TDateText& text, int style)
         text.Append(L' ');
         text.Append(yearText.Text(), 4);
         text.Append(L' ');
-        AppendTime(text, GetNowSeconds(), VS_TIME_HM);
+        AppendTime(text, GetNowSeconds(), VS_TIME_HM, true);
         text.Append(L' ');
         AppendZoneOffset(text, year, month, day);
         break;

@@ -18,6 +18,8 @@
 #include "model/data.h"
 #include "model/data_manager.h"
 #include "model/pen.h"
+#include "model/symbol.h"
+#include "shapes/rectangle.h"
 #include "test_util.h"
 
 namespace {
@@ -356,6 +358,33 @@ TEST_F(ClientTest, OnlyObjectsInTheRepaintedAreaAreDrawn)
     outside->drawnInPass.clear();
     PaintToImage(wxRect(0, 0, 150, 150));
     EXPECT_EQ(outside->drawnInPass.size(), 1u);
+}
+
+TEST_F(ClientTest, InstancesFarFromTheOriginAreDrawnWholeInAnyRepaintedPart)
+{
+    MakeClient(4000, 4000);
+    client->GetPage()->SetBackgroundColour(*wxWHITE);
+    auto* definition = new TDataGroupSymbol();
+    definition->SetName("box");
+    definition->x2 = definition->y2 = 100;
+    auto* box = new TDataRectangle(0, 0, 100, 100);
+    box->SetPen(TPen(kBlue, 1, wxPENSTYLE_SOLID));
+    box->SetBrush(TBrush(kBlue, wxBRUSHSTYLE_SOLID));
+    box->SetFlag(DATA_NO_CROSS, true);
+    definition->Add(box);
+    ASSERT_TRUE(document->AddSymbol(definition));
+    auto* instance = new TDataSymbol(document.get(), 3000, 2000, "box");
+    instance->SetFlag(DATA_NO_CROSS, true);
+    document->AddObject(instance, NOTIFY_ADDED, true, false);
+
+    client->Scroll(295, 195); // page (2950, 1950) at the window's top-left corner
+    // The whole window, then a part holding only the instance's lower right quarter.
+    const wxImage whole = PaintToImage(wxRect(0, 0, 200, 200));
+    EXPECT_EQ(PixelAt(whole, 100, 100), kBlue);
+    EXPECT_EQ(PixelAt(whole, 40, 40), *wxWHITE);
+    const wxImage part = PaintToImage(wxRect(110, 110, 60, 60));
+    EXPECT_EQ(PixelAt(part, 20, 20), kBlue) << "no hole where the part lies inside the instance";
+    EXPECT_EQ(PixelAt(part, 50, 50), *wxWHITE);
 }
 
 TEST_F(ClientTest, NoticesAttachRefreshAndMarkModified)

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 
 #include <csignal>
@@ -15,6 +16,7 @@
 #include "model/font.h"
 #include "model/page.h"
 #include "model/pen.h"
+#include "units/unit.h"
 #include "test_util.h"
 
 namespace {
@@ -130,6 +132,64 @@ TEST_F(DefaultParameters, MissingOrBadNumbersKeepTheBuiltInValues)
         EXPECT_EQ(Snapshot(), builtIn) << "file: " << bytes;
         EXPECT_EQ(DefaultTextColour->Alpha(), 255) << "never a transparent text colour";
         CreateDrawingResources();
+    }
+}
+
+TEST_F(DefaultParameters, LastRecordWithoutALineFeedIsRead)
+{
+    struct Case
+    {
+        const char* bytes;
+        std::function<bool()> taken;
+    };
+    const Case cases[] = {
+        {"[StandardDataPen]\nTPen 3 103 4 4 4278190335 0 0 132 121",
+         [] { return DefaultPen->GetWidth() == 4; }},
+        {"[StandardDataBrush]\nTBrush 1 100 4278190335 0",
+         [] { return DefaultBrush->GetColour() == *wxRED; }},
+        {"[StandardDataPage]\nTPage 3 -7 1200 900 9 1 1 2 100 1 0",
+         [] { return DefaultPage->GetWidth() == 1200; }},
+        {"[StandardDataFont]\nTFont 1 20 0 0 0 90 90 0 0 0 0 0 0 74 Arial",
+         [] { return DefaultFont->GetRecordPixelSize().GetHeight() == 20; }},
+        {"[StandardDataFont]\nTFont 1 20 0 0 0 90 90 0 0 0 0 0 0 74 Arial\n4278190335",
+         [] { return *DefaultTextColour == *wxRED && DefaultFont->GetRecordPixelSize().GetHeight() == 20; }},
+    };
+    for (const Case& c : cases) {
+        TempFile file("drevon2.prf");
+        file.Write(c.bytes);
+        ASSERT_TRUE(ReadDefaultParameters(file.Path()));
+        EXPECT_TRUE(c.taken()) << "file: " << c.bytes;
+        CreateDrawingResources();
+    }
+}
+
+TEST_F(DefaultParameters, PageRecordsOfEveryFormAreRead)
+{
+    struct Case
+    {
+        const char* line;
+        int width, height, resolution, unitType, paperId;
+    };
+    const Case cases[] = {
+        // A newer record version: its extra fields follow the page-field line and are skipped.
+        {"TPage 4 -7 1200 900 9 1 1 2 254 4 0 7 more fields\n", 1200, 900, 254, UNIT_MILLIMETER, 9},
+        {"TPage 3 -5 1200 900 9 2 0.1 1 254 6 4 11 Millimeters\n", 1200, 900, 254, UNIT_MILLIMETER, 3},
+        // Sub-version -4 stored the unit name in Windows-1252 ("Kilom\xE8tres").
+        {"TPage 3 -4 1100 700 9 1 1 2 300 6 0 10 Kilom\xE8tres\n", 1100, 700, 300, UNIT_KILOMETER, 3},
+        {"TPage 3 -6 1000 800 9 1 1 2 150 6 0 6 Inches\n", 1000, 800, 150, UNIT_INCH_DECIMAL, 9},
+        {"TPage 3 -3 900 600 9 1 1 2 200 30 0\n", 900, 600, 200, UNIT_FOOT, 3},
+        {"TPage 3 850 1100 9 1\n", 850, 1100, 100, UNIT_PIXEL, 3},
+    };
+    for (const Case& c : cases) {
+        CreateDrawingResources();
+        TempFile file("drevon2.prf");
+        file.Write(std::string("[StandardDataPage]\n") + c.line);
+        ASSERT_TRUE(ReadDefaultParameters(file.Path()));
+        EXPECT_EQ(DefaultPage->GetWidth(), c.width) << c.line;
+        EXPECT_EQ(DefaultPage->GetHeight(), c.height) << c.line;
+        EXPECT_EQ(DefaultPage->GetResolution(), c.resolution) << c.line;
+        EXPECT_EQ(DefaultPage->GetUnitType(), c.unitType) << c.line;
+        EXPECT_EQ(DefaultPage->GetPaperId(), c.paperId) << c.line;
     }
 }
 

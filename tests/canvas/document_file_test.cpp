@@ -252,6 +252,17 @@ TEST(DocumentFile, ObjectsNotSavedAreNeitherCountedNorWritten)
     EXPECT_EQ(bytes.find("hidden"), std::string::npos);
 }
 
+TEST(DocumentFile, WriteOnAFullDiskAnswersFailure)
+{
+    TDocumentWindow window;
+    for (int i = 0; i < 5000; ++i)
+        window.manager.AddToList(BlackLine()); // more than the stream buffers
+    DStreamOut out;
+    ASSERT_TRUE(out.Open("/dev/full"));
+    EXPECT_EQ(window.manager.WriteDocument(out), 0);
+    EXPECT_FALSE(out.Close());
+}
+
 TEST(DocumentFile, TheCountOnlySaysWhetherObjectsFollow)
 {
     const std::string line =

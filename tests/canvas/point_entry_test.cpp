@@ -4,7 +4,6 @@
 #include <wx/uiaction.h>
 
 #include "base/command_ids.h"
-#include "canvas/canvas_dialogs.h"
 #include "loop_fixture.h"
 #include "units/preference_guard.h"
 

@@ -457,6 +457,34 @@ TEST_F(GroupTest, DeeperNestingIsRefusedCleanly)
     DeleteNested(dynamic_cast<TData*>(object));
 }
 
+// A plain object that counts the live ones, read in place of the plain TData records.
+struct TCounted : TData
+{
+    TCounted() { ++alive; }
+    ~TCounted() override { --alive; }
+    static TStreamable* Create(TClient*, const wchar_t*) { return new TCounted; }
+    static inline int alive = 0;
+};
+
+TEST_F(GroupTest, RefusedRecordFreesEverythingReadFromIt)
+{
+    RegisterFactory(KIND_DATA, &TCounted::Create);
+    const std::string member = "TData 3 0 8 0\n\tTPen 3 100 1 1 4278190080 0 0 130 122\n\tTBrush 1 106 0 0\n"
+                               "\tTRect 1 0 0 10 10 0 0\n";
+    const std::string own = "\t" + member;
+    // An outer group whose first member, a finished inner group of two objects, is followed by a
+    // nesting one level too deep.
+    const std::string finished = "TDataGroup 2 2 0 0\n" + member + member + own;
+    const std::string bytes =
+        "TDataGroup 2 3 0 0\n" + member + finished + NestedGroups(TDataGroup::kMaxReadDepth) + own;
+    TCounted::alive = 0;
+    {
+        MemoryIn in(bytes);
+        EXPECT_EQ(ReadObject(in), nullptr);
+    }
+    EXPECT_EQ(TCounted::alive, 0) << "objects read from the refused record were leaked";
+}
+
 TEST_F(GroupTest, HitTestAndDrawingOfAGroup)
 {
     OwningGroup group(new TDataGroup);

@@ -78,9 +78,9 @@ TEST(StreamIn, IntegerReadersConvertTheLeadingNumber)
 TEST(StreamIn, DoubleReaderAcceptsTheCForms)
 {
     const std::vector<std::pair<const char*, double>> cases = {
-        {"1", 1.0},     {"0.25", 0.25},   {"-2.5e3", -2500.0}, {"1.23457e+06", 1234570.0},
-        {"1e-05", 1e-5}, {".5", 0.5},     {"3,5", 3.0},        {"abc", 0.0},
-        {"1e", 0.0},    {"nan", 0.0},     {"1e999", 0.0},      {"+4", 4.0},
+        {"1", 1.0},      {"0.25", 0.25}, {"-2.5e3", -2500.0}, {"1.23457e+06", 1234570.0},
+        {"1e-05", 1e-5}, {".5", 0.5},    {"3,5", 3.0},        {"abc", 0.0},
+        {"1e", 0.0},     {"nan", 0.0},   {"1e999", 0.0},      {"+4", 4.0},
     };
     for (const auto& c : cases) {
         MemoryIn in(std::string(c.first) + "\n");
@@ -93,7 +93,7 @@ TEST(StreamIn, DoubleReaderAcceptsTheCForms)
 TEST(StreamIn, LineBreaksAndTheEndState)
 {
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
-        {"a\nb\n", {"a", "b"}},   {"a\rb\r", {"a", "b"}},   {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},     {"a\rb\r", {"a", "b"}},     {"a\r\nb\r\n", {"a", "b"}},
         {"a\n\rb\n\r", {"a", "b"}}, {"a\r\rb", {"a", "", "b"}}, {"a\n\nb", {"a", "", "b"}},
         {"a\nb", {"a", "b"}},
     };
@@ -101,7 +101,8 @@ TEST(StreamIn, LineBreaksAndTheEndState)
         MemoryIn in(c.first);
         std::vector<std::string> lines;
         std::string line;
-        while (in.IsOk() && in.ReadRawLine(line, 100)) lines.push_back(line);
+        while (in.IsOk() && in.ReadRawLine(line, 100))
+            lines.push_back(line);
         EXPECT_EQ(lines, c.second);
         // Reading the last line, with or without a final break, leaves the stream not OK.
         EXPECT_FALSE(in.IsOk());
@@ -170,7 +171,8 @@ TEST(StreamIn, SeeksAcrossTheReadBufferOfALargeFile)
 {
     TempFile file;
     std::string bytes;
-    for (int i = 0; i < 40000; ++i) bytes += std::to_string(i) + (i % 10 == 9 ? "\n" : " ");
+    for (int i = 0; i < 40000; ++i)
+        bytes += std::to_string(i) + (i % 10 == 9 ? "\n" : " ");
     file.Write(bytes);
     DStreamIn in;
     ASSERT_TRUE(in.Open(file.Path()));
@@ -201,7 +203,8 @@ TEST(StreamOut, WritesNumbersAndTexts)
         EXPECT_EQ(out.Write("", 0), 0u);
         EXPECT_EQ(out.Write("xyz", 2), 2u);
     });
-    EXPECT_EQ(bytes, "-5 4294967295 65535 -2147483648 16777216\nabc\xC3\xA9\xE2\x82\xAC" "xy");
+    EXPECT_EQ(bytes, "-5 4294967295 65535 -2147483648 16777216\nabc\xC3\xA9\xE2\x82\xAC"
+                     "xy");
 }
 
 TEST(StreamOut, DoublesUseTheCFormWhateverTheLocale)
@@ -210,8 +213,8 @@ TEST(StreamOut, DoublesUseTheCFormWhateverTheLocale)
     const std::string saved = previous ? previous : "C";
     const bool french = setlocale(LC_NUMERIC, "fr_FR.UTF-8") != nullptr;
     const std::vector<std::pair<double, std::string>> cases = {
-        {1.0, "1"}, {0.25, "0.25"}, {100.0, "100"}, {1234567.0, "1.23457e+06"}, {0.00001, "1e-05"},
-        {-3.5, "-3.5"}, {123456.0, "123456"}, {0.0001, "0.0001"},
+        {1.0, "1"},         {0.25, "0.25"}, {100.0, "100"},       {1234567.0, "1.23457e+06"},
+        {0.00001, "1e-05"}, {-3.5, "-3.5"}, {123456.0, "123456"}, {0.0001, "0.0001"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(WrittenBytes([&](DStreamOut& out) { out.WriteDouble(c.first); }), c.second);
@@ -245,16 +248,33 @@ TEST(StreamOut, AppendKeepsWhatIsThere)
     EXPECT_EQ(file.Read(), "one\ntwo\n");
 }
 
+TEST(StreamOut, CloseReportsALostWrite)
+{
+    // The device takes the open but no byte written to it: buffered text is lost at the close.
+    DStreamOut out;
+    ASSERT_TRUE(out.Open("/dev/full"));
+    out.WriteText("text that never reaches the disk\n");
+    EXPECT_FALSE(out.Close());
+    EXPECT_FALSE(out.Close()) << "a closed stream wrote nothing";
+
+    TempFile file;
+    ASSERT_TRUE(out.Open(file.Path()));
+    out.WriteText("kept\n");
+    EXPECT_TRUE(out.Close());
+}
+
 TEST(Sections, WriteSectionFramesTheName)
 {
     EXPECT_EQ(WrittenBytes([](DStreamOut& out) { EXPECT_TRUE(WriteSection(out, wxString("PAGE Snap"))); }),
               "\n[PAGE Snap]\n");
-    EXPECT_EQ(WrittenBytes([](DStreamOut& out) { EXPECT_FALSE(WriteSection(out, (const wchar_t*)nullptr)); }), "");
+    EXPECT_EQ(WrittenBytes([](DStreamOut& out) { EXPECT_FALSE(WriteSection(out, (const wchar_t*)nullptr)); }),
+              "");
 }
 
 TEST(Sections, FindSectionMatchesTheExactName)
 {
-    const std::string file = "junk\n[PAGE TData-Version]\n8\nxx [PAGE TData] yy\n1 2\n[PAGE Snap\n3\n[PAGE Last]";
+    const std::string file =
+        "junk\n[PAGE TData-Version]\n8\nxx [PAGE TData] yy\n1 2\n[PAGE Snap\n3\n[PAGE Last]";
     MemoryIn in(file);
     int32_t v = 0;
     ASSERT_TRUE(FindSection(in, "PAGE TData"));

@@ -152,8 +152,8 @@ TEST_F(DatesTest, RfcDatesCarryTheZoneOffsetOfTheirDate)
 
     setenv("TZ", "IST-5:30", 1);
     tzset();
-    // 19:30 UTC is one o'clock in India, half an hour ahead of the hour.
-    EXPECT_EQ(Formatted(fifthOfJanuary, VS_DATE_RFC822), "Fri, 05 Jan 2024  1:00 +0530");
+    // 19:30 UTC is one o'clock in India, half an hour ahead of the hour; RFC 822 wants two digits.
+    EXPECT_EQ(Formatted(fifthOfJanuary, VS_DATE_RFC822), "Fri, 05 Jan 2024 01:00 +0530");
 }
 
 TEST_F(DatesTest, ShortMonthNamesAndDayDigits)

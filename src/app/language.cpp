@@ -1,0 +1,61 @@
+#include "app/language.h"
+
+#include <set>
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/stdpaths.h>
+#include <wx/translation.h>
+#include <wx/uilocale.h>
+
+#include "base/preferences.h"
+
+const wxString ProgramCatalog = L"drevon2";
+const wxString ToolkitCatalog = L"wxstd-3.2";
+
+void AddCatalogLookupPrefix(const wxString& executableDir)
+{
+    // The toolkit keeps every prefix it is given, so each is added once.
+    static std::set<wxString> added;
+    wxString prefix = executableDir + "/locale";
+    if (!wxFileName::DirExists(prefix)) prefix = wxStandardPaths::Get().GetInstallPrefix() + "/share/locale";
+    if (added.insert(prefix).second) wxFileTranslationsLoader::AddCatalogLookupPathPrefix(prefix);
+}
+
+namespace {
+bool IsFrench(wxLanguage language)
+{
+    return wxUILocale::GetLanguageCanonicalName(language).StartsWith("fr");
+}
+} // namespace
+
+long NormaliseLanguage(long language)
+{
+    if (language == DISPLAY_LANGUAGE_SYSTEM)
+        return IsFrench(static_cast<wxLanguage>(wxUILocale::GetSystemLanguage())) ? DISPLAY_LANGUAGE_FRENCH
+                                                                                  : DISPLAY_LANGUAGE_ENGLISH;
+    if (language >= DISPLAY_LANGUAGE_FRENCH && language <= DISPLAY_LANGUAGE_FRENCH_LAST_VARIANT)
+        return DISPLAY_LANGUAGE_FRENCH;
+    return DISPLAY_LANGUAGE_ENGLISH;
+}
+
+wxLanguage ToolkitLanguage(long language)
+{
+    return NormaliseLanguage(language) == DISPLAY_LANGUAGE_FRENCH ? wxLANGUAGE_FRENCH : wxLANGUAGE_ENGLISH_US;
+}
+
+bool SetupLanguage(long language)
+{
+    PrefDisplayLanguage = NormaliseLanguage(language);
+    auto* translations = new wxTranslations;
+    translations->SetLanguage(ToolkitLanguage(PrefDisplayLanguage));
+    bool result = true;
+    if (PrefDisplayLanguage == DISPLAY_LANGUAGE_FRENCH) {
+        // The source texts are English, so nothing is loaded for English.
+        translations->AddCatalog(ToolkitCatalog, wxLANGUAGE_ENGLISH_US);
+        result = translations->AddCatalog(ProgramCatalog, wxLANGUAGE_ENGLISH_US);
+    }
+    // The toolkit deletes the object it replaces; texts already shown keep their language.
+    wxTranslations::Set(translations);
+    return result;
+}

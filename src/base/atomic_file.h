@@ -1,0 +1,52 @@
+// Replacing a file all at once: the new contents go to a temporary file in the target's folder,
+// which is flushed to the disk and renamed over the target only when every step succeeded. A
+// failed write (full disk, lost device, no permission) leaves the old file as it was and no
+// temporary behind. A replaced file keeps its permissions; a new one gets those of the umask.
+//
+// Use:
+//     TAtomicFile file(path);
+//     if (!file.Open(&error)) return false;
+//     DStreamOut out;                       // or any writer that opens a path
+//     bool ok = out.Open(file.GetTempPath()) && Write(out) && out.Close();
+//     return ok ? file.Commit(&error) : file.Fail(&error);
+// or in one call:
+//     WriteFileAtomically(path, [&](const wxString& temp) { ...write temp, close it, answer success... },
+//     &error);
+#pragma once
+
+#include <functional>
+
+#include <wx/string.h>
+
+class TAtomicFile
+{
+public:
+    // A target that is a symbolic link replaces the file the link points to and keeps the link.
+    explicit TAtomicFile(const wxString& target);
+    // Removes a temporary that was not committed.
+    ~TAtomicFile();
+    TAtomicFile(const TAtomicFile&) = delete;
+    TAtomicFile& operator=(const TAtomicFile&) = delete;
+
+    // Creates the empty temporary file. False with the reason in error.
+    bool Open(wxString* error = nullptr);
+    // Where the caller writes the new contents; empty before Open. The caller closes it before Commit.
+    const wxString& GetTempPath() const { return m_tempPath; }
+    const wxString& GetTargetPath() const { return m_targetPath; }
+
+    // Syncs the temporary to the disk, gives it the target's permissions and renames it over the
+    // target. False with the reason in error; the temporary is then removed and the target unchanged.
+    bool Commit(wxString* error = nullptr);
+    // Removes the temporary after the caller's write failed; always false, with the reason in error.
+    bool Fail(wxString* error = nullptr);
+    void Discard();
+
+private:
+    wxString m_targetPath;
+    wxString m_tempPath;
+};
+
+// Opens a TAtomicFile, lets write fill the temporary (answering whether every write and the close
+// succeeded) and commits it. False with the reason in error.
+bool WriteFileAtomically(const wxString& target, const std::function<bool(const wxString& tempPath)>& write,
+                         wxString* error = nullptr);

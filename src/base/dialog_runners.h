@@ -1,0 +1,21 @@
+// The dialogs that drawing objects, groups and the canvas open on one of their values. The
+// dialogs layer builds them; each changes the value only when the user accepts.
+#pragma once
+
+#include <cstdint>
+
+#include <wx/string.h>
+
+class wxColour;
+class wxFont;
+class wxWindow;
+
+// A whole angle in degrees, -359..359.
+bool RunAngleDialog(wxWindow* parent, int& angle);
+// The "Enter Text" dialog; wxID_OK with the edited text, 0 when cancelled. The title is not shown
+// (the dialog keeps its own); a font, when given, is the edit field's while the dialog is open.
+int RunTextDialog(wxWindow* parent, wxString& text, const wxString& title, const wxFont* font);
+// The colour with its opacity; with allowNoColour, "No Color" gives (0, 0, 0) with alpha 0.
+bool RunColorDialog(wxWindow* parent, wxColour& colour, bool allowNoColour);
+// Bit i is layer index i (0..7); a canvas parent names the layers and protects its protected ones.
+bool RunLayerDialog(wxWindow* parent, uint16_t* layerMask);

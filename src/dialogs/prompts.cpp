@@ -1,0 +1,105 @@
+// The prompts wrap the toolkit's standard dialogs with the program's defaults.
+#include "base/prompts.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/textdlg.h>
+#include <wx/valtext.h>
+
+#include "dialogs/input_refusal.h"
+#include "dialogs/integer_validator.h"
+
+namespace {
+
+TFileChooser& Chooser()
+{
+    static TFileChooser chooser;
+    return chooser;
+}
+
+bool ShowFileDialog(const TFileChooserRequest& request, wxString& path)
+{
+    wxFileDialog dialog(request.parent, request.message, request.directory, request.fileName,
+                        request.wildcard, request.style, wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() == wxID_CANCEL) return false;
+    path = dialog.GetPath();
+    return true;
+}
+
+bool AskFileName(wxWindow* parent, wxString& path, const wxString& message, const wxString& wildcard,
+                 long style)
+{
+    TFileChooserRequest request;
+    request.parent = parent;
+    request.message = message;
+    if (!path.empty()) {
+        const wxFileName name(path);
+        request.directory = name.GetPath(wxPATH_GET_VOLUME);
+        request.fileName = name.GetFullName();
+    }
+    request.wildcard = wildcard.empty() ? _("All Files (*.*)|*.*") : wildcard;
+    request.style = style;
+    wxString chosen;
+    const bool accepted = Chooser() ? Chooser()(request, chosen) : ShowFileDialog(request, chosen);
+    if (!accepted) return false;
+    path = chosen;
+    return true;
+}
+
+} // namespace
+
+void SetFileChooser(TFileChooser chooser)
+{
+    Chooser() = std::move(chooser);
+}
+
+bool AskOpenFileName(wxWindow* parent, wxString& path, const wxString& message, const wxString& wildcard)
+{
+    return AskFileName(parent, path, message, wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+}
+
+bool AskSaveFileName(wxWindow* parent, wxString& path, const wxString& message, const wxString& wildcard)
+{
+    return AskFileName(parent, path, message, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+}
+
+bool AskText(wxWindow* parent, wxString& text, const wxString& caption, const wxString& message,
+             int maxLength)
+{
+    const wxString refusal =
+        wxString::Format(_("The text must not be empty or have more than %d characters."), maxLength);
+    wxTextEntryDialog dialog(parent, message, caption, text, wxOK | wxCANCEL | wxCENTRE);
+    dialog.SetMaxLength(maxLength > 0 ? maxLength : 0);
+    for (;;) {
+        if (dialog.ShowModal() != wxID_OK) return false;
+        const wxString entered = dialog.GetValue();
+        if (!entered.empty() && (maxLength <= 0 || entered.length() <= static_cast<size_t>(maxLength))) {
+            text = entered;
+            return true;
+        }
+        ShowInputRefusal(refusal);
+    }
+}
+
+int AskInteger(wxWindow* parent, int& value, int min, int max, const wxString& caption,
+               const wxString& message, int maxLength)
+{
+    const wxString refusal =
+        wxString::Format(_("You must give an integer value between %d and %d"), min, max);
+    wxTextEntryDialog dialog(parent, message, caption, wxString::Format("%d", value),
+                             wxOK | wxCANCEL | wxCENTRE);
+    dialog.SetTextValidator(wxFILTER_DIGITS);
+    dialog.SetMaxLength(maxLength > 0 ? maxLength : 0);
+    for (;;) {
+        if (dialog.ShowModal() != wxID_OK) return 0;
+        int typed = 0;
+        const wxString entered = dialog.GetValue();
+        if (entered == entered.Strip(wxString::both) &&
+            TRangeIntegerValidator::ParseInRange(entered, min, max, typed)) {
+            value = typed;
+            return wxID_OK;
+        }
+        ShowInputRefusal(refusal);
+    }
+}

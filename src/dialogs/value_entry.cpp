@@ -1,0 +1,178 @@
+#include "dialogs/value_entry.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include <wx/utils.h>
+
+#include "canvas/client.h"
+#include "dialogs/input_refusal.h"
+
+namespace {
+
+// Skips leading blanks and a plus sign, which the number readers do not take.
+const char* SkipToNumber(const std::string& s)
+{
+    const char* p = s.c_str();
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p == '+' && p[1] != '-' && p[1] != '+') ++p;
+    return p;
+}
+
+// "%g", the point as decimal mark whatever the preferences.
+wxString FormatShortest(double value)
+{
+    return wxString::FromCDouble(value);
+}
+
+// The units the text gives, or start when it begins with no number; false (after the message)
+// for a number that is no length of the page.
+bool ReadLength(const TClient& canvas, const wxString& text, double start, double& units)
+{
+    units = start;
+    const TLeadingNumber read = ReadLeadingNumber(text, units);
+    const double ratio = canvas.GetPage()->GetRatio() == 0.0 ? 1.0 : canvas.GetPage()->GetRatio();
+    if (read != TLeadingNumber::OutOfRange && std::fabs(units / ratio) <= kMaxTypedPixels) return true;
+    const double limit = kMaxTypedPixels * std::fabs(ratio);
+    ShowInputRefusal(wxString::Format(_("You must give a number between %s and %s"), FormatShortest(-limit),
+                                      FormatShortest(limit)));
+    return false;
+}
+
+} // namespace
+
+TLeadingNumber ReadLeadingNumber(const wxString& text, double& value)
+{
+    const std::string s = text.utf8_string();
+    const char* begin = SkipToNumber(s);
+    const char* end = s.c_str() + s.size();
+    double read = 0.0;
+    const std::from_chars_result result = std::from_chars(begin, end, read, std::chars_format::general);
+    if (result.ec == std::errc::invalid_argument) return TLeadingNumber::None;
+    if (result.ec != std::errc() || !std::isfinite(read)) return TLeadingNumber::OutOfRange;
+    value = read;
+    return TLeadingNumber::Read;
+}
+
+TLeadingNumber ReadLeadingInteger(const wxString& text, int& value)
+{
+    const std::string s = text.utf8_string();
+    const char* begin = SkipToNumber(s);
+    const char* end = s.c_str() + s.size();
+    int read = 0;
+    const std::from_chars_result result = std::from_chars(begin, end, read, 10);
+    if (result.ec == std::errc::invalid_argument) return TLeadingNumber::None;
+    if (result.ec != std::errc()) return TLeadingNumber::OutOfRange;
+    value = read;
+    return TLeadingNumber::Read;
+}
+
+TDialogScaledVal::TDialogScaledVal(TClient* canvas, const wxString& title, const wxString& label)
+    : BDialogScaledVal(canvas, wxID_ANY, title, wxDefaultPosition, wxSize(181, 109), wxDEFAULT_DIALOG_STYLE),
+      m_canvas(canvas)
+{
+    m_staticValue->SetLabel(label);
+    Fit();
+}
+
+TDialogScaledVal::~TDialogScaledVal() = default;
+
+bool TDialogScaledVal::Run(int& value)
+{
+    if (!m_canvas) return false;
+    const double start = m_canvas->PixelsToUnits(value);
+    m_value = FormatShortest(start);
+    for (;;) {
+        if (ShowModal() != wxID_OK) return false;
+        double units = start;
+        if (!ReadLength(*m_canvas, m_value, start, units)) continue;
+        value = m_canvas->UnitsToPixels(units);
+        return true;
+    }
+}
+
+TDialogScaledXY::TDialogScaledXY(TClient* canvas, const wxString& title, const wxString& labelX,
+                                 const wxString& labelY)
+    : BDialogScaledXY(canvas, wxID_ANY, title, wxDefaultPosition, wxSize(181, 141), wxDEFAULT_DIALOG_STYLE),
+      m_canvas(canvas)
+{
+    m_staticX->SetLabel(labelX);
+    m_staticY->SetLabel(labelY);
+    Fit();
+}
+
+TDialogScaledXY::~TDialogScaledXY() = default;
+
+bool TDialogScaledXY::Run(wxPoint& value)
+{
+    if (!m_canvas) return false;
+    const wxRealPoint start = m_canvas->PointToUnits(value);
+    m_valueX = FormatShortest(start.x);
+    m_valueY = FormatShortest(start.y);
+    for (;;) {
+        if (ShowModal() != wxID_OK) return false;
+        wxRealPoint units = start;
+        if (!ReadLength(*m_canvas, m_valueX, start.x, units.x) ||
+            !ReadLength(*m_canvas, m_valueY, start.y, units.y))
+            continue;
+        value = m_canvas->UnitsToPoint(units);
+        return true;
+    }
+}
+
+TDialogSizeInt::TDialogSizeInt(TClient* canvas, const wxString& title)
+    : BDialogSizeInt(canvas, wxID_ANY, title, wxDefaultPosition, wxSize(194, 141), wxDEFAULT_DIALOG_STYLE)
+{
+    Fit();
+}
+
+TDialogSizeInt::~TDialogSizeInt() = default;
+
+bool TDialogSizeInt::Run(wxSize& value)
+{
+    m_valueWidth = wxString::Format("%d", value.x);
+    m_valueHeight = wxString::Format("%d", value.y);
+    for (;;) {
+        if (ShowModal() != wxID_OK) return false;
+        wxSize typed = value;
+        const TLeadingNumber width = ReadLeadingInteger(m_valueWidth, typed.x);
+        const TLeadingNumber height = ReadLeadingInteger(m_valueHeight, typed.y);
+        if (width == TLeadingNumber::OutOfRange || height == TLeadingNumber::OutOfRange || typed.x < m_min ||
+            typed.x > m_max || typed.y < m_min || typed.y > m_max) {
+            ShowInputRefusal(
+                wxString::Format(_("You must give an integer value between %d and %d"), m_min, m_max));
+            continue;
+        }
+        value = typed;
+        return true;
+    }
+}
+
+bool TClient::RunValueDialog(int& value, const wxString& title, const wxString& label)
+{
+    TDialogScaledVal dialog(this, title, label);
+    return dialog.Run(value);
+}
+
+bool TClient::RunXYDialog(wxPoint& value, const wxString& title, const wxString& labelX,
+                          const wxString& labelY)
+{
+    TDialogScaledXY dialog(this, title, labelX, labelY);
+    return dialog.Run(value);
+}
+
+bool TClient::SetPageSizeInPixels()
+{
+    TDialogSizeInt dialog(this, _("Page Size"));
+    // A page larger than this could not be drawn or stored.
+    dialog.SetRange(kPageMinSide, kPageMaxSide);
+    wxSize size(m_page.x2 - m_page.x1, m_page.y2 - m_page.y1);
+    dialog.Move(wxGetMousePosition());
+    if (!dialog.Run(size) || !m_page.SetPageSize(size)) return false;
+    UpdateVirtualSize();
+    Refresh();
+    SetModified(1);
+    return true;
+}

@@ -1,0 +1,36 @@
+#include "dialogs/whole_number_validator.h"
+
+#include <wx/intl.h>
+
+TWholeNumberValidator::TWholeNumberValidator(int min, int max, wxString* value)
+    : wxNumberValidator(min < 0 ? "-[#]" : "[#]", 1, value), m_minValue(min), m_maxValue(max)
+{
+    SetAllowEmpty(false, "0");
+    SetMin(wxString::Format("%d", min), false);
+    SetMax(wxString::Format("%d", max), false);
+}
+
+bool TWholeNumberValidator::TransferToWindow()
+{
+    return GetVariable() ? wxNumberValidator::TransferToWindow() : true;
+}
+
+bool TWholeNumberValidator::TransferFromWindow()
+{
+    return GetVariable() ? wxNumberValidator::TransferFromWindow() : true;
+}
+
+wxString TWholeNumberValidator::ConflictMessage() const
+{
+    return wxString::Format(_("Please enter a whole number from %d to %d."), m_minValue, m_maxValue);
+}
+
+bool TWholeNumberValidator::ParseInRange(const wxString& text, int min, int max, int& value)
+{
+    wxString trimmed = text;
+    trimmed.Trim(true).Trim(false);
+    long long parsed = 0;
+    if (trimmed.empty() || !trimmed.ToLongLong(&parsed, 10) || parsed < min || parsed > max) return false;
+    value = static_cast<int>(parsed);
+    return true;
+}

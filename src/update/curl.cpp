@@ -1,0 +1,132 @@
+#include "update/curl.h"
+
+#include <cstdlib>
+
+#include <curl/curl.h>
+
+#include "model/stream.h"
+
+wxString CurlCaFile;
+
+namespace {
+// 0 not initialised, 1 initialised, -1 failed (never retried).
+int CurlGlobalState = 0;
+
+uint32_t To32(int64_t value)
+{
+    if (value <= 0) return 0;
+    return value > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(value);
+}
+} // namespace
+
+DCurl::DCurl() = default;
+
+DCurl::~DCurl() = default;
+
+bool DCurl::GlobalInit()
+{
+    if (CurlGlobalState == 0) {
+        if (curl_global_init(CURL_GLOBAL_ALL) == CURLE_OK) {
+            CurlGlobalState = 1;
+            std::atexit(&DCurl::GlobalCleanup);
+        } else {
+            CurlGlobalState = -1;
+        }
+    }
+    return CurlGlobalState == 1;
+}
+
+void DCurl::GlobalCleanup()
+{
+    if (CurlGlobalState != 0) curl_global_cleanup();
+    CurlGlobalState = 0;
+}
+
+void DCurl::Clear()
+{
+    mode = 0;
+    handle = nullptr;
+    output = nullptr;
+    progress = nullptr;
+    written = 0;
+    maxBytes = 0;
+    tooLarge = false;
+}
+
+int DCurl::Download(const wxString& url, DStreamOut* out, DCurlProgress* observer, const DCurlLimits& limits)
+{
+    const wxScopedCharBuffer address = url.utf8_str();
+    if (!GlobalInit()) return CURLE_FAILED_INIT;
+    CURL* curl = curl_easy_init();
+    if (!curl) return CURLE_FAILED_INIT;
+    handle = curl;
+    mode = 1;
+    output = out;
+    progress = observer;
+    maxBytes = limits.maxBytes;
+
+    const wxScopedCharBuffer caFile = CurlCaFile.utf8_str();
+    CURLcode result = CURLE_OK;
+    auto set = [&](CURLoption option, auto value) {
+        if (result == CURLE_OK) result = curl_easy_setopt(curl, option, value);
+    };
+    set(CURLOPT_WRITEFUNCTION, &DCurl::WriteCallback);
+    set(CURLOPT_NOPROGRESS, 0L);
+    set(CURLOPT_XFERINFOFUNCTION, &DCurl::ProgressCallback);
+    set(CURLOPT_WRITEDATA, static_cast<void*>(this));
+    set(CURLOPT_XFERINFODATA, static_cast<void*>(this));
+    set(CURLOPT_TIMEOUT, limits.totalTimeout);
+    set(CURLOPT_CONNECTTIMEOUT, limits.connectTimeout);
+    set(CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
+    set(CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, limits.maxRedirects);
+    set(CURLOPT_PROTOCOLS_STR, "https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    set(CURLOPT_FAILONERROR, 1L);
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+    set(CURLOPT_URL, address.data());
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!CurlCaFile.empty()) set(CURLOPT_CAINFO, caFile.data());
+    if (result == CURLE_OK) result = curl_easy_perform(curl);
+    // The write function refuses the bytes past the cap; that is reported as the size failure it is.
+    if (tooLarge) result = CURLE_FILESIZE_EXCEEDED;
+    curl_easy_cleanup(curl);
+    Clear();
+    return result;
+}
+
+size_t DCurl::WriteCallback(char* data, size_t size, size_t count, void* user)
+{
+    if (!user) return 0;
+    return static_cast<DCurl*>(user)->Write(data, size * count);
+}
+
+int DCurl::ProgressCallback(void* user, int64_t downloadTotal, int64_t downloadNow, int64_t uploadTotal,
+                            int64_t uploadNow)
+{
+    if (!user) return 0;
+    return static_cast<DCurl*>(user)->Progress(downloadTotal, downloadNow, uploadTotal, uploadNow);
+}
+
+size_t DCurl::Write(const char* data, size_t length)
+{
+    if (length == 0) return 0;
+    if (written + length > maxBytes) {
+        tooLarge = true;
+        return 0;
+    }
+    written += length;
+    // A byte the file refuses ends the transfer as a failure.
+    if (output && (output->Write(data, length) != length || !output->IsOk())) return 0;
+    return length;
+}
+
+int DCurl::Progress(int64_t downloadTotal, int64_t downloadNow, int64_t uploadTotal, int64_t uploadNow)
+{
+    if (!progress) return 0;
+    const bool goOn = mode == 1 ? progress->Show(To32(downloadTotal), To32(downloadNow))
+                                : progress->Show(To32(uploadTotal), To32(uploadNow));
+    return goOn ? 0 : 1;
+}

@@ -1,0 +1,69 @@
+// One check of the update server: the list of newer versions, the user's choice, the installer.
+#pragma once
+
+#include <functional>
+
+#include <wx/arrstr.h>
+#include <wx/bitmap.h>
+#include <wx/string.h>
+
+#include "update/curl.h"
+
+// The update server's base address, on https, ending with "/".
+extern wxString UpdateBaseUrl;
+extern const wxString ProgramVersion;
+
+// Starts a verified installer; the program's own runs it as a new process. Tests put a recorder in its place.
+extern std::function<bool(const wxString& path)> InstallerLauncher;
+
+class DUpdate
+{
+public:
+    DUpdate(const wxString& baseUrl, const wxString& downloadFolder, const wxString& product,
+            const wxString& currentVersion, int interactive);
+    virtual ~DUpdate() = default;
+
+    void SetBitmap(const wxBitmap& bitmap) { picture = bitmap; }
+
+    // 1 newer versions found, 0 none, -1 the list cannot be fetched or read.
+    int Check();
+    // -1 check failed, 0 nothing newer or "Later", 1 install, 2 web site, 3 "Don't ask again".
+    int Run();
+    // 3 "Don't ask again", 1 "Install update", 2 "Go to website", 0 otherwise; -1 without a newer version.
+    int AskUser();
+    // 1 started, 0 cancelled, -1 nothing to install, -2 download failed or damaged, -3 not started.
+    int DownloadAndLaunch();
+    bool OpenWebsite();
+
+    static int CompareVersions(const wxString& a, const wxString& b);
+
+    // The dialog's page: every newer version with its notes, escaped, newest first.
+    wxString NotesPage() const;
+    const wxArrayString& Versions() const { return versions; }
+    const wxArrayString& Notes() const { return notes; }
+    // Where the list and the installer are kept; empty with lastError set when no private folder can be had.
+    const wxString& TempFolder() const { return tempFolder; }
+    const wxString& LastError() const { return lastError; }
+
+    DCurlLimits listLimits;
+    DCurlLimits installerLimits;
+
+private:
+    int found = 0;
+    int interactive;
+    wxString baseUrl;
+    wxString downloadFolder;
+    wxString product;
+    wxString currentVersion;
+    wxString listFileName;
+    wxString setupFileName;
+    wxString languageCode;
+    wxString siteFolder;
+    wxString tempFolder;
+    wxArrayString versions;
+    wxArrayString notes;
+    // The installer's SHA-256 as the list gives it for the newest version; empty when it gives none.
+    wxString setupDigest;
+    wxBitmap picture;
+    wxString lastError;
+};

@@ -1,0 +1,310 @@
+// The dialogs that take typed numbers, driven as a user drives them: the texts they open with,
+// what is typed, the messages that refuse it, and what the caller gets back.
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include "base/dialog_runners.h"
+#include "base/prompts.h"
+#include "canvas/client.h"
+#include "dialogs/angle.h"
+#include "dialogs/value_entry.h"
+#include "modal_script.h"
+
+namespace {
+
+std::vector<wxTextCtrl*> TextsOf(wxWindow* root)
+{
+    std::vector<wxTextCtrl*> texts;
+    for (wxWindow* child : root->GetChildren()) {
+        if (auto* text = dynamic_cast<wxTextCtrl*>(child)) texts.push_back(text);
+        for (wxTextCtrl* inner : TextsOf(child))
+            texts.push_back(inner);
+    }
+    return texts;
+}
+
+// One run of a dialog: the texts it opens with, then the entries typed, one set of texts per press
+// of OK; a refused entry brings a message (answered) or leaves the dialog open, and the next set
+// is typed. With cancel, the last set is typed and Cancel pressed instead of OK.
+struct EntryCase
+{
+    const char* name;
+    // Opens the dialog on the case's start value; true when accepted, with the result in words.
+    std::function<bool(wxString& result)> run;
+    std::vector<wxString> opensWith;
+    std::vector<std::vector<wxString>> typed;
+    bool cancel;
+    bool accepted;
+    wxString result;
+    // Titles and messages of every dialog shown, in order.
+    std::vector<wxString> seen;
+};
+
+class EntryDialogsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "entry", wxDefaultPosition, wxSize(300, 200));
+        canvas = new TClient(frame, 2000, 1000);
+        frame->Show();
+    }
+    void TearDown() override { frame->Destroy(); }
+
+    void Check(const EntryCase& c)
+    {
+        SCOPED_TRACE(c.name);
+        ModalScript script;
+        script.Answer(wxID_OK, ModalScript::Is<wxMessageDialog>());
+        size_t next = 0;
+        bool first = true;
+        script.Script(
+            [&](wxDialog* dialog) {
+                const std::vector<wxTextCtrl*> texts = TextsOf(dialog);
+                if (first) {
+                    std::vector<wxString> shown;
+                    for (wxTextCtrl* text : texts)
+                        shown.push_back(text->GetValue());
+                    EXPECT_EQ(shown, c.opensWith);
+                    first = false;
+                }
+                while (next < c.typed.size() && dialog->IsModal()) {
+                    const std::vector<wxString>& entry = c.typed[next++];
+                    ASSERT_EQ(entry.size(), texts.size());
+                    for (size_t i = 0; i < texts.size(); ++i)
+                        texts[i]->SetValue(entry[i]);
+                    PressButton(dialog, c.cancel && next == c.typed.size() ? wxID_CANCEL : wxID_OK);
+                }
+                if (dialog->IsModal()) {
+                    ADD_FAILURE() << "the dialog refused the last entry";
+                    PressButton(dialog, wxID_CANCEL);
+                }
+            },
+            [](wxDialog* d) { return !dynamic_cast<wxMessageDialog*>(d); });
+        wxString result;
+        EXPECT_EQ(c.run(result), c.accepted);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(next, c.typed.size()) << "every entry was typed";
+        EXPECT_EQ(script.seen, c.seen);
+    }
+
+    wxFrame* frame = nullptr;
+    TClient* canvas = nullptr;
+};
+
+wxString Words(int v)
+{
+    return wxString::Format("%d", v);
+}
+wxString Words(const wxPoint& p)
+{
+    return wxString::Format("%d %d", p.x, p.y);
+}
+wxString Words(const wxSize& s)
+{
+    return wxString::Format("%d x %d", s.x, s.y);
+}
+
+TEST_F(EntryDialogsTest, LoadChangeStoreRefuseAndCancel)
+{
+    canvas->GetPage()->SetRatio(0.01); // centimetres: 0.01 cm per pixel
+    const wxString refusedLength = "You must give a number between -1e+07 and 1e+07";
+    const wxString refusedAngle = "You must give an integer value between -359 and 359";
+    const wxString refusedPage = "You must give an integer value between 1 and 100000";
+
+    auto length = [this](int start) {
+        return [this, start](wxString& result) {
+            int value = start;
+            const bool ok = canvas->RunValueDialog(value, "Corner", "Radius :");
+            result = Words(value);
+            return ok;
+        };
+    };
+    auto point = [this](wxPoint start) {
+        return [this, start](wxString& result) {
+            wxPoint value = start;
+            const bool ok = canvas->RunXYDialog(value, "Set Position", "X :", "Y :");
+            result = Words(value);
+            return ok;
+        };
+    };
+    auto size = [this](wxSize start) {
+        return [this, start](wxString& result) {
+            wxSize value = start;
+            TDialogSizeInt dialog(canvas, "Size");
+            const bool ok = dialog.Run(value);
+            result = Words(value);
+            return ok;
+        };
+    };
+    auto angle = [this](int start) {
+        return [this, start](wxString& result) {
+            int value = start;
+            const bool ok = RunAngleDialog(canvas, value);
+            result = Words(value);
+            return ok;
+        };
+    };
+    auto text = [this](wxString start) {
+        return [this, start](wxString& result) {
+            result = start;
+            return AskText(canvas, result, "Symbol", "Name of the symbol", 40);
+        };
+    };
+    auto integer = [this](int start) {
+        return [this, start](wxString& result) {
+            int value = start;
+            const int answer = AskInteger(canvas, value, 3, 20, "Sides", "Number of sides", 2);
+            result = Words(value);
+            return answer == wxID_OK;
+        };
+    };
+    auto pageSize = [this](wxString& result) {
+        const bool ok = canvas->SetPageSizeInPixels();
+        result = Words(wxSize(canvas->GetPage()->x2 - canvas->GetPage()->x1,
+                              canvas->GetPage()->y2 - canvas->GetPage()->y1));
+        return ok;
+    };
+
+    const EntryCase cases[] = {
+        {"length in cm", length(250), {"2.5"}, {{"3"}}, false, true, "300", {"Corner"}},
+        {"comma ends the number", length(250), {"2.5"}, {{"2,5"}}, false, true, "200", {"Corner"}},
+        {"exponent", length(250), {"2.5"}, {{"1e2"}}, false, true, "10000", {"Corner"}},
+        {"empty keeps the start", length(250), {"2.5"}, {{""}}, false, true, "250", {"Corner"}},
+        {"lone minus keeps the start", length(-7), {"-0.07"}, {{"-"}}, false, true, "-7", {"Corner"}},
+        {"lone point keeps the start", length(250), {"2.5"}, {{"."}}, false, true, "250", {"Corner"}},
+        {"six significant digits",
+         length(123456789),
+         {"1.23457e+06"},
+         {{"1.23457e+06"}},
+         false,
+         true,
+         "123457000",
+         {"Corner"}},
+        {"overflow and out of range refused",
+         length(250),
+         {"2.5"},
+         {{"1e999"}, {"1e8"}, {"-4"}},
+         false,
+         true,
+         "-400",
+         {"Corner", "Error", refusedLength, "Corner", "Error", refusedLength, "Corner"}},
+        {"pasted letters refused by the filter",
+         length(250),
+         {"2.5"},
+         {{"2x"}, {"7"}},
+         true,
+         false,
+         "250",
+         {"Corner", "Validation conflict", "'2x' contains invalid character(s)"}},
+        {"cancel after typing", length(250), {"2.5"}, {{"7"}}, true, false, "250", {"Corner"}},
+        {"point", point({250, -100}), {"2.5", "-1"}, {{"1", "2"}}, false, true, "100 200", {"Set Position"}},
+        {"point: one coordinate kept",
+         point({250, -100}),
+         {"2.5", "-1"},
+         {{"", "0.5"}},
+         false,
+         true,
+         "250 50",
+         {"Set Position"}},
+        {"point: y out of range",
+         point({250, -100}),
+         {"2.5", "-1"},
+         {{"1", "-1e9"}, {"1", "1"}},
+         false,
+         true,
+         "100 100",
+         {"Set Position", "Error", refusedLength, "Set Position"}},
+        {"point: cancel",
+         point({5, 6}),
+         {"0.05", "0.06"},
+         {{"9", "9"}},
+         true,
+         false,
+         "5 6",
+         {"Set Position"}},
+        {"size", size({400, 300}), {"400", "300"}, {{"12.5", ""}}, false, true, "12 x 300", {"Size"}},
+        {"size: cancel", size({400, 300}), {"400", "300"}, {{"1", "1"}}, true, false, "400 x 300", {"Size"}},
+        {"page size refused outside 1..100000",
+         pageSize,
+         {"2000", "1000"},
+         {{"0", "10"}, {"100001", "10"}, {"500", "600"}},
+         false,
+         true,
+         "500 x 600",
+         {"Page Size", "Error", refusedPage, "Page Size", "Error", refusedPage, "Page Size"}},
+        {"angle", angle(45), {"45"}, {{"359"}}, false, true, "359", {"Get Angle"}},
+        {"angle: lowest", angle(-12), {"-12"}, {{"-359"}}, false, true, "-359", {"Get Angle"}},
+        {"angle: minus zero", angle(10), {"10"}, {{"-0"}}, false, true, "0", {"Get Angle"}},
+        {"angle: out of range and malformed refused",
+         angle(10),
+         {"10"},
+         {{"360"}, {"-360"}, {""}, {"-"}, {"12-"}, {"90"}},
+         false,
+         true,
+         "90",
+         {"Get Angle", "Error", refusedAngle, "Get Angle", "Error", refusedAngle, "Get Angle", "Error",
+          refusedAngle, "Get Angle", "Error", refusedAngle, "Get Angle", "Error", refusedAngle, "Get Angle"}},
+        {"angle: cancel after a refusal",
+         angle(10),
+         {"10"},
+         {{"400"}, {"20"}},
+         true,
+         false,
+         "10",
+         {"Get Angle", "Error", refusedAngle, "Get Angle"}},
+        {"text", text("Old"), {"Old"}, {{"Roof"}}, false, true, "Roof", {"Symbol"}},
+        {"text: empty refused",
+         text("Old"),
+         {"Old"},
+         {{""}, {"Roof"}},
+         false,
+         true,
+         "Roof",
+         {"Symbol", "Error", "The text must not be empty or have more than 40 characters.", "Symbol"}},
+        {"text: cancel", text("Old"), {"Old"}, {{"New"}}, true, false, "Old", {"Symbol"}},
+        {"integer", integer(5), {"5"}, {{"12"}}, false, true, "12", {"Sides"}},
+        {"integer: out of range and empty refused",
+         integer(5),
+         {"5"},
+         {{"2"}, {"21"}, {""}, {"20"}},
+         false,
+         true,
+         "20",
+         {"Sides", "Error", "You must give an integer value between 3 and 20", "Sides", "Error",
+          "You must give an integer value between 3 and 20", "Sides", "Error",
+          "You must give an integer value between 3 and 20", "Sides"}},
+        {"integer: cancel after a refusal",
+         integer(5),
+         {"5"},
+         {{"99"}, {"7"}},
+         true,
+         false,
+         "5",
+         {"Sides", "Error", "You must give an integer value between 3 and 20", "Sides"}},
+    };
+    for (const EntryCase& c : cases)
+        Check(c);
+}
+
+TEST_F(EntryDialogsTest, ShowTheTitlesAndLabelsTheyAreGiven)
+{
+    TDialogScaledXY xy(canvas, "Shift Point(s)", "dX :", "dY :");
+    EXPECT_EQ(xy.GetTitle(), "Shift Point(s)");
+    EXPECT_NE(xy.FindWindowByLabel("dX :"), nullptr);
+    EXPECT_NE(xy.FindWindowByLabel("dY :"), nullptr);
+    TDialogSizeInt size(canvas, "Page Size");
+    EXPECT_NE(size.FindWindowByLabel("Width : "), nullptr);
+    EXPECT_NE(size.FindWindowByLabel("Height : "), nullptr);
+    TDialogAngle angle(canvas);
+    EXPECT_EQ(angle.GetTitle(), "Get Angle");
+    EXPECT_NE(angle.FindWindowByLabel("Angle :"), nullptr);
+}
+
+} // namespace

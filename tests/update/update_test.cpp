@@ -1,0 +1,466 @@
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include <openssl/evp.h>
+
+#include <wx/button.h>
+#include <wx/html/htmlwin.h>
+#include <wx/progdlg.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include "base/browser.h"
+#include "base/preferences.h"
+#include "modal_script.h"
+#include "model/stream.h"
+#include "test_util.h"
+#include "update/curl.h"
+#include "update/curl_progress_graph.h"
+#include "update/file_digest.h"
+#include "update/private_folder.h"
+#include "update/update.h"
+#include "update/update_dialog.h"
+#include "update/https_server.h"
+
+namespace {
+
+std::string Sha256Hex(const std::string& bytes)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+    std::string hex;
+    char two[3];
+    for (unsigned int i = 0; i < length; ++i) {
+        snprintf(two, sizeof two, "%02x", digest[i]);
+        hex += two;
+    }
+    return hex;
+}
+
+std::string ListOf(const std::string& updates)
+{
+    return "<?xml version=\"1.0\"?>\n<root>\n" + updates + "</root>\n";
+}
+
+std::string Entry(const std::string& version, const std::string& en, const std::string& attributes = "")
+{
+    return "<update version=\"" + version + "\"" + attributes + "><fr>Notes " + version + "</fr><en>" + en +
+           "</en></update>\n";
+}
+
+std::string ReadAll(const wxString& path)
+{
+    std::ifstream in(path.fn_str(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+int ModeOf(const wxString& path)
+{
+    struct stat info;
+    return lstat(path.fn_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
+}
+
+// A local HTTPS server with its own certificate, a private cache folder, and recorders in place of the
+// browser and the installer launch.
+class UpdateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string reason;
+        ASSERT_TRUE(server.Start(&reason)) << "the test HTTPS server did not start: " << reason;
+        CurlCaFile = wxString::FromUTF8(server.CaFile());
+        wxGetEnv("XDG_CACHE_HOME", &oldCache);
+        char folder[] = "/tmp/drevon2-cache-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        cacheDir = folder;
+        wxSetEnv("XDG_CACHE_HOME", cacheDir);
+        oldBrowser = BrowserLauncher;
+        oldInstaller = InstallerLauncher;
+        BrowserLauncher = [this](const wxString& url) {
+            opened.push_back(url);
+            return true;
+        };
+        InstallerLauncher = [this](const wxString& path) {
+            started.push_back(path);
+            return launchWorks;
+        };
+        PrefDisplayLanguage = DISPLAY_LANGUAGE_ENGLISH;
+    }
+    void TearDown() override
+    {
+        CurlCaFile.clear();
+        BrowserLauncher = oldBrowser;
+        InstallerLauncher = oldInstaller;
+        if (oldCache.empty())
+            wxUnsetEnv("XDG_CACHE_HOME");
+        else
+            wxSetEnv("XDG_CACHE_HOME", oldCache);
+        wxExecute("rm -rf " + cacheDir, wxEXEC_SYNC);
+        PrefDisplayLanguage = DISPLAY_LANGUAGE_ENGLISH;
+    }
+
+    DUpdate MakeUpdate(int interactive)
+    {
+        DUpdate update(wxString::FromUTF8(server.BaseUrl()), "download/", "Drevon2", "2.0.0 Beta",
+                       interactive);
+        // Short limits keep the slow cases quick; the program's own are 30 and 60 seconds.
+        update.listLimits.totalTimeout = 3;
+        update.installerLimits.lowSpeedBytes = 1000;
+        update.installerLimits.lowSpeedSeconds = 2;
+        return update;
+    }
+    void ServeList(const std::string& xml) { server.Serve("/download/Drevon2Update.xml", {200, xml}); }
+    void ServeInstaller(const HttpsAnswer& answer) { server.Serve("/download/Drevon2Setup.run", answer); }
+
+    HttpsServer server;
+    wxString cacheDir, oldCache;
+    std::function<bool(const wxString&)> oldBrowser, oldInstaller;
+    std::vector<wxString> opened, started;
+    bool launchWorks = true;
+};
+
+} // namespace
+
+TEST(UpdateVersions, CompareAsMajorMinorPatchThenSuffix)
+{
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        int expected;
+    } cases[] = {
+        {"2.0.1", "2.0.0 Beta", 1},
+        {"2.0.0", "2.0.0 Beta", 1},
+        {"2.0.0 RC1", "2.0.0 Beta", 1},
+        {"2.0.0 RC3", "2.0.0", -1},
+        {"2.1", "2.0.9", 1},
+        {"2.0.0 Beta", "2.0.0 Beta", 0},
+        {"2.x.0", "2.0.0", 0},
+        {"2.1.0", "2.0.1", 1},
+        {"1.9.0", "2.0.0 Beta", -1},
+        {"  2.0.0   RC2 x", "2.0.0 RC1", 1},
+        {"", "0.0.0", 0},
+        {"2..1", "2.0.1", 0},
+        {"99999999999.0.0", "0.0.0", 0},
+        {"2.0.0.9", "2.0.0", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DUpdate::CompareVersions(c.a, c.b), c.expected) << c.a << " against " << c.b;
+        EXPECT_EQ(DUpdate::CompareVersions(c.b, c.a), -c.expected) << c.b << " against " << c.a;
+    }
+}
+
+TEST_F(UpdateTest, ServedListsGiveTheNewerVersionsOrAFailure)
+{
+    const std::string big(2 * 1024 * 1024, 'x');
+    struct Case
+    {
+        const char* name;
+        HttpsAnswer answer;
+        int expected;
+        std::vector<wxString> versions;
+    } cases[] = {
+        {"newer first",
+         {200, ListOf(Entry("2.1.0", "b") + Entry("2.0.1", "a") + Entry("1.9.0", "z"))},
+         1,
+         {"2.1.0", "2.0.1"}},
+        {"same version", {200, ListOf(Entry("2.0.0 Beta", "same"))}, 0, {}},
+        {"oldest first", {200, ListOf(Entry("1.9.0", "z") + Entry("2.0.1", "a"))}, 0, {}},
+        {"no version first", {200, ListOf("<update><en>x</en></update>" + Entry("2.0.1", "a"))}, 0, {}},
+        {"malformed", {200, "<root><update version=\"2.1.0\">"}, -1, {}},
+        {"no root", {200, "<list>" + Entry("2.1.0", "b") + "</list>"}, -1, {}},
+        {"no update", {200, "<root><other/></root>"}, -1, {}},
+        {"too large", {200, "<root>" + big + "</root>"}, -1, {}},
+        {"too large, no length", {200, "<root>" + big + "</root>", "", false}, -1, {}},
+        {"slow", {200, ListOf(Entry("2.1.0", "b")), "", true, 8, 800}, -1, {}},
+        {"not found", {404, ListOf(Entry("2.1.0", "b"))}, -1, {}},
+        {"server error", {500, ListOf(Entry("2.1.0", "b"))}, -1, {}},
+        {"redirect to http",
+         {302, "", "Location: http://127.0.0.1:" + std::to_string(server.Port()) + "/plain.xml\r\n"},
+         -1,
+         {}},
+        {"redirect to https", {302, "", "Location: " + server.BaseUrl() + "moved.xml\r\n"}, 1, {"3.0.0"}},
+    };
+    server.Serve("/moved.xml", {200, ListOf(Entry("3.0.0", "moved"))});
+    server.Serve("/plain.xml", {200, ListOf(Entry("3.0.0", "plain"))});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Serve("/download/Drevon2Update.xml", c.answer);
+        DUpdate update = MakeUpdate(1);
+        EXPECT_EQ(update.Check(), c.expected);
+        EXPECT_EQ(std::vector<wxString>(update.Versions().begin(), update.Versions().end()), c.versions);
+    }
+    EXPECT_EQ(server.Requests("/plain.xml"), 0) << "a redirection to http must not be followed";
+}
+
+TEST_F(UpdateTest, NotesFollowTheDisplayLanguageAndAMissingOneIsEmpty)
+{
+    ServeList(
+        ListOf(Entry("2.1.0", "English notes") + "<update version=\"2.0.5\"><fr>Seulement</fr></update>"));
+    DUpdate english = MakeUpdate(1);
+    ASSERT_EQ(english.Check(), 1);
+    EXPECT_EQ(english.Notes()[0], "English notes");
+    EXPECT_EQ(english.Notes()[1], "");
+    PrefDisplayLanguage = DISPLAY_LANGUAGE_FRENCH;
+    DUpdate french = MakeUpdate(1);
+    ASSERT_EQ(french.Check(), 1);
+    EXPECT_EQ(french.Notes()[0], "Notes 2.1.0");
+    EXPECT_EQ(french.Notes()[1], "Seulement");
+    EXPECT_TRUE(french.OpenWebsite());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], wxString::FromUTF8(server.BaseUrl()) + "fr/logiciels/drevon2/");
+}
+
+TEST_F(UpdateTest, TheMenuCheckReportsEveryOutcomeAndTheStartUpCheckIsQuiet)
+{
+    {
+        ModalScript script;
+        script.Answer(wxID_OK);
+        DUpdate update = MakeUpdate(1);
+        EXPECT_EQ(update.Run(), -1);
+        ASSERT_EQ(script.Count(), 2);
+        EXPECT_EQ(script.seen[0], "Drevon2 - Update Error");
+        EXPECT_EQ(script.seen[1], "Unable to reach the Internet server.\n" +
+                                      wxString::FromUTF8(server.BaseUrl()) + "\n\nTry later.");
+    }
+    ServeList(ListOf(Entry("1.0.0", "old")));
+    {
+        ModalScript script;
+        script.Answer(wxID_OK);
+        DUpdate update = MakeUpdate(1);
+        EXPECT_EQ(update.Run(), 0);
+        EXPECT_EQ(script.seen, (std::vector<wxString>{"Drevon2 - Update", "No update available."}));
+    }
+    {
+        ModalScript script; // any dialog fails the test
+        DUpdate quiet = MakeUpdate(0);
+        EXPECT_EQ(quiet.Run(), 0);
+        server.Serve("/download/Drevon2Update.xml", {500, "down"});
+        DUpdate failing = MakeUpdate(0);
+        EXPECT_EQ(failing.Run(), -1);
+        EXPECT_EQ(script.Count(), 0);
+    }
+}
+
+TEST_F(UpdateTest, TheDialogOffersItsAnswersAndShowsServerTextAsText)
+{
+    ServeList(ListOf(Entry("2.1.0", "&lt;a href='http://evil/'&gt;click&lt;/a&gt; &amp; more") +
+                     Entry("2.0.1 <b>x</b>", "older")));
+    struct Case
+    {
+        int interactive;
+        wxWindowID button;
+        int expected;
+    } cases[] = {{0, wxID_PREFERENCES, 3}, {0, wxID_OK, 1}, {0, wxID_OPEN, 2},
+                 {0, wxID_CANCEL, 0},      {1, wxID_OK, 1}, {1, wxID_CANCEL, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        DUpdate update = MakeUpdate(c.interactive);
+        ASSERT_EQ(update.Check(), 1);
+        ModalScript script;
+        script.Script(
+            [&](wxDialog* dialog) {
+                EXPECT_EQ(dialog->GetTitle(), "Software Update");
+                auto* dontAsk = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_PREFERENCES));
+                auto* later = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_CANCEL));
+                ASSERT_TRUE(dontAsk && later);
+                EXPECT_EQ(dontAsk->IsShown(), c.interactive == 0);
+                EXPECT_EQ(later->GetLabel(), c.interactive ? "Cancel" : "Later");
+                auto* notes = FindChild<wxHtmlWindow>(dialog);
+                ASSERT_NE(notes, nullptr);
+                const wxString shown = notes->ToText();
+                EXPECT_NE(shown.Find("<a href='http://evil/'>click</a> & more"), wxNOT_FOUND) << shown;
+                EXPECT_NE(shown.Find("Version 2.0.1 <b>x</b>"), wxNOT_FOUND) << shown;
+                EXPECT_TRUE(PressButton(dialog, c.button));
+            },
+            ModalScript::Is<DUpdateDialog>());
+        EXPECT_EQ(update.AskUser(), c.expected);
+        EXPECT_EQ(script.Count(), 1);
+    }
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(UpdateTest, OnlyAnInstallerThatMatchesItsChecksumIsStarted)
+{
+    const std::string installer = "#!/bin/sh\necho installing\n" + std::string(300000, '#');
+    struct Case
+    {
+        const char* name;
+        std::string digestAttribute;
+        HttpsAnswer answer;
+        bool launches;
+        int expected;
+        bool fileKept;
+        const char* message; // start of the message shown, or empty
+    } cases[] = {
+        {"right checksum", " sha256=\"" + Sha256Hex(installer) + "\"", {200, installer}, true, 1, true, ""},
+        {"right checksum, capitals",
+         " sha256=\"" + wxString(Sha256Hex(installer)).Upper().ToStdString() + "\"",
+         {200, installer},
+         true,
+         1,
+         true,
+         ""},
+        {"wrong checksum",
+         " sha256=\"" + Sha256Hex(installer + "x") + "\"",
+         {200, installer},
+         false,
+         -2,
+         false,
+         "The downloaded installation program is damaged"},
+        {"no checksum", "", {200, installer}, false, -3, true, "The installation program was saved as:"},
+        {"not found",
+         " sha256=\"" + Sha256Hex(installer) + "\"",
+         {404, "missing"},
+         false,
+         -2,
+         false,
+         "Unable to download installation program!"},
+        {"stalled",
+         " sha256=\"" + Sha256Hex(installer) + "\"",
+         {200, installer, "", true, 100, 400},
+         false,
+         -2,
+         false,
+         "Unable to download installation program!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        started.clear();
+        ServeList(ListOf(Entry("2.1.0", "new", c.digestAttribute)));
+        ServeInstaller(c.answer);
+        DUpdate update = MakeUpdate(1);
+        ASSERT_EQ(update.Check(), 1);
+        ModalScript script;
+        script.Answer(wxID_OK);
+        EXPECT_EQ(update.DownloadAndLaunch(), c.expected);
+        const wxString local = update.TempFolder() + "Drevon2Setup.run";
+        EXPECT_EQ(started.size(), c.launches ? 1u : 0u);
+        if (c.launches) {
+            EXPECT_EQ(started[0], local);
+        }
+        EXPECT_EQ(wxFileExists(local), c.fileKept);
+        if (c.fileKept) {
+            EXPECT_EQ(ReadAll(local), installer);
+            EXPECT_EQ(ModeOf(local), 0600);
+        }
+        EXPECT_EQ(ModeOf(update.TempFolder()), 0700);
+        if (*c.message) {
+            ASSERT_EQ(script.Count(), 2);
+            EXPECT_TRUE(script.seen[1].StartsWith(c.message)) << script.seen[1];
+            if (!c.fileKept)
+                EXPECT_EQ(script.seen[1].Find(local), wxNOT_FOUND);
+            else
+                EXPECT_NE(script.seen[1].Find(local), wxNOT_FOUND);
+        } else {
+            EXPECT_EQ(script.Count(), 0);
+        }
+    }
+    launchWorks = false;
+    ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
+    ServeInstaller({200, installer});
+    DUpdate update = MakeUpdate(1);
+    ASSERT_EQ(update.Check(), 1);
+    ModalScript script;
+    script.Answer(wxID_OK);
+    EXPECT_EQ(update.DownloadAndLaunch(), -3);
+    EXPECT_EQ(script.seen.back(), "Unable to launch update program!\n\nYou may try later.");
+}
+
+TEST_F(UpdateTest, CancellingTheDownloadLeavesNoFile)
+{
+    const std::string installer(400000, 'i');
+    ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
+    ServeInstaller({200, installer, "", true, 4000, 30});
+    DUpdate update = MakeUpdate(1);
+    ASSERT_EQ(update.Check(), 1);
+    // The progress dialog is not a modal dialog: its Cancel button is pressed while the transfer runs.
+    wxTimer presser;
+    int pressed = 0;
+    presser.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* progress = dynamic_cast<wxGenericProgressDialog*>(window))
+                if (PressButton(progress, wxID_CANCEL)) ++pressed;
+    });
+    presser.Start(100);
+    ModalScript script; // a cancel shows no message
+    EXPECT_EQ(update.DownloadAndLaunch(), 0);
+    presser.Stop();
+    EXPECT_GT(pressed, 0);
+    EXPECT_FALSE(wxFileExists(update.TempFolder() + "Drevon2Setup.run"));
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(script.Count(), 0);
+}
+
+TEST_F(UpdateTest, NothingIsDownloadedWithoutANewerVersion)
+{
+    ModalScript script;
+    script.Answer(wxID_OK);
+    DUpdate update = MakeUpdate(1);
+    EXPECT_EQ(update.DownloadAndLaunch(), -1);
+    EXPECT_EQ(script.seen, (std::vector<wxString>{"Error", "Initialization error!\n\nYou may try later."}));
+    EXPECT_FALSE(update.OpenWebsite());
+    EXPECT_EQ(update.AskUser(), -1);
+    EXPECT_EQ(server.Requests("/download/Drevon2Setup.run"), 0);
+}
+
+TEST(UpdateProgress, PercentagesStayWithinTheGauge)
+{
+    EXPECT_EQ(ProgressPercent(0, 5000), 0);
+    EXPECT_EQ(ProgressPercent(100000000, 99999999), 99);
+    EXPECT_EQ(ProgressPercent(100000000, 100000000), 100);
+    EXPECT_EQ(ProgressPercent(4000000000u, 3999999999u), 99);
+    EXPECT_EQ(ProgressPercent(100, 250), 100);
+    DCurlProgressGraph graph("Update", "Downloading installation program...");
+    EXPECT_TRUE(graph.Show(0, 123));
+    EXPECT_TRUE(graph.Show(1000, 500));
+    EXPECT_EQ(graph.GetValue(), 50);
+    EXPECT_TRUE(graph.Show(1000, 5000));
+}
+
+TEST(UpdatePrivateFiles, DownloadsGoOnlyWhereOnlyTheUserReaches)
+{
+    char folder[] = "/tmp/drevon2-private-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const wxString base(folder);
+    wxString reason;
+    const wxString made = MakePrivateFolder(base + "/a/b", &reason);
+    ASSERT_EQ(made, base + "/a/b/") << reason;
+    EXPECT_EQ(ModeOf(base + "/a/b"), 0700);
+    chmod((base + "/a/b").fn_str(), 0755);
+    EXPECT_EQ(MakePrivateFolder(base + "/a/b", &reason), made);
+    EXPECT_EQ(ModeOf(base + "/a/b"), 0700);
+    ASSERT_EQ(symlink((base + "/a/b").fn_str(), (base + "/link").fn_str()), 0);
+    EXPECT_TRUE(MakePrivateFolder(base + "/link", &reason).empty());
+    EXPECT_FALSE(reason.empty());
+
+    const wxString file = made + "setup.run";
+    EXPECT_TRUE(CreatePrivateFile(file, &reason));
+    EXPECT_EQ(ModeOf(file), 0600);
+    EXPECT_TRUE(CreatePrivateFile(file, &reason)) << "an older download is replaced";
+    const wxString target = base + "/elsewhere";
+    ASSERT_EQ(symlink(target.fn_str(), (made + "trap.run").fn_str()), 0);
+    EXPECT_FALSE(CreatePrivateFile(made + "trap.run", &reason));
+    EXPECT_FALSE(wxFileExists(target));
+    wxExecute("rm -rf " + base, wxEXEC_SYNC);
+}
+
+TEST(UpdateDigest, MatchesOnlyTheWholeDigest)
+{
+    TempFile file("setup.run");
+    file.Write("abc");
+    const wxString digest = FileSha256(file.Path());
+    EXPECT_EQ(digest, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_TRUE(SameDigest(" BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD ", digest));
+    EXPECT_FALSE(SameDigest("ba7816bf", digest));
+    EXPECT_FALSE(SameDigest("", ""));
+    EXPECT_TRUE(FileSha256("/nonexistent/file").empty());
+}
