@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <wx/cmdline.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
@@ -14,14 +15,25 @@
 #include "shapes/register_all.h"
 
 MyFrame* MainFrame = nullptr;
+bool HandedOverToRunningInstance = false;
 
 bool MyApp::OnInit()
 {
     if (!wxApp::OnInit()) return false;
+    // Built from the executable's name before the program's own names replace it, so that
+    // differently named copies do not see each other.
+    const wxString address = SingleInstanceAddress(GetAppName());
     SetAppName(AppName);
     SetVendorName(VendorName);
     SetVendorDisplayName(VendorName);
+    // Before the probe, so that a start that hands over still makes the missing folders.
     InitPaths(AppName, VendorName);
+    const wxString argument = argc > 1 ? argv[1] : wxString();
+    if (!address.empty() && SendToRunningInstance(address, "open", HandOverText(argument))) {
+        HandedOverToRunningInstance = true;
+        return false;
+    }
+    if (!address.empty()) server.Create(address);
 
     RegisterAllFactories();
     CreateDrawingResources();
@@ -33,11 +45,19 @@ bool MyApp::OnInit()
     if (PrefFrameMaximized) MainFrame->Maximize();
     SetTopWindow(MainFrame);
     MainFrame->Show();
+    server.SetTarget(MainFrame);
     return true;
+}
+
+void MyApp::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    wxApp::OnInitCmdLine(parser);
+    parser.AddParam(_("file"), wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
 }
 
 int MyApp::OnExit()
 {
+    server.SetTarget(nullptr);
     MainFrame = nullptr;
     wxString error;
     if (!SaveSettings(&error)) wxLogError("%s", error);

@@ -3,6 +3,8 @@
 
 #include <wx/app.h>
 
+#include "app/single_instance.h"
+
 class MyFrame;
 
 class MyApp : public wxApp
@@ -10,7 +12,15 @@ class MyApp : public wxApp
 public:
     bool OnInit() override;
     int OnExit() override;
+    // One optional argument: the document or model to open.
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+
+    // The running copy's end of the single-instance service; the main frame takes its requests.
+    DIpcServer server;
 };
+
+// Set when this start handed its command line to a running copy and ended (it then exits with 0).
+extern bool HandedOverToRunningInstance;
 
 wxDECLARE_APP(MyApp);
 

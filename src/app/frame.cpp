@@ -1,6 +1,7 @@
 #include "app/frame.h"
 
 #include "app/app.h"
+#include "base/events.h"
 #include "base/main_window.h"
 #include "canvas/input_loop.h"
 
@@ -10,6 +11,9 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     CreateStatusBar(1);
     SetMainWindow(this);
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::OnClose, this);
+    // A later start of the program came to this window: it comes to the front. Opening the
+    // handed-over path belongs to the file commands.
+    Bind(EVT_IPC_OPEN, [this](wxCommandEvent&) { Raise(); });
 }
 
 void MyFrame::OnClose(wxCloseEvent& event)

@@ -1,4 +1,14 @@
 // The program's entry point.
+#include <cstdlib>
+
 #include "app/app.h"
 
-wxIMPLEMENT_APP(MyApp);
+wxIMPLEMENT_APP_NO_MAIN(MyApp);
+
+int main(int argc, char** argv)
+{
+    // Pointer warping, XTest and the canvas overlay need X11 (XWayland provides it on Wayland).
+    setenv("GDK_BACKEND", "x11", 0);
+    const int result = wxEntry(argc, argv);
+    return HandedOverToRunningInstance ? 0 : result;
+}

@@ -2,6 +2,7 @@
 
 wxDEFINE_EVENT(EVT_PANE_COMMAND, wxCommandEvent);
 wxDEFINE_EVENT(EVT_OVERLAY_REDRAW, wxCommandEvent);
+wxDEFINE_EVENT(EVT_IPC_OPEN, wxCommandEvent);
 
 void QueuePaneCommand(wxEvtHandler* target, int id, int value, long extra, TData* object)
 {

@@ -1,4 +1,4 @@
-// The program's own command events. Both are always queued, so that the command runs after the
+// The program's own command events. All are always queued, so that the command runs after the
 // handler that posted it has returned.
 #pragma once
 
@@ -13,6 +13,9 @@ wxDECLARE_EVENT(EVT_PANE_COMMAND, wxCommandEvent);
 // Queued by the canvas to itself with ID_OVERLAY_REDRAW after a scroll, so that the objects on its
 // overlay are drawn again once the scrolled window has repainted. Carries nothing else.
 wxDECLARE_EVENT(EVT_OVERLAY_REDRAW, wxCommandEvent);
+// A later start of the program handed its command line over: id wxID_OPEN, the string is the path
+// to open (absolute, a regular file) or a text of at most one character (raise the window only).
+wxDECLARE_EVENT(EVT_IPC_OPEN, wxCommandEvent);
 
 // Queues an EVT_PANE_COMMAND carrying the four values on target; nothing for a null target.
 void QueuePaneCommand(wxEvtHandler* target, int id, int value = 0, long extra = 0, TData* object = nullptr);

@@ -1,0 +1,359 @@
+#include "app/single_instance.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/evtloopsrc.h>
+#include <wx/filename.h>
+#include <wx/modalhook.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include "base/events.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// Longer requests are not paths anyone would hand over.
+constexpr size_t MaxRequestBytes = 64 * 1024;
+// How long the running copy waits for a connected peer to finish its request.
+constexpr int ServerReadTimeoutMs = 2000;
+
+class TFd
+{
+public:
+    explicit TFd(int fd) : m_fd(fd) {}
+    ~TFd()
+    {
+        if (m_fd >= 0) close(m_fd);
+    }
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+bool IsPrivateFolder(const wxString& path)
+{
+    struct stat info = {};
+    // lstat: a link is refused, whatever it points to.
+    if (lstat(path.fn_str(), &info) != 0) return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
+}
+
+bool MakeSocketAddress(const wxString& path, sockaddr_un& address, socklen_t& length)
+{
+    const wxCharBuffer bytes = path.fn_str();
+    const size_t size = bytes.data() ? strlen(bytes.data()) : 0;
+    if (size == 0 || size >= sizeof address.sun_path) return false;
+    memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    memcpy(address.sun_path, bytes.data(), size + 1);
+    length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + size + 1);
+    return true;
+}
+
+int RemainingMs(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+bool WaitFor(int fd, short events, Clock::time_point deadline)
+{
+    for (;;) {
+        pollfd entry = {fd, events, 0};
+        const int result = poll(&entry, 1, RemainingMs(deadline));
+        if (result > 0) return true;
+        if (result == 0 || errno != EINTR) return false;
+    }
+}
+
+bool PeerIsThisUser(int fd)
+{
+    ucred credentials = {};
+    socklen_t size = sizeof credentials;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && size == sizeof credentials &&
+           credentials.uid == geteuid();
+}
+
+bool WriteAll(int fd, const std::string& bytes, Clock::time_point deadline)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!WaitFor(fd, POLLOUT, deadline)) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A modal dialog of the toolkit's own loop, or one a hook was told of (message boxes run a
+// native loop that the dialog object does not report).
+int HookedModalDepth = 0;
+
+bool AModalDialogIsShown()
+{
+    if (HookedModalDepth > 0) return true;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window))
+            if (dialog->IsModal()) return true;
+    return false;
+}
+} // namespace
+
+wxString SingleInstanceAddress(const wxString& programName)
+{
+    wxString folder;
+    wxString runtime;
+    if (wxGetEnv("XDG_RUNTIME_DIR", &runtime) && runtime.StartsWith("/") && IsPrivateFolder(runtime)) {
+        folder = runtime;
+    } else {
+        folder = wxFileName::GetTempDir() +
+                 wxString::Format("/drevon2-%lu", static_cast<unsigned long>(geteuid()));
+        mkdir(folder.fn_str(), 0700);
+        if (!IsPrivateFolder(folder)) return wxString();
+    }
+    wxString name = programName + "-" + wxGetUserId();
+    name.Replace("/", "_");
+    const wxString path = folder + "/" + name;
+    sockaddr_un address;
+    socklen_t length;
+    return MakeSocketAddress(path, address, length) ? path : wxString();
+}
+
+wxString HandOverText(const wxString& argument)
+{
+    if (argument.length() <= 1) return argument;
+    wxFileName name(argument);
+    name.MakeAbsolute();
+    return name.GetFullPath();
+}
+
+bool SendToRunningInstance(const wxString& address, const wxString& topic, const wxString& data,
+                           int timeoutMs)
+{
+    sockaddr_un socketAddress;
+    socklen_t length;
+    if (!MakeSocketAddress(address, socketAddress, length)) return false;
+    TFd socketFd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    const int fd = socketFd.Get();
+    if (fd < 0) return false;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&socketAddress), length) != 0) {
+        if (errno != EINPROGRESS || !WaitFor(fd, POLLOUT, deadline)) return false;
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) return false;
+    }
+    // Only a copy run by the same user may take the request.
+    if (!PeerIsThisUser(fd)) return false;
+    std::string request(topic.utf8_str().data());
+    request.push_back('\0');
+    request += data.utf8_str().data();
+    if (!WriteAll(fd, request, deadline)) return false;
+    shutdown(fd, SHUT_WR);
+    // The answer says the copy is alive and read the request; one that does not answer in time
+    // is taken for hung, and this start goes on by itself.
+    while (WaitFor(fd, POLLIN, deadline)) {
+        char answer = 0;
+        const ssize_t n = recv(fd, &answer, 1, 0);
+        if (n == 1) return true;
+        if (n == 0 || (errno != EINTR && errno != EAGAIN)) return false;
+    }
+    return false;
+}
+
+class DIpcServer::TSocketHandler : public wxEventLoopSourceHandler
+{
+public:
+    explicit TSocketHandler(DIpcServer& server) : m_server(server) {}
+    void OnReadWaiting() override { m_server.AcceptConnections(); }
+    void OnWriteWaiting() override {}
+    void OnExceptionWaiting() override { m_server.AcceptConnections(); }
+
+private:
+    DIpcServer& m_server;
+};
+
+class DIpcServer::TModalWatch : public wxModalDialogHook
+{
+public:
+    explicit TModalWatch(DIpcServer& server) : m_server(server) { Register(); }
+    ~TModalWatch() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog*) override
+    {
+        ++HookedModalDepth;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override
+    {
+        if (HookedModalDepth > 0) --HookedModalDepth;
+        // The requests held back during the dialog go out once it is gone.
+        if (!m_server.m_pending.empty()) m_server.ScheduleDelivery();
+    }
+
+private:
+    DIpcServer& m_server;
+};
+
+DIpcServer::DIpcServer()
+{
+    Bind(EVT_IPC_OPEN, &DIpcServer::OnDeliver, this);
+}
+
+DIpcServer::~DIpcServer()
+{
+    delete m_source;
+    if (m_socket >= 0) {
+        close(m_socket);
+        // Removed only while it is still this server's socket, not a later copy's.
+        struct stat info = {};
+        if (lstat(m_address.fn_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_ino == m_inode)
+            unlink(m_address.fn_str());
+    }
+}
+
+bool DIpcServer::Create(const wxString& address)
+{
+    if (m_socket >= 0) return false;
+    sockaddr_un socketAddress;
+    socklen_t length;
+    if (!MakeSocketAddress(address, socketAddress, length)) return false;
+    struct stat info = {};
+    if (lstat(address.fn_str(), &info) == 0) {
+        // A socket left by a copy that ended without removing it; anything else is not ours.
+        if (!S_ISSOCK(info.st_mode) || info.st_uid != geteuid()) return false;
+        unlink(address.fn_str());
+    }
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    const mode_t oldMask = umask(077);
+    const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&socketAddress), length) == 0;
+    umask(oldMask);
+    if (!bound || chmod(address.fn_str(), 0600) != 0 || listen(fd, 16) != 0 ||
+        lstat(address.fn_str(), &info) != 0) {
+        if (bound) unlink(address.fn_str());
+        close(fd);
+        return false;
+    }
+    m_handler = std::make_unique<TSocketHandler>(*this);
+    m_source =
+        wxEventLoopBase::AddSourceForFD(fd, m_handler.get(), wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION);
+    if (!m_source) {
+        unlink(address.fn_str());
+        close(fd);
+        return false;
+    }
+    m_socket = fd;
+    m_address = address;
+    m_inode = info.st_ino;
+    m_modalWatch = std::make_unique<TModalWatch>(*this);
+    return true;
+}
+
+void DIpcServer::SetTarget(wxEvtHandler* target)
+{
+    m_target = target;
+    if (m_target && !m_pending.empty()) ScheduleDelivery();
+}
+
+void DIpcServer::AcceptConnections()
+{
+    for (;;) {
+        const int connection = accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (connection < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        TFd guard(connection);
+        HandleConnection(connection);
+    }
+}
+
+void DIpcServer::HandleConnection(int connection)
+{
+    if (!PeerIsThisUser(connection)) return;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ServerReadTimeoutMs);
+    std::string request;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = recv(connection, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            request.append(buffer, static_cast<size_t>(n));
+            if (request.size() > MaxRequestBytes) return;
+        } else if (n == 0) {
+            break;
+        } else if (errno == EINTR) {
+            continue;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (!WaitFor(connection, POLLIN, deadline)) return;
+        } else {
+            return;
+        }
+    }
+    bool taken = false;
+    const size_t end = request.find('\0');
+    if (end != std::string::npos && request.find('\0', end + 1) == std::string::npos) {
+        const wxString topic = wxString::FromUTF8(request.data(), end);
+        const std::string dataBytes = request.substr(end + 1);
+        const wxString data = wxString::FromUTF8(dataBytes.data(), dataBytes.size());
+        // Bytes that are not UTF-8 decode to nothing and are refused.
+        if (data.empty() == dataBytes.empty()) taken = OnExec(topic, data);
+    }
+    WriteAll(connection, taken ? "1" : "0", deadline);
+}
+
+bool DIpcServer::OnExec(const wxString& topic, const wxString& data)
+{
+    if (topic != "open") return false;
+    if (data.length() > 1) {
+        // Only a file the user could have opened from the menu: an absolute path of a regular file.
+        if (!data.StartsWith("/")) return false;
+        struct stat info = {};
+        if (stat(data.fn_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    }
+    m_pending.push_back(data);
+    ScheduleDelivery();
+    return true;
+}
+
+void DIpcServer::ScheduleDelivery()
+{
+    if (m_deliveryScheduled) return;
+    m_deliveryScheduled = true;
+    QueueEvent(new wxCommandEvent(EVT_IPC_OPEN, wxID_OPEN));
+}
+
+void DIpcServer::OnDeliver(wxCommandEvent&)
+{
+    m_deliveryScheduled = false;
+    // Held back until the frame exists and no modal dialog would see the document open under it.
+    if (!m_target || m_pending.empty() || AModalDialogIsShown()) return;
+    wxCommandEvent event(EVT_IPC_OPEN, wxID_OPEN);
+    event.SetString(m_pending.front());
+    m_pending.pop_front();
+    // One at a time: the frame's handler may open a dialog of its own.
+    if (!m_pending.empty()) ScheduleDelivery();
+    m_target->ProcessEvent(event);
+}

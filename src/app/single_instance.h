@@ -1,0 +1,68 @@
+// One running copy of the program per user: a later start hands its command line to the running
+// copy over a Unix-domain socket private to the user and ends.
+#pragma once
+
+#include <deque>
+#include <memory>
+
+#include <wx/event.h>
+#include <wx/string.h>
+
+class wxEventLoopSource;
+
+// The socket path for the program of that base name and the current user: in $XDG_RUNTIME_DIR
+// when it is the user's own private folder, else in a private folder of the user's under the
+// temporary folder, made when missing. Empty when no such folder can be had safely (then the
+// program runs without the service).
+wxString SingleInstanceAddress(const wxString& programName);
+
+// The text a start hands over for its first argument: a path made absolute, an empty or
+// one-character text as it is.
+wxString HandOverText(const wxString& argument);
+
+// Asks the running copy at the address to take the request. True when it answered (the caller
+// then ends); false when none runs or it did not answer within the time-out.
+bool SendToRunningInstance(const wxString& address, const wxString& topic, const wxString& data,
+                           int timeoutMs = 3000);
+
+// The running copy's end. Requests on topic "open" from the same user become EVT_IPC_OPEN events
+// for the target; requests that arrive while a modal dialog is shown, or before there is a
+// target, wait until the target can take them.
+class DIpcServer : public wxEvtHandler
+{
+public:
+    DIpcServer();
+    ~DIpcServer() override;
+    DIpcServer(const DIpcServer&) = delete;
+    DIpcServer& operator=(const DIpcServer&) = delete;
+
+    // Listens at the address; false when the socket cannot be made (a file that is not a socket
+    // is never replaced).
+    bool Create(const wxString& address);
+    bool IsListening() const { return m_socket >= 0; }
+    // Where the events go (the main frame); null holds them back.
+    void SetTarget(wxEvtHandler* target);
+    // Requests taken and not yet delivered.
+    size_t PendingCount() const { return m_pending.size(); }
+
+    // The answer to one request; true when it was taken.
+    bool OnExec(const wxString& topic, const wxString& data);
+
+private:
+    class TSocketHandler;
+    class TModalWatch;
+    void AcceptConnections();
+    void HandleConnection(int connection);
+    void OnDeliver(wxCommandEvent& event);
+    void ScheduleDelivery();
+
+    int m_socket = -1;
+    wxString m_address;
+    unsigned long m_inode = 0;
+    wxEventLoopSource* m_source = nullptr;
+    std::unique_ptr<TSocketHandler> m_handler;
+    std::unique_ptr<TModalWatch> m_modalWatch;
+    wxEvtHandler* m_target = nullptr;
+    std::deque<wxString> m_pending;
+    bool m_deliveryScheduled = false;
+};

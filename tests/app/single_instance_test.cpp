@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/process.h>
+#include <wx/utils.h>
+
+#include "app/single_instance.h"
+#include "base/events.h"
+#include "environment.h"
+#include "modal_script.h"
+
+namespace {
+using namespace std::chrono_literals;
+
+// Keeps every EVT_IPC_OPEN that reaches the frame's place.
+struct Recorder : wxEvtHandler
+{
+    Recorder()
+    {
+        Bind(EVT_IPC_OPEN, [this](wxCommandEvent& event) {
+            ids.push_back(event.GetId());
+            texts.push_back(event.GetString());
+        });
+    }
+    std::vector<int> ids;
+    std::vector<wxString> texts;
+};
+
+void PumpEvents(std::chrono::milliseconds time)
+{
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+// Runs the work on a thread while this thread serves the event loop (the server answers there).
+template <typename Work> void WhileServing(Work work)
+{
+    std::atomic<bool> done{false};
+    std::thread thread([&] {
+        work();
+        done = true;
+    });
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!done && std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(2ms);
+    }
+    thread.join();
+}
+
+bool FillAddress(const wxString& path, sockaddr_un& address)
+{
+    memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    const std::string bytes(path.fn_str());
+    if (bytes.size() >= sizeof address.sun_path) return false;
+    memcpy(address.sun_path, bytes.c_str(), bytes.size() + 1);
+    return true;
+}
+
+// A client of its own: sends the raw request and returns the answer byte ('\0' for none).
+char Ask(const wxString& path, const std::string& request)
+{
+    sockaddr_un address;
+    if (!FillAddress(path, address)) return 0;
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    char answer = 0;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        send(fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) {
+        shutdown(fd, SHUT_WR);
+        pollfd entry = {fd, POLLIN, 0};
+        if (poll(&entry, 1, 5000) == 1 && recv(fd, &answer, 1, 0) != 1) answer = 0;
+    }
+    close(fd);
+    return answer;
+}
+
+std::string Request(const char* topic, const std::string& data)
+{
+    return std::string(topic) + '\0' + data;
+}
+
+// The type and permission bits, 0 when there is nothing at the path.
+unsigned ModeOf(const wxString& path)
+{
+    struct stat info = {};
+    if (lstat(path.fn_str(), &info) != 0) return 0;
+    return info.st_mode;
+}
+
+// The inodes of the TCP sockets listening on this machine.
+std::set<std::string> ListeningTcpInodes()
+{
+    std::set<std::string> inodes;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >>
+                inode;
+            if (state == "0A") inodes.insert(inode);
+        }
+    }
+    return inodes;
+}
+
+// The socket inodes this process holds.
+std::set<std::string> OwnSocketInodes()
+{
+    std::set<std::string> inodes;
+    wxDir fds("/proc/self/fd");
+    wxString name;
+    for (bool more = fds.GetFirst(&name); more; more = fds.GetNext(&name)) {
+        char target[256] = {};
+        const ssize_t n = readlink(("/proc/self/fd/" + name).fn_str(), target, sizeof target - 1);
+        const std::string link(target, n > 0 ? size_t(n) : 0);
+        if (link.rfind("socket:[", 0) == 0) inodes.insert(link.substr(8, link.size() - 9));
+    }
+    return inodes;
+}
+
+class SingleInstanceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_address = SingleInstanceAddress("drevon2");
+        ASSERT_FALSE(m_address.empty());
+        m_file = m_home.Path() + "/plan.dv1";
+        std::ofstream(std::string(m_file.fn_str())) << "PAGE\n";
+    }
+
+    CleanHome m_home;
+    wxString m_address;
+    wxString m_file;
+};
+} // namespace
+
+TEST_F(SingleInstanceTest, AddressIsInTheUsersPrivateRuntimeFolderOrAPrivateFolderOfItsOwn)
+{
+    EXPECT_EQ(m_address, m_home.Path() + "/run/drevon2-" + wxGetUserId());
+    // Another executable name is another service.
+    EXPECT_EQ(SingleInstanceAddress("Draw"), m_home.Path() + "/run/Draw-" + wxGetUserId());
+
+    ScopedEnvironment environment("TMPDIR", m_home.Path());
+    const wxString own = m_home.Path() + wxString::Format("/drevon2-%u", unsigned(geteuid()));
+    const wxString expected = own + "/drevon2-" + wxGetUserId();
+    // A runtime folder that others can enter is not used.
+    chmod((m_home.Path() + "/run").fn_str(), 0755);
+    EXPECT_EQ(SingleInstanceAddress("drevon2"), expected);
+    EXPECT_EQ(ModeOf(own), S_IFDIR | 0700u);
+    unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(SingleInstanceAddress("drevon2"), expected);
+
+    // A fallback folder that is open to others, or a link, is refused rather than used.
+    chmod(own.fn_str(), 0755);
+    EXPECT_EQ(SingleInstanceAddress("drevon2"), "");
+    rmdir(own.fn_str());
+    ASSERT_EQ(symlink((m_home.Path() + "/run").fn_str(), own.fn_str()), 0);
+    chmod((m_home.Path() + "/run").fn_str(), 0700);
+    EXPECT_EQ(SingleInstanceAddress("drevon2"), "");
+    // A name too long for a socket address gives no service.
+    EXPECT_EQ(SingleInstanceAddress(wxString('d', 200)), "");
+}
+
+TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOfRegularFilesOnTopicOpen)
+{
+    const wxString folder = m_home.Path() + "/folder";
+    const wxString fifo = m_home.Path() + "/pipe.dv1";
+    wxFileName::Mkdir(folder, 0700);
+    ASSERT_EQ(mkfifo(fifo.fn_str(), 0600), 0);
+    const std::set<std::string> before = OwnSocketInodes();
+
+    DIpcServer server;
+    ASSERT_TRUE(server.Create(m_address));
+    EXPECT_EQ(ModeOf(m_address), S_IFSOCK | 0600u); // a socket, for the user alone
+    Recorder frame;
+    server.SetTarget(&frame);
+
+    const std::string file(m_file.utf8_str());
+    const struct
+    {
+        std::string request;
+        char answer;
+    } cases[] = {
+        {Request("open", file), '1'},
+        {Request("open", ""), '1'},
+        {Request("open", "x"), '1'},
+        {Request("open", "plan.dv1"), '0'},
+        {Request("open", "../home/plan.dv1"), '0'},
+        {Request("open", std::string(folder.utf8_str())), '0'},
+        {Request("open", std::string(fifo.utf8_str())), '0'},
+        {Request("open", file + ".missing"), '0'},
+        {Request("print", file), '0'},
+        {Request("open", file + '\0' + "more"), '0'},
+        {Request("open", "/\xff\xfe"), '0'},
+        {"open without an end", '0'},
+    };
+    for (const auto& c : cases) {
+        char answer = 0;
+        WhileServing([&] { answer = Ask(m_address, c.request); });
+        EXPECT_EQ(answer, c.answer) << c.request;
+    }
+    PumpEvents(50ms);
+    EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, "", "x"}));
+    EXPECT_EQ(frame.ids, (std::vector<int>{wxID_OPEN, wxID_OPEN, wxID_OPEN}));
+
+    // No TCP port was opened for the service.
+    const std::set<std::string> listening = ListeningTcpInodes();
+    for (const std::string& inode : OwnSocketInodes())
+        if (!before.count(inode)) {
+            EXPECT_EQ(listening.count(inode), 0u) << "socket " << inode << " listens on TCP";
+        }
+}
+
+TEST_F(SingleInstanceTest, SecondStartHandsItsFileToTheFirstAndExitsWithZero)
+{
+    DIpcServer server;
+    ASSERT_TRUE(server.Create(m_address));
+    Recorder frame;
+    server.SetTarget(&frame);
+    // The second start makes the configuration folder it finds missing, before it hands over.
+    wxFileName::Rmdir(m_home.Path() + "/.config", wxPATH_RMDIR_RECURSIVE);
+
+    wxExecuteEnv environment;
+    environment.cwd = m_home.Path();
+    wxGetEnvMap(&environment.env);
+    const wxString program = wxString(DREVON_BUILD_DIR) + "/drevon2";
+    for (const wxString& argument : {wxString("plan.dv1"), wxString()}) {
+        wxProcess process;
+        std::atomic<int> status{-1000};
+        process.Bind(wxEVT_END_PROCESS, [&](wxProcessEvent& event) { status = event.GetExitCode(); });
+        const wchar_t* argv[] = {program.wc_str(), argument.wc_str(), nullptr};
+        if (argument.empty()) argv[1] = nullptr;
+        ASSERT_GT(wxExecute(argv, wxEXEC_ASYNC, &process, &environment), 0);
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (status == -1000 && std::chrono::steady_clock::now() < end) {
+            wxTheApp->Yield(true);
+            std::this_thread::sleep_for(5ms);
+        }
+        EXPECT_EQ(status, 0) << "second start with '" << argument << "'";
+    }
+    PumpEvents(50ms);
+    // The relative path arrives made absolute; no argument arrives as an empty text.
+    EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, ""}));
+    EXPECT_TRUE(wxFileName::DirExists(m_home.Path() + "/.config/Osterlin/Drevon2"));
+    EXPECT_EQ(ModeOf(m_home.Path() + "/.config/Osterlin/Drevon2"), S_IFDIR | 0700u);
+    // A start that handed over writes no preferences.
+    EXPECT_FALSE(wxFileExists(m_home.Path() + "/.config/Osterlin/Drevon2/Drevon2.ini"));
+}
+
+TEST_F(SingleInstanceTest, PeerOfAnotherUserIsRefused)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to connect as another user";
+    DIpcServer server;
+    ASSERT_TRUE(server.Create(m_address));
+    Recorder frame;
+    server.SetTarget(&frame);
+    // Open the folders and the socket, so that only the peer check stands in the way.
+    for (wxFileName folder(m_home.Path() + "/run/");
+         folder.GetDirCount() > 1 && folder.GetPath() != wxFileName::GetTempDir(); folder.RemoveLastDir())
+        chmod(folder.GetPath().fn_str(), 0711);
+    chmod(m_address.fn_str(), 0666);
+    sockaddr_un address;
+    ASSERT_TRUE(FillAddress(m_address, address));
+    const std::string request = Request("open", std::string(m_file.utf8_str()));
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only system calls from here: the parent has threads.
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) _exit(11);
+        if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size())) _exit(12);
+        shutdown(fd, SHUT_WR);
+        pollfd entry = {fd, POLLIN, 0};
+        char answer = 0;
+        if (poll(&entry, 1, 5000) == 1 && recv(fd, &answer, 1, 0) == 1) _exit(answer == '1' ? 1 : 2);
+        _exit(0); // closed without an answer
+    }
+    int status = -1;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    PumpEvents(50ms);
+    EXPECT_TRUE(frame.texts.empty());
+}
+
+TEST_F(SingleInstanceTest, ClientGivesUpOnACopyThatDoesNotAnswer)
+{
+    EXPECT_FALSE(SendToRunningInstance(m_address, "open", ""));
+    // A socket that is listened on but never served, as a hung copy's would be.
+    sockaddr_un address;
+    ASSERT_TRUE(FillAddress(m_address, address));
+    const int hung = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(bind(hung, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(hung, 4), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(SendToRunningInstance(m_address, "open", std::string(m_file.utf8_str()), 300));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    close(hung);
+
+    // The socket the hung copy left behind is replaced by the next server; it answers.
+    DIpcServer server;
+    ASSERT_TRUE(server.Create(m_address));
+    bool sent = false;
+    WhileServing([&] { sent = SendToRunningInstance(m_address, "open", ""); });
+    EXPECT_TRUE(sent);
+}
+
+TEST_F(SingleInstanceTest, ServerNeverReplacesAFileThatIsNotASocketAndRemovesItsOwn)
+{
+    {
+        std::ofstream(std::string(m_address.fn_str())) << "mine";
+        DIpcServer server;
+        EXPECT_FALSE(server.Create(m_address));
+        EXPECT_FALSE(server.IsListening());
+    }
+    EXPECT_EQ(ModeOf(m_address) & S_IFMT, unsigned(S_IFREG));
+    EXPECT_EQ(std::ifstream(std::string(m_address.fn_str())).get(), 'm');
+    wxRemoveFile(m_address);
+    {
+        DIpcServer server;
+        ASSERT_TRUE(server.Create(m_address));
+        EXPECT_EQ(ModeOf(m_address) & S_IFMT, unsigned(S_IFSOCK));
+    }
+    EXPECT_EQ(ModeOf(m_address), 0u);
+}
+
+TEST_F(SingleInstanceTest, RequestsWaitWhileAModalDialogIsShownAndUntilThereIsAFrame)
+{
+    DIpcServer server;
+    ASSERT_TRUE(server.Create(m_address));
+    Recorder frame;
+    const std::string file(m_file.utf8_str());
+
+    // Before the frame exists the request is taken and kept.
+    char answer = 0;
+    WhileServing([&] { answer = Ask(m_address, Request("open", file)); });
+    EXPECT_EQ(answer, '1');
+    PumpEvents(30ms);
+    EXPECT_EQ(server.PendingCount(), 1u);
+    server.SetTarget(&frame);
+    PumpEvents(30ms);
+    EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file}));
+
+    // While a dialog runs its modal loop nothing reaches the frame; once it is closed the path does.
+    ModalScript script;
+    script.Script([&](wxDialog* dialog) {
+        char inner = 0;
+        WhileServing([&] { inner = Ask(m_address, Request("open", file)); });
+        EXPECT_EQ(inner, '1');
+        PumpEvents(50ms);
+        EXPECT_EQ(frame.texts.size(), 1u);
+        EXPECT_EQ(server.PendingCount(), 1u);
+        dialog->EndModal(wxID_OK);
+    });
+    wxDialog dialog(nullptr, wxID_ANY, "Busy");
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    PumpEvents(50ms);
+    EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, m_file}));
+    EXPECT_EQ(server.PendingCount(), 0u);
+}
