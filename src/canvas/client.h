@@ -58,6 +58,13 @@ public:
     int WriteLayersSection(DStreamOut& out) const;
     int ReadLayersSection(DStreamIn& in);
 
+    // Export of the page's objects (no border, no grid, hidden layers left out). The command asks
+    // for the file; each writer answers false, with the reason in the log, when nothing was written.
+    bool Export(int formatId);
+    bool ExportRaster(const wxString& path, wxBitmapType type);
+    bool ExportEmf(const wxString& path);
+    bool ExportVector(const wxString& path, int formatId);
+
     // Clamped to 0.1..10.0; 1 when the zoom changed, 0 when it stayed.
     int SetZoom(double zoom);
     double GetZoom() const { return m_zoomFactor; }
