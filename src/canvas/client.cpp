@@ -113,7 +113,6 @@ int TClient::Edit(TData* object, int command)
 
 void TClient::Notify(TData* object, int code)
 {
-    if (object) m_changedObjects.insert(object);
     if (object && (code == NOTIFY_ADDED || code == NOTIFY_SYMBOL_ADDED)) {
         object->SetOwner(this);
         object->HandleMessage(ID_UPDATE_FIELDS, 0, 0, nullptr);

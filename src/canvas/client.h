@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -283,14 +282,6 @@ private:
     TInputLoop* m_activeLoop = nullptr;
     bool m_inputFromSystem = false; // the last mouse input came from the window system
 
-    // Bounds of one list entry as last measured, valid while the object and its frame are unchanged.
-    struct TCulledBounds
-    {
-        const TData* object = nullptr;
-        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, angle = 0;
-        int32_t left = 0, top = 0, right = 0, bottom = 0;
-    };
-
     // The graphics-context DC maps page coordinates to client pixels at the current scroll and zoom.
     void MapPageToClient(wxGCDC& dc) const;
     // The page rectangle that covers a client area, widened so no partly visible pixel is missed.
@@ -329,8 +320,7 @@ private:
 
     bool m_cullActive = false;
     TRect m_cullArea;
-    std::vector<TCulledBounds> m_boundsCache;
-    std::unordered_set<const TData*> m_changedObjects;
+    std::vector<TData*> m_inArea;
     struct TDrawEntry
     {
         TData* object;
