@@ -92,6 +92,26 @@ public:
     // Asks for the page size in pixels at the mouse pointer; true when the page took it.
     bool SetPageSizeInPixels();
 
+    // Page commands: each answers 0 when nothing was done (cancelled or refused). Page changes are
+    // not recorded for undo.
+    // The printer and paper dialog, then the page fitted to the paper minus the margins; 1 when
+    // the page took a size (redisplayed, marked modified).
+    int SetPageFromPaper();
+    // The default page's values onto this page (its paper settings and layer names stay); not
+    // marked modified.
+    int SetDefaultPage();
+    // This page's values onto the default page, which new documents copy.
+    int SetPageAsDefault();
+    // The page-setup and the printer-and-paper dialogs: PAGE_DIALOG_CANCELLED, PAGE_DIALOG_ACCEPTED
+    // (print settings only: nothing redrawn or marked) or PAGE_DIALOG_REFITTED (redisplayed, marked).
+    int PageSetup();
+    int PrinterSetup();
+    // Right after a new document window is made: a pop-up menu of page kinds, then that kind's
+    // command; the document ends up not modified. 0 when nothing was chosen or the command refused.
+    int ChooseNewPage();
+    // Virtual size from the page and zoom, then the whole window repainted at once.
+    void Redisplay();
+
     // Invalidates the window area the object is drawn on (rotation and line width included).
     void RefreshObject(TData* object, bool update);
     // Draws the object over the last painted picture; mode 0 removes the overlay drawing.
