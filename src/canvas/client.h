@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -53,6 +52,13 @@ public:
     int ReadSnapSection(DStreamIn& in);
     int WriteLayersSection(DStreamOut& out) const;
     int ReadLayersSection(DStreamIn& in);
+
+    // Export of the page's objects (no border, no grid, hidden layers left out). The command asks
+    // for the file; each writer answers false, with the reason in the log, when nothing was written.
+    bool Export(int formatId);
+    bool ExportRaster(const wxString& path, wxBitmapType type);
+    bool ExportEmf(const wxString& path);
+    bool ExportVector(const wxString& path, int formatId);
 
     // Clamped to 0.1..10.0; 1 when the zoom changed, 0 when it stayed.
     int SetZoom(double zoom);
@@ -152,14 +158,6 @@ protected:
     int m_inputWait = 0;
 
 private:
-    // Bounds of one list entry as last measured, valid while the object and its frame are unchanged.
-    struct TCulledBounds
-    {
-        const TData* object = nullptr;
-        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, angle = 0;
-        int32_t left = 0, top = 0, right = 0, bottom = 0;
-    };
-
     // The graphics-context DC maps page coordinates to client pixels at the current scroll and zoom.
     void MapPageToClient(wxGCDC& dc) const;
     // The page rectangle that covers a client area, widened so no partly visible pixel is missed.
@@ -182,8 +180,7 @@ private:
 
     bool m_cullActive = false;
     TRect m_cullArea;
-    std::vector<TCulledBounds> m_boundsCache;
-    std::unordered_set<const TData*> m_changedObjects;
+    std::vector<TData*> m_inArea;
     struct TDrawEntry
     {
         TData* object;
