@@ -24,6 +24,7 @@ class TPopupMenu;
 class wxDC;
 class wxFrame;
 class wxGCDC;
+class wxPrintDialogData;
 
 class TClient : public wxScrolled<wxWindow>, public TDataManaged
 {
@@ -60,6 +61,14 @@ public:
     bool ExportEmf(const wxString& path);
     bool ExportVector(const wxString& path, int formatId);
 
+    // Printing of the page as one sheet: the system print dialog, then the printout. The print
+    // settings are a copy of the page's; PrintWith answers whether the sheet was printed.
+    void Print();
+    bool PrintWith(const wxPrintDialogData& data, bool prompt);
+    // Opens the preview window (returned; it lives until the user closes it); null when the preview
+    // cannot be built.
+    wxFrame* PrintPreview();
+
     // Clamped to 0.1..10.0; 1 when the zoom changed, 0 when it stayed.
     int SetZoom(double zoom);
     double GetZoom() const { return m_zoomFactor; }
@@ -91,6 +100,26 @@ public:
     bool RunXYDialog(wxPoint& value, const wxString& title, const wxString& labelX, const wxString& labelY);
     // Asks for the page size in pixels at the mouse pointer; true when the page took it.
     bool SetPageSizeInPixels();
+
+    // Page commands: each answers 0 when nothing was done (cancelled or refused). Page changes are
+    // not recorded for undo.
+    // The printer and paper dialog, then the page fitted to the paper minus the margins; 1 when
+    // the page took a size (redisplayed, marked modified).
+    int SetPageFromPaper();
+    // The default page's values onto this page (its paper settings and layer names stay); not
+    // marked modified.
+    int SetDefaultPage();
+    // This page's values onto the default page, which new documents copy.
+    int SetPageAsDefault();
+    // The page-setup and the printer-and-paper dialogs: PAGE_DIALOG_CANCELLED, PAGE_DIALOG_ACCEPTED
+    // (print settings only: nothing redrawn or marked) or PAGE_DIALOG_REFITTED (redisplayed, marked).
+    int PageSetup();
+    int PrinterSetup();
+    // Right after a new document window is made: a pop-up menu of page kinds, then that kind's
+    // command; the document ends up not modified. 0 when nothing was chosen or the command refused.
+    int ChooseNewPage();
+    // Virtual size from the page and zoom, then the whole window repainted at once.
+    void Redisplay();
 
     // Invalidates the window area the object is drawn on (rotation and line width included).
     void RefreshObject(TData* object, bool update);
