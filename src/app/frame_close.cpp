@@ -5,6 +5,7 @@
 #include "app/frame.h"
 #include "base/preferences.h"
 #include "canvas/client.h"
+#include "canvas/input_loop.h"
 #include "model/ptrarray.h"
 
 void MyFrame::OnExit(wxCommandEvent&)
@@ -14,6 +15,11 @@ void MyFrame::OnExit(wxCommandEvent&)
 
 void MyFrame::OnCloseWindow(wxCloseEvent& event)
 {
+    // A waiting loop on a canvas still holds objects of its document.
+    if (TInputLoop::IsAnyRunning() && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
     if (event.CanVeto()) {
         if (PrefConfirmClose) {
             wxMessageDialog question(this, _("Quit ") + AppName + _(" ?"), _("Confirm"),
