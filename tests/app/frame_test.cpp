@@ -16,6 +16,7 @@
 #include "canvas/client.h"
 #include "language_guard.h"
 #include "modal_script.h"
+#include "window_preferences_guard.h"
 #include "test_util.h"
 
 namespace {
@@ -139,8 +140,6 @@ struct FrameFixture : ::testing::Test
 {
     void SetUp() override
     {
-        saved = {PrefFrameX, PrefFrameY, PrefFrameWidth, PrefFrameHeight};
-        savedMaximized = PrefFrameMaximized;
         CreateAppPictures();
         for (auto& entry : PrefRecentFiles)
             entry.clear();
@@ -152,15 +151,8 @@ struct FrameFixture : ::testing::Test
         DeleteAppPictures();
         for (auto& entry : PrefRecentFiles)
             entry.clear();
-        // Closing the frame stores its geometry: the other tests expect the values they started with.
-        PrefFrameX = saved[0];
-        PrefFrameY = saved[1];
-        PrefFrameWidth = saved[2];
-        PrefFrameHeight = saved[3];
-        PrefFrameMaximized = savedMaximized;
     }
-    std::array<long, 4> saved{};
-    bool savedMaximized = false;
+    WindowPreferencesGuard preferences{true};
     MyFrame* Make()
     {
         frame = new MyFrame("Drevon2", wxPoint(10, 10), wxSize(900, 600));
