@@ -6,6 +6,7 @@
 #include <wx/stdpaths.h>
 
 #include "app/frame.h"
+#include "app/help.h"
 #include "app/language.h"
 #include "app/paths.h"
 #include "app/settings.h"
@@ -28,6 +29,7 @@ bool MyApp::OnInit()
     SetVendorDisplayName(VendorName);
     // Before the probe, so that a start that hands over still makes the missing folders.
     InitPaths(AppName, VendorName);
+    RegisterHelpFileSystem();
     const wxString argument = argc > 1 ? argv[1] : wxString();
     if (!address.empty() && SendToRunningInstance(address, "open", HandOverText(argument))) {
         HandedOverToRunningInstance = true;
@@ -59,6 +61,7 @@ int MyApp::OnExit()
 {
     server.SetTarget(nullptr);
     MainFrame = nullptr;
+    DeleteHelpController();
     wxString error;
     if (!SaveSettings(&error)) wxLogError("%s", error);
     DeleteDrawingResources();
