@@ -1,6 +1,7 @@
 // Paints a page of 100,000 mixed objects through the canvas into a memory bitmap of the page's
 // size at zoom 1.0, whole and for a 400 x 300 window area, and strokes the same shapes with cairo
-// alone as the baseline. Run under a display (xvfb-run).
+// alone as the baseline (the same round caps and joins the pens have), then picks an object under
+// a point and the objects inside a rubber band. Run under a display (xvfb-run).
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -108,6 +109,8 @@ double CairoAlone(const std::vector<TBenchShape*>& shapes)
     cairo_paint(cr);
     for (const TBenchShape* s : shapes) {
         cairo_set_line_width(cr, s->Pen().GetWidth());
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         if (s->Kind() == SHAPE_LINE) {
             cairo_move_to(cr, s->x1 + 0.5, s->y1 + 0.5);
             cairo_line_to(cr, s->x2 + 0.5, s->y2 + 0.5);
@@ -193,7 +196,9 @@ int main(int argc, char** argv)
         // An area beside the page holds no object: what is left is the cost of skipping them all.
         const wxRect empty(kPageWidth + 10, 0, 400, 300);
         double cairo = 1e9, canvasWhole = 1e9, canvasSmall = 1e9, canvasWindow = 1e9, canvasEmpty = 1e9;
-        PaintThroughCanvas(client, page, whole); // measures the bounds once
+        BenchTimer indexing;
+        PaintThroughCanvas(client, page, whole); // the first paint also builds the index
+        const double firstPaint = indexing.Seconds();
         for (int run = 0; run < 3; ++run) {
             cairo = std::min(cairo, CairoAlone(shapes));
             canvasWhole = std::min(canvasWhole, PaintThroughCanvas(client, page, whole));
@@ -201,12 +206,33 @@ int main(int argc, char** argv)
             canvasWindow = std::min(canvasWindow, PaintScrolled(client, window, small.GetPosition()));
             canvasEmpty = std::min(canvasEmpty, PaintScrolled(client, window, empty.GetPosition()));
         }
+        // Picking: the smallest object under a point, and what a rubber band surrounds.
+        std::uniform_int_distribution<int> qx(0, kPageWidth - 150), qy(0, kPageHeight - 120);
+        constexpr int kPicks = 2000;
+        int picked = 0, surrounded = 0;
+        BenchTimer picking;
+        for (int i = 0; i < kPicks; ++i)
+            picked += document.FindObjectAt(wxPoint(qx(random), qy(random)), 0xFFFF) != nullptr;
+        const double pickSeconds = picking.Seconds() / kPicks;
+        std::vector<TData*> inside;
+        BenchTimer banding;
+        for (int i = 0; i < kPicks; ++i) {
+            const int x = qx(random), y = qy(random);
+            surrounded += document.FindObjectsInside(TRect(x, y, 150, 120), inside);
+        }
+        const double bandSeconds = banding.Seconds() / kPicks;
+
+        std::printf("first paint (index built):     %8.1f ms\n", firstPaint * 1000);
         std::printf("cairo alone, whole page:       %8.1f ms\n", cairo * 1000);
-        std::printf("canvas paint, whole page:      %8.1f ms  (%.2f x cairo alone; goal 1.5)\n",
+        std::printf("canvas paint, whole page:      %8.1f ms  (%.3f x cairo alone; goal 1.05)\n",
                     canvasWhole * 1000, canvasWhole / cairo);
-        std::printf("canvas paint, 400 x 300 area:  %8.1f ms  (goal 20)\n", canvasSmall * 1000);
-        std::printf("  the same into a 400 x 300 window picture: %6.1f ms\n", canvasWindow * 1000);
-        std::printf("  an area beside the page (skipping every object): %6.1f ms\n", canvasEmpty * 1000);
+        std::printf("canvas paint, 400 x 300 area:  %8.2f ms  (goal 5)\n", canvasSmall * 1000);
+        std::printf("  the same into a 400 x 300 window picture: %6.2f ms  (goal 5)\n", canvasWindow * 1000);
+        std::printf("  an area beside the page, nothing in it:   %6.2f ms  (goal 1)\n", canvasEmpty * 1000);
+        std::printf("pick the object under a point: %8.3f ms  (goal 1; %d of %d points hit)\n",
+                    pickSeconds * 1000, picked, kPicks);
+        std::printf("rubber band of %d objects:     %8.3f ms  (goal 1)\n", surrounded / kPicks,
+                    bandSeconds * 1000);
         std::printf("peak memory: %.1f MiB\n", PeakMemoryMiB());
         client->SetManager(nullptr);
         frame->Destroy();

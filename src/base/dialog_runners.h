@@ -19,3 +19,11 @@ int RunTextDialog(wxWindow* parent, wxString& text, const wxString& title, const
 bool RunColorDialog(wxWindow* parent, wxColour& colour, bool allowNoColour);
 // Bit i is layer index i (0..7); a canvas parent names the layers and protects its protected ones.
 bool RunLayerDialog(wxWindow* parent, uint16_t* layerMask);
+
+// The page dialogs of a canvas (a TClient) over its page; true when the user accepted and the page
+// changed. Units: resolution (the page rescaled to it), ratio, decimals, unit type, and grid and snap
+// when asked. Layers: the eight names, the active, visible and protected layers. Grid and snap: the
+// two steps and their switches.
+bool RunUnitsDialog(wxWindow* canvas);
+bool RunLayersDialog(wxWindow* canvas);
+bool RunGridSnapDialog(wxWindow* canvas);

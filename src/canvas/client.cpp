@@ -103,7 +103,6 @@ int TClient::DoCommand(int, int, int, TData*)
 
 void TClient::Notify(TData* object, int code)
 {
-    if (object) m_changedObjects.insert(object);
     if (object && (code == NOTIFY_ADDED || code == NOTIFY_SYMBOL_ADDED)) {
         object->SetOwner(this);
         object->HandleMessage(ID_UPDATE_FIELDS, 0, 0, nullptr);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -54,6 +53,13 @@ public:
     int WriteLayersSection(DStreamOut& out) const;
     int ReadLayersSection(DStreamIn& in);
 
+    // Export of the page's objects (no border, no grid, hidden layers left out). The command asks
+    // for the file; each writer answers false, with the reason in the log, when nothing was written.
+    bool Export(int formatId);
+    bool ExportRaster(const wxString& path, wxBitmapType type);
+    bool ExportEmf(const wxString& path);
+    bool ExportVector(const wxString& path, int formatId);
+
     // Clamped to 0.1..10.0; 1 when the zoom changed, 0 when it stayed.
     int SetZoom(double zoom);
     double GetZoom() const { return m_zoomFactor; }
@@ -85,6 +91,26 @@ public:
     bool RunXYDialog(wxPoint& value, const wxString& title, const wxString& labelX, const wxString& labelY);
     // Asks for the page size in pixels at the mouse pointer; true when the page took it.
     bool SetPageSizeInPixels();
+
+    // Page commands: each answers 0 when nothing was done (cancelled or refused). Page changes are
+    // not recorded for undo.
+    // The printer and paper dialog, then the page fitted to the paper minus the margins; 1 when
+    // the page took a size (redisplayed, marked modified).
+    int SetPageFromPaper();
+    // The default page's values onto this page (its paper settings and layer names stay); not
+    // marked modified.
+    int SetDefaultPage();
+    // This page's values onto the default page, which new documents copy.
+    int SetPageAsDefault();
+    // The page-setup and the printer-and-paper dialogs: PAGE_DIALOG_CANCELLED, PAGE_DIALOG_ACCEPTED
+    // (print settings only: nothing redrawn or marked) or PAGE_DIALOG_REFITTED (redisplayed, marked).
+    int PageSetup();
+    int PrinterSetup();
+    // Right after a new document window is made: a pop-up menu of page kinds, then that kind's
+    // command; the document ends up not modified. 0 when nothing was chosen or the command refused.
+    int ChooseNewPage();
+    // Virtual size from the page and zoom, then the whole window repainted at once.
+    void Redisplay();
 
     // Invalidates the window area the object is drawn on (rotation and line width included).
     void RefreshObject(TData* object, bool update);
@@ -152,14 +178,6 @@ protected:
     int m_inputWait = 0;
 
 private:
-    // Bounds of one list entry as last measured, valid while the object and its frame are unchanged.
-    struct TCulledBounds
-    {
-        const TData* object = nullptr;
-        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, angle = 0;
-        int32_t left = 0, top = 0, right = 0, bottom = 0;
-    };
-
     // The graphics-context DC maps page coordinates to client pixels at the current scroll and zoom.
     void MapPageToClient(wxGCDC& dc) const;
     // The page rectangle that covers a client area, widened so no partly visible pixel is missed.
@@ -182,8 +200,7 @@ private:
 
     bool m_cullActive = false;
     TRect m_cullArea;
-    std::vector<TCulledBounds> m_boundsCache;
-    std::unordered_set<const TData*> m_changedObjects;
+    std::vector<TData*> m_inArea;
     struct TDrawEntry
     {
         TData* object;

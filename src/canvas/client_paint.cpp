@@ -138,31 +138,17 @@ void TClient::DrawPage(wxGCDC* dc, int)
 void TClient::CollectDrawable(TDataManager* document, int count, uint16_t visibleLayers)
 {
     m_drawList.clear();
-    if (m_boundsCache.size() < static_cast<size_t>(count)) m_boundsCache.resize(count);
-    const bool anyChanged = !m_changedObjects.empty();
-    for (int i = 0; i < count; ++i) {
-        TData* object = document->GetObject(i);
-        if (!object) continue;
-        const uint16_t layers = object->GetLayer() & visibleLayers;
-        if (!layers) continue;
-        if (m_cullActive) {
-            TCulledBounds& cached = m_boundsCache[i];
-            if (cached.object != object || cached.x1 != object->x1 || cached.y1 != object->y1 ||
-                cached.x2 != object->x2 || cached.y2 != object->y2 || cached.angle != object->angle ||
-                (anyChanged && m_changedObjects.count(object))) {
-                TRect drawn;
-                object->GetBounds(&drawn, BOUNDS_ROTATED_WIDE);
-                drawn.Normalize();
-                cached = {object,        object->x1, object->y1, object->x2, object->y2,
-                          object->angle, drawn.x1,   drawn.y1,   drawn.x2,   drawn.y2};
-            }
-            if (cached.right < m_cullArea.x1 || cached.left > m_cullArea.x2 ||
-                cached.bottom < m_cullArea.y1 || cached.top > m_cullArea.y2)
-                continue;
-        }
-        m_drawList.push_back({object, layers});
+    // The document's index answers what meets the area, in list order.
+    if (m_cullActive) {
+        document->FindObjectsInArea(m_cullArea, m_inArea);
+    } else {
+        m_inArea.clear();
+        for (int i = 0; i < count; ++i)
+            if (TData* object = document->GetObject(i)) m_inArea.push_back(object);
     }
-    if (m_cullActive) m_changedObjects.clear();
+    for (TData* object : m_inArea)
+        if (const uint16_t layers = object->GetLayer() & visibleLayers)
+            m_drawList.push_back({object, layers});
 }
 
 void TClient::DrawObjects(wxGCDC* dc, int, int code)

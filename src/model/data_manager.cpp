@@ -17,6 +17,10 @@ namespace {
 
 TViewObserverLookup viewObserverLookup = nullptr;
 
+// A point picks what lies within this many pixels of the drawn bounds: the hit tests turn points
+// with whole-pixel rounding.
+constexpr int kPickMargin = 2;
+
 // Below this many steps (objects times list length) a scan per object is cheaper than a table.
 constexpr int64_t kDirectScanWork = 4096;
 
@@ -60,6 +64,7 @@ TDataManager::TDataManager()
 
 TDataManager::~TDataManager()
 {
+    m_index.Clear();
     for (int i = 0; i < m_objects.GetCount(); ++i)
         delete m_objects.Get(i);
     m_objects.Clear();
@@ -130,9 +135,15 @@ TData* TDataManager::GroupCopy(TData* object) const
 
 bool TDataManager::AddToList(TData* object)
 {
+    return AppendTargets(object, true);
+}
+
+bool TDataManager::AppendTargets(TData* object, bool indexed)
+{
     if (!object) return false;
     if (!TDataGroup::AsPlainGroup(object)) {
         if (IsDefinition(object) || !m_objects.Add(object)) return false;
+        if (indexed) m_index.Append(object);
         AttachInstances(object);
         return true;
     }
@@ -140,12 +151,39 @@ bool TDataManager::AddToList(TData* object)
     CollectTargets(object, targets);
     bool all = true;
     for (TData* target : targets) {
-        if (m_objects.Add(target))
+        if (m_objects.Add(target)) {
+            if (indexed) m_index.Append(target);
             AttachInstances(target);
-        else
+        } else {
             all = false;
+        }
     }
     return all;
+}
+
+void TDataManager::ClearList()
+{
+    m_objects.Clear();
+    m_index.Clear();
+}
+
+const TSpatialIndex& TDataManager::Index() const
+{
+    if (!m_index.IsBuilt()) m_index.Build(m_objects);
+    return m_index;
+}
+
+void TDataManager::UpdateIndex(TData* object)
+{
+    if (!object || !m_index.IsBuilt()) return;
+    if (!TDataGroup::AsPlainGroup(object)) {
+        m_index.Update(object);
+        return;
+    }
+    std::vector<TData*> targets;
+    CollectTargets(object, targets);
+    for (TData* target : targets)
+        m_index.Update(target);
 }
 
 bool TDataManager::RemoveFromList(TData* object)
@@ -153,18 +191,23 @@ bool TDataManager::RemoveFromList(TData* object)
     if (!object) return false;
     if (!TDataGroup::AsPlainGroup(object)) {
         m_objects.Remove(object);
+        m_index.Erase(object);
         return true;
     }
     std::vector<TData*> targets;
     CollectTargets(object, targets);
     if (targets.size() == 1) {
         m_objects.Remove(targets[0]);
+        m_index.Erase(targets[0]);
         return true;
     }
     TDataList removed(static_cast<int>(targets.size()), TDataList::kDefaultGrowStep);
     for (TData* target : targets)
         removed.Add(target);
+    // An absent pointer removes nothing from either.
     m_objects.RemoveEach(removed);
+    for (TData* target : targets)
+        m_index.Erase(target);
     return true;
 }
 
@@ -194,6 +237,8 @@ int TDataManager::RemoveGroupMembers(TDataGroup* group)
     for (int i = 0; i < group->GetCount(); ++i)
         if (TData* member = group->GetChild(i)) removed.Add(member);
     m_objects.RemoveEach(removed);
+    for (int i = 0; i < removed.GetCount(); ++i)
+        m_index.Erase(removed.Get(i));
     return removed.GetCount();
 }
 
@@ -209,8 +254,13 @@ void TDataManager::RemoveObserver(TDataManaged* observer)
 
 void TDataManager::NotifyObservers(TData* object, int code)
 {
+    // The object is measured when its change is announced, and again after the observers, which
+    // may bring it up to date (an automatic text gets its text when a view takes it).
+    const bool measure = code != NOTIFY_REMOVED;
+    if (measure) UpdateIndex(object);
     for (int i = 0; i < m_observers.GetCount(); ++i)
         if (TDataManaged* observer = m_observers.Get(i)) observer->Notify(object, code);
+    if (measure && m_observers.GetCount() > 0) UpdateIndex(object);
 }
 
 void TDataManager::SetUndoModule(DModuleUndo* stack, int moduleId)
@@ -224,6 +274,7 @@ int TDataManager::DeleteAll()
     if (m_undo) m_undo->Clear();
     DeleteOwned(m_clip);
     m_clip = nullptr;
+    m_index.Clear();
     for (int i = 0; i < m_objects.GetCount(); ++i)
         delete m_objects.Get(i);
     m_objects.Clear();
@@ -438,6 +489,7 @@ int TDataManager::MoveObjects(TData* object, bool noUndo, int type)
     m_objects.Clear();
     for (TData* item : order)
         m_objects.Add(item); // within the capacity the list already has
+    m_index.Reorder(m_objects);
     if (!noUndo) NotifyObservers(object, NOTIFY_ORDER_CHANGED);
     return 1;
 }
@@ -458,11 +510,12 @@ bool TDataManager::RecordOrderUndo(TData* object, TDataGroup* plainGroup, int ty
 
 TData* TDataManager::FindObjectAt(const wxPoint& point, uint16_t layerMask) const
 {
+    if (GetCount() == 0) return nullptr;
+    std::vector<TData*> candidates;
+    Index().Query(TRect(point, point), kPickMargin, candidates);
     TData* best = nullptr;
     int32_t bestArea = 0;
-    for (int i = 0; i < GetCount(); ++i) {
-        TData* object = m_objects.Get(i);
-        if (!object) return nullptr;
+    for (TData* object : candidates) {
         const uint16_t layer = object->GetLayer();
         if (!object->HitTest(point.x, point.y) || !(layer & layerMask)) continue;
         const int32_t area = TruncatedArea(object->GetArea());
@@ -476,25 +529,68 @@ TData* TDataManager::FindObjectAt(const wxPoint& point, uint16_t layerMask) cons
 
 int TDataManager::CollectObjectsAt(TDataGroup* out, const wxPoint& point, uint16_t layerMask) const
 {
-    if (!out) return 0;
+    if (!out || GetCount() == 0) return 0;
+    std::vector<TData*> candidates;
+    Index().Query(TRect(point, point), kPickMargin, candidates);
     int found = 0;
-    for (int i = 0; i < GetCount(); ++i) {
-        TData* object = m_objects.Get(i);
-        if (!object) return 0;
+    for (TData* object : candidates) {
         const uint16_t layer = object->GetLayer();
         if (object->HitTest(point.x, point.y) && (layer & layerMask) && out->Add(object)) ++found;
     }
     return found;
 }
 
+int TDataManager::FindObjectsInArea(const TRect& area, std::vector<TData*>& out) const
+{
+    out.clear();
+    if (GetCount() == 0) return 0;
+    const TSpatialIndex& index = Index();
+    TRect normal(area);
+    normal.Normalize();
+    if (index.Covers(normal)) {
+        out.reserve(static_cast<size_t>(GetCount()));
+        for (int i = 0; i < GetCount(); ++i)
+            out.push_back(m_objects.Get(i));
+    } else {
+        index.Query(normal, 0, out);
+    }
+    return static_cast<int>(out.size());
+}
+
+int TDataManager::FindObjectsInside(const TRect& band, std::vector<TData*>& out) const
+{
+    TRect normal(band);
+    normal.Normalize();
+    FindObjectsInArea(normal, out);
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [&normal](const TData* object) {
+                                 TRect bounds;
+                                 object->GetBounds(&bounds, BOUNDS_ROTATED);
+                                 return !bounds.IsInside(normal);
+                             }),
+              out.end());
+    return static_cast<int>(out.size());
+}
+
 int TDataManager::BroadcastMessage(uint16_t flagMask, int code, int a, int b, void* data)
 {
     int answered = 0;
-    for (int i = 0; i < GetCount(); ++i) {
-        TData* object = m_objects.Get(i);
-        if (!object) continue;
-        if (flagMask == 0xFFFF || object->TestFlag(flagMask))
-            if (object->HandleMessage(code, a, b, data) != 0) ++answered;
+    auto deliver = [&](TData* object) {
+        if (object->HandleMessage(code, a, b, data) != 0) ++answered;
+        // The message may have changed what the object draws (an automatic text its text).
+        m_index.Update(object);
+    };
+    if (flagMask == DATA_FIELD_TEXT) {
+        // Sent before every paint: only the automatic texts, found without a look at the others.
+        std::vector<TData*> fields;
+        Index().FieldObjects(fields);
+        for (TData* object : fields)
+            deliver(object);
+    } else {
+        for (int i = 0; i < GetCount(); ++i) {
+            TData* object = m_objects.Get(i);
+            if (object && (flagMask == 0xFFFF || object->TestFlag(flagMask))) deliver(object);
+        }
     }
     for (int i = 0; i < GetSymbolCount(); ++i)
         if (TDataGroupSymbol* definition = m_symbols.Get(i))
@@ -517,8 +613,9 @@ bool TDataManager::RestoreOrder(TUndoData& entry)
     TDataGroup* order = entry.GetOrderGroup();
     if (!order) return false;
     m_objects.Clear();
-    AddToList(order);
+    AppendTargets(order, false);
     order->Clear();
+    m_index.Reorder(m_objects);
     return true;
 }
 

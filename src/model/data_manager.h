@@ -11,6 +11,7 @@
 #include <wx/string.h>
 
 #include "model/datalist.h"
+#include "model/spatial_index.h"
 #include "model/streamable.h"
 
 class DModuleUndo;
@@ -43,7 +44,7 @@ public:
     bool RemoveFromList(TData* object);
     // For a plain group: whether every member is in the list (true when it has none).
     bool Contains(const TData* object) const;
-    void ClearList() { m_objects.Clear(); }
+    void ClearList();
     int RemoveGroupMembers(TDataGroup* group);
 
     void AddObserver(TDataManaged* observer);
@@ -73,6 +74,19 @@ public:
     // a whole number); the lowest one among equal areas.
     TData* FindObjectAt(const wxPoint& point, uint16_t layerMask) const;
     int CollectObjectsAt(TDataGroup* out, const wxPoint& point, uint16_t layerMask) const;
+    // The objects whose drawn bounds (BOUNDS_ROTATED_WIDE) meet the area, edges included, in list
+    // order: what a paint of that area must draw. out is replaced; the answer is its size.
+    // Painting, picking and these queries go through an index of the drawn bounds, so they cost
+    // what lies in the area. It follows every change the document makes or is told of: an object
+    // of the document changed in any other way must be announced with NotifyObservers
+    // (NOTIFY_AFTER_CHANGE), as the views need anyway to redraw it.
+    int FindObjectsInArea(const TRect& area, std::vector<TData*>& out) const;
+    // The objects whose rotated bounds (BOUNDS_ROTATED) lie inside the band, edges included, in
+    // list order: the candidates of a rubber-band selection, before its layer tests.
+    int FindObjectsInside(const TRect& band, std::vector<TData*>& out) const;
+    // Objects answering non-zero count 1, symbol definitions add their answer. Objects are
+    // measured again afterwards. A broadcast to DATA_FIELD_TEXT alone reaches the objects that
+    // carried that flag when they entered the document or were last notified.
     int BroadcastMessage(uint16_t flagMask, int code, int a, int b, void* data);
 
     // Stores a clone of the object (null empties the buffer).
@@ -153,6 +167,11 @@ private:
     void AttachInstances(TData* object);
     TData* GroupCopy(TData* object) const;
     static void DeleteOwned(TData* object);
+    // The list's entries are the targets of object; no notice, no undo entry.
+    bool AppendTargets(TData* object, bool indexed);
+    // The index is built from the list on its first use.
+    const TSpatialIndex& Index() const;
+    void UpdateIndex(TData* object);
     void InvalidateSymbolIndex();
     void RebuildSymbolIndex() const;
 
@@ -162,6 +181,7 @@ private:
     int32_t m_moduleId = 0;
     TData* m_clip = nullptr;
     TObjectList<TDataGroupSymbol> m_symbols;
+    mutable TSpatialIndex m_index;
 
     // Name index of the symbol list: first definition of each name, rebuilt on demand.
     mutable std::unordered_map<wxString, TDataGroupSymbol*> m_symbolIndex;

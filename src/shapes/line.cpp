@@ -54,6 +54,16 @@ bool TDataLine::HitTest(int x, int y) const
     return IsPointNearSegment(x, y, first.x, first.y, second.x, second.y, std::max(1, GetLineWidth()));
 }
 
+void TDataLine::GetBounds(TRect* out, int mode) const
+{
+    if (!out || (mode != BOUNDS_ROTATED && mode != BOUNDS_ROTATED_WIDE) || angle == 0) {
+        TData::GetBounds(out, mode);
+        return;
+    }
+    out->SetRect(*this);
+    if (mode == BOUNDS_ROTATED_WIDE) out->Inflate(GetLineWidth());
+}
+
 bool TDataLine::MoveBy(int dx, int dy)
 {
     ShiftPoint(first, dx, dy);

@@ -26,6 +26,9 @@ public:
     int DoCommand(TClient* view, int command) override;
     int ApplyCommand(int command, TData* edited) override;
     double GetArea() const override;
+    // A line is drawn and hit between its ends whatever angle its record holds, so its rotated
+    // bounds are its plain ones.
+    void GetBounds(TRect* out, int mode) const override;
     TData* Clone(TData* target, int flag) const override;
 
     // Bounds from the two ends; an edge of no extent becomes one pixel.

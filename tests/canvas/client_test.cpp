@@ -1,5 +1,7 @@
 #include <memory>
+#include <algorithm>
 #include <ostream>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include "model/data_manager.h"
 #include "model/pen.h"
 #include "model/symbol.h"
+#include "model/undo.h"
 #include "shapes/rectangle.h"
 #include "test_util.h"
 
@@ -353,11 +356,58 @@ TEST_F(ClientTest, OnlyObjectsInTheRepaintedAreaAreDrawn)
     turned->GetBounds(&drawn, BOUNDS_ROTATED_WIDE);
     EXPECT_EQ(turned->drawnInPass.size(), drawn.x1 <= 150 ? 1u : 0u);
 
-    // A moved object is measured again.
+    // A moved object is measured again when the document is told of the change.
     outside->MoveBy(-880, -880);
+    document->NotifyObservers(outside, NOTIFY_AFTER_CHANGE);
     outside->drawnInPass.clear();
     PaintToImage(wxRect(0, 0, 150, 150));
     EXPECT_EQ(outside->drawnInPass.size(), 1u);
+}
+
+TEST_F(ClientTest, ARegionPaintShowsWhatTheWholePagePaintShowsThere)
+{
+    MakeClient(400, 300);
+    DModuleUndo stack(32);
+    document->SetUndoModule(&stack, UNDO_MODULE_MANAGER);
+    std::mt19937 random(5);
+    auto uniform = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto add = [&] {
+        auto* probe = new TProbe(uniform(-20, 380), uniform(-20, 280), uniform(1, 60), uniform(1, 60),
+                                 wxColour(uniform(0, 255), uniform(0, 255), uniform(0, 255)), LAYER_1);
+        probe->SetPen(TPen(*wxBLACK, uniform(1, 5), wxPENSTYLE_SOLID));
+        document->AddObject(probe, NOTIFY_ADDED, true, true);
+    };
+    for (int i = 0; i < 50; ++i)
+        add();
+    for (int step = 0; step < 40; ++step) {
+        TData* any = document->GetObject(uniform(0, document->GetCount() - 1));
+        switch (uniform(0, 4)) {
+        case 0:
+            add();
+            break;
+        case 1:
+            document->DeleteObject(any);
+            break;
+        case 2:
+            any->MoveBy(uniform(-80, 80), uniform(-80, 80));
+            any->SetPen(TPen(*wxBLACK, uniform(1, 9), wxPENSTYLE_SOLID));
+            document->NotifyObservers(any, NOTIFY_AFTER_CHANGE);
+            break;
+        case 3:
+            document->BringToBottom(any, false);
+            break;
+        default:
+            document->UndoLast();
+        }
+        const wxImage whole = PaintToImage(wxRect(0, 0, 400, 300));
+        const wxRect area(uniform(0, 300), uniform(0, 200), uniform(10, 100), uniform(10, 100));
+        const wxImage region = PaintToImage(area);
+        const wxImage crop = whole.GetSubImage(area);
+        const size_t bytes = size_t(area.width) * area.height * 3;
+        ASSERT_TRUE(std::equal(region.GetData(), region.GetData() + bytes, crop.GetData()))
+            << "step " << step;
+    }
+    document->DeleteAll();
 }
 
 TEST_F(ClientTest, InstancesFarFromTheOriginAreDrawnWholeInAnyRepaintedPart)

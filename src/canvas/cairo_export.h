@@ -1,0 +1,33 @@
+// A graphics-context DC drawing onto a cairo vector surface (EPS, SVG or PDF) of one page.
+#pragma once
+
+#include <string>
+
+#include <cairo.h>
+
+#include <wx/dcgraph.h>
+#include <wx/string.h>
+
+class TCairoExport : public wxGCDC
+{
+public:
+    // A page of width x height points; any formatId but EPS, SVG and PDF gives a DC without a
+    // context that draws nothing (IsOk false).
+    TCairoExport(const wxString& path, int formatId, int width, int height);
+    ~TCairoExport() override;
+    TCairoExport(const TCairoExport&) = delete;
+    TCairoExport& operator=(const TCairoExport&) = delete;
+
+    // Finishes the surface and writes the file; false, with the reason in error, when cairo failed or
+    // the file could not be written.
+    bool Close(wxString* error = nullptr);
+
+private:
+    static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);
+
+    wxString m_path;
+    cairo_surface_t* m_surface = nullptr;
+    cairo_t* m_context = nullptr;
+    std::string m_bytes;
+    bool m_closed = false;
+};

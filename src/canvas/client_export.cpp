@@ -1,0 +1,190 @@
+// Export of the page's objects to bitmap, metafile and vector files.
+#include <cstring>
+#include <memory>
+
+#include <wx/dcgraph.h>
+#include <wx/filename.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/mstream.h>
+#include <wx/palette.h>
+#include <wx/quantize.h>
+
+#include "base/command_ids.h"
+#include "canvas/cairo_export.h"
+#include "canvas/client.h"
+#include "canvas/export_file.h"
+#include "base/prompts.h"
+#include "canvas/graphics_context.h"
+#include "canvas/metafile.h"
+#include "model/data_manager.h"
+
+namespace {
+
+enum TExportKind
+{
+    EXPORT_METAFILE,
+    EXPORT_BITMAP,
+    EXPORT_VECTOR
+};
+
+struct TExportFormat
+{
+    int id;
+    TExportKind kind;
+    wxBitmapType type;
+    const char* filter;
+    const char* extension;
+};
+
+const TExportFormat kFormats[] = {
+    {ID_EXPORT_EMF, EXPORT_METAFILE, wxBITMAP_TYPE_INVALID, wxTRANSLATE("EMF Files (*.emf)|*.emf"), "emf"},
+    {ID_EXPORT_BMP, EXPORT_BITMAP, wxBITMAP_TYPE_BMP, wxTRANSLATE("BMP Files (*.bmp)|*.bmp"), "bmp"},
+    {ID_EXPORT_JPEG, EXPORT_BITMAP, wxBITMAP_TYPE_JPEG, wxTRANSLATE("JPEG Files (*.jpg)|*.jpg"), "jpg"},
+    {ID_EXPORT_GIF, EXPORT_BITMAP, wxBITMAP_TYPE_GIF, wxTRANSLATE("GIF Files (*.gif)|*.gif"), "gif"},
+    {ID_EXPORT_PNG, EXPORT_BITMAP, wxBITMAP_TYPE_PNG, wxTRANSLATE("PNG Files (*.png)|*.png"), "png"},
+    {ID_EXPORT_EPS, EXPORT_VECTOR, wxBITMAP_TYPE_INVALID, wxTRANSLATE("EPS Files (*.eps)|*.eps"), "eps"},
+    {ID_EXPORT_SVG, EXPORT_VECTOR, wxBITMAP_TYPE_INVALID, wxTRANSLATE("SVG Files (*.svg)|*.svg"), "svg"},
+    {ID_EXPORT_PDF, EXPORT_VECTOR, wxBITMAP_TYPE_INVALID, wxTRANSLATE("PDF Files (*.pdf)|*.pdf"), "pdf"},
+    {ID_EXPORT_ICO, EXPORT_BITMAP, wxBITMAP_TYPE_ICO, wxTRANSLATE("Icon Files (*.ico)|*.ico"), "ico"},
+};
+
+// GIF pictures hold at most 256 colours; 236 leaves room as the program always has.
+constexpr int kGifColours = 236;
+// A picture larger than this would need gigabytes while it is drawn.
+constexpr long long kMaxRasterPixels = 512LL * 1000 * 1000;
+
+const TExportFormat* FindFormat(int id)
+{
+    for (const TExportFormat& format : kFormats)
+        if (format.id == id) return &format;
+    return nullptr;
+}
+
+bool IsTransparentType(wxBitmapType type)
+{
+    return type == wxBITMAP_TYPE_PNG || type == wxBITMAP_TYPE_ICO;
+}
+
+} // namespace
+
+bool TClient::Export(int formatId)
+{
+    const wxString baseName = wxFileName(GetFileName()).GetName();
+    TDataManager* document = GetManager();
+    if (!document) return false;
+    if (document->GetCount() == 0) {
+        wxMessageBox(_("The page contains no object to export!\nAdd objects to the page first."), _("Error"),
+                     wxOK | wxICON_WARNING, this);
+        return false;
+    }
+    const TExportFormat* format = FindFormat(formatId);
+    if (!format) return false;
+    wxString path = baseName;
+    if (!AskSaveFileName(this, path, _("New Image File"), wxGetTranslation(format->filter))) return false;
+    // A name typed without extension gets the format's.
+    wxFileName chosen(path);
+    if (!chosen.HasExt()) {
+        chosen.SetExt(format->extension);
+        path = chosen.GetFullPath();
+    }
+    switch (format->kind) {
+    case EXPORT_BITMAP:
+        return ExportRaster(path, format->type);
+    case EXPORT_METAFILE:
+        return ExportEmf(path);
+    case EXPORT_VECTOR:
+        return ExportVector(path, formatId);
+    }
+    return false;
+}
+
+bool TClient::ExportRaster(const wxString& path, wxBitmapType type)
+{
+    const int width = m_page.x2 - m_page.x1;
+    const int height = m_page.y2 - m_page.y1;
+    if (width <= 0 || height <= 0) {
+        wxLogError(_("The page has no size: nothing can be exported."));
+        return false;
+    }
+    if (static_cast<long long>(width) * height > kMaxRasterPixels) {
+        wxLogError(_("The page of %d x %d pixels is too large to be exported as a picture."), width, height);
+        return false;
+    }
+    wxImage image;
+    if (!image.Create(width, height, true)) {
+        wxLogError(_("There is not enough memory for a picture of %d x %d pixels."), width, height);
+        return false;
+    }
+    const bool transparent = IsTransparentType(type);
+    if (transparent) {
+        image.SetAlpha();
+        std::memset(image.GetAlpha(), 0, static_cast<size_t>(width) * height);
+    }
+    {
+        wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
+        wxGraphicsContext* context = renderer ? renderer->CreateContextFromImage(image) : nullptr;
+        if (!context) {
+            wxLogError(_("There is not enough memory for a picture of %d x %d pixels."), width, height);
+            return false;
+        }
+        // The DC owns the context; deleting it puts the drawing into the image.
+        wxGCDC dc(context);
+        SetupGraphicsContext(&dc);
+        if (!transparent) {
+            dc.SetBackground(wxBrush(m_page.GetBackgroundColour()));
+            dc.Clear();
+        }
+        DrawObjects(&dc, 0, 0);
+    }
+    if (type == wxBITMAP_TYPE_GIF) {
+        wxImage reduced;
+        wxPalette* palette = nullptr;
+        if (wxQuantize::Quantize(image, reduced, &palette, kGifColours, nullptr,
+                                 wxQUANTIZE_FILL_DESTINATION_IMAGE)) {
+            if (palette) reduced.SetPalette(*palette);
+            image = reduced;
+        }
+        delete palette;
+    }
+    wxMemoryOutputStream out;
+    // The image writers report their own failures in the log.
+    if (!image.SaveFile(out, type)) return false;
+    const wxStreamBuffer* buffer = out.GetOutputStreamBuffer();
+    const std::string bytes(static_cast<const char*>(buffer->GetBufferStart()),
+                            static_cast<size_t>(out.GetSize()));
+    wxString error;
+    if (!SaveExportFile(path, bytes, &error)) {
+        wxLogError("%s", error);
+        return false;
+    }
+    return true;
+}
+
+bool TClient::ExportEmf(const wxString& path)
+{
+    TMetafile dc(path, wxSize(m_page.x2 - m_page.x1, m_page.y2 - m_page.y1));
+    DrawObjects(&dc, 0, 0);
+    wxString error;
+    if (!dc.Close(&error)) {
+        wxLogError("%s", error);
+        return false;
+    }
+    return true;
+}
+
+bool TClient::ExportVector(const wxString& path, int formatId)
+{
+    TCairoExport dc(path, formatId, m_page.x2 - m_page.x1, m_page.y2 - m_page.y1);
+    // Texts know from the code that they draw for a vector page.
+    if (dc.IsOk()) DrawObjects(&dc, 0, formatId);
+    wxString error;
+    if (!dc.Close(&error)) {
+        wxLogError("%s", error);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,77 @@
+#include "dialogs/grid_snap.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "base/dialog_runners.h"
+#include "canvas/client.h"
+#include "model/page.h"
+#include "model/stream.h"
+
+namespace {
+// The number the text starts with ('.' as decimal mark whatever the locale); false when the text
+// does not start with a number or it is beyond a double.
+bool ReadLeadingNumber(const wxString& text, double& value)
+{
+    std::string bytes = text.ToStdString();
+    size_t start = bytes.find_first_not_of(" \t");
+    if (start == std::string::npos) return false;
+    if (bytes[start] == '+') ++start;
+    const auto result =
+        std::from_chars(bytes.data() + start, bytes.data() + bytes.size(), value, std::chars_format::general);
+    return result.ec == std::errc() && std::isfinite(value);
+}
+
+// Units back to pixels; a value whose pixels do not fit keeps the step it had.
+int StepInPixels(const TClient* canvas, double units, int previous)
+{
+    double pixels = units;
+    if (canvas) {
+        const double ratio = canvas->GetPage()->GetRatio() == 0.0 ? 1.0 : canvas->GetPage()->GetRatio();
+        pixels = units / ratio;
+    }
+    if (!std::isfinite(pixels) || std::fabs(pixels) >= static_cast<double>(INT_MAX)) return previous;
+    return canvas ? canvas->UnitsToPixels(units) : static_cast<int>(std::trunc(pixels));
+}
+} // namespace
+
+TDialogGridSnap::TDialogGridSnap(wxWindow* canvas)
+    : BDialogGridSnap(canvas, wxID_ANY, _("Grid and Snap")), m_canvas(dynamic_cast<TClient*>(canvas))
+{
+    Fit();
+}
+
+bool TDialogGridSnap::Run(TPage& page)
+{
+    const wxSize grid = page.GetGridSize();
+    const wxSize snap = page.GetSnapSize();
+    const wxRealPoint gridUnits = m_canvas ? m_canvas->SizeToUnits(grid) : wxRealPoint(grid.x, grid.y);
+    const wxRealPoint snapUnits = m_canvas ? m_canvas->SizeToUnits(snap) : wxRealPoint(snap.x, snap.y);
+    m_gridWidth += wxString(FormatDouble(gridUnits.x));
+    m_gridHeight += wxString(FormatDouble(gridUnits.y));
+    m_snapWidth += wxString(FormatDouble(snapUnits.x));
+    m_snapHeight += wxString(FormatDouble(snapUnits.y));
+    m_checkGrid->SetValue(page.IsGridShown() != 0);
+    m_checkSnap->SetValue(page.IsSnapEnabled() != 0);
+    if (ShowModal() != wxID_OK) return false;
+    auto step = [this](const wxString& text, double shown, int previous) {
+        double value = shown;
+        if (!ReadLeadingNumber(text, value)) value = shown;
+        return StepInPixels(m_canvas, value, previous);
+    };
+    page.SetGridSize(wxSize(step(m_gridWidth, gridUnits.x, grid.x), step(m_gridHeight, gridUnits.y, grid.y)));
+    page.SetSnapSize(wxSize(step(m_snapWidth, snapUnits.x, snap.x), step(m_snapHeight, snapUnits.y, snap.y)));
+    page.ShowGrid(m_checkGrid->GetValue() ? 1 : 0);
+    page.EnableSnap(m_checkSnap->GetValue() ? 1 : 0);
+    return true;
+}
+
+bool RunGridSnapDialog(wxWindow* canvas)
+{
+    auto* client = dynamic_cast<TClient*>(canvas);
+    if (!client) return false;
+    TDialogGridSnap dialog(canvas);
+    return dialog.Run(*client->GetPage());
+}

@@ -1,0 +1,460 @@
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <emf2svg.h>
+#include <gtest/gtest.h>
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include "base/command_ids.h"
+#include "canvas/client.h"
+#include "canvas/emf_writer.h"
+#include "base/prompts.h"
+#include "canvas/yield.h"
+#include "drawing_fixture.h"
+#include "modal_script.h"
+#include "model/brush.h"
+#include "model/data_manager.h"
+#include "model/layer.h"
+#include "model/pen.h"
+#include "shapes/line.h"
+#include "shapes/rectangle.h"
+#include "shapes/text.h"
+#include "test_util.h"
+
+namespace {
+
+const wxColour kPageColour(255, 255, 200);
+const wxColour kHiddenRed(250, 10, 10);
+
+// Collects what the program and the toolkit log while it lives.
+class LogCapture : public wxLog
+{
+public:
+    LogCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~LogCapture() override { wxLog::SetActiveTarget(m_previous); }
+    std::string All() const
+    {
+        std::string all;
+        for (const wxString& m : messages)
+            all += m.utf8_string() + "\n";
+        return all;
+    }
+    std::vector<wxString> messages;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { messages.push_back(msg); }
+
+private:
+    wxLog* m_previous;
+};
+
+std::string CommandOutput(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+uint32_t U32(const std::string& bytes, size_t at)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
+int32_t I32(const std::string& bytes, size_t at)
+{
+    return static_cast<int32_t>(U32(bytes, at));
+}
+
+struct EmfRecord
+{
+    uint32_t type;
+    size_t offset;
+    uint32_t size;
+};
+
+// Walks the records; an empty list when a size does not add up.
+std::vector<EmfRecord> WalkEmf(const std::string& bytes)
+{
+    std::vector<EmfRecord> records;
+    size_t at = 0;
+    while (at + 8 <= bytes.size()) {
+        const uint32_t type = U32(bytes, at), size = U32(bytes, at + 4);
+        if (size < 8 || size % 4 || at + size > bytes.size()) return {};
+        records.push_back({type, at, size});
+        at += size;
+        if (type == EMR_EOF) break;
+    }
+    if (at != bytes.size()) return {};
+    return records;
+}
+
+class ExportTest : public DrawingResourcesTest
+{
+protected:
+    void SetUp() override
+    {
+        DrawingResourcesTest::SetUp();
+        frame = new wxFrame(nullptr, wxID_ANY, "export", wxDefaultPosition, wxSize(420, 340));
+    }
+    void TearDown() override
+    {
+        SetFileChooser(nullptr);
+        if (client) client->SetManager(nullptr);
+        document.reset();
+        frame->Destroy();
+        YieldEvents();
+        DrawingResourcesTest::TearDown();
+    }
+    // The known page: a thick black line, a text, and a red rectangle on a hidden layer.
+    void MakePage(int width = 800, int height = 1000, bool withObjects = true)
+    {
+        client = new TClient(frame, width, height);
+        client->GetPage()->SetBackgroundColour(kPageColour);
+        client->GetPage()->SetVisibleLayers(static_cast<uint16_t>(0xFF & ~LAYER_2));
+        document = std::make_unique<TDataManager>();
+        document->AddObserver(client);
+        client->SetManager(document.get());
+        if (!withObjects) return;
+        auto* line = new TDataLine(100, 100, 700, 900);
+        line->SetPen(TPen(*wxBLACK, 3, wxPENSTYLE_SOLID));
+        line->SetLayer(LAYER_1);
+        document->AddObject(line, NOTIFY_ADDED, true, false);
+        auto* text = new TDataTexte(200, 300);
+        text->SetText("Hello export");
+        text->SetLayer(LAYER_1);
+        document->AddObject(text, NOTIFY_ADDED, true, false);
+        auto* hidden = new TDataRectangle(500, 150, 200, 100);
+        hidden->SetPen(TPen(kHiddenRed, 1, wxPENSTYLE_SOLID));
+        hidden->SetBrush(TBrush(kHiddenRed, wxBRUSHSTYLE_SOLID));
+        hidden->SetLayer(LAYER_2);
+        document->AddObject(hidden, NOTIFY_ADDED, true, false);
+    }
+
+    wxFrame* frame = nullptr;
+    TClient* client = nullptr;
+    std::unique_ptr<TDataManager> document;
+};
+
+TEST_F(ExportTest, PngIsPageSizedWithATransparentBackgroundAndAnOpaqueLine)
+{
+    MakePage();
+    TempFile file("page.png");
+    ASSERT_TRUE(client->ExportRaster(file.Path(), wxBITMAP_TYPE_PNG));
+    wxImage image(file.Path(), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(wxSize(800, 1000), image.GetSize());
+    ASSERT_TRUE(image.HasAlpha());
+    EXPECT_EQ(0, image.GetAlpha(10, 10));
+    EXPECT_EQ(255, image.GetAlpha(400, 500)); // middle of the line
+    EXPECT_LT(image.GetRed(400, 500), 40);
+    EXPECT_EQ(0, image.GetAlpha(600, 200)) << "the hidden layer was exported";
+}
+
+TEST_F(ExportTest, BmpAndJpegHaveThePageColour)
+{
+    MakePage();
+    for (wxBitmapType type : {wxBITMAP_TYPE_BMP, wxBITMAP_TYPE_JPEG}) {
+        TempFile file(type == wxBITMAP_TYPE_BMP ? "page.bmp" : "page.jpg");
+        ASSERT_TRUE(client->ExportRaster(file.Path(), type));
+        wxImage image(file.Path(), type);
+        ASSERT_TRUE(image.IsOk());
+        EXPECT_EQ(wxSize(800, 1000), image.GetSize());
+        const int tolerance = type == wxBITMAP_TYPE_BMP ? 0 : 6;
+        EXPECT_NEAR(kPageColour.Red(), image.GetRed(10, 10), tolerance);
+        EXPECT_NEAR(kPageColour.Green(), image.GetGreen(10, 10), tolerance);
+        EXPECT_NEAR(kPageColour.Blue(), image.GetBlue(10, 10), tolerance);
+        EXPECT_LT(image.GetRed(400, 500), 60);
+        // The hidden red rectangle is not there: page colour in its middle.
+        EXPECT_NEAR(kPageColour.Blue(), image.GetBlue(600, 200), tolerance);
+    }
+}
+
+TEST_F(ExportTest, GifHoldsAtMost236Colours)
+{
+    MakePage(600, 400, false);
+    // 400 rectangles of different colours.
+    for (int i = 0; i < 400; ++i) {
+        const wxColour colour(static_cast<unsigned char>(i * 37 % 256),
+                              static_cast<unsigned char>(i * 11 % 256), static_cast<unsigned char>(i % 256));
+        auto* r = new TDataRectangle((i % 20) * 30, (i / 20) * 20, 28, 18);
+        r->SetPen(TPen(colour, 1, wxPENSTYLE_SOLID));
+        r->SetBrush(TBrush(colour, wxBRUSHSTYLE_SOLID));
+        r->SetLayer(LAYER_1);
+        document->AddObject(r, NOTIFY_ADDED, true, false);
+    }
+    TempFile file("page.gif");
+    ASSERT_TRUE(client->ExportRaster(file.Path(), wxBITMAP_TYPE_GIF));
+    wxImage image(file.Path(), wxBITMAP_TYPE_GIF);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(wxSize(600, 400), image.GetSize());
+    std::set<uint32_t> colours;
+    const unsigned char* rgb = image.GetData();
+    for (int i = 0; i < 600 * 400; ++i)
+        colours.insert(rgb[i * 3] << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3 + 2]);
+    EXPECT_LE(colours.size(), 236u);
+    EXPECT_GT(colours.size(), 100u);
+}
+
+TEST_F(ExportTest, IconOfTheDefaultPageIsRefusedAndASmallPageExports)
+{
+    MakePage();
+    TempFile big("page.ico");
+    {
+        LogCapture log;
+        EXPECT_FALSE(client->ExportRaster(big.Path(), wxBITMAP_TYPE_ICO));
+        EXPECT_NE(std::string::npos, log.All().find("ICO: Image too tall for an icon.")) << log.All();
+    }
+    EXPECT_FALSE(wxFileExists(big.Path()));
+
+    client->SetManager(nullptr);
+    document.reset();
+    MakePage(64, 64, false);
+    auto* line = new TDataLine(0, 0, 63, 63);
+    line->SetLayer(LAYER_1);
+    document->AddObject(line, NOTIFY_ADDED, true, false);
+    TempFile small("small.ico");
+    ASSERT_TRUE(client->ExportRaster(small.Path(), wxBITMAP_TYPE_ICO));
+    wxImage icon(small.Path(), wxBITMAP_TYPE_ICO);
+    ASSERT_TRUE(icon.IsOk());
+    EXPECT_EQ(wxSize(64, 64), icon.GetSize());
+    ASSERT_TRUE(icon.HasAlpha());
+    EXPECT_EQ(0, icon.GetAlpha(60, 5));
+    EXPECT_GT(icon.GetAlpha(32, 32), 200);
+}
+
+TEST_F(ExportTest, PdfAndSvgArePagesOfPointsWithTheirTexts)
+{
+    MakePage();
+    TempFile pdf("page.pdf");
+    ASSERT_TRUE(client->ExportVector(pdf.Path(), ID_EXPORT_PDF));
+    const std::string quoted = "'" + pdf.Path().utf8_string() + "'";
+    EXPECT_NE(std::string::npos, CommandOutput("pdftotext " + quoted + " -").find("Hello export"));
+    const std::string info = CommandOutput("pdfinfo -box " + quoted);
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+1\\n"))) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex("MediaBox:\\s+0\\.00\\s+0\\.00\\s+800\\.00\\s+1000\\.00")))
+        << info;
+
+    TempFile svg("page.svg");
+    ASSERT_TRUE(client->ExportVector(svg.Path(), ID_EXPORT_SVG));
+    const std::string text = svg.Read();
+    EXPECT_TRUE(std::regex_search(text, std::regex("<svg[^>]*width=\"800(pt)?\"[^>]*height=\"1000(pt)?\"")))
+        << text.substr(0, 400);
+    // The text is there as glyphs (cairo draws texts as outlines in SVG).
+    EXPECT_NE(std::string::npos, text.find("glyph"));
+}
+
+TEST_F(ExportTest, EpsHasABoundingBoxAroundTheDrawing)
+{
+    MakePage();
+    TempFile eps("page.eps");
+    ASSERT_TRUE(client->ExportVector(eps.Path(), ID_EXPORT_EPS));
+    const std::string text = eps.Read();
+    EXPECT_EQ(0u, text.find("%!PS-Adobe-3.0 EPSF-3.0"));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m, std::regex("%%BoundingBox: (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+)")));
+    // PostScript counts from the bottom: the line spans 100..700 across and 100..900 up.
+    EXPECT_LE(std::stoi(m[1]), 100);
+    EXPECT_LE(std::stoi(m[2]), 100);
+    EXPECT_GE(std::stoi(m[3]), 700);
+    EXPECT_GE(std::stoi(m[4]), 900);
+    EXPECT_GE(std::stoi(m[1]), 0);
+    EXPECT_LE(std::stoi(m[4]), 1000);
+}
+
+TEST_F(ExportTest, EmfReadsBackWithHeaderRecordsAndTheLine)
+{
+    MakePage();
+    TempFile emf("page.emf");
+    ASSERT_TRUE(client->ExportEmf(emf.Path()));
+    const std::string bytes = emf.Read();
+    const std::vector<EmfRecord> records = WalkEmf(bytes);
+    ASSERT_GE(records.size(), 3u);
+
+    // Header: signature, size, count, frame of the page, bounds around what was drawn.
+    ASSERT_EQ(EMR_HEADER, records[0].type);
+    EXPECT_EQ(EMF_SIGNATURE, U32(bytes, 40));
+    EXPECT_EQ(bytes.size(), U32(bytes, 48));
+    EXPECT_EQ(records.size(), U32(bytes, 52));
+    EXPECT_EQ(0, I32(bytes, 24));
+    EXPECT_NEAR(800 * 2540 / 96, I32(bytes, 32), 2);
+    EXPECT_NEAR(1000 * 2540 / 96, I32(bytes, 36), 2);
+    const int left = I32(bytes, 8), top = I32(bytes, 12), right = I32(bytes, 16), bottom = I32(bytes, 20);
+    EXPECT_LE(left, 100);
+    EXPECT_LE(top, 100);
+    EXPECT_GE(right, 700);
+    EXPECT_GE(bottom, 900);
+    EXPECT_LT(right, 800);
+    EXPECT_EQ(EMR_EOF, records.back().type);
+
+    // The line: a geometric pen of width 3, then a path from (100, 100) to (700, 900), stroked.
+    std::vector<uint32_t> types;
+    for (const EmfRecord& r : records)
+        types.push_back(r.type);
+    bool lineFound = false;
+    for (size_t i = 0; i + 4 < records.size(); ++i) {
+        if (types[i] != EMR_BEGINPATH || types[i + 1] != EMR_MOVETOEX || types[i + 2] != EMR_LINETO ||
+            types[i + 3] != EMR_ENDPATH)
+            continue;
+        EXPECT_EQ(100, I32(bytes, records[i + 1].offset + 8));
+        EXPECT_EQ(100, I32(bytes, records[i + 1].offset + 12));
+        EXPECT_EQ(700, I32(bytes, records[i + 2].offset + 8));
+        EXPECT_EQ(900, I32(bytes, records[i + 2].offset + 12));
+        size_t k = i + 4;
+        while (k < records.size() &&
+               (types[k] == EMR_EXTCREATEPEN || types[k] == EMR_SELECTOBJECT || types[k] == EMR_DELETEOBJECT))
+            ++k;
+        ASSERT_LT(k, records.size());
+        EXPECT_EQ(EMR_STROKEPATH, types[k]);
+        lineFound = true;
+        break;
+    }
+    EXPECT_TRUE(lineFound);
+    bool penFound = false, redFound = false;
+    std::u16string texts;
+    for (const EmfRecord& r : records) {
+        if (r.type == EMR_EXTCREATEPEN && I32(bytes, r.offset + 32) == 3 && U32(bytes, r.offset + 40) == 0)
+            penFound = true;
+        if (r.type == EMR_CREATEBRUSHINDIRECT && U32(bytes, r.offset + 16) == 0x0A0AFA) redFound = true;
+        if (r.type == EMR_EXTTEXTOUTW) {
+            const uint32_t count = U32(bytes, r.offset + 44), at = U32(bytes, r.offset + 48);
+            for (uint32_t c = 0; c < count; ++c)
+                texts +=
+                    static_cast<char16_t>(static_cast<unsigned char>(bytes[r.offset + at + 2 * c]) |
+                                          static_cast<unsigned char>(bytes[r.offset + at + 2 * c + 1]) << 8);
+        }
+    }
+    EXPECT_TRUE(penFound) << "no black pen of width 3";
+    EXPECT_FALSE(redFound) << "the hidden layer was exported";
+    EXPECT_NE(std::u16string::npos, texts.find(u"Hello export"));
+}
+
+TEST_F(ExportTest, EmptyDocumentShowsTheMessageAndNeverAsksForAFile)
+{
+    MakePage(800, 1000, false);
+    int asked = 0;
+    SetFileChooser([&asked](const TFileChooserRequest&, wxString&) {
+        ++asked;
+        return false;
+    });
+    for (int id = ID_EXPORT_EMF; id <= ID_EXPORT_ICO; ++id) {
+        ModalScript modal;
+        modal.Answer(wxID_OK, ModalScript::TitleIs("Error"), 1);
+        EXPECT_FALSE(client->Export(id));
+        ASSERT_EQ(2, modal.Count()) << "format " << id;
+        EXPECT_EQ("The page contains no object to export!\nAdd objects to the page first.", modal.seen[1]);
+    }
+    EXPECT_EQ(0, asked);
+}
+
+TEST_F(ExportTest, ExportCommandAsksForTheFileAndAddsTheExtension)
+{
+    MakePage();
+    TempFile file("chosen");
+    TFileChooserRequest asked;
+    SetFileChooser([&](const TFileChooserRequest& request, wxString& path) {
+        asked = request;
+        path = file.Path();
+        return true;
+    });
+    EXPECT_TRUE(client->Export(ID_EXPORT_PNG));
+    EXPECT_EQ("New Image File", asked.message);
+    EXPECT_EQ("PNG Files (*.png)|*.png", asked.wildcard);
+    EXPECT_TRUE(asked.style & wxFD_OVERWRITE_PROMPT);
+    EXPECT_TRUE(wxFileExists(file.Path() + ".png"));
+    wxRemoveFile(file.Path() + ".png");
+
+    // Cancelled: no file, false.
+    SetFileChooser([](const TFileChooserRequest&, wxString&) { return false; });
+    EXPECT_FALSE(client->Export(ID_EXPORT_PDF));
+    // Not an export format: false without asking.
+    EXPECT_FALSE(client->Export(ID_EXPORT_LAST));
+}
+
+TEST_F(ExportTest, FileThatCannotBeCreatedIsReportedAndAnswersFalse)
+{
+    MakePage();
+    TempFile file("x");
+    const wxString missing = wxFileName(file.Path()).GetPath() + "/no such folder/page.";
+    LogCapture log;
+    EXPECT_FALSE(client->ExportRaster(missing + "png", wxBITMAP_TYPE_PNG));
+    EXPECT_FALSE(client->ExportVector(missing + "pdf", ID_EXPORT_PDF));
+    EXPECT_FALSE(client->ExportVector(missing + "svg", ID_EXPORT_SVG));
+    EXPECT_FALSE(client->ExportEmf(missing + "emf"));
+    ASSERT_EQ(4u, log.messages.size()) << log.All();
+    for (const wxString& m : log.messages)
+        EXPECT_NE(wxNOT_FOUND, m.Find("could not be written")) << m;
+}
+
+TEST_F(ExportTest, PathWithNonAsciiNameIsWrittenUnderThatName)
+{
+    MakePage();
+    TempFile file(wxString::FromUTF8("plan é ü.pdf"));
+    ASSERT_TRUE(client->ExportVector(file.Path(), ID_EXPORT_PDF));
+    EXPECT_TRUE(wxFileName::FileExists(file.Path()));
+    EXPECT_EQ(0u, file.Read().find("%PDF-"));
+}
+
+TEST_F(ExportTest, PictureOverTheMemoryLimitIsRefused)
+{
+    MakePage(30000, 20000);
+    TempFile file("huge.png");
+    LogCapture log;
+    EXPECT_FALSE(client->ExportRaster(file.Path(), wxBITMAP_TYPE_PNG));
+    EXPECT_NE(std::string::npos, log.All().find("too large")) << log.All();
+    EXPECT_FALSE(wxFileExists(file.Path()));
+}
+
+TEST_F(ExportTest, EmfIsReadByAnIndependentReader)
+{
+    MakePage();
+    TempFile emf("page.emf");
+    ASSERT_TRUE(client->ExportEmf(emf.Path()));
+    std::string bytes = emf.Read();
+    generatorOptions options{};
+    options.svgDelimiter = true;
+    options.imgWidth = 800;
+    options.imgHeight = 1000;
+    char* out = nullptr;
+    size_t length = 0;
+    ASSERT_NE(0, emf2svg(bytes.data(), bytes.size(), &out, &length, &options));
+    ASSERT_NE(nullptr, out);
+    const std::string svg(out, length);
+    free(out);
+    // The reader scales the drawing to the picture size it is given: the points keep their ratios.
+    std::smatch line;
+    ASSERT_TRUE(std::regex_search(svg, line, std::regex("d=\"M ([0-9.]+),([0-9.]+) L ([0-9.]+),([0-9.]+)")))
+        << svg;
+    const double scale = std::stod(line[1]) / 100;
+    EXPECT_NEAR(100, std::stod(line[2]) / scale, 0.5);
+    EXPECT_NEAR(700, std::stod(line[3]) / scale, 0.5);
+    EXPECT_NEAR(900, std::stod(line[4]) / scale, 0.5);
+    EXPECT_NE(std::string::npos, svg.find("stroke=\"#000000\""));
+    std::smatch text;
+    ASSERT_TRUE(std::regex_search(
+        svg, text, std::regex("<text[^>]* x=\"([0-9.]+)\"[^>]*><!\\[CDATA\\[Hello export\\]\\]>")))
+        << svg;
+    EXPECT_NEAR(200, std::stod(text[1]) / scale, 0.5);
+    EXPECT_EQ(std::string::npos, svg.find("#FA0A0A")) << "the hidden layer was exported";
+}
+
+} // namespace

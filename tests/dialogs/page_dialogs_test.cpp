@@ -1,0 +1,535 @@
+// The units, layers and grid-and-snap dialogs on the page of a real canvas, driven inside their
+// modal loops.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include "base/dialog_runners.h"
+#include "base/preferences.h"
+#include "canvas/client.h"
+#include "canvas/yield.h"
+#include "dialogs/grid_snap.h"
+#include "dialogs/layers.h"
+#include "dialogs/units.h"
+#include "drawing_fixture.h"
+#include "model/data_manager.h"
+#include "modal_script.h"
+#include "shapes/rectangle.h"
+#include "test_util.h"
+#include "units/preference_guard.h"
+
+namespace {
+class UnitSystemGuard
+{
+public:
+    explicit UnitSystemGuard(long system) : m_previous(PrefUnitSystem) { PrefUnitSystem = system; }
+    ~UnitSystemGuard() { PrefUnitSystem = m_previous; }
+
+private:
+    long m_previous;
+};
+
+class PageDialogTest : public DrawingResourcesTest
+{
+protected:
+    void SetUp() override
+    {
+        DrawingResourcesTest::SetUp();
+        frame = new wxFrame(nullptr, wxID_ANY, "Page dialogs");
+        client = new TClient(frame, 800, 1000);
+        client->SetManager(&document);
+        document.AddObserver(client);
+        document.AddObject(new TDataRectangle(10, 20, 300, 400), NOTIFY_ADDED, true, false);
+        document.AddObject(new TDataRectangle(500, 600, 50, 70), NOTIFY_ADDED, true, false);
+        frame->Show();
+        YieldEvents();
+    }
+    void TearDown() override
+    {
+        client->SetManager(nullptr);
+        document.DeleteAll();
+        frame->Destroy();
+        YieldEvents();
+        DrawingResourcesTest::TearDown();
+    }
+    TPage& Page() { return *client->GetPage(); }
+    // What a saved document holds of the page, and of the objects.
+    std::string PageRecords()
+    {
+        return WrittenBytes([this](DStreamOut& out) {
+            client->WritePaperSection(out);
+            client->WriteSnapSection(out);
+            client->WriteLayersSection(out);
+        });
+    }
+    std::string ObjectRecords()
+    {
+        return WrittenBytes([this](DStreamOut& out) { document.WriteDocument(out); });
+    }
+
+    wxFrame* frame = nullptr;
+    TClient* client = nullptr;
+    TDataManager document;
+};
+
+wxRadioButton* RadioLabelled(wxWindow* dialog, const wxString& label)
+{
+    return FindChild<wxRadioButton>(dialog, [&label](wxRadioButton* r) { return r->GetLabel() == label; });
+}
+
+// A click on a radio button: it gets checked and tells the dialog.
+void Choose(wxRadioButton* radio)
+{
+    ASSERT_NE(radio, nullptr);
+    radio->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, radio->GetId());
+    click.SetEventObject(radio);
+    click.SetInt(1);
+    radio->GetEventHandler()->ProcessEvent(click);
+}
+
+wxTextCtrl* Field(wxWindow* dialog, const char* name)
+{
+    return dynamic_cast<wxTextCtrl*>(dialog->FindWindow(name));
+}
+
+const wxColour kErrorRed(192, 0, 0);
+
+// ---------------------------------------------------------------------------------------------
+// Units
+
+TEST_F(PageDialogTest, UnitsDialogShowsThePresetAndRescalesThePageOnly)
+{
+    UnitSystemGuard metric(1);
+    SeparatorGuard separators(L'.', L'-');
+    const std::string objectsBefore = ObjectRecords();
+    ModalScript script;
+    script.Script(
+        [](wxDialog* d) {
+            wxRadioButton* pixels = RadioLabelled(d, "Pixels @ 100 DPI");
+            ASSERT_NE(pixels, nullptr);
+            EXPECT_TRUE(pixels->GetValue());
+            EXPECT_FALSE(RadioLabelled(d, "Custom")->GetValue());
+            EXPECT_EQ(Field(d, "dpi")->GetValue(), "100");
+            EXPECT_EQ(Field(d, "scale")->GetValue(), "1");
+            EXPECT_EQ(Field(d, "decimals")->GetValue(), "0");
+            EXPECT_FALSE(Field(d, "dpi")->IsEnabled()) << "a preset's values are not typed";
+            EXPECT_EQ(Field(d, "resultScale")->GetValue(), "800 x 1000 (pixels)");
+            EXPECT_EQ(Field(d, "resultPaper")->GetValue(), "20.3cm x 25.4cm");
+
+            Choose(RadioLabelled(d, "Centimeters"));
+            EXPECT_FALSE(pixels->GetValue());
+            EXPECT_EQ(Field(d, "dpi")->GetValue(), "254");
+            EXPECT_EQ(Field(d, "scale")->GetValue(), "0.01");
+            EXPECT_EQ(Field(d, "decimals")->GetValue(), "2");
+            EXPECT_EQ(Field(d, "resultScale")->GetValue(), "20.32 x 25.40 (centimeters)");
+            EXPECT_EQ(Field(d, "resultPaper")->GetValue(), "20.3cm x 25.4cm");
+            EXPECT_EQ(Field(d, "resolution")->GetValue(), "0.1 millimeter");
+            PrefUnitSystem = 0;
+            Choose(RadioLabelled(d, "Centimeters"));
+            EXPECT_EQ(Field(d, "resultPaper")->GetValue(), "8.00\" x 10.00\"");
+            EXPECT_TRUE(PressButton(d, wxID_OK));
+        },
+        ModalScript::Is<TDialogUnites>(), 1);
+    EXPECT_TRUE(RunUnitsDialog(client));
+    EXPECT_EQ(Page().GetPageRect().GetWidth(), 2032);
+    EXPECT_EQ(Page().GetPageRect().GetHeight(), 2540);
+    EXPECT_EQ(Page().GetResolution(), 254);
+    EXPECT_EQ(Page().GetRatio(), 0.01);
+    EXPECT_EQ(Page().GetDecimals(), 2);
+    EXPECT_EQ(Page().GetUnitType(), UNIT_CENTIMETER);
+    EXPECT_EQ(Page().GetGridSize(), wxSize(10, 10));
+    EXPECT_EQ(Page().GetSnapSize(), wxSize(5, 5));
+    EXPECT_EQ(ObjectRecords(), objectsBefore) << "the objects keep their pixel coordinates";
+
+    // A system of the same resolution leaves the size; unchecked, grid and snap stay.
+    Page().SetGridSizeXY(7, 7);
+    script.Script(
+        [](wxDialog* d) {
+            Choose(RadioLabelled(d, "1cm = 1m"));
+            FindChild<wxCheckBox>(d)->SetValue(false);
+            EXPECT_TRUE(PressButton(d, wxID_OK));
+        },
+        ModalScript::Is<TDialogUnites>(), 1);
+    EXPECT_TRUE(RunUnitsDialog(client));
+    EXPECT_EQ(Page().GetPageRect().GetWidth(), 2032);
+    EXPECT_EQ(Page().GetUnitType(), UNIT_METER);
+    EXPECT_EQ(Page().GetGridSize(), wxSize(7, 7));
+    EXPECT_EQ(ObjectRecords(), objectsBefore);
+}
+
+TEST_F(PageDialogTest, UnitsDialogCancelChangesNothing)
+{
+    const std::string before = PageRecords();
+    ModalScript script;
+    script.Script(
+        [](wxDialog* d) {
+            Choose(RadioLabelled(d, "1/8\" = 1'"));
+            EXPECT_TRUE(PressButton(d, wxID_CANCEL));
+        },
+        ModalScript::Is<TDialogUnites>(), 1);
+    EXPECT_FALSE(RunUnitsDialog(client));
+    EXPECT_EQ(PageRecords(), before);
+
+    // Checked, the preset's grid and snap are set.
+    script.Script(
+        [](wxDialog* d) {
+            Choose(RadioLabelled(d, "1/8\" = 1'"));
+            EXPECT_TRUE(PressButton(d, wxID_OK));
+        },
+        ModalScript::Is<TDialogUnites>(), 1);
+    EXPECT_TRUE(RunUnitsDialog(client));
+    EXPECT_EQ(Page().GetGridSize(), wxSize(24, 24));
+    EXPECT_EQ(Page().GetSnapSize(), wxSize(12, 12));
+    EXPECT_EQ(Page().GetPageRect().GetWidth(), 1536);
+    EXPECT_FALSE(RunUnitsDialog(nullptr)) << "no canvas, no page: nothing is shown";
+}
+
+TEST_F(PageDialogTest, UnitsDialogRefusesCustomValuesOutOfRange)
+{
+    SeparatorGuard separators(L',', L'-');
+    Page().SetResolution(30); // as a file may hold it
+    Page().SetRatio(0.5);
+    ModalScript script;
+    std::vector<wxColour> dpiColours;
+    script.Answer(wxID_OK, ModalScript::TitleIs("Validation conflict"))
+        .Script(
+            [&dpiColours](wxDialog* d) {
+                EXPECT_TRUE(RadioLabelled(d, "Custom")->GetValue());
+                wxTextCtrl* dpi = Field(d, "dpi");
+                EXPECT_TRUE(dpi->IsEnabled());
+                EXPECT_EQ(dpi->GetValue(), "30");
+                EXPECT_EQ(Field(d, "scale")->GetValue(), "0,5");
+                dpiColours.push_back(dpi->GetForegroundColour());
+                EXPECT_TRUE(PressButton(d, wxID_OK));
+                EXPECT_TRUE(d->IsModal()) << "a refused entry keeps the dialog open";
+                for (const char* refused : {"601", "", "4x"}) {
+                    dpi->SetValue(refused);
+                    dpiColours.push_back(dpi->GetForegroundColour());
+                    EXPECT_TRUE(PressButton(d, wxID_OK));
+                    EXPECT_TRUE(d->IsModal()) << refused;
+                }
+                Field(d, "decimals")->SetValue("7");
+                dpi->SetValue("150");
+                dpiColours.push_back(dpi->GetForegroundColour());
+                EXPECT_TRUE(PressButton(d, wxID_OK));
+                EXPECT_TRUE(d->IsModal()) << "decimals 7";
+                Field(d, "decimals")->SetValue("3");
+                Field(d, "scale")->SetValue("0,0001");
+                EXPECT_EQ(Field(d, "scale")->GetForegroundColour(), kErrorRed);
+                EXPECT_TRUE(PressButton(d, wxID_OK));
+                Field(d, "scale")->SetValue("2,5");
+                dynamic_cast<wxChoice*>(d->FindWindow("units"))->SetSelection(UNIT_MILLIMETER);
+                wxCommandEvent choice(wxEVT_CHOICE, d->FindWindow("units")->GetId());
+                choice.SetEventObject(d->FindWindow("units"));
+                d->FindWindow("units")->GetEventHandler()->ProcessEvent(choice);
+                EXPECT_EQ(Field(d, "resultScale")->GetValue(), "10000,000 x 12500,000 (millimeters)");
+                EXPECT_TRUE(PressButton(d, wxID_OK));
+            },
+            ModalScript::Is<TDialogUnites>());
+    EXPECT_TRUE(RunUnitsDialog(client));
+    EXPECT_EQ(script.seen, (std::vector<wxString>{"Units", "Validation conflict", "Value is less than: 50",
+                                                  "Validation conflict", "Value is greater than: 600",
+                                                  "Validation conflict", "Empty value is not allowed",
+                                                  "Validation conflict", "Error in input string",
+                                                  "Validation conflict", "Value is greater than: 6",
+                                                  "Validation conflict", "Value is less than: 0,001"}));
+    EXPECT_EQ(dpiColours,
+              (std::vector<wxColour>{kErrorRed, kErrorRed, kErrorRed, kErrorRed, dpiColours.back()}));
+    EXPECT_NE(dpiColours.back(), kErrorRed);
+    EXPECT_EQ(Page().GetResolution(), 150);
+    EXPECT_EQ(Page().GetRatio(), 2.5);
+    EXPECT_EQ(Page().GetDecimals(), 3);
+    EXPECT_EQ(Page().GetUnitType(), UNIT_MILLIMETER);
+    EXPECT_EQ(Page().GetPageRect().GetWidth(), 4000);
+    EXPECT_EQ(Page().GetPageRect().GetHeight(), 5000);
+    EXPECT_EQ(Page().GetGridSize(), wxSize(10, 10)) << "the custom unit's grid and snap";
+    EXPECT_EQ(Page().GetSnapSize(), wxSize(5, 5));
+}
+
+TEST_F(PageDialogTest, UnitsDialogPresetAfterCustomOverwritesAndClearsRed)
+{
+    SeparatorGuard separators(L'.', L'-');
+    ModalScript script;
+    script.Script(
+        [](wxDialog* d) {
+            Choose(RadioLabelled(d, "Custom"));
+            Field(d, "dpi")->SetValue("20");
+            EXPECT_EQ(Field(d, "dpi")->GetForegroundColour(), kErrorRed);
+            Choose(RadioLabelled(d, "Millimeters"));
+            EXPECT_EQ(Field(d, "dpi")->GetValue(), "254");
+            EXPECT_NE(Field(d, "dpi")->GetForegroundColour(), kErrorRed);
+            Choose(RadioLabelled(d, "Custom"));
+            EXPECT_EQ(Field(d, "scale")->GetValue(), "0.1") << "custom starts from the last preset";
+            EXPECT_TRUE(PressButton(d, wxID_OK));
+        },
+        ModalScript::Is<TDialogUnites>());
+    EXPECT_TRUE(RunUnitsDialog(client));
+    EXPECT_EQ(Page().GetResolution(), 254);
+    EXPECT_EQ(Page().GetRatio(), 0.1);
+    EXPECT_EQ(Page().GetUnitType(), UNIT_MILLIMETER);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layers
+
+struct LayerRows
+{
+    explicit LayerRows(wxDialog* d)
+    {
+        for (wxWindow* child : d->GetChildren()) {
+            if (auto* text = dynamic_cast<wxTextCtrl*>(child)) names.push_back(text);
+            if (auto* radio = dynamic_cast<wxRadioButton*>(child)) active.push_back(radio);
+            if (auto* box = dynamic_cast<wxCheckBox*>(child))
+                (visible.size() < LAYER_COUNT ? visible : locked).push_back(box);
+        }
+    }
+    std::vector<wxTextCtrl*> names;
+    std::vector<wxRadioButton*> active;
+    std::vector<wxCheckBox*> visible;
+    std::vector<wxCheckBox*> locked;
+};
+
+TEST_F(PageDialogTest, LayersDialogLoadsAndStoresTheEightLayers)
+{
+    for (int i = 0; i < LAYER_COUNT; ++i)
+        Page().SetLayerName(i, wxString::Format("Layer %d", i + 1));
+    Page().SetVisibleLayers(0xFFFF);
+    Page().SetActiveLayer(0xFFFF);
+    Page().SetProtectedLayers(0x0002);
+    ModalScript script;
+    script.Script(
+        [](wxDialog* d) {
+            LayerRows rows(d);
+            ASSERT_EQ(rows.names.size(), 8u);
+            ASSERT_EQ(rows.locked.size(), 8u);
+            EXPECT_EQ(rows.names[2]->GetValue(), "Layer 3");
+            for (int i = 0; i < LAYER_COUNT; ++i) {
+                EXPECT_EQ(rows.active[i]->GetValue(), i == 7) << "the highest active bit is checked";
+                EXPECT_TRUE(rows.visible[i]->GetValue());
+                EXPECT_EQ(rows.locked[i]->GetValue(), i == 1);
+            }
+            EXPECT_TRUE(PressButton(d, wxID_OK));
+        },
+        ModalScript::Is<TDialogLayers>(), 1);
+    EXPECT_TRUE(RunLayersDialog(client));
+    EXPECT_EQ(Page().GetVisibleLayers(), 0x00FF);
+    EXPECT_EQ(Page().GetActiveLayer(), 0x0080);
+    EXPECT_EQ(Page().GetProtectedLayers(), 0x0002);
+    EXPECT_EQ(Page().GetLayerName(0), "Layer 1");
+
+    const std::string before = PageRecords();
+    script.Script(
+        [](wxDialog* d) {
+            LayerRows rows(d);
+            rows.names[0]->SetValue("changed");
+            rows.visible[3]->SetValue(false);
+            EXPECT_TRUE(PressButton(d, wxID_CANCEL));
+        },
+        ModalScript::Is<TDialogLayers>(), 1);
+    EXPECT_FALSE(RunLayersDialog(client));
+    EXPECT_EQ(PageRecords(), before) << "Cancel changes nothing";
+
+    const wxString longName(wxUniChar('n'), 300);
+    script.Script(
+        [&longName](wxDialog* d) {
+            LayerRows rows(d);
+            rows.names[0]->SetValue("");
+            rows.names[4]->SetValue(longName);
+            rows.active[2]->SetValue(true);
+            rows.visible[6]->SetValue(false);
+            rows.locked[5]->SetValue(true);
+            EXPECT_TRUE(PressButton(d, wxID_OK));
+        },
+        ModalScript::Is<TDialogLayers>(), 1);
+    EXPECT_TRUE(RunLayersDialog(client));
+    EXPECT_EQ(Page().GetLayerName(0), "");
+    EXPECT_EQ(Page().GetLayerName(4), longName);
+    EXPECT_EQ(Page().GetActiveLayer(), 0x0004);
+    EXPECT_EQ(Page().GetVisibleLayers(), 0x00BF);
+    EXPECT_EQ(Page().GetProtectedLayers(), 0x0022);
+}
+
+TEST_F(PageDialogTest, LayersDialogRefusesAHiddenOrProtectedActiveLayer)
+{
+    Page().SetActiveLayer(LAYER_1);
+    Page().SetVisibleLayers(0x00FF);
+    Page().SetProtectedLayers(0);
+    int shown = 0;
+    ModalScript script;
+    script.Answer(wxID_OK, ModalScript::TitleIs("Error"))
+        .Script(
+            [&shown](wxDialog* d) {
+                LayerRows rows(d);
+                switch (shown++) {
+                case 0:
+                    rows.visible[0]->SetValue(false);
+                    rows.locked[0]->SetValue(true);
+                    break;
+                case 1:
+                    EXPECT_TRUE(rows.locked[0]->GetValue()) << "the entries are kept";
+                    rows.visible[0]->SetValue(true);
+                    break;
+                case 2:
+                    rows.visible[0]->SetValue(false);
+                    rows.locked[0]->SetValue(false);
+                    break;
+                default:
+                    rows.active[1]->SetValue(true);
+                    break;
+                }
+                EXPECT_TRUE(PressButton(d, wxID_OK));
+            },
+            ModalScript::Is<TDialogLayers>(), 4);
+    EXPECT_TRUE(RunLayersDialog(client));
+    EXPECT_EQ(shown, 4);
+    ASSERT_EQ(script.seen.size(), 10u);
+    EXPECT_EQ(script.seen[2],
+              "The active layer is protected and not visible !\n\nRemove protection and set it "
+              "visible\nor change the active layer");
+    EXPECT_EQ(script.seen[5],
+              "The active layer is protected !\n\nRemove protection or change the active layer");
+    EXPECT_EQ(script.seen[8],
+              "The active layer is not visible !\n\nSet it visible or change the active layer");
+    EXPECT_EQ(Page().GetActiveLayer(), LAYER_2);
+    EXPECT_EQ(Page().GetVisibleLayers(), 0x00FE);
+
+    // Cancel after a refusal leaves the page as it was.
+    const std::string before = PageRecords();
+    int again = 0;
+    script.Script(
+        [&again](wxDialog* d) {
+            LayerRows rows(d);
+            if (again++ == 0) {
+                rows.locked[1]->SetValue(true);
+                EXPECT_TRUE(PressButton(d, wxID_OK));
+            } else {
+                EXPECT_TRUE(PressButton(d, wxID_CANCEL));
+            }
+        },
+        ModalScript::Is<TDialogLayers>(), 2);
+    EXPECT_FALSE(RunLayersDialog(client));
+    EXPECT_EQ(again, 2);
+    EXPECT_EQ(PageRecords(), before);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grid and snap
+
+struct GridFields
+{
+    explicit GridFields(wxDialog* d)
+    {
+        std::vector<wxTextCtrl*> all;
+        std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+            for (wxWindow* child : w->GetChildren()) {
+                if (auto* text = dynamic_cast<wxTextCtrl*>(child)) all.push_back(text);
+                if (auto* box = dynamic_cast<wxCheckBox*>(child)) (grid ? snap : grid) = box;
+                collect(child);
+            }
+        };
+        collect(d);
+        if (all.size() == 4) {
+            gridWidth = all[0];
+            gridHeight = all[1];
+            snapWidth = all[2];
+            snapHeight = all[3];
+        }
+    }
+    wxCheckBox* grid = nullptr;
+    wxCheckBox* snap = nullptr;
+    wxTextCtrl* gridWidth = nullptr;
+    wxTextCtrl* gridHeight = nullptr;
+    wxTextCtrl* snapWidth = nullptr;
+    wxTextCtrl* snapHeight = nullptr;
+};
+
+TEST_F(PageDialogTest, GridSnapDialogShowsAndStoresStepsInPageUnits)
+{
+    Page().SetGridSizeXY(10, 10);
+    Page().SetSnapSizeXY(5, 5);
+    Page().ShowGrid(1);
+    Page().EnableSnap(0);
+    ModalScript script;
+    script.Script(
+        [](wxDialog* d) {
+            GridFields f(d);
+            ASSERT_NE(f.snapHeight, nullptr);
+            EXPECT_EQ(d->GetTitle(), "Grid and Snap");
+            EXPECT_EQ(f.gridWidth->GetValue(), "10");
+            EXPECT_EQ(f.gridHeight->GetValue(), "10");
+            EXPECT_EQ(f.snapWidth->GetValue(), "5");
+            EXPECT_EQ(f.snapHeight->GetValue(), "5");
+            EXPECT_TRUE(f.grid->GetValue());
+            EXPECT_FALSE(f.snap->GetValue());
+            EXPECT_TRUE(PressButton(d, wxID_OK));
+        },
+        ModalScript::Is<TDialogGridSnap>(), 1);
+    const std::string before = PageRecords();
+    EXPECT_TRUE(RunGridSnapDialog(client));
+    EXPECT_EQ(PageRecords(), before) << "accepted unchanged, the same values";
+
+    // A page in centimetres: 10 pixels show as 0.1, typed values become pixels again.
+    SeparatorGuard comma(L',', L'-');
+    Page().SetRatio(0.01);
+    script.Script(
+        [](wxDialog* d) {
+            GridFields f(d);
+            EXPECT_EQ(f.gridWidth->GetValue(), "0.1") << "a point whatever the separator preference";
+            EXPECT_EQ(f.snapWidth->GetValue(), "0.05");
+            f.gridWidth->SetValue("0.25");
+            f.gridHeight->SetValue("0");
+            f.snapWidth->SetValue("0,5");
+            f.snapHeight->SetValue("9e99");
+            f.grid->SetValue(false);
+            f.snap->SetValue(true);
+            EXPECT_TRUE(PressButton(d, wxID_OK));
+        },
+        ModalScript::Is<TDialogGridSnap>(), 1);
+    EXPECT_TRUE(RunGridSnapDialog(client));
+    EXPECT_EQ(Page().GetGridSize(), wxSize(25, 0)) << "a step of 0 is stored as entered";
+    EXPECT_EQ(Page().GetSnapSize(), wxSize(0, 5)) << "read up to the comma; a step too large keeps its value";
+    EXPECT_EQ(Page().IsGridShown(), 0);
+    EXPECT_EQ(Page().IsSnapEnabled(), 1);
+
+    const std::string accepted = PageRecords();
+    script.Script(
+        [](wxDialog* d) {
+            GridFields f(d);
+            f.gridWidth->SetValue("3");
+            f.grid->SetValue(true);
+            EXPECT_TRUE(PressButton(d, wxID_CANCEL));
+        },
+        ModalScript::Is<TDialogGridSnap>(), 1);
+    EXPECT_FALSE(RunGridSnapDialog(client));
+    EXPECT_EQ(PageRecords(), accepted) << "Cancel changes nothing";
+}
+
+TEST_F(PageDialogTest, GridSnapDialogWithoutACanvasWorksInPixels)
+{
+    TPage page(100, 100);
+    page.SetRatio(0.01);
+    page.SetGridSizeXY(12, 12);
+    ModalScript script;
+    script.Script(
+        [](wxDialog* d) {
+            GridFields f(d);
+            EXPECT_EQ(f.gridWidth->GetValue(), "12");
+            f.gridWidth->SetValue("7.9");
+            f.gridHeight->SetValue("-3.9");
+            EXPECT_TRUE(PressButton(d, wxID_OK));
+        },
+        ModalScript::Is<TDialogGridSnap>(), 1);
+    TDialogGridSnap dialog(nullptr);
+    EXPECT_TRUE(dialog.Run(page));
+    EXPECT_EQ(page.GetGridSize(), wxSize(7, -3)) << "truncated toward zero";
+}
+} // namespace
