@@ -24,6 +24,7 @@ class TPopupMenu;
 class wxDC;
 class wxFrame;
 class wxGCDC;
+class wxPrintDialogData;
 
 class TClient : public wxScrolled<wxWindow>, public TDataManaged
 {
@@ -59,6 +60,14 @@ public:
     bool ExportRaster(const wxString& path, wxBitmapType type);
     bool ExportEmf(const wxString& path);
     bool ExportVector(const wxString& path, int formatId);
+
+    // Printing of the page as one sheet: the system print dialog, then the printout. The print
+    // settings are a copy of the page's; PrintWith answers whether the sheet was printed.
+    void Print();
+    bool PrintWith(const wxPrintDialogData& data, bool prompt);
+    // Opens the preview window (returned; it lives until the user closes it); null when the preview
+    // cannot be built.
+    wxFrame* PrintPreview();
 
     // Clamped to 0.1..10.0; 1 when the zoom changed, 0 when it stayed.
     int SetZoom(double zoom);
