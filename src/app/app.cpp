@@ -5,7 +5,9 @@
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 
+#include "app/app_pictures.h"
 #include "app/frame.h"
+#include "base/command_ids.h"
 #include "app/language.h"
 #include "app/paths.h"
 #include "app/settings.h"
@@ -40,12 +42,22 @@ bool MyApp::OnInit()
     AddCatalogLookupPrefix(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath());
     LoadSettings();
 
-    MainFrame =
-        new MyFrame(AppName, wxPoint(PrefFrameX, PrefFrameY), wxSize(PrefFrameWidth, PrefFrameHeight));
-    if (PrefFrameMaximized) MainFrame->Maximize();
-    SetTopWindow(MainFrame);
-    MainFrame->Show();
-    server.SetTarget(MainFrame);
+    CreateAppPictures();
+
+    auto* frame =
+        new MyFrame(GetAppName(), wxPoint(PrefFrameX, PrefFrameY), wxSize(PrefFrameWidth, PrefFrameHeight));
+    if (PrefFrameMaximized) frame->Maximize();
+    frame->Show();
+    SetTopWindow(frame);
+    MainFrame = frame;
+    frame->Raise();
+    // The file named on the command line goes the File > Open road once the event loop runs.
+    if (argc > 1 && !argv[1].empty()) {
+        wxCommandEvent open(wxEVT_MENU, ID_OPEN);
+        open.SetString(argv[1]);
+        frame->GetEventHandler()->AddPendingEvent(open);
+    }
+    server.SetTarget(frame);
     return true;
 }
 
@@ -61,6 +73,7 @@ int MyApp::OnExit()
     MainFrame = nullptr;
     wxString error;
     if (!SaveSettings(&error)) wxLogError("%s", error);
+    DeleteAppPictures();
     DeleteDrawingResources();
     return wxApp::OnExit();
 }

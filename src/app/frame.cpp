@@ -1,12 +1,43 @@
 #include "app/frame.h"
 
+#include <wx/aui/auibook.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+
 #include "app/app.h"
+#include "app/app_pictures.h"
+#include "app/status_bar.h"
+#include "app/tool_panel.h"
+#include "app/tool_strip.h"
+#include "base/command_ids.h"
 #include "base/events.h"
+#include "base/main_window.h"
+#include "base/preferences.h"
+#include "canvas/client.h"
+#include "canvas/input_loop.h"
 
 MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& size)
-    : wxFrame(nullptr, wxID_ANY, title, position, size)
+    : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame")
 {
-    CreateStatusBar(1);
+    if (AppIcon) SetIcon(*AppIcon);
+    if (wxBitmap* strip = GetToolbarBitmap(); strip && strip->IsOk()) m_toolStrip = new wxBitmap(*strip);
+    if (wxBitmap* strip = GetToolbarDisabledBitmap(); strip && strip->IsOk())
+        m_disabledToolStrip = new wxBitmap(*strip);
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    m_tools = new TToolPanel(this);
+    column->Add(m_tools, 0, wxEXPAND);
+    m_notebook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_NB_DEFAULT_STYLE);
+    column->Add(m_notebook, 1, wxEXPAND);
+    SetSizer(column);
+
+    for (int i = 0; i < RecentFileCount; ++i)
+        m_recentFiles.Add(PrefRecentFiles[i]);
+    CreateMenus();
+    CreateTools();
+    CreateStatusPanes();
+    BindCommands();
+    SetMainWindow(this);
     // A later start of the program came to this window: it comes to the front. Opening the
     // handed-over path belongs to the file commands.
     Bind(EVT_IPC_OPEN, [this](wxCommandEvent&) { Raise(); });
@@ -14,5 +45,129 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
 
 MyFrame::~MyFrame()
 {
+    delete AppIcon;
+    AppIcon = nullptr;
+    delete m_toolStrip;
+    delete m_disabledToolStrip;
     if (MainFrame == this) MainFrame = nullptr;
+    if (GetMainWindow() == this) SetMainWindow(nullptr);
+}
+
+void MyFrame::BindCommands()
+{
+    Bind(wxEVT_MENU, &MyFrame::OnExit, this, wxID_EXIT);
+    Bind(wxEVT_CLOSE_WINDOW, &MyFrame::OnCloseWindow, this);
+    Bind(wxEVT_SIZE, &MyFrame::OnSize, this);
+    m_notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSED, &MyFrame::OnPageClosed, this);
+    // Nor does a tab close while a loop waits on a canvas.
+    m_notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, [](wxAuiNotebookEvent& event) {
+        if (TInputLoop::IsAnyRunning())
+            event.Veto();
+        else
+            event.Skip();
+    });
+    m_notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &MyFrame::OnPageChanged, this);
+    Bind(wxEVT_MENU, &MyFrame::OnSymbolCommand, this, ID_SYMBOL_COMMANDS_FIRST, ID_SYMBOL_COMMANDS_LAST);
+    Bind(wxEVT_MENU, &MyFrame::OnUndoRedo, this, ID_EDIT_COMMANDS_FIRST, ID_EDIT_COMMANDS_LAST);
+    Bind(wxEVT_MENU, &MyFrame::OnRedrawAll, this, ID_REDRAW_ALL);
+}
+
+TClient* MyFrame::GetCurrentDocument() const
+{
+    if (!m_notebook) return nullptr;
+    return dynamic_cast<TClient*>(m_notebook->GetCurrentPage());
+}
+
+bool MyFrame::HasDocument() const
+{
+    return m_notebook && m_notebook->GetCurrentPage();
+}
+
+TStatusBar* MyFrame::GetPaneBar() const
+{
+    return dynamic_cast<TStatusBar*>(GetStatusBar());
+}
+
+wxString MyFrame::GetTabTitle(wxWindow* page) const
+{
+    const int index = m_notebook ? m_notebook->GetPageIndex(page) : wxNOT_FOUND;
+    return index == wxNOT_FOUND ? wxString() : m_notebook->GetPageText(index);
+}
+
+bool MyFrame::SetTabTitle(wxWindow* page, const wxString& title)
+{
+    const int index = m_notebook ? m_notebook->GetPageIndex(page) : wxNOT_FOUND;
+    return index != wxNOT_FOUND && m_notebook->SetPageText(index, title);
+}
+
+bool MyFrame::SelectTab(wxWindow* page)
+{
+    const int index = m_notebook ? m_notebook->GetPageIndex(page) : wxNOT_FOUND;
+    if (index == wxNOT_FOUND) return false;
+    m_notebook->SetSelection(index);
+    return true;
+}
+
+bool MyFrame::SetTabIcon(wxWindow* page, const wxBitmap& bitmap)
+{
+    const int index = m_notebook ? m_notebook->GetPageIndex(page) : wxNOT_FOUND;
+    return index != wxNOT_FOUND && m_notebook->SetPageBitmap(index, bitmap);
+}
+
+bool MyFrame::AddDocumentTab(wxWindow* page, const wxString& title)
+{
+    if (!m_notebook || !page) return false;
+    const bool added = m_notebook->AddPage(page, title, true, TabIconSaved ? *TabIconSaved : wxBitmap());
+    UpdateMenus();
+    UpdateTools();
+    return added;
+}
+
+void MyFrame::OnExit(wxCommandEvent&)
+{
+    Close();
+}
+
+void MyFrame::OnCloseWindow(wxCloseEvent& event)
+{
+    // A waiting loop on a canvas still holds objects of its document.
+    if (TInputLoop::IsAnyRunning() && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    event.Skip();
+}
+
+void MyFrame::OnSize(wxSizeEvent& event)
+{
+    // The tool buttons flow into as many rows as the new width needs before the frame lays out its children.
+    if (m_tools) m_tools->Realize();
+    event.Skip();
+}
+
+void MyFrame::OnUndoRedo(wxCommandEvent& event)
+{
+    if (TClient* current = GetCurrentDocument()) current->DoCommand(event.GetId(), 0, 0, nullptr);
+}
+
+void MyFrame::OnSymbolCommand(wxCommandEvent& event)
+{
+    if (TClient* current = GetCurrentDocument()) current->DoCommand(event.GetId(), 0, 0, nullptr);
+}
+
+void MyFrame::OnRedrawAll(wxCommandEvent&)
+{
+    if (TClient* current = GetCurrentDocument()) current->Refresh(true);
+}
+
+void MyFrame::OnPageClosed(wxAuiNotebookEvent& event)
+{
+    UpdateMenus();
+    UpdateTools();
+    event.Skip();
+}
+
+void MyFrame::OnPageChanged(wxAuiNotebookEvent& event)
+{
+    event.Skip();
 }

@@ -4,7 +4,7 @@
 
 #include "base/dialog_runners.h"
 #include "dialogs/input_refusal.h"
-#include "dialogs/integer_validator.h"
+#include "dialogs/whole_number_validator.h"
 
 TDialogAngle::TDialogAngle(wxWindow* parent)
     : BDialogAngle(parent, wxID_ANY, _("Get Angle"), wxDefaultPosition, wxSize(178, 101),
@@ -24,7 +24,7 @@ bool TDialogAngle::Run(int& angle)
     for (;;) {
         if (ShowModal() != wxID_OK) return false;
         int typed = 0;
-        if (TRangeIntegerValidator::ParseInRange(m_angleText, kMinAngle, kMaxAngle, typed) &&
+        if (TWholeNumberValidator::ParseInRange(m_angleText, kMinAngle, kMaxAngle, typed) &&
             m_angleText == m_angleText.Strip(wxString::both)) {
             angle = typed;
             return true;

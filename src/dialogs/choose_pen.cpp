@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "canvas/client.h"
 #include "dialogs/whole_number_validator.h"
 #include "model/pen.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -34,6 +36,11 @@ TDialogChoosePen::TDialogChoosePen(wxWindow* parent, TPen* pen)
       m_pen(pen)
 {
     m_textWidth->SetValidator(TWholeNumberValidator(kMinWidth, kMaxWidth));
+    // On a canvas the width is in document pixels: say what one stands for on its page.
+    if (const auto* canvas = dynamic_cast<const TClient*>(parent)) {
+        const int preset = TUnites::FindPresetForPage(canvas->GetPage());
+        m_staticUnit->SetLabel("(x " + TUnites::GetPreset(preset < 0 ? 0 : preset)->GetScaleText() + ")");
+    }
     Fit();
 }
 

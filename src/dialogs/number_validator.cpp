@@ -66,8 +66,8 @@ wxTextEntry* wxNumberValidator::GetTextEntry() const
 {
     wxWindow* window = GetWindow();
     if (!window) return nullptr;
-    if (auto* text = wxDynamicCast(window, wxTextCtrl)) return text;
-    if (auto* combo = wxDynamicCast(window, wxComboBox)) return combo;
+    if (auto* text = dynamic_cast<wxTextCtrl*>(window)) return text;
+    if (auto* combo = dynamic_cast<wxComboBox*>(window)) return combo;
     wxFAIL_MSG("Can only be used with wxTextCtrl or wxComboBox");
     return nullptr;
 }
@@ -317,7 +317,7 @@ void wxNumberValidator::OnSetFocus(wxFocusEvent& event)
     m_escapeUsed = false;
     wxWindow* window = GetWindow();
     if (!window || !window->IsEnabled()) return;
-    const wxVisualAttributes attributes = wxDynamicCast(window, wxComboBox)
+    const wxVisualAttributes attributes = dynamic_cast<wxComboBox*>(window)
                                               ? wxComboBox::GetClassDefaultAttributes()
                                               : wxTextCtrl::GetClassDefaultAttributes();
     window->SetForegroundColour(attributes.colFg);

@@ -8,7 +8,7 @@
 #include <wx/valtext.h>
 
 #include "dialogs/input_refusal.h"
-#include "dialogs/integer_validator.h"
+#include "dialogs/whole_number_validator.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ int AskInteger(wxWindow* parent, int& value, int min, int max, const wxString& c
         int typed = 0;
         const wxString entered = dialog.GetValue();
         if (entered == entered.Strip(wxString::both) &&
-            TRangeIntegerValidator::ParseInRange(entered, min, max, typed)) {
+            TWholeNumberValidator::ParseInRange(entered, min, max, typed)) {
             value = typed;
             return wxID_OK;
         }

@@ -41,7 +41,10 @@ DStreamIn& TData::Read(DStreamIn& in)
     if (!ReadRecordHead(in, KIND_DATA, version)) return in;
     uint16_t readFlags = 0;
     in.ReadUShort(readFlags);
-    flags = readFlags;
+    // "Not saved" only means something while the program runs: from a file it would hide the
+    // object from the next save. The flags the object's class sets stay whatever the file says.
+    constexpr uint16_t kClassFlags = DATA_GROUP | DATA_FIELD_TEXT | DATA_POLYGON;
+    flags = static_cast<uint16_t>((readFlags & ~DATA_NOT_SAVED) | (flags & kClassFlags));
 
     int32_t marker = 0;
     if (version < 1) {

@@ -17,7 +17,8 @@ class TClient;
 class TPage;
 class wxGCDC;
 
-// Object flags (all of them are stored in the record).
+// Object flags (all of them are stored in the record; the reader drops DATA_NOT_SAVED and keeps
+// the class's own, see TData::Read).
 constexpr uint16_t DATA_NO_DELETE = 2;    // the property menu offers no "Delete"
 constexpr uint16_t DATA_NO_ZORDER = 4;    // no z-order entries
 constexpr uint16_t DATA_NO_COPY = 8;      // no "Copy/Paste"

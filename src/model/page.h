@@ -150,7 +150,8 @@ public:
     int RunPageSetupDialog(wxWindow* parent);
     // Takes the page-setup data a dialog accepted and refits the page when it follows its paper.
     int AcceptPageSetup(const wxPageSetupDialogData& data);
-    // The printer and paper dialog (built with the dialogs); answers as RunPageSetupDialog.
+    // The printer and paper dialog (built with the dialogs) over a copy of the print data; answers
+    // as RunPageSetupDialog.
     int RunPrinterPaperDialog(wxWindow* parent);
     // RunPrinterPaperDialog, then FitToPaper whatever the size mode was; false when cancelled.
     bool FitPrinterPaper(wxWindow* parent);

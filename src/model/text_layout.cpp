@@ -65,6 +65,12 @@ void TTextLayout::MeasureFontMetrics(bool truncate)
     m_spaceWidth = ToPixels(m_measurer->GetSpaceWidth(), !truncate);
 }
 
+double TTextLayout::WordWidth(std::wstring_view word) const
+{
+    return m_text.length() <= kExactMeasureChars ? m_measurer->GetWordWidth(word)
+                                                 : m_measurer->GetCharacterSumWidth(word);
+}
+
 void TTextLayout::SetWidestLine()
 {
     m_width = 0;
@@ -95,7 +101,7 @@ unsigned TTextLayout::Layout(const wxString& text, const wxFont& font, unsigned 
         TLayoutWord word;
         word.start = static_cast<uint32_t>(start);
         word.length = static_cast<uint32_t>(i + 1 - start);
-        word.width = ToPixels(m_measurer->GetWordWidth(std::wstring_view(chars + start, word.length)), true);
+        word.width = ToPixels(WordWidth(std::wstring_view(chars + start, word.length)), true);
         widestWord = std::max(widestWord, word.width);
         m_words.push_back(word);
         start = i + 1;
@@ -141,8 +147,7 @@ unsigned TTextLayout::Remeasure(const wxFont& font)
     const wchar_t* chars = m_text.wx_str();
     std::vector<int64_t> lineWidths(m_lines.size(), 0);
     for (TLayoutWord& word : m_words) {
-        word.width =
-            ToPixels(m_measurer->GetWordWidth(std::wstring_view(chars + word.start, word.length)), true);
+        word.width = ToPixels(WordWidth(std::wstring_view(chars + word.start, word.length)), true);
         if (word.line >= 0 && static_cast<size_t>(word.line) < lineWidths.size())
             lineWidths[word.line] += word.width;
     }
@@ -161,7 +166,11 @@ bool TTextLayout::LayoutSingleLine(const wxString& text, const wxFont& font)
     m_text = BoundedCopy(text);
 
     const uint32_t length = static_cast<uint32_t>(m_text.length());
-    const int32_t width = ToPixels(m_measurer->GetTextWidth(m_text), false);
+    const int32_t width =
+        ToPixels(m_text.length() <= kExactMeasureChars
+                     ? m_measurer->GetTextWidth(m_text)
+                     : m_measurer->GetCharacterSumWidth(std::wstring_view(m_text.wx_str(), length)),
+                 false);
     ResetTo(m_words, 1);
     m_words.push_back(TLayoutWord{0, length, width, 0});
     ResetTo(m_lines, 1);

@@ -3,7 +3,9 @@
 // A text object owns one and sizes and draws itself from its lines, line height and widest line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include <wx/font.h>
@@ -34,6 +36,11 @@ struct TLayoutLine
 class TTextLayout
 {
 public:
+    // Texts up to this length have each word measured as the toolkit shapes it; longer ones have
+    // their words measured as the sum of their characters, so that laying out a text of any
+    // length, whatever its words, takes time and memory in proportion to it.
+    static constexpr size_t kExactMeasureChars = 1 << 18;
+
     // Measures with the program's shared measurer.
     TTextLayout();
     // Measures with the given measurer, which must outlive the layout; with a null measurer, or
@@ -66,6 +73,7 @@ private:
     bool CanMeasure() const;
     void MeasureFontMetrics(bool truncate);
     void SetWidestLine();
+    double WordWidth(std::wstring_view word) const;
 
     TTextMeasurer* m_measurer;
     wxString m_text;

@@ -18,6 +18,18 @@ constexpr size_t kChunkChars = 1 << 15;
 
 constexpr size_t kFirstTableSize = 256;
 
+// Longer texts go to the context in pieces of about this many characters, and their widths are
+// summed: the toolkit shapes a text whole, in time and memory that grow faster than its length.
+constexpr size_t kPieceChars = 1024;
+
+// Marks that join the character before them; a piece never begins with one.
+bool JoinsPrevious(wchar_t c)
+{
+    return (c >= 0x300 && c <= 0x36F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+           (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F) || c == 0x200D ||
+           (c >= 0xFE00 && c <= 0xFE0F);
+}
+
 // FNV-1a over the characters, with a final mix so that the low bits used for the slot vary well.
 uint64_t HashWord(std::wstring_view word)
 {
@@ -124,8 +136,7 @@ double TTextMeasurer::GetWordWidth(std::wstring_view word)
     const uint64_t hash = HashWord(word);
     if (const WordSlot* found = m_current->wordWidths.Find(word, hash)) return found->width;
 
-    double width = 0, height = 0;
-    Measure(wxString(word.data(), word.size()), width, height);
+    const double width = MeasureWidth(word);
     if (word.size() <= kMaxRememberedLength) {
         if (m_rememberedWords >= m_maxWords) ForgetWords();
         m_current->wordWidths.Insert(KeepChars(word), hash, width);
@@ -137,9 +148,49 @@ double TTextMeasurer::GetWordWidth(std::wstring_view word)
 double TTextMeasurer::GetTextWidth(const wxString& text)
 {
     if (!m_context || !m_current) return 0;
-    double width = 0, height = 0;
-    Measure(text, width, height);
-    return width;
+    return MeasureWidth(std::wstring_view(text.wx_str(), text.length()));
+}
+
+double TTextMeasurer::GetCharacterSumWidth(std::wstring_view text)
+{
+    if (!m_context || !m_current) return 0;
+    constexpr size_t kDirectChars = 0x3000;
+    std::vector<double>& direct = m_current->directCharWidths;
+    if (direct.empty()) direct.assign(kDirectChars, -1.0);
+    double total = 0, width = 0, height = 0;
+    for (wchar_t c : text) {
+        const size_t code = static_cast<size_t>(c);
+        double* known = nullptr;
+        if (code < kDirectChars) {
+            known = &direct[code];
+        } else {
+            auto found = m_current->otherCharWidths.find(c);
+            if (found == m_current->otherCharWidths.end())
+                found = m_current->otherCharWidths.emplace(c, -1.0).first;
+            known = &found->second;
+        }
+        if (*known < 0) {
+            Measure(wxString(1, c), width, height);
+            *known = width;
+        }
+        total += *known;
+    }
+    return total;
+}
+
+double TTextMeasurer::MeasureWidth(std::wstring_view text) const
+{
+    double total = 0, width = 0, height = 0;
+    while (text.size() > kPieceChars) {
+        size_t cut = kPieceChars;
+        while (cut > kPieceChars / 2 && JoinsPrevious(text[cut]))
+            --cut;
+        Measure(wxString(text.data(), cut), width, height);
+        total += width;
+        text.remove_prefix(cut);
+    }
+    Measure(wxString(text.data(), text.size()), width, height);
+    return total + width;
 }
 
 double TTextMeasurer::GetLineHeight() const

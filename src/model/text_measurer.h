@@ -49,6 +49,10 @@ public:
     // The width of a text in the current font, asked of the context every time (whole texts are
     // seldom repeated, so they are not remembered).
     double GetTextWidth(const wxString& text);
+    // The sum of the widths of the text's characters in the current font, each character asked of
+    // the context once per font: no kerning or ligatures, but a cost that stays linear in the
+    // length for texts too long to measure word by word.
+    double GetCharacterSumWidth(std::wstring_view text);
     // The height of "H" and the width of " " in the current font.
     double GetLineHeight() const;
     double GetSpaceWidth() const;
@@ -86,9 +90,14 @@ private:
         double lineHeight = 0;
         double spaceWidth = 0;
         WordWidths wordWidths;
+        // Character widths: the first kDirectChars by code, the others by look-up; negative unknown.
+        std::vector<double> directCharWidths;
+        std::unordered_map<wchar_t, double> otherCharWidths;
     };
 
     void Measure(const wxString& text, double& width, double& height) const;
+    // The width of a text of any length, measured piecewise when it is long.
+    double MeasureWidth(std::wstring_view text) const;
     std::wstring_view KeepChars(std::wstring_view word);
     void ForgetWords();
 

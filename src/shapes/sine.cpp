@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include <wx/dcgraph.h>
@@ -29,6 +30,36 @@ int32_t ClampToInt(int64_t v)
 int Truncate(double v)
 {
     return static_cast<int>(std::clamp(v, double(INT_MIN), double(INT_MAX)));
+}
+
+// The part [from, to] of the span 0..width along the x axis of the context's current frame that
+// falls inside the device area, widened by two device pixels, and the device pixels per unit.
+// Leaves the whole span when the frame cannot be inverted.
+void VisibleSpan(wxGraphicsContext& gc, const wxSize& device, double width, double& from, double& to,
+                 double& perUnit)
+{
+    wxGraphicsMatrix toDevice = gc.GetTransform();
+    wxDouble a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    toDevice.Get(&a, &b, &c, &d, &tx, &ty);
+    perUnit = std::hypot(a, b);
+    wxGraphicsMatrix toLocal = gc.GetTransform();
+    if (!(perUnit > 0) || !std::isfinite(perUnit) || std::fabs(a * d - b * c) < 1e-12) {
+        perUnit = 1.0;
+        return;
+    }
+    toLocal.Invert();
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    const double corners[4][2] = {
+        {0, 0}, {double(device.x), 0}, {0, double(device.y)}, {double(device.x), double(device.y)}};
+    for (const auto& corner : corners) {
+        wxDouble x = corner[0], y = corner[1];
+        toLocal.TransformPoint(&x, &y);
+        low = std::min(low, x);
+        high = std::max(high, x);
+    }
+    const double margin = 2.0 / perUnit;
+    from = std::max(0.0, low - margin);
+    to = std::min(width, high + margin);
 }
 
 } // namespace
@@ -71,7 +102,6 @@ DStreamOut& TDataSin::Write(DStreamOut& out) const
 
 void TDataSin::UpdateCurve()
 {
-    samples.reset();
     sampleCount = 0;
     const int q = quarterCycles;
     if (q <= 0) return;
@@ -81,21 +111,24 @@ void TDataSin::UpdateCurve()
         w = int64_t(x2) - x1;
     }
     if (int64_t(y2) - y1 <= 1) y2 = ClampToInt(int64_t(y1) + 2);
-    const double halfHeight = (double(y2) - y1) / 2.0;
     if (w <= 0) return;
-    // One sample per pixel; a file may hold a width no screen shows, sampled more coarsely.
-    const int64_t count = std::min<int64_t>(w + 1, kMaxSamples);
-    std::unique_ptr<wxRealPoint[]> made(new (std::nothrow) wxRealPoint[static_cast<size_t>(count)]);
-    if (!made) return;
-    const double step = double(w) / double(count - 1);
-    const double perPixel = q * kQuarterPeriod / double(w);
-    const double phase = startQuadrant * kQuarterPeriod;
-    for (int64_t i = 0; i < count; ++i) {
-        const double x = i == count - 1 ? double(w) : std::floor(double(i) * step);
-        made[i] = wxRealPoint(x, -std::sin(x * perPixel + phase) * halfHeight);
-    }
-    samples = std::move(made);
-    sampleCount = static_cast<int32_t>(count);
+    sampleCount = static_cast<int32_t>(std::min<int64_t>(w + 1, kMaxSamples));
+}
+
+wxRealPoint TDataSin::PointAt(double x) const
+{
+    const double w = double(x2) - x1;
+    const double halfHeight = (double(y2) - y1) / 2.0;
+    const double perPixel = quarterCycles * kQuarterPeriod / w;
+    return wxRealPoint(x, -std::sin(x * perPixel + startQuadrant * kQuarterPeriod) * halfHeight);
+}
+
+wxRealPoint TDataSin::GetSample(int i) const
+{
+    if (i < 0 || i >= sampleCount) return wxRealPoint();
+    const double w = double(x2) - x1;
+    if (i == sampleCount - 1) return PointAt(w);
+    return PointAt(std::floor(double(i) * (w / double(sampleCount - 1))));
 }
 
 bool TDataSin::HitTest(int x, int y) const
@@ -108,10 +141,16 @@ bool TDataSin::HitTest(int x, int y) const
     if (angle != 0) RotateXY(&px, &py, x1, y1, -angle);
     const int rx = ClampToInt(int64_t(px) - x1);
     const int ry = ClampToInt(int64_t(py) - (int64_t(y1) + y2) / 2);
-    const wxRealPoint* s = samples.get();
-    for (int i = 0; i + 1 < sampleCount; ++i) {
-        if (IsPointNearSegment(rx, ry, Truncate(s[i].x), Truncate(s[i].y), Truncate(s[i + 1].x),
-                               Truncate(s[i + 1].y), width))
+    // Only the part of the curve within a line width of the point can be near it.
+    const double w = double(x2) - x1;
+    const double step = sampleCount > 1 ? w / double(sampleCount - 1) : 1.0;
+    const int64_t first = std::max<int64_t>(0, int64_t(std::floor((double(rx) - width - 1) / step)) - 1);
+    const int64_t last =
+        std::min<int64_t>(sampleCount - 1, int64_t(std::ceil((double(rx) + width + 1) / step)) + 1);
+    for (int64_t i = first; i < last; ++i) {
+        const wxRealPoint a = GetSample(static_cast<int>(i));
+        const wxRealPoint b = GetSample(static_cast<int>(i + 1));
+        if (IsPointNearSegment(rx, ry, Truncate(a.x), Truncate(a.y), Truncate(b.x), Truncate(b.y), width))
             return true;
     }
     return false;
@@ -140,10 +179,21 @@ bool TDataSin::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)
     scope.Place(x1, y1, angle);
     wxGraphicsPath path = gc->CreatePath();
     if (sampleCount > 0 && mode != DRAW_GHOST) {
-        const wxRealPoint* s = samples.get();
-        path.MoveToPoint(s[0].x, s[0].y + halfHeight);
-        for (int i = 1; i < sampleCount; ++i)
-            path.AddLineToPoint(s[i].x, s[i].y + halfHeight);
+        // Sampled once per device pixel over the part of the width that can be seen, whatever
+        // width the file gave: the work and memory follow what is drawn.
+        const double w = double(x2) - x1;
+        double from = 0.0, to = w, perUnit = 1.0;
+        VisibleSpan(*gc, dc->GetSize(), w, from, to, perUnit);
+        if (from <= to) {
+            const int count =
+                static_cast<int>(std::clamp<double>(std::ceil((to - from) * perUnit) + 1, 2, kMaxSamples));
+            const wxRealPoint start = PointAt(from);
+            path.MoveToPoint(start.x, start.y + halfHeight);
+            for (int i = 1; i < count; ++i) {
+                const wxRealPoint p = PointAt(from + (to - from) * i / (count - 1));
+                path.AddLineToPoint(p.x, p.y + halfHeight);
+            }
+        }
     } else {
         // While dragged or sized only the frame follows the mouse.
         path.AddRectangle(0, 0, GetWidth(), GetHeight());
@@ -185,7 +235,14 @@ int TDataSin::ApplyCommand(int command, TData* edited)
 double TDataSin::GetArea() const
 {
     if (sampleCount < 2) return 0.0;
-    return SampledLength(samples.get(), sampleCount) * std::max(1, GetLineWidth());
+    double length = 0.0;
+    wxRealPoint previous = GetSample(0);
+    for (int i = 1; i < sampleCount; ++i) {
+        const wxRealPoint next = GetSample(i);
+        length += DistanceD(previous.x, previous.y, next.x, next.y);
+        previous = next;
+    }
+    return length * std::max(1, GetLineWidth());
 }
 
 TData* TDataSin::Clone(TData* target, int flag) const

@@ -1,8 +1,9 @@
 // The sine curve across its rectangle: a number of quarter cycles over the width, the height as
-// peak-to-peak amplitude, starting at one of the four quadrants; sampled once per pixel of width.
+// peak-to-peak amplitude, starting at one of the four quadrants. Its points are computed when
+// needed, never stored: a file's width decides no memory.
 #pragma once
 
-#include <memory>
+#include <wx/gdicmn.h>
 
 #include "model/data.h"
 
@@ -10,7 +11,7 @@ class TDataSin : public TData
 {
 public:
     static constexpr int32_t kVersion = 1;
-    // Most samples a curve keeps; wider curves are sampled at a coarser step.
+    // Most samples measured or drawn at once; wider curves are sampled at a coarser step.
     static constexpr int kMaxSamples = 65536;
 
     TDataSin(int x, int y, int width, int height);
@@ -30,15 +31,18 @@ public:
     double GetArea() const override;
     TData* Clone(TData* target, int flag) const override;
 
-    // Samples anew from the bounds, the quarter cycles and the start quadrant.
+    // Brings a too small rectangle to the least the curve needs and counts its samples anew.
     void UpdateCurve();
     void SetQuarterCycles(int n) { quarterCycles = n; }
     int GetQuarterCycles() const { return quarterCycles; }
     void SetStartQuadrant(int q) { startQuadrant = q; }
     int GetStartQuadrant() const { return startQuadrant; }
+    // One sample per pixel of width (at most kMaxSamples); 0 while only the frame is shown.
     int GetSampleCount() const { return sampleCount; }
     // Sample i is (x, y) relative to the left end of the middle line.
-    const wxRealPoint* GetSamples() const { return samples.get(); }
+    wxRealPoint GetSample(int i) const;
+    // The point of the curve at x (0 to the width) in the same frame.
+    wxRealPoint PointAt(double x) const;
 
     static void Register();
     static TStreamable* Create(TClient* view, const wchar_t* option);
@@ -47,5 +51,4 @@ private:
     int32_t quarterCycles = 4;
     int32_t startQuadrant = 0;
     int32_t sampleCount = 0;
-    std::unique_ptr<wxRealPoint[]> samples;
 };

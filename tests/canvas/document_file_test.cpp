@@ -252,6 +252,30 @@ TEST(DocumentFile, ObjectsNotSavedAreNeitherCountedNorWritten)
     EXPECT_EQ(bytes.find("hidden"), std::string::npos);
 }
 
+TEST(DocumentFile, FlagsOnlyTheRunningProgramSetsAreNotTakenFromAFile)
+{
+    // A line marked "not saved" (32) beside "no delete" (2) and "no cross" (512).
+    std::string bytes = kExampleDocument;
+    const std::string plain = "\tTData 3 0 8 0\n";
+    bytes.replace(bytes.find(plain), plain.size(), "\tTData 3 546 8 0\n");
+    TDocumentWindow window;
+    ASSERT_EQ(window.Open(bytes).second, 1);
+    const TData* line = window.manager.GetObject(0);
+    EXPECT_EQ(line->GetFlags(), DATA_NO_DELETE | DATA_NO_CROSS);
+    const std::string saved = window.Save();
+    EXPECT_NE(saved.find("[PAGE TData]\n1\nTDataLine"), std::string::npos) << "the line is saved again";
+
+    // A polygon keeps its class flag whatever the file says, and loses "not saved".
+    const wxPoint corners[] = {{0, 0}, {10, 5}, {3, 9}};
+    TDataPolygone polygon(corners, 3);
+    std::string record = RecordOf(polygon);
+    record.replace(record.find("\tTData 3 2048 "), 15, "\tTData 3 32 ");
+    MemoryIn in(record);
+    std::unique_ptr<TStreamable> read(ReadObject(in));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(static_cast<TData*>(read.get())->GetFlags(), DATA_POLYGON);
+}
+
 TEST(DocumentFile, WriteOnAFullDiskAnswersFailure)
 {
     TDocumentWindow window;

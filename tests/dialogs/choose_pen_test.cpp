@@ -9,8 +9,13 @@
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
+#include <wx/frame.h>
+
+#include "base/preferences.h"
+#include "canvas/client.h"
 #include "dialogs/choose_pen.h"
 #include "model/pen.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -229,6 +234,35 @@ TEST(ChoosePenDialog, ShowsItsLabels)
               nullptr);
     EXPECT_NE(dialog.FindWindow(wxID_OK), nullptr);
     EXPECT_NE(dialog.FindWindow(wxID_CANCEL), nullptr);
+}
+
+TEST(ChoosePenDialog, OnACanvasShowsWhatOnePixelStandsFor)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "pen");
+    auto* canvas = new TClient(frame, 200, 100);
+    frame->Show();
+    TPage* page = canvas->GetPage();
+    // The "Centimeters" unit system: 254 DPI, 0.01 cm per pixel.
+    page->SetResolution(254);
+    page->SetRatio(0.01);
+    page->SetDecimals(2);
+    page->SetUnitType(UNIT_CENTIMETER);
+    const wchar_t separator = PrefDecimalSeparator;
+    PrefDecimalSeparator = L',';
+    TPen pen;
+    {
+        TDialogChoosePen dialog(canvas, &pen);
+        EXPECT_NE(dialog.FindWindowByLabel("(x 0,1 millimeter)"), nullptr);
+        EXPECT_EQ(dialog.FindWindowByLabel("in pixels"), nullptr);
+    }
+    // A page whose units match no preset speaks of the first one.
+    page->SetRatio(0.0123);
+    {
+        TDialogChoosePen dialog(canvas, &pen);
+        EXPECT_NE(dialog.FindWindowByLabel("(x 1 pixel)"), nullptr);
+    }
+    PrefDecimalSeparator = separator;
+    frame->Destroy();
 }
 
 TEST(ChoosePenDialog, RunsOnlyWithAPen)

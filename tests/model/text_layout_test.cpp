@@ -2,10 +2,13 @@
 // measured here through a measuring context of our own, so no pixel count is written down.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include <wx/font.h>
 #include <wx/graphics.h>
@@ -317,4 +320,59 @@ TEST_F(TextLayoutTest, BrokenCharactersAreLaidOutWithoutHarm)
     EXPECT_EQ(layout.GetLine(1), "end");
     EXPECT_EQ(layout.GetLineWidth(1), Width("end"));
 }
+} // namespace
+
+namespace {
+
+// The peak resident memory of the process so far, in bytes.
+size_t PeakMemory()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<size_t>(usage.ru_maxrss) * 1024;
+}
+
+TEST_F(TextLayoutTest, OneHugeWordIsMeasuredInLinearTimeAndMemory)
+{
+    // Ten million characters without a break, wrapped and as a single line.
+    wxString word;
+    word.reserve(10000000);
+    for (int i = 0; i < 10000000; ++i)
+        word += wxUniChar(L'a' + (i * 7 + i / 13) % 26);
+    const size_t peakBefore = PeakMemory();
+    const auto start = std::chrono::steady_clock::now();
+    TTextLayout layout;
+    EXPECT_EQ(layout.Layout(word, m_font, 300), 1u);
+    const int wrapped = layout.GetWidth();
+    ASSERT_TRUE(layout.LayoutSingleLine(word, m_font));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    // The width is that of its pieces: about the mean letter width times the length.
+    const double letter = Extent("abcdefghijklmnopqrstuvwxyz", m_font) / 26;
+    EXPECT_NEAR(wrapped, letter * 1e7, letter * 1e7 * 0.02);
+    EXPECT_NEAR(layout.GetWidth(), wrapped, wrapped * 0.001);
+    EXPECT_LT(seconds, 8.0);
+    EXPECT_LT(PeakMemory() - peakBefore, size_t(400) << 20) << "not the whole word shaped at once";
+}
+
+TEST_F(TextLayoutTest, ALongTextOfDistinctWordsIsLaidOutInLinearTime)
+{
+    // Four hundred thousand words, no two alike: too many to ask the toolkit for each.
+    wxString text;
+    for (int i = 0; i < 400000; ++i) {
+        for (int n = i + 1; n > 0; n /= 26)
+            text += wxUniChar(L'a' + n % 26);
+        text += i % 12 == 11 ? L'\n' : L' ';
+    }
+    ASSERT_GT(text.length(), TTextLayout::kExactMeasureChars);
+    const auto start = std::chrono::steady_clock::now();
+    TTextLayout layout;
+    const unsigned lines = layout.Layout(text, m_font, 400);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(lines, 400000u / 12);
+    EXPECT_EQ(layout.GetWords().size(), 400000u);
+    EXPECT_LE(layout.GetWidth(), 400 + 2 * layout.GetSpaceWidth() + Width("zzzzz", m_font));
+    EXPECT_LT(seconds, 5.0);
+}
+
 } // namespace

@@ -1,9 +1,14 @@
+#include <chrono>
 #include <cmath>
+#include <vector>
+
+#include <malloc.h>
 #include <memory>
 #include <string>
 
 #include "base/command_ids.h"
 #include "shape_fixture.h"
+#include "model/registry.h"
 #include "shapes/sine.h"
 
 namespace {
@@ -15,13 +20,13 @@ TEST_F(SineTest, NewSineIsOnePeriodStartingUpwards)
     TDataSin sine(0, 0, 10, 10);
     EXPECT_EQ(sine.GetKind(), KIND_DATA_SIN);
     ASSERT_EQ(sine.GetSampleCount(), 11);
-    const wxRealPoint* s = sine.GetSamples();
-    EXPECT_DOUBLE_EQ(s[0].y, 0.0);
-    EXPECT_LT(s[1].y, 0.0) << "upwards on the screen";
-    EXPECT_NEAR(s[5].y, 0.0, 1e-6);
-    EXPECT_GT(s[7].y, 0.0);
-    EXPECT_NEAR(std::fabs(s[2].y), 5 * std::sin(2 * 1.5707963 * 4 / 10), 1e-9);
-    EXPECT_EQ(s[10].x, 10.0);
+    auto s = [&](int i) { return sine.GetSample(i); };
+    EXPECT_DOUBLE_EQ(s(0).y, 0.0);
+    EXPECT_LT(s(1).y, 0.0) << "upwards on the screen";
+    EXPECT_NEAR(s(5).y, 0.0, 1e-6);
+    EXPECT_GT(s(7).y, 0.0);
+    EXPECT_NEAR(std::fabs(s(2).y), 5 * std::sin(2 * 1.5707963 * 4 / 10), 1e-9);
+    EXPECT_EQ(s(10).x, 10.0);
 }
 
 TEST_F(SineTest, SmallRectanglesAreWidened)
@@ -38,9 +43,9 @@ TEST_F(SineTest, SmallRectanglesAreWidened)
     half.SetQuarterCycles(2);
     half.SetStartQuadrant(1);
     half.UpdateCurve();
-    EXPECT_NEAR(half.GetSamples()[0].y, -5.0, 1e-6) << "from the top";
-    EXPECT_NEAR(half.GetSamples()[10].y, 0.0, 1e-6);
-    EXPECT_NEAR(half.GetSamples()[20].y, 5.0, 1e-6) << "to the bottom";
+    EXPECT_NEAR(half.GetSample(0).y, -5.0, 1e-6) << "from the top";
+    EXPECT_NEAR(half.GetSample(10).y, 0.0, 1e-6);
+    EXPECT_NEAR(half.GetSample(20).y, 5.0, 1e-6) << "to the bottom";
 
     half.SetQuarterCycles(0);
     half.UpdateCurve();
@@ -73,6 +78,47 @@ TEST_F(SineTest, RecordReadsBackAndDamagedSizesStayBounded)
     converted.Read(old);
     EXPECT_EQ(converted.GetPen().GetWidth(), 3);
     EXPECT_EQ(converted.GetStartQuadrant(), 1);
+}
+
+TEST_F(SineTest, WideCurvesFromAFileCostWhatIsDrawn)
+{
+    // A thousand curves two billion pixels wide: nothing in memory follows the width.
+    TDataSin::Register();
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i)
+        bytes += "TDataSin 1 2147483647 0\n\tTData 2 0 255 65280 8 0\n\tTRect 1 0 0 2000000000 40 0 0\n";
+    const auto start = std::chrono::steady_clock::now();
+    const size_t heapBefore = mallinfo2().uordblks;
+    std::vector<std::unique_ptr<TStreamable>> curves;
+    MemoryIn in(bytes);
+    while (TStreamable* read = ReadObject(in))
+        curves.emplace_back(read);
+    ASSERT_EQ(curves.size(), 1000u);
+    EXPECT_LT(mallinfo2().uordblks - heapBefore, size_t(50) << 20) << "no samples kept per curve";
+    Render(64, 64, [&](wxGCDC& dc) {
+        for (const auto& curve : curves)
+            static_cast<TData*>(curve.get())->Draw(&dc, DRAW_NORMAL, 0, nullptr);
+    });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 5.0) << "each curve is sampled over the 64 pixels it can show";
+}
+
+TEST_F(SineTest, DrawnPartOfAWideCurveFollowsTheWave)
+{
+    // Zoomed in on a long curve: the samples are the visible part's, one per device pixel.
+    TDataSin wave(0, 0, 4000, 40);
+    wave.SetQuarterCycles(400); // a period of 40 pixels
+    wave.SetPen(TPen(wxColour(0, 0, 255), 1, wxPENSTYLE_SOLID));
+    const wxImage image = Render(200, 100, [&](wxGCDC& dc) {
+        dc.SetDeviceOrigin(-2000 * 2, 0);
+        dc.SetUserScale(2, 2);
+        wave.Draw(&dc, DRAW_NORMAL, 0, nullptr);
+    });
+    // Page x 2000 is the start of a period: the middle line at page y 20 (device 40), the crest
+    // a quarter period later at page y 0.
+    EXPECT_NE(PixelAt(image, 0, 40), *wxWHITE);
+    EXPECT_NE(PixelAt(image, 20, 1), *wxWHITE);
+    EXPECT_EQ(PixelAt(image, 20, 60), *wxWHITE);
 }
 
 TEST_F(SineTest, HitTestFollowsTheWave)

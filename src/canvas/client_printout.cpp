@@ -1,0 +1,110 @@
+// Printing and print preview of a canvas's page through the toolkit's printing framework.
+#include "canvas/client_printout.h"
+
+#include <memory>
+
+#include <wx/dcgraph.h>
+#include <wx/display.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/toplevel.h>
+
+#include "canvas/client.h"
+#include "canvas/graphics_context.h"
+
+namespace {
+
+// The toolkit names the print job after it.
+const char* const kPrintoutTitle = "My printout";
+
+} // namespace
+
+wxSize PrintImageSize(int widthMM, int heightMM, int resolution)
+{
+    const long long w = static_cast<long long>(widthMM) * resolution;
+    const long long h = static_cast<long long>(heightMM) * resolution;
+    return wxSize(static_cast<int>(w / 25.4 + 0.5), static_cast<int>(h / 25.4 + 0.5));
+}
+
+TClientPrintout::TClientPrintout(TClient* client, const wxString& title) : wxPrintout(title), m_client(client)
+{
+}
+
+bool TClientPrintout::OnBeginDocument(int startPage, int endPage)
+{
+    return wxPrintout::OnBeginDocument(startPage, endPage);
+}
+
+void TClientPrintout::OnEndDocument()
+{
+    wxPrintout::OnEndDocument();
+}
+
+bool TClientPrintout::HasPage(int page)
+{
+    return m_minPage <= page && page <= m_maxPage;
+}
+
+void TClientPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo)
+{
+    *minPage = m_minPage;
+    *maxPage = m_maxPage;
+    *pageFrom = m_firstPage;
+    *pageTo = m_lastPage;
+}
+
+bool TClientPrintout::OnPrintPage(int)
+{
+    wxDC* dc = GetDC();
+    if (!dc || !m_client) return true;
+    const TPage* page = m_client->GetPage();
+    int widthMM = 0, heightMM = 0;
+    GetPageSizeMM(&widthMM, &heightMM);
+    const wxSize image = PrintImageSize(widthMM, heightMM, page->GetResolution());
+    FitThisSizeToPageMargins(image, page->GetPageSetupData());
+    // An empty sheet when no graphics context can be made for this printer; the run goes on.
+    std::unique_ptr<wxGCDC> gcdc(CreateGCDC(dc));
+    // The context starts from the scale and origin the fitting gave the printer DC.
+    if (gcdc) m_client->DrawObjects(gcdc.get(), 0, 0);
+    return true;
+}
+
+bool TClient::PrintWith(const wxPrintDialogData& data, bool prompt)
+{
+    wxPrintDialogData dialogData(data);
+    wxPrinter printer(&dialogData);
+    TClientPrintout printout(this, kPrintoutTitle);
+    if (printer.Print(this, &printout, prompt)) return true;
+    if (wxPrinter::GetLastError() == wxPRINTER_ERROR)
+        wxLogError(_("There was a problem printing. Maybe your current printer is not set correctly?"));
+    return false;
+}
+
+void TClient::Print()
+{
+    // A copy: what the user changes in the print dialog is not written back to the page.
+    PrintWith(wxPrintDialogData(m_page.GetPageSetupData().GetPrintData()), true);
+}
+
+wxFrame* TClient::PrintPreview()
+{
+    wxPrintDialogData data(m_page.GetPageSetupData().GetPrintData());
+    auto* preview = new wxPrintPreview(new TClientPrintout(this, kPrintoutTitle),
+                                       new TClientPrintout(this, kPrintoutTitle), &data);
+    if (!preview->IsOk()) {
+        delete preview;
+        wxLogError("There was a problem previewing.\nMaybe your current printer is not set correctly?");
+        return nullptr;
+    }
+    // Over the main window, kept on the desktop's free area.
+    wxRect area = wxGetClientDisplayRect();
+    if (wxWindow* top = wxGetTopLevelParent(this))
+        area = wxRect(top->GetPosition(), top->GetSize()).Intersect(area);
+    if (area.IsEmpty()) area = wxGetClientDisplayRect();
+    auto* frame = new wxPreviewFrame(preview, this, "Demo Print Preview", area.GetPosition(), area.GetSize(),
+                                     wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame");
+    frame->Centre(wxBOTH);
+    frame->Initialize();
+    frame->Show();
+    return frame;
+}

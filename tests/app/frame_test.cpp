@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/bmpbuttn.h>
+#include <wx/menu.h>
+
+#include "app/app_pictures.h"
+#include "app/frame.h"
+#include "app/status_bar.h"
+#include "app/tool_panel.h"
+#include "base/command_ids.h"
+#include "base/events.h"
+#include "base/preferences.h"
+#include "canvas/client.h"
+#include "language_guard.h"
+#include "test_util.h"
+
+namespace {
+
+struct Item
+{
+    int id; // 0: separator, -1: submenu
+    const char* label;
+};
+
+// The menu bar as the user sees it: each menu's title and its items, submenus by their label.
+std::vector<std::pair<wxString, std::vector<Item>>> kMenus = {
+    {"&File",
+     {{ID_NEW_DOCUMENT, "New Document..."},
+      {ID_OPEN, "Open..."},
+      {ID_CLOSE, "Close"},
+      {ID_SAVE, "Save"},
+      {ID_SAVE_AS, "Save as..."},
+      {ID_SAVE_AS_MODEL, "Save as model..."},
+      {ID_SAVE_ALL, "Save All"},
+      {-1, "Recent Documents"},
+      {0, ""},
+      {ID_SHOW_LINKED_FILES, "Show Linked Files"},
+      {0, ""},
+      {-1, "Export..."},
+      {0, ""},
+      {wxID_EXIT, "E&xit"}}},
+    {"Printing",
+     {{ID_PRINT, "Print..."},
+      {ID_PRINTER_SETUP, "Printer Setup"},
+      {ID_PAGE_SETUP, "Page Setup"},
+      {ID_PRINT_PREVIEW, "Print Preview"}}},
+    {"&Objects",
+     {{-1, "New Object"},
+      {ID_MODIFY, "Modify..."},
+      {ID_MOVE, "Move..."},
+      {ID_COPY, "Copy..."},
+      {ID_PASTE, "Paste"},
+      {ID_COPY_PASTE, "Copy/Paste..."},
+      {ID_DELETE, "Delete..."},
+      {0, ""},
+      {ID_BRING_TO_TOP, "Bring to Top..."},
+      {ID_RAISE, "Raise..."},
+      {ID_LOWER, "Lower..."},
+      {ID_BRING_TO_BOTTOM, "Bring to Bottom..."}}},
+    {"&Symbols",
+     {{ID_SYMBOL_CREATE, "Create a new symbol"},
+      {ID_SYMBOL_RENAME, "Rename a symbol"},
+      {ID_SYMBOL_DELETE, "Delete a symbol"},
+      {ID_SYMBOL_IMPORT, "Import symbols from a file"}}},
+    {"Page",
+     {{ID_PAGE_FROM_PAPER, "Set Page Size from Paper"},
+      {ID_PAGE_IN_PIXELS, "Set Page Size in Pixels"},
+      {ID_GRID_SNAP, "Grid and Snap ..."},
+      {ID_LAYERS, "Layers ..."},
+      {ID_UNITS, "Units ..."},
+      {0, ""},
+      {ID_ZOOM, "Zoom..."},
+      {0, ""},
+      {ID_REDRAW_ALL, "Redraw All"}}},
+    {"&Preferences",
+     {{ID_OPTIONS, "Options..."},
+      {0, ""},
+      {ID_CHECK_UPDATE, "Check for Update Now..."},
+      {0, ""},
+      {ID_DEFAULT_OBJECTS, "Default Objects Parameters..."},
+      {ID_SET_PAGE_AS_DEFAULT, "Set the Current Page as Default"}}},
+    {"&Help", {{wxID_HELP_CONTENTS, "&Help Contents"}, {wxID_ABOUT, "&About..."}}},
+};
+
+const std::vector<Item> kSubmenus[] = {
+    {{ID_EXPORT_BMP, "Export to BMP"},
+     {ID_EXPORT_JPEG, "Export to JPEG"},
+     {ID_EXPORT_GIF, "Export to GIF"},
+     {ID_EXPORT_PNG, "Export to PNG"},
+     {ID_EXPORT_ICO, "Export to ICO"},
+     {ID_EXPORT_EMF, "Export to EMF"},
+     {ID_EXPORT_EPS, "Export to EPS"},
+     {ID_EXPORT_SVG, "Export to SVG"},
+     {ID_EXPORT_PDF, "Export to PDF"}},
+    {{ID_TOOL_TEXT, "Text"},
+     {ID_TOOL_LINE, "Line"},
+     {ID_TOOL_MULTILINE, "Multiline"},
+     {ID_TOOL_RECTANGLE, "Rectangle"},
+     {ID_TOOL_ROUNDED_RECTANGLE, "Rounded Rectangle"},
+     {ID_TOOL_CIRCLE, "Circle"},
+     {ID_TOOL_IMAGE, "Image"},
+     {ID_TOOL_BEZIER, "Bezier"},
+     {ID_TOOL_POLYGON, "Polygon"},
+     {ID_TOOL_REGULAR_POLYGON, "Regular Polygon"},
+     {ID_TOOL_SINE, "Sine"},
+     {ID_TOOL_SYMBOL, "Symbol"},
+     {ID_TOOL_DIMENSION, "Dimension"},
+     {ID_TOOL_ARROW, "Arrow"},
+     {ID_TOOL_CURRENT_TIME, "Current Time"},
+     {ID_TOOL_CURRENT_DATE, "Current Date"},
+     {ID_TOOL_DOCUMENT_NAME, "Document Name"}},
+};
+
+void ExpectItems(wxMenu* menu, const std::vector<Item>& expected, const wxString& where)
+{
+    ASSERT_EQ(menu->GetMenuItemCount(), expected.size()) << where;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        wxMenuItem* item = menu->FindItemByPosition(i);
+        SCOPED_TRACE(where + " item " + wxString::Format("%zu", i));
+        if (expected[i].id == 0) {
+            EXPECT_TRUE(item->IsSeparator());
+            continue;
+        }
+        EXPECT_EQ(item->GetItemLabel(), expected[i].label);
+        EXPECT_EQ(item->GetAccel(), nullptr) << "no accelerator in a label";
+        EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
+        if (expected[i].id > 0)
+            EXPECT_EQ(item->GetId(), expected[i].id);
+        else
+            EXPECT_NE(item->GetSubMenu(), nullptr);
+    }
+}
+
+struct FrameFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        CreateAppPictures();
+        for (auto& entry : PrefRecentFiles)
+            entry.clear();
+    }
+    void TearDown() override
+    {
+        if (frame) frame->Destroy();
+        wxTheApp->ProcessIdle();
+        DeleteAppPictures();
+        for (auto& entry : PrefRecentFiles)
+            entry.clear();
+    }
+    MyFrame* Make()
+    {
+        frame = new MyFrame("Drevon2", wxPoint(10, 10), wxSize(900, 600));
+        frame->Show();
+        return frame;
+    }
+    MyFrame* frame = nullptr;
+};
+
+wxMenu* Submenu(wxMenuBar* bar, int menu, const wxString& label)
+{
+    for (wxMenuItem* item : bar->GetMenu(menu)->GetMenuItems())
+        if (item->GetItemLabel() == label) return item->GetSubMenu();
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(FrameFixture, MenusHoldEveryItemInOrderAndAreRebuiltInPlaceInFrench)
+{
+    Make();
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), kMenus.size());
+    for (size_t m = 0; m < kMenus.size(); ++m) {
+        EXPECT_EQ(bar->GetMenuLabel(m), kMenus[m].first);
+        ExpectItems(bar->GetMenu(m), kMenus[m].second, kMenus[m].first);
+    }
+    ExpectItems(Submenu(bar, 0, "Export..."), kSubmenus[0], "Export...");
+    ExpectItems(Submenu(bar, 2, "New Object"), kSubmenus[1], "New Object");
+    wxMenu* recent = Submenu(bar, 0, "Recent Documents");
+    ASSERT_NE(recent, nullptr);
+    ASSERT_EQ(recent->GetMenuItemCount(), 8u);
+    for (int n = 1; n <= 8; ++n) {
+        EXPECT_EQ(recent->FindItemByPosition(n - 1)->GetId(), ID_RECENT_FILE_1 + n - 1);
+        EXPECT_EQ(recent->FindItemByPosition(n - 1)->GetItemLabelText(), wxString::Format("%d. ", n));
+    }
+
+    LanguageGuard french(DISPLAY_LANGUAGE_FRENCH);
+    EXPECT_EQ(frame->CreateMenus(), 1);
+    EXPECT_EQ(frame->GetMenuBar(), bar) << "the bar object stays";
+    ASSERT_EQ(bar->GetMenuCount(), kMenus.size());
+    EXPECT_EQ(bar->GetMenuLabel(0), "&Fichier");
+    EXPECT_NE(bar->FindItem(ID_NEW_DOCUMENT)->GetItemLabel(), "New Document...");
+}
+
+TEST_F(FrameFixture, DocumentMenusToolsAndItemsFollowWhetherATabIsOpen)
+{
+    Make();
+    wxMenuBar* bar = frame->GetMenuBar();
+    TToolPanel* tools = frame->GetToolPanel();
+    auto expectState = [&](bool document) {
+        for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+            EXPECT_EQ(bar->IsEnabledTop(m), m == 0 || m >= 5 || document) << m;
+        for (int id : {ID_CLOSE, ID_SAVE, ID_SAVE_AS, ID_SAVE_AS_MODEL, ID_SAVE_ALL, ID_SHOW_LINKED_FILES,
+                       ID_SET_PAGE_AS_DEFAULT, ID_EXPORT_BMP, ID_EXPORT_PDF, ID_EXPORT_ICO})
+            EXPECT_EQ(bar->IsEnabled(id), document) << id;
+        for (int id : std::initializer_list<int>{ID_NEW_DOCUMENT, ID_OPEN, ID_RECENT_FILE_1, wxID_EXIT,
+                                                 ID_OPTIONS, ID_CHECK_UPDATE, ID_DEFAULT_OBJECTS, wxID_ABOUT})
+            EXPECT_TRUE(bar->IsEnabled(id)) << id;
+        for (int position = 0; position < tools->GetToolsCount(); ++position) {
+            const int id = tools->GetToolId(position);
+            EXPECT_EQ(tools->GetToolEnabled(id), document || id == ID_NEW_DOCUMENT || id == ID_OPEN) << id;
+        }
+    };
+    expectState(false);
+    auto* page = new TClient(frame->GetNotebook(), 800, 1000);
+    ASSERT_TRUE(frame->AddDocumentTab(page, "Document 1"));
+    EXPECT_EQ(frame->GetCurrentDocument(), page);
+    expectState(true);
+    EXPECT_EQ(frame->GetTabTitle(page), "Document 1");
+    EXPECT_TRUE(frame->SetTabTitle(page, "plan.dv1"));
+    EXPECT_EQ(frame->GetTabTitle(page), "plan.dv1");
+    EXPECT_TRUE(frame->SetTabIcon(page, *TabIconModified));
+    EXPECT_TRUE(frame->SelectTab(page));
+    EXPECT_EQ(frame->GetTabTitle(frame), "");
+    EXPECT_FALSE(frame->SelectTab(frame));
+    frame->GetNotebook()->DeletePage(0);
+    wxAuiNotebookEvent closed(wxEVT_AUINOTEBOOK_PAGE_CLOSED, frame->GetNotebook()->GetId());
+    closed.SetEventObject(frame->GetNotebook());
+    frame->GetNotebook()->GetEventHandler()->ProcessEvent(closed);
+    EXPECT_EQ(frame->GetCurrentDocument(), nullptr);
+    expectState(false);
+}
+
+TEST_F(FrameFixture, ThirtyThreeToolsWithPicturesAndTooltipsWrapToTheWidth)
+{
+    Make();
+    TToolPanel* tools = frame->GetToolPanel();
+    ASSERT_EQ(tools->GetToolsCount(), 33);
+    EXPECT_EQ(tools->GetSeparatorsCount(), 4);
+    const int order[] = {ID_NEW_DOCUMENT,
+                         ID_OPEN,
+                         ID_CLOSE,
+                         ID_SAVE,
+                         ID_SAVE_AS,
+                         ID_SAVE_ALL,
+                         ID_PRINT_PREVIEW,
+                         ID_PRINT,
+                         ID_MOVE,
+                         ID_COPY_PASTE,
+                         ID_DELETE,
+                         ID_UNDO,
+                         ID_REDO,
+                         ID_TOOL_TEXT,
+                         ID_TOOL_LINE,
+                         ID_TOOL_MULTILINE,
+                         ID_TOOL_ROUNDED_MULTILINE,
+                         ID_TOOL_RECTANGLE,
+                         ID_TOOL_ROUNDED_RECTANGLE,
+                         ID_TOOL_CIRCLE,
+                         ID_TOOL_IMAGE,
+                         ID_TOOL_BEZIER,
+                         ID_TOOL_POLYGON,
+                         ID_TOOL_ROUNDED_POLYGON,
+                         ID_TOOL_REGULAR_POLYGON,
+                         ID_TOOL_SINE,
+                         ID_TOOL_SYMBOL,
+                         ID_TOOL_DIMENSION,
+                         ID_TOOL_ARROW,
+                         ID_TOOL_FREEHAND,
+                         ID_TOOL_CURRENT_TIME,
+                         ID_TOOL_CURRENT_DATE,
+                         ID_TOOL_DOCUMENT_NAME};
+    for (int position = 0; position < 33; ++position) {
+        const int id = tools->GetToolId(position);
+        EXPECT_EQ(id, order[position]) << position;
+        wxBitmapButton* button = tools->GetToolButton(id);
+        ASSERT_NE(button, nullptr);
+        const wxBitmap picture = button->GetBitmap();
+        ASSERT_TRUE(picture.IsOk());
+        EXPECT_EQ(picture.GetSize(), wxSize(24, 24));
+        // A drawn picture, not an empty cell: some pixel is opaque.
+        const wxImage image = picture.ConvertToImage();
+        bool drawn = false;
+        for (int y = 0; y < 24 && !drawn; ++y)
+            for (int x = 0; x < 24 && !drawn; ++x)
+                drawn = !image.HasAlpha() || image.GetAlpha(x, y) > 128;
+        EXPECT_TRUE(drawn) << id;
+        EXPECT_FALSE(tools->GetToolShortHelp(position).empty());
+    }
+    EXPECT_EQ(tools->GetToolShortHelp(13), "Text\n1. Click top-left corner\n2. Enter text in dialog box");
+    EXPECT_EQ(tools->GetToolShortHelp(7), "Print ...");
+
+    // Without a window manager the new size arrives through the X server: wait until the tools have it.
+    auto resize = [&](int width) {
+        frame->SetSize(width, 600);
+        const wxLongLong end = wxGetLocalTimeMillis() + 3000;
+        while (wxGetLocalTimeMillis() < end) {
+            frame->SendSizeEvent();
+            wxYield();
+            if (frame->GetSize().x == width && tools->GetSize().x == frame->GetClientSize().x) return true;
+            wxMilliSleep(10);
+        }
+        return false;
+    };
+    ASSERT_TRUE(resize(1280));
+    const int wideRows = tools->GetRows();
+    ASSERT_TRUE(resize(400));
+    EXPECT_GT(tools->GetRows(), wideRows);
+    EXPECT_GE(tools->GetRows(), 2);
+    ASSERT_TRUE(resize(1280));
+    EXPECT_EQ(tools->GetRows(), wideRows);
+}
+
+TEST_F(FrameFixture, AToolRaisesTheMenuCommandOfItsId)
+{
+    Make();
+    int received = 0;
+    frame->Bind(
+        wxEVT_MENU, [&](wxCommandEvent& event) { received = event.GetId(); }, ID_TOOL_LINE);
+    wxBitmapButton* line = frame->GetToolPanel()->GetToolButton(ID_TOOL_LINE);
+    wxCommandEvent click(wxEVT_BUTTON, ID_TOOL_LINE);
+    click.SetEventObject(line);
+    line->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(received, ID_TOOL_LINE);
+}
+
+TEST_F(FrameFixture, RecentFilesShowTheirPathsLiterally)
+{
+    PrefRecentFiles[0] = "/home/ann/R&D/plan.dv1";
+    PrefRecentFiles[2] = "/home/ann/b.dv1";
+    Make();
+    wxMenuBar* bar = frame->GetMenuBar();
+    EXPECT_EQ(bar->FindItem(ID_RECENT_FILE_1)->GetItemLabelText(), "1. /home/ann/R&D/plan.dv1");
+    EXPECT_EQ(bar->FindItem(ID_RECENT_FILE_1 + 1)->GetItemLabelText(), "2. ");
+    EXPECT_EQ(bar->FindItem(ID_RECENT_FILE_1 + 2)->GetItemLabelText(), "3. /home/ann/b.dv1");
+    EXPECT_EQ(frame->GetRecentFiles().size(), 8u);
+}
+
+TEST_F(FrameFixture, StatusPanesShowTheirFieldsAndQueueTheirCommands)
+{
+    Make();
+    TStatusBar* bar = frame->GetPaneBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetFieldsCount(), 5);
+    const int commands[] = {0, ID_UNITS, ID_ZOOM, ID_TOGGLE_GRID, ID_TOGGLE_SNAP};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(bar->GetPane(i)->GetCommandId(), commands[i]);
+    EXPECT_EQ(bar->GetPane(3)->GetToolTipText(),
+              "Grid\nClick or Press G to toogle\nMenu: Page + Grid and snap...");
+    frame->SetStatusText("Zoom 150%", 2);
+    EXPECT_EQ(bar->GetPane(2)->GetLabel(), "Zoom 150%");
+    wxYield();
+    wxRect field;
+    ASSERT_TRUE(bar->GetFieldRect(2, field));
+    const wxRect pane = bar->GetPane(2)->GetRect();
+    EXPECT_EQ(pane, field.Deflate(2));
+
+    std::vector<int> queued;
+    frame->Bind(EVT_PANE_COMMAND, [&](wxCommandEvent& event) { queued.push_back(event.GetId()); });
+    for (int i = 0; i < 5; ++i) {
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetEventObject(bar->GetPane(i));
+        bar->GetPane(i)->GetEventHandler()->ProcessEvent(up);
+    }
+    EXPECT_TRUE(queued.empty()) << "a click's command runs after the click";
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(queued, (std::vector<int>{ID_UNITS, ID_ZOOM, ID_TOGGLE_GRID, ID_TOGGLE_SNAP}));
+}

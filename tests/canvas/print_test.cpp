@@ -1,0 +1,198 @@
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/print.h>
+
+#include "canvas/client.h"
+#include "canvas/client_printout.h"
+#include "canvas/yield.h"
+#include "cups_server.h"
+#include "modal_script.h"
+#include "drawing_fixture.h"
+#include "model/brush.h"
+#include "model/data_manager.h"
+#include "model/layer.h"
+#include "model/pen.h"
+#include "shapes/line.h"
+#include "shapes/rectangle.h"
+#include "test_util.h"
+
+namespace {
+
+const wxColour kPageColour(255, 255, 200);
+
+// A canvas whose page holds a thick black line on layer 1 and a red rectangle on hidden layer 2.
+struct PrintedPage
+{
+    PrintedPage()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "print", wxDefaultPosition, wxSize(420, 340));
+        client = new TClient(frame, 800, 1000);
+        client->GetPage()->SetBackgroundColour(kPageColour);
+        client->GetPage()->SetVisibleLayers(static_cast<uint16_t>(0xFF & ~LAYER_2));
+        document.AddObserver(client);
+        client->SetManager(&document);
+        auto* line = new TDataLine(100, 100, 700, 900);
+        line->SetPen(TPen(*wxBLACK, 5, wxPENSTYLE_SOLID));
+        line->SetLayer(LAYER_1);
+        document.AddObject(line, NOTIFY_ADDED, true, false);
+        auto* hidden = new TDataRectangle(500, 150, 200, 100);
+        hidden->SetBrush(TBrush(*wxRED, wxBRUSHSTYLE_SOLID));
+        hidden->SetLayer(LAYER_2);
+        document.AddObject(hidden, NOTIFY_ADDED, true, false);
+    }
+    ~PrintedPage()
+    {
+        client->SetManager(nullptr);
+        document.DeleteAll();
+        frame->Destroy();
+        YieldEvents();
+    }
+    wxFrame* frame;
+    TClient* client;
+    TDataManager document;
+};
+
+using PrintTest = DrawingResourcesTest;
+
+TEST(PrintImageSizeTest, SheetInDocumentPixelsRoundsToTheNearest)
+{
+    EXPECT_EQ(wxSize(827, 1169), PrintImageSize(210, 297, 100)); // 826.77 x 1169.29
+    EXPECT_EQ(wxSize(850, 1098), PrintImageSize(216, 279, 100)); // 850.39 x 1098.43
+    EXPECT_EQ(wxSize(595, 842), PrintImageSize(210, 297, 72));
+}
+
+TEST_F(PrintTest, PrintoutAsksForPageOneOnly)
+{
+    PrintedPage page;
+    TClientPrintout printout(page.client, "My printout");
+    int minPage = 0, maxPage = 0, from = 0, to = 0;
+    printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+    EXPECT_EQ(1, minPage);
+    EXPECT_EQ(1, maxPage);
+    EXPECT_EQ(1, from);
+    EXPECT_EQ(1, to);
+    EXPECT_TRUE(printout.HasPage(1));
+    EXPECT_FALSE(printout.HasPage(2));
+    EXPECT_FALSE(printout.HasPage(0));
+}
+
+// The printout drawn on a picture standing for an A4 sheet: the visible objects fitted into the
+// margins, no paper colour, no border, no hidden layer.
+TEST_F(PrintTest, PrintoutDrawsTheVisibleObjectsOnly)
+{
+    PrintedPage page;
+    const int sheetW = 1050, sheetH = 1485; // A4 at 127 pixels per inch
+    wxBitmap sheet(sheetW, sheetH, 24);
+    wxMemoryDC dc(sheet);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    TClientPrintout printout(page.client, "My printout");
+    printout.SetDC(&dc);
+    printout.SetPageSizeMM(210, 297);
+    printout.SetPageSizePixels(sheetW, sheetH);
+    printout.SetPaperRectPixels(wxRect(0, 0, sheetW, sheetH));
+    printout.SetPPIPrinter(127, 127);
+    printout.SetPPIScreen(96, 96);
+    EXPECT_TRUE(printout.OnPrintPage(1));
+    // Where the page's points went, as the fitting set the sheet's mapping.
+    auto device = [&dc](int x, int y) { return wxPoint(dc.LogicalToDeviceX(x), dc.LogicalToDeviceY(y)); };
+    dc.SelectObject(wxNullBitmap);
+    const wxImage image = sheet.ConvertToImage();
+    const wxPoint middle = device(400, 500);
+    ASSERT_TRUE(wxRect(0, 0, sheetW, sheetH).Contains(middle));
+    EXPECT_LT(image.GetRed(middle.x, middle.y), 80) << "the line is not where the page puts it";
+    const wxPoint hidden = device(600, 200);
+    EXPECT_EQ(255, image.GetGreen(hidden.x, hidden.y)) << "the hidden layer was printed";
+    const wxPoint corner = device(20, 20);
+    EXPECT_EQ(255, image.GetBlue(corner.x, corner.y)) << "the paper colour was printed";
+    const wxPoint border = device(0, 500);
+    EXPECT_EQ(255, image.GetRed(border.x, border.y)) << "the page border was printed";
+    // The fitting keeps the proportions and stays inside the sheet.
+    EXPECT_GT(device(800, 1000).x, device(0, 0).x);
+    EXPECT_LE(device(800, 1000).y, sheetH);
+}
+
+TEST_F(PrintTest, PreviewOpensOnOnePage)
+{
+    PrintedPage page;
+    wxFrame* preview = page.client->PrintPreview();
+    ASSERT_NE(nullptr, preview);
+    EXPECT_NE(nullptr, dynamic_cast<wxPreviewFrame*>(preview));
+    EXPECT_EQ("Demo Print Preview", preview->GetTitle());
+    auto* bar = FindChild<wxPreviewControlBar>(preview);
+    ASSERT_NE(nullptr, bar);
+    wxPrintPreviewBase* printPreview = bar->GetPrintPreview();
+    ASSERT_NE(nullptr, printPreview);
+    EXPECT_EQ(1, printPreview->GetMinPage());
+    EXPECT_EQ(1, printPreview->GetMaxPage());
+    EXPECT_EQ(1, printPreview->GetCurrentPage());
+    YieldEvents();
+    preview->Close(true);
+    YieldEvents();
+}
+
+} // namespace
+
+namespace {
+
+class PrintToQueueTest : public CupsServerTest
+{
+protected:
+    void SetUp() override
+    {
+        CupsServerTest::SetUp();
+        if (!DefaultPen) {
+            CreateDrawingResources();
+            m_madeResources = true;
+        }
+    }
+    void TearDown() override
+    {
+        if (m_madeResources) DeleteDrawingResources();
+        CupsServerTest::TearDown();
+    }
+
+private:
+    bool m_madeResources = false;
+};
+
+std::string Output(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[1024];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+TEST_F(PrintToQueueTest, OnePageReachesTheTestQueue)
+{
+    const std::string output = Server().OutputPath(TCupsTestServer::kPdfQueue);
+    std::remove(output.c_str());
+    PrintedPage page;
+    wxPrintData data;
+    data.SetPrinterName(TCupsTestServer::kPdfQueue);
+    // The toolkit runs the print job through its print dialog object, told not to show itself.
+    ModalScript modal;
+    modal.Script([](wxDialog*) {}, ModalScript::TitleIs("Print"), 1);
+    ASSERT_TRUE(page.client->PrintWith(wxPrintDialogData(data), false));
+    // The job runs in the server: wait for its file.
+    for (int i = 0; i < 300 && !wxFileExists(output); ++i)
+        wxMilliSleep(100);
+    ASSERT_TRUE(wxFileExists(output)) << "no job output in " << output;
+    wxMilliSleep(300);
+    const std::string info = Output("pdfinfo '" + output + "'");
+    EXPECT_NE(std::string::npos, info.find("Pages:           1")) << info;
+}
+
+} // namespace

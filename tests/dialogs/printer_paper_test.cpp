@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <wx/choice.h>
+#include <wx/radiobox.h>
+#include <wx/statbox.h>
+
+#include "cups_server.h"
+#include "dialogs/printer_paper.h"
+#include "model/page.h"
+#include "modal_script.h"
+
+namespace {
+
+const wxString kTitle = "Select Printer / Paper";
+
+wxChoice* FramedChoice(wxWindow* dialog, const wxString& caption)
+{
+    return FindChild<wxChoice>(dialog, [&](wxChoice* choice) {
+        auto* box = dynamic_cast<wxStaticBox*>(choice->GetParent());
+        return box && box->GetLabel() == caption;
+    });
+}
+
+// Chooses an entry as a click would.
+void Choose(wxControlWithItems* control, int item, wxEventType type)
+{
+    control->SetSelection(item);
+    wxCommandEvent event(type, control->GetId());
+    event.SetInt(item);
+    event.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(event);
+}
+
+void ChoosePaper(wxWindow* dialog, const wxString& name)
+{
+    wxChoice* paper = FramedChoice(dialog, "Paper");
+    ASSERT_TRUE(paper);
+    const int item = paper->FindString(name);
+    ASSERT_NE(item, wxNOT_FOUND) << name;
+    Choose(paper, item, wxEVT_CHOICE);
+}
+
+void ChoosePrinter(wxWindow* dialog, const wxString& name)
+{
+    wxChoice* printer = FramedChoice(dialog, "Printer");
+    ASSERT_TRUE(printer);
+    const int item = printer->FindString(name);
+    ASSERT_NE(item, wxNOT_FOUND) << name;
+    Choose(printer, item, wxEVT_CHOICE);
+}
+
+void ChooseOrientation(wxWindow* dialog, int item)
+{
+    auto* box = FindChild<wxRadioBox>(dialog);
+    ASSERT_TRUE(box);
+    box->SetSelection(item);
+    wxCommandEvent event(wxEVT_RADIOBOX, box->GetId());
+    event.SetInt(item);
+    event.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(event);
+}
+
+// The shown name of a printer's paper of that id (or, for wxPAPER_NONE, that size in tenths of mm).
+wxString PaperName(const char* printer, int id, wxSize size = wxSize())
+{
+    wxPrintData data;
+    data.SetPrinterName(printer);
+    wxSharedPtr<wxPrinterInfo> info = FindPrinter(data);
+    if (!info || !info->GetPaperDatabase()) return wxString();
+    wxPrintPaperDatabase* papers = info->GetPaperDatabase().get();
+    const int index =
+        id != wxPAPER_NONE ? FindPaperIndexById(papers, id) : FindPaperIndexBySize(papers, size);
+    return index >= 0 ? papers->Item(static_cast<size_t>(index))->GetName() : wxString();
+}
+
+} // namespace
+
+using PrinterPaperDialog = CupsServerTest;
+
+TEST_F(PrinterPaperDialog, StartsOnTheNamedPrinterElseTheDefault)
+{
+    {
+        wxPrintData data;
+        data.SetPrinterName(TCupsTestServer::kFileQueue);
+        data.SetPaperId(wxPAPER_A5);
+        data.SetOrientation(wxLANDSCAPE);
+        TDialogPrinterPaper dialog(nullptr, &data);
+        EXPECT_EQ(dialog.GetTitle(), kTitle);
+        wxChoice* printers = FramedChoice(&dialog, "Printer");
+        wxChoice* papers = FramedChoice(&dialog, "Paper");
+        ASSERT_TRUE(printers && papers);
+        EXPECT_EQ(printers->GetCount(), 2u);
+        EXPECT_EQ(printers->GetStringSelection(), TCupsTestServer::kFileQueue);
+        EXPECT_EQ(papers->GetCount(), 2u);
+        EXPECT_EQ(papers->GetStringSelection(), PaperName(TCupsTestServer::kFileQueue, wxPAPER_A5));
+        EXPECT_EQ(FindChild<wxRadioBox>(&dialog)->GetSelection(), 1);
+        EXPECT_EQ(dialog.GetPrintData()->GetPaperId(), wxPAPER_A5);
+    }
+    {
+        // An unknown printer and a paper the default printer lacks: the default printer, its paper.
+        wxPrintData data;
+        data.SetPrinterName("gone");
+        data.SetPaperId(wxPAPER_A3);
+        TDialogPrinterPaper dialog(nullptr, &data);
+        EXPECT_EQ(FramedChoice(&dialog, "Printer")->GetStringSelection(), TCupsTestServer::kPdfQueue);
+        EXPECT_EQ(FramedChoice(&dialog, "Paper")->GetCount(), 3u);
+        EXPECT_EQ(dialog.GetPrintData()->GetPrinterName(), TCupsTestServer::kPdfQueue);
+        EXPECT_EQ(dialog.GetPrintData()->GetPaperId(), wxPAPER_A4);
+        EXPECT_EQ(FramedChoice(&dialog, "Paper")->GetStringSelection(),
+                  PaperName(TCupsTestServer::kPdfQueue, wxPAPER_A4));
+    }
+}
+
+TEST_F(PrinterPaperDialog, PrinterPaperAndOrientationAreChosen)
+{
+    wxPrintData data;
+    TDialogPrinterPaper dialog(nullptr, &data);
+    ModalScript script;
+    script.Script(
+        [](wxDialog* d) {
+            ChoosePrinter(d, TCupsTestServer::kFileQueue);
+            // A4 is not among its papers: it starts on its default paper.
+            EXPECT_EQ(FramedChoice(d, "Paper")->GetStringSelection(),
+                      PaperName(TCupsTestServer::kFileQueue, wxPAPER_LETTER));
+            ChoosePaper(d, PaperName(TCupsTestServer::kFileQueue, wxPAPER_A5));
+            ChooseOrientation(d, 1);
+            PressButton(d, wxID_OK);
+        },
+        ModalScript::TitleIs(kTitle));
+    ASSERT_TRUE(dialog.Run());
+    const wxPrintData* chosen = dialog.GetPrintData();
+    EXPECT_EQ(chosen->GetPrinterName(), TCupsTestServer::kFileQueue);
+    EXPECT_EQ(chosen->GetPaperId(), wxPAPER_A5);
+    EXPECT_EQ(chosen->GetPaperSize(), wxSize(148, 210));
+    EXPECT_EQ(chosen->GetOrientation(), wxLANDSCAPE);
+}
+
+TEST_F(PrinterPaperDialog, ThePrinterSettingsCancelledChangeNothing)
+{
+    wxPrintData data;
+    data.SetPrinterName(TCupsTestServer::kPdfQueue);
+    data.SetPaperId(wxPAPER_LETTER);
+    TDialogPrinterPaper dialog(nullptr, &data);
+    ModalScript script;
+    script.Answer(wxID_CANCEL, [](wxDialog* d) { return d->GetTitle() != kTitle; });
+    script.Script(
+        [](wxDialog* d) {
+            wxButton* preferences =
+                FindChild<wxButton>(d, [](wxButton* b) { return b->GetLabel() == "Preferences"; });
+            ASSERT_TRUE(preferences);
+            PressButton(d, preferences->GetId());
+            PressButton(d, wxID_OK);
+        },
+        ModalScript::TitleIs(kTitle));
+    ASSERT_TRUE(dialog.Run());
+    EXPECT_EQ(script.Count(), 2);
+    EXPECT_EQ(dialog.GetPrintData()->GetPaperId(), wxPAPER_LETTER);
+    EXPECT_EQ(FramedChoice(&dialog, "Paper")->GetStringSelection(),
+              PaperName(TCupsTestServer::kPdfQueue, wxPAPER_LETTER));
+}
+
+// The page behind the dialog: 10 mm margins at 100 pixels per inch.
+TEST_F(PrinterPaperDialog, ThePageTakesThePaperAndRefitsOnlyWhenItFollowsIt)
+{
+    const auto chooseA5Landscape = [](wxDialog* d) {
+        ChoosePrinter(d, TCupsTestServer::kFileQueue);
+        ChoosePaper(d, PaperName(TCupsTestServer::kFileQueue, wxPAPER_A5));
+        ChooseOrientation(d, 1);
+        PressButton(d, wxID_OK);
+    };
+    {
+        TPage page(800, 1000);
+        page.SetSizeMode(PAGE_SIZE_FROM_PAPER);
+        ModalScript script;
+        script.Script(chooseA5Landscape, ModalScript::TitleIs(kTitle));
+        EXPECT_EQ(page.RunPrinterPaperDialog(nullptr), PAGE_DIALOG_REFITTED);
+        EXPECT_EQ(page.GetSize(), wxSize(748, 504)); // (210 - 20) x (148 - 20) mm, turned
+        EXPECT_EQ(page.GetPaperId(), wxPAPER_A5);
+        EXPECT_EQ(page.GetPageSetupData().GetPrintData().GetPrinterName(), TCupsTestServer::kFileQueue);
+    }
+    {
+        TPage page(800, 1000);
+        page.SetSizeMode(PAGE_SIZE_CUSTOM);
+        ModalScript script;
+        script.Script(chooseA5Landscape, ModalScript::TitleIs(kTitle));
+        EXPECT_EQ(page.RunPrinterPaperDialog(nullptr), PAGE_DIALOG_ACCEPTED);
+        EXPECT_EQ(page.GetSize(), wxSize(800, 1000));
+        EXPECT_EQ(page.GetPaperId(), wxPAPER_A5);
+        EXPECT_EQ(page.GetOrientation(), wxLANDSCAPE);
+    }
+    {
+        TPage page(800, 1000);
+        page.SetSizeMode(PAGE_SIZE_FROM_PAPER);
+        const wxPrintData before = page.GetPageSetupData().GetPrintData();
+        ModalScript script;
+        script.Script(
+            [](wxDialog* d) {
+                ChoosePrinter(d, TCupsTestServer::kFileQueue);
+                ChooseOrientation(d, 1);
+                PressButton(d, wxID_CANCEL);
+            },
+            ModalScript::TitleIs(kTitle));
+        EXPECT_EQ(page.RunPrinterPaperDialog(nullptr), PAGE_DIALOG_CANCELLED);
+        EXPECT_EQ(page.GetSize(), wxSize(800, 1000));
+        EXPECT_EQ(page.GetPageSetupData().GetPrintData().GetPrinterName(), before.GetPrinterName());
+        EXPECT_EQ(page.GetOrientation(), before.GetOrientation());
+        EXPECT_EQ(page.GetPaperId(), before.GetPaperId());
+    }
+}
+
+TEST_F(PrinterPaperDialog, ACustomPaperGivesThePageItsSize)
+{
+    TPage page(800, 1000);
+    page.SetSizeMode(PAGE_SIZE_CUSTOM);
+    ModalScript script;
+    script.Script(
+        [](wxDialog* d) {
+            ChoosePrinter(d, TCupsTestServer::kPdfQueue);
+            ChoosePaper(d, PaperName(TCupsTestServer::kPdfQueue, wxPAPER_NONE, wxSize(1200, 1700)));
+            PressButton(d, wxID_OK);
+        },
+        ModalScript::TitleIs(kTitle));
+    // Whatever the size mode, the page follows the paper minus the margins: 100 x 150 mm.
+    EXPECT_TRUE(page.FitPrinterPaper(nullptr));
+    EXPECT_EQ(page.GetSize(), wxSize(394, 591));
+    EXPECT_EQ(page.GetSizeMode(), PAGE_SIZE_FROM_PAPER);
+    EXPECT_EQ(page.GetPaperId(), wxPAPER_NONE);
+
+    ModalScript cancel;
+    cancel.Answer(wxID_CANCEL, ModalScript::TitleIs(kTitle));
+    page.SetPageSize(wxSize(300, 200));
+    EXPECT_FALSE(page.FitPrinterPaper(nullptr));
+    EXPECT_EQ(page.GetSize(), wxSize(300, 200));
+}
