@@ -7,10 +7,11 @@
 
 #include "app/app_pictures.h"
 #include "app/frame.h"
-#include "base/command_ids.h"
+#include "app/help.h"
 #include "app/language.h"
 #include "app/paths.h"
 #include "app/settings.h"
+#include "base/command_ids.h"
 #include "base/preferences.h"
 #include "canvas/default_parameters.h"
 #include "model/drawing_resources.h"
@@ -30,6 +31,7 @@ bool MyApp::OnInit()
     SetVendorDisplayName(VendorName);
     // Before the probe, so that a start that hands over still makes the missing folders.
     InitPaths(AppName, VendorName);
+    RegisterHelpFileSystem();
     const wxString argument = argc > 1 ? argv[1] : wxString();
     if (!address.empty() && SendToRunningInstance(address, "open", HandOverText(argument))) {
         HandedOverToRunningInstance = true;
@@ -71,6 +73,7 @@ int MyApp::OnExit()
 {
     server.SetTarget(nullptr);
     MainFrame = nullptr;
+    DeleteHelpController();
     wxString error;
     if (!SaveSettings(&error)) wxLogError("%s", error);
     DeleteAppPictures();

@@ -11,8 +11,10 @@
 #include "app/tool_strip.h"
 #include "base/command_ids.h"
 #include "base/events.h"
+#include "base/main_window.h"
 #include "base/preferences.h"
 #include "canvas/client.h"
+#include "canvas/input_loop.h"
 
 MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame")
@@ -35,6 +37,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     CreateTools();
     CreateStatusPanes();
     BindCommands();
+    SetMainWindow(this);
     // A later start of the program came to this window: it comes to the front. Opening the
     // handed-over path belongs to the file commands.
     Bind(EVT_IPC_OPEN, [this](wxCommandEvent&) { Raise(); });
@@ -47,6 +50,7 @@ MyFrame::~MyFrame()
     delete m_toolStrip;
     delete m_disabledToolStrip;
     if (MainFrame == this) MainFrame = nullptr;
+    if (GetMainWindow() == this) SetMainWindow(nullptr);
 }
 
 void MyFrame::BindCommands()
@@ -55,6 +59,13 @@ void MyFrame::BindCommands()
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::OnCloseWindow, this);
     Bind(wxEVT_SIZE, &MyFrame::OnSize, this);
     m_notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSED, &MyFrame::OnPageClosed, this);
+    // Nor does a tab close while a loop waits on a canvas.
+    m_notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, [](wxAuiNotebookEvent& event) {
+        if (TInputLoop::IsAnyRunning())
+            event.Veto();
+        else
+            event.Skip();
+    });
     m_notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &MyFrame::OnPageChanged, this);
     Bind(wxEVT_MENU, &MyFrame::OnSymbolCommand, this, ID_SYMBOL_COMMANDS_FIRST, ID_SYMBOL_COMMANDS_LAST);
     Bind(wxEVT_MENU, &MyFrame::OnUndoRedo, this, ID_EDIT_COMMANDS_FIRST, ID_EDIT_COMMANDS_LAST);
@@ -119,6 +130,11 @@ void MyFrame::OnExit(wxCommandEvent&)
 
 void MyFrame::OnCloseWindow(wxCloseEvent& event)
 {
+    // A waiting loop on a canvas still holds objects of its document.
+    if (TInputLoop::IsAnyRunning() && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
     event.Skip();
 }
 

@@ -8,6 +8,7 @@
 #include <wx/translation.h>
 #include <wx/uilocale.h>
 
+#include "app/help.h"
 #include "base/preferences.h"
 
 const wxString ProgramCatalog = L"drevon2";
@@ -57,5 +58,7 @@ bool SetupLanguage(long language)
     }
     // The toolkit deletes the object it replaces; texts already shown keep their language.
     wxTranslations::Set(translations);
+    // The help follows the language; a missing book is found out when the help is asked for.
+    if (FileSystemReady) CreateHelpController(HelpBookPath(PrefDisplayLanguage, GetHelpBookProgram()));
     return result;
 }

@@ -21,6 +21,7 @@ long NormaliseLanguage(long language);
 wxLanguage ToolkitLanguage(long language);
 
 // Installs the catalogs of the language in a fresh translations object, which replaces the
-// toolkit's current one, stores the language in PrefDisplayLanguage and loads the help book of
-// that language. True unless a French catalog could not be found (its texts then stay English).
+// toolkit's current one, stores the language in PrefDisplayLanguage and, once zipped books can be
+// read, replaces the help controller by one holding the book of that language. True unless a French catalog
+// could not be found (its texts then stay English).
 bool SetupLanguage(long language);

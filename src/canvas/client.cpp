@@ -7,6 +7,7 @@
 #include "base/command_ids.h"
 #include "base/events.h"
 #include "base/popup_menu.h"
+#include "canvas/input_loop.h"
 #include "canvas/scaling.h"
 #include "model/data.h"
 #include "model/data_manager.h"
@@ -59,10 +60,24 @@ TClient::TClient(wxWindow* parent, int pageWidth, int pageHeight)
         Bind(type, &TClient::OnScrollWin, this);
     Bind(EVT_OVERLAY_REDRAW, &TClient::OnOverlayRedraw, this, ID_OVERLAY_REDRAW);
     Bind(EVT_PANE_COMMAND, &TClient::OnPaneCommand, this);
+    Bind(wxEVT_LEFT_DOWN, &TClient::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &TClient::OnLeftUp, this);
+    Bind(wxEVT_RIGHT_DOWN, &TClient::OnRightDown, this);
+    Bind(wxEVT_RIGHT_UP, &TClient::OnRightUp, this);
+    Bind(wxEVT_MOTION, &TClient::OnMotion, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &TClient::OnCaptureLost, this);
+    Bind(wxEVT_KEY_DOWN, &TClient::OnKeyDown, this);
+    Bind(wxEVT_KEY_UP, &TClient::OnKeyUp, this);
+    Bind(wxEVT_CHAR, &TClient::OnChar, this);
+    InstallViewServices();
 }
 
 // The pick group refers to document objects and deletes none of them.
-TClient::~TClient() = default;
+TClient::~TClient()
+{
+    // A loop still waiting on this canvas ends without touching it again.
+    if (m_activeLoop) m_activeLoop->Abandon();
+}
 
 int TClient::SetZoom(double zoom)
 {
@@ -96,11 +111,6 @@ int TClient::Edit(TData* object, int command)
     return object->DoCommand(this, command);
 }
 
-int TClient::DoCommand(int, int, int, TData*)
-{
-    return 0;
-}
-
 void TClient::Notify(TData* object, int code)
 {
     if (object && (code == NOTIFY_ADDED || code == NOTIFY_SYMBOL_ADDED)) {
@@ -109,12 +119,6 @@ void TClient::Notify(TData* object, int code)
     }
     if (object && IsInRange(code, 1, 9)) RefreshRect(DrawnDeviceRect(object), true);
     SetModified(1);
-}
-
-void TClient::OnPaneCommand(wxCommandEvent& event)
-{
-    DoCommand(event.GetId(), event.GetInt(), static_cast<int>(event.GetExtraLong()),
-              GetPaneCommandObject(event));
 }
 
 void TClient::OnMenu(wxCommandEvent& event)

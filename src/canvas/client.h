@@ -22,6 +22,9 @@ class TData;
 class TDataManager;
 class TPopupMenu;
 class wxDC;
+class TImage;
+class TInputLoop;
+class wxCursor;
 class wxFrame;
 class wxGCDC;
 class wxPrintDialogData;
@@ -35,7 +38,8 @@ public:
     // Operations the document window and the other views override.
     virtual void DrawPage(wxGCDC* dc, int screen);
     virtual void DrawObjects(wxGCDC* dc, int screen, int code);
-    virtual int CanClose() { return 1; }
+    // 0 while a waiting loop runs on the canvas: the loop holds objects of the document.
+    virtual int CanClose() { return IsInLoop() ? 0 : 1; }
     void Notify(TData* object, int code) override;
     int Edit(TData* object, int command) override;
     virtual int DoCommand(int id, int value, int extra, TData* object);
@@ -118,6 +122,12 @@ public:
     // Right after a new document window is made: a pop-up menu of page kinds, then that kind's
     // command; the document ends up not modified. 0 when nothing was chosen or the command refused.
     int ChooseNewPage();
+    // The layers, units and grid-and-snap dialogs over the page (built with the dialogs): 1 when
+    // accepted. Layers and units redisplay and mark the document modified; units then tell every
+    // object, so dimensions show the new units. Grid and snap only repaint.
+    int EditLayers();
+    int EditUnits();
+    int EditGridSnap();
     // Virtual size from the page and zoom, then the whole window repainted at once.
     void Redisplay();
 
@@ -141,6 +151,105 @@ public:
     // The picture last shown with the overlay drawing on it.
     const wxBitmap& GetOverlayPicture() const { return m_overlayPicture; }
 
+    // Commands from menus, shortcuts and the objects' property menus. Every command is refused
+    // (answer 0) while a waiting loop runs, so no loop works on an object a command removed.
+    // PostCommand queues the command to run after the current event handler; it answers 1.
+    int PostCommand(int id, int value, int extra, TData* object);
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool Undo();
+    bool Redo();
+
+    // Waiting loops. Each shows a prompt in status pane 0 of the main frame, records the mouse and
+    // keys of this canvas and processes events (blocking, no busy wait) until an answer comes. A
+    // loop asked for while another waiting loop runs, on any canvas, answers 0 (cancelled) at once.
+    //
+    // WaitPoint: 1 a left release inside the window and the page (out = that page point, snapped
+    // when IsSnapActive), 2 SPACE when flags bit 0 allows it, 3 ENTER when flags bit 1 allows it,
+    // 0 ESC, right release or lost capture. showCoords adds the pointer position to the prompt.
+    // cursor may be null (the main frame's cursor stays).
+    int WaitPoint(wxPoint* out, const wxString& prompt, wxCursor* cursor, short showCoords,
+                  unsigned short flags);
+    // As WaitPoint with SPACE always allowed: SPACE opens an X/Y dialog for a point relative to the
+    // page origin (not snapped). 0, 1, or 3 when flags allow ENTER.
+    int WaitPointWithDialog(wxPoint* out, const wxString& prompt, const wxString& dialogTitle,
+                            wxCursor* cursor, short showCoords, unsigned short flags);
+    // The first point of a new object: 1 placed, 0 cancelled.
+    int WaitPosition(wxPoint* out);
+
+    // The edit loop: the object follows relative mouse moves (the pointer is hidden and kept in the
+    // middle of the window) in the mode ID_POSITION, ID_SIZE, ID_ANGLE, ID_ANGLE_START,
+    // ID_ANGLE_END, ID_ADD_DELETE_POINTS, ID_RUBBER_BAND, ID_EDIT_POINTS or ID_RESIZE_DIRECT; its
+    // ghost is drawn over the last paint. The object is changed in place at every step, so callers
+    // pass a clone and take it over only on a non-zero answer: 1 left release or a value typed
+    // after SPACE, 3 ENTER, 4 DEL, 0 cancelled (ESC, right release, lost capture, dialog
+    // cancelled, another loop running, unknown mode, null object). info is the object the clone
+    // was made from, for the status text.
+    int EditLoop(TData* object, int mode, TData* info);
+    // The numeric forms of the edit loop; each asks again after a value that would leave the page.
+    // 1 applied, 0 cancelled.
+    int EditObjectSize(TData* object, wxSize size);
+    int ShiftObjectPoints(TData* object, wxPoint shift);
+    int EditObjectPosition(TData* object, wxPoint position);
+    int EditObjectAngle(TData* object, int angle, int mode);
+    // A clicked point as an offset from the object's unrotated top-left corner: 1, or 0 and (0, 0).
+    int AskReferencePoint(TData* object, int* dx, int* dy, bool tell);
+    // Relative drag inside an image (its shown part): the image gets each mouse step through
+    // HandleMessage(mode, dx, dy, this). 1 left release or ENTER, 0 right release.
+    int DragInImage(TImage* image, int mode);
+    // Whether one of the loops above runs on this canvas.
+    bool IsInLoop() const { return m_activeLoop != nullptr; }
+
+    // RunXYDialog on a copy of the pair, written back only when the user confirmed.
+    bool EditPointXY(wxPoint& inout, const wxString& title, const wxString& labelX, const wxString& labelY);
+
+    // Snapping to the page's snap step (a step of 0 or 1 in either direction switches it off).
+    // The Snap functions snap whatever the switch; callers ask IsSnapActive first.
+    int IsSnapActive() const { return m_inputWait ? 0 : m_page.IsSnapEnabled(); }
+    void SnapXY(int* x, int* y) const;
+    void SnapPoint(wxPoint* p) const;
+    void SnapSize(wxSize* s) const;
+    // Mouse deltas to whole snap steps, the rest carried to the next call; true when a step is left.
+    bool SnapDelta(int* dx, int* dy, int* carryX, int* carryY) const;
+    // The selections set it around their waits: no snapping, no pointer read-out. Answers the old value.
+    int SetInputWait(int flag);
+    int IsInputWait() const { return m_inputWait; }
+
+    // Positions are shown relative to the page origin.
+    wxPoint GetOrigin() const { return m_page.GetOrigin(); }
+    void SetOrigin(const wxPoint& origin) { m_page.SetOrigin(origin); }
+    // The origin moves to the pointer when the pointer is over the page.
+    void SetOriginAtMouse();
+    // The pointer as the system has it now (not the last event), in page or client coordinates.
+    int GetMousePagePosition(wxPoint* out) const;
+    void GetMouseClientPosition(wxPoint* out) const;
+    void WarpPointerToPagePoint(const wxPoint& p);
+
+    // The last recorded input: the loops read it after each pass of event processing.
+    int GetInputCode() const { return m_inputCode; }
+    const wxPoint& GetDevicePoint() const { return m_devicePoint; }
+    const wxPoint& GetPagePoint() const { return m_pagePoint; }
+    int GetModifiers() const { return m_modifiers; }
+    int GetKeyCode() const { return m_keyCode; }
+    uint16_t GetKeyChar() const { return m_keyChar; }
+
+    // Lengths, coordinates and areas in the page's units, decimals and number style, written by
+    // the typed-value formatter with the user's decimal separator. buf holds maxLen + 1
+    // characters; the answer is the length of the whole text (more than maxLen when it was cut).
+    // width is a minimum field width (0: none); plusSign writes '+' before values not negative.
+    int FormatLengthD(wchar_t* buf, int maxLen, double pixels, int width, bool plusSign) const;
+    int FormatLength(wchar_t* buf, int maxLen, int pixels, int width, bool plusSign) const;
+    // Page coordinates relative to the page origin.
+    int FormatX(wchar_t* buf, int maxLen, int x, int width, bool plusSign) const;
+    int FormatY(wchar_t* buf, int maxLen, int y, int width, bool plusSign) const;
+    // Square units; a feet-and-inches page shows square feet followed by "'".
+    int FormatArea(wchar_t* buf, int maxLen, double squarePixels, int width, bool plusSign) const;
+    // "X = x  Y = y", relative to the origin.
+    wxString FormatPosition(int x, int y) const;
+    wxString FormatPosition(const wxPoint& p) const { return FormatPosition(p.x, p.y); }
+    int GetUnitDecimals() const { return m_page.GetDecimals(); }
+    uint16_t GetNumberStyle() const { return static_cast<uint16_t>(m_page.GetNumberStyle()); }
+
     // Device coordinates are pixels of the client area, page coordinates document pixels.
     wxPoint DeviceToPage(const wxPoint& p) const;
     wxRect DeviceRectToPage(const wxRect& r) const;
@@ -163,6 +272,15 @@ protected:
     void OnOverlayRedraw(wxCommandEvent& event);
     void OnPaneCommand(wxCommandEvent& event);
     void OnMenu(wxCommandEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
 
     wxFrame* m_ownerFrame = nullptr;
     TPage m_page;
@@ -187,6 +305,18 @@ protected:
     int m_inputWait = 0;
 
 private:
+    // Every canvas sets them, so the objects of a document reach the view that shows them.
+    static void InstallViewServices();
+    void RecordMouse(int code, const wxMouseEvent& event);
+    void RecordKey(int code, const wxKeyEvent& event);
+    // The pointer's move away from the anchor it was last warped to.
+    wxPoint MotionSinceWarp(const wxPoint& anchor) const;
+    // One step of the edit loop's drag; true when the object changed.
+    bool EditStep(TData* object, int mode, int dx, int dy, int* carryX, int* carryY, wxSize* resized);
+
+    TInputLoop* m_activeLoop = nullptr;
+    bool m_inputFromSystem = false; // the last mouse input came from the window system
+
     // The graphics-context DC maps page coordinates to client pixels at the current scroll and zoom.
     void MapPageToClient(wxGCDC& dc) const;
     // The page rectangle that covers a client area, widened so no partly visible pixel is missed.
@@ -195,6 +325,13 @@ private:
     void BringLastPaintUpToDate();
     // Shows the last paint with first (when not null) and the highlight object drawn over it.
     bool ShowOverlay(TData* first, int mode, int code, bool withHighlight);
+    // Renews the overlay picture with first (and the highlight object) drawn over the last paint,
+    // without showing it.
+    bool ComposeOverlay(TData* first, int mode, int code, bool withHighlight);
+    // The client area an overlay drawing of first (and the highlight object) covers.
+    wxRect OverlayAreaOf(TData* first, bool withHighlight) const;
+    // Copies that area of the overlay picture to the window.
+    void ShowPictureArea(const wxRect& area);
     // The drawn bounds of an object in client pixels, with a margin for smoothing.
     wxRect DrawnDeviceRect(TData* object) const;
     // The entries to draw in this paint: visible layer, bounds meeting the cull area.
@@ -206,6 +343,15 @@ private:
     bool m_lastPaintValid = false;
     wxBitmap m_overlayPicture;
     bool m_overlayShown = false;
+    // Client area of the overlay drawing now on the window, so the next drawing repaints only
+    // that and the new area.
+    wxRect m_overlayDrawnArea;
+    // The overlay picture is the last paint outside m_overlayDrawnArea.
+    bool m_overlayPictureValid = false;
+    // What the overlay picture shows, so a paint can put the ghost back over its new picture.
+    TData* m_overlayShownObject = nullptr;
+    int m_overlayShownMode = 0;
+    int m_overlayShownCode = 0;
 
     bool m_cullActive = false;
     TRect m_cullArea;

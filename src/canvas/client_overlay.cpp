@@ -37,26 +37,69 @@ void TClient::RefreshObject(TData* object, bool update)
     if (update) Update();
 }
 
+wxRect TClient::OverlayAreaOf(TData* first, bool withHighlight) const
+{
+    wxRect area;
+    if (first) area.Union(DrawnDeviceRect(first));
+    if (withHighlight && m_highlightObject) area.Union(DrawnDeviceRect(m_highlightObject));
+    return area;
+}
+
+void TClient::ShowPictureArea(const wxRect& area)
+{
+    const wxRect shown = area.Intersect(wxRect(m_overlayPicture.GetSize()));
+    if (shown.IsEmpty()) return;
+    wxMemoryDC picture(m_overlayPicture);
+    wxClientDC window(this);
+    window.Blit(shown.x, shown.y, shown.width, shown.height, &picture, shown.x, shown.y);
+}
+
 bool TClient::ShowOverlay(TData* first, int mode, int code, bool withHighlight)
 {
     BringLastPaintUpToDate();
-    if (!m_overlayPicture.IsOk() || m_overlayPicture.GetSize() != m_lastPaint.GetSize())
+    const wxRect before = m_overlayDrawnArea;
+    const bool result = ComposeOverlay(first, mode, code, withHighlight);
+    wxRect shown = m_overlayDrawnArea;
+    if (!before.IsEmpty()) shown.Union(before);
+    ShowPictureArea(shown);
+    m_overlayShown = true;
+    return result;
+}
+
+bool TClient::ComposeOverlay(TData* first, int mode, int code, bool withHighlight)
+{
+    const wxRect whole(m_lastPaint.GetSize());
+    if (!m_overlayPicture.IsOk() || m_overlayPicture.GetSize() != m_lastPaint.GetSize()) {
         m_overlayPicture = wxBitmap(m_lastPaint.GetWidth(), m_lastPaint.GetHeight(), 24);
+        m_overlayPictureValid = false;
+    }
+    // Only where the previous drawing was and where the new one goes is renewed from the last
+    // paint, so a drag step costs the ghost's size, not the window's or the page's.
+    const wxRect drawn = OverlayAreaOf(first, withHighlight).Intersect(whole);
+    wxRect renew = m_overlayPictureValid ? drawn : whole;
+    if (!m_overlayDrawnArea.IsEmpty()) renew.Union(m_overlayDrawnArea);
+    renew.Intersect(whole);
     bool result = false;
     {
         wxMemoryDC picture(m_overlayPicture);
-        picture.DrawBitmap(m_lastPaint, 0, 0);
-        std::unique_ptr<wxGCDC> dc(CreateGCDC(&picture));
+        if (!renew.IsEmpty()) {
+            wxMemoryDC lastPaint(m_lastPaint);
+            picture.Blit(renew.x, renew.y, renew.width, renew.height, &lastPaint, renew.x, renew.y);
+        }
+        std::unique_ptr<wxGCDC> dc(drawn.IsEmpty() ? nullptr : CreateGCDC(&picture));
         if (dc) {
+            dc->SetClippingRegion(drawn);
             MapPageToClient(*dc);
             if (first) result = first->Draw(dc.get(), mode, code, &m_page);
             if (withHighlight && m_highlightObject)
                 m_highlightObject->Draw(dc.get(), DRAW_GHOST, ID_DRAW_OVERLAY, &m_page);
         }
     }
-    wxClientDC window(this);
-    window.DrawBitmap(m_overlayPicture, 0, 0);
-    m_overlayShown = true;
+    m_overlayPictureValid = true;
+    m_overlayDrawnArea = drawn;
+    m_overlayShownObject = first;
+    m_overlayShownMode = mode;
+    m_overlayShownCode = code;
     return result;
 }
 
@@ -64,10 +107,19 @@ bool TClient::DrawOverlayObject(TData* object, int mode, int code)
 {
     if (!object) return false;
     if (mode == 0) {
-        // Back to the last paint: the overlay drawing disappears.
+        // Back to the last paint where the overlay drawing was: it disappears.
         BringLastPaintUpToDate();
-        wxClientDC window(this);
-        window.DrawBitmap(m_lastPaint, 0, 0);
+        const wxRect area = m_overlayDrawnArea.Intersect(wxRect(m_lastPaint.GetSize()));
+        if (!area.IsEmpty()) {
+            wxMemoryDC lastPaint(m_lastPaint);
+            if (m_overlayPictureValid && m_overlayPicture.IsOk()) {
+                wxMemoryDC picture(m_overlayPicture);
+                picture.Blit(area.x, area.y, area.width, area.height, &lastPaint, area.x, area.y);
+            }
+            wxClientDC window(this);
+            window.Blit(area.x, area.y, area.width, area.height, &lastPaint, area.x, area.y);
+        }
+        m_overlayDrawnArea = wxRect();
         m_overlayShown = false;
         return false;
     }
@@ -89,10 +141,8 @@ void TClient::SetHighlightObject(TData* object)
 bool TClient::DrawObjectDirect(TData* object, int mode, int code)
 {
     if (!object) return false;
-    const bool result = ShowOverlay(object, mode, code, false);
-    // Not an overlay drawing: the next overlay drawing starts from the last paint again.
-    m_overlayShown = false;
-    return result;
+    // Not an overlay drawing, but kept the same way: the next overlay drawing takes it away.
+    return ShowOverlay(object, mode, code, false);
 }
 
 void TClient::OnScrollWin(wxScrollWinEvent& event)
@@ -103,6 +153,8 @@ void TClient::OnScrollWin(wxScrollWinEvent& event)
             window.DrawBitmap(m_lastPaint, 0, 0);
         }
         m_overlayShown = false;
+        m_overlayDrawnArea = wxRect();
+        m_overlayPictureValid = false;
         QueueEvent(new wxCommandEvent(EVT_OVERLAY_REDRAW, ID_OVERLAY_REDRAW));
     }
     event.Skip();

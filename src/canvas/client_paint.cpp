@@ -2,7 +2,7 @@
 #include <cmath>
 #include <memory>
 
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 
@@ -36,13 +36,22 @@ void TClient::OnPaint(wxPaintEvent&)
         m_lastPaintZoom != m_zoomFactor)
         area = wxRect(size);
     {
-        wxBufferedPaintDC dc(this, m_lastPaint, wxBUFFER_CLIENT_AREA);
-        PaintArea(dc, area);
+        wxMemoryDC buffer(m_lastPaint);
+        PaintArea(buffer, area);
     }
     m_lastPaintOrigin = CalcUnscrolledPosition(wxPoint(0, 0));
     m_lastPaintZoom = m_zoomFactor;
     m_lastPaintValid = true;
-    m_overlayShown = false;
+    m_overlayPictureValid = false;
+    wxPaintDC window(this);
+    // A ghost on the window stays over the new picture.
+    if (m_overlayShown && m_overlayObject && m_overlayObject == m_overlayShownObject) {
+        ComposeOverlay(m_overlayObject, m_overlayShownMode, m_overlayShownCode, true);
+        window.DrawBitmap(m_overlayPicture, 0, 0);
+    } else {
+        window.DrawBitmap(m_lastPaint, 0, 0);
+        m_overlayShown = false;
+    }
 }
 
 void TClient::BringLastPaintUpToDate()
@@ -60,6 +69,7 @@ void TClient::BringLastPaintUpToDate()
     m_lastPaintOrigin = CalcUnscrolledPosition(wxPoint(0, 0));
     m_lastPaintZoom = m_zoomFactor;
     m_lastPaintValid = true;
+    m_overlayPictureValid = false;
 }
 
 void TClient::MapPageToClient(wxGCDC& dc) const

@@ -1,5 +1,6 @@
 // The units, layers and grid-and-snap dialogs on the page of a real canvas, driven inside their
 // modal loops.
+#include <clocale>
 #include <functional>
 #include <string>
 #include <vector>
@@ -531,5 +532,41 @@ TEST_F(PageDialogTest, GridSnapDialogWithoutACanvasWorksInPixels)
     TDialogGridSnap dialog(nullptr);
     EXPECT_TRUE(dialog.Run(page));
     EXPECT_EQ(page.GetGridSize(), wxSize(7, -3)) << "truncated toward zero";
+}
+
+// The C library's numeric locale reaches neither the shown steps and scales nor their reading.
+TEST_F(PageDialogTest, PageDialogsIgnoreTheNumericLocale)
+{
+    const char* current = setlocale(LC_NUMERIC, nullptr);
+    const std::string previous = current ? current : "C";
+    ASSERT_TRUE(setlocale(LC_NUMERIC, "fr_FR.UTF-8") && localeconv()->decimal_point[0] == ',')
+        << "fr_FR.UTF-8 is not installed (tools/install-deps.sh installs it)";
+    SeparatorGuard separators(L'.', L'-');
+    Page().SetRatio(0.01);
+    Page().SetGridSizeXY(10, 10);
+    ModalScript script;
+    script
+        .Script(
+            [](wxDialog* d) {
+                GridFields f(d);
+                EXPECT_EQ(f.gridWidth->GetValue(), "0.1");
+                f.gridWidth->SetValue("0.25");
+                EXPECT_TRUE(PressButton(d, wxID_OK));
+            },
+            ModalScript::Is<TDialogGridSnap>(), 1)
+        .Script(
+            [](wxDialog* d) {
+                EXPECT_EQ(Field(d, "scale")->GetValue(), "0.01");
+                Choose(RadioLabelled(d, "Custom"));
+                Field(d, "scale")->SetValue("0.5");
+                EXPECT_TRUE(PressButton(d, wxID_OK));
+            },
+            ModalScript::Is<TDialogUnites>(), 1);
+    EXPECT_TRUE(RunGridSnapDialog(client));
+    const wxSize grid = Page().GetGridSize();
+    EXPECT_TRUE(RunUnitsDialog(client));
+    setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(grid, wxSize(25, 10));
+    EXPECT_EQ(Page().GetRatio(), 0.5);
 }
 } // namespace

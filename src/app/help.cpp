@@ -1,0 +1,136 @@
+#include "app/help.h"
+
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/html/htmlwin.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include "base/preferences.h"
+
+DHelpController* AppHelpController = nullptr;
+bool FileSystemReady = false;
+
+namespace {
+TBrowserLauncher& BrowserLauncher()
+{
+    static TBrowserLauncher launcher;
+    return launcher;
+}
+
+wxString& HelpBookProgram()
+{
+    static wxString path;
+    return path;
+}
+} // namespace
+
+void SetBrowserLauncher(TBrowserLauncher launcher)
+{
+    BrowserLauncher() = std::move(launcher);
+}
+
+bool LaunchBrowser(const wxString& url)
+{
+    if (BrowserLauncher()) return BrowserLauncher()(url);
+    // The toolkit shows the busy cursor while the browser starts and reports a failure itself.
+    return wxLaunchDefaultBrowser(url);
+}
+
+DHtmlEventHandler::DHtmlEventHandler()
+{
+    Bind(wxEVT_HTML_LINK_CLICKED, &DHtmlEventHandler::OnLinkClicked, this);
+}
+
+void DHtmlEventHandler::OnLinkClicked(wxHtmlLinkEvent& event)
+{
+    const wxString href = event.GetLinkInfo().GetHref();
+    // Exact, case-sensitive prefixes: other schemes stay with the help window.
+    if (href.StartsWith("http:") || href.StartsWith("mailto:")) {
+        LaunchBrowser(href);
+        return;
+    }
+    event.Skip();
+}
+
+DHelpController::DHelpController() : wxHtmlHelpController(wxHF_DEFAULT_STYLE, nullptr) {}
+
+DHelpController::~DHelpController()
+{
+    // The window outlives this controller for a moment (it is destroyed later); it must not keep
+    // a handler that is gone.
+    if (m_shownWindow) m_shownWindow->RemoveEventHandler(&handler);
+    m_shownWindow = nullptr;
+}
+
+wxWindow* DHelpController::CreateHelpWindow()
+{
+    wxWindow* window = wxHtmlHelpController::CreateHelpWindow();
+    if (window && window != m_shownWindow) {
+        if (m_shownWindow) m_shownWindow->RemoveEventHandler(&handler);
+        window->PushEventHandler(&handler);
+        m_shownWindow = window;
+        // However the window ends, it does not end with this handler still on it.
+        window->Bind(wxEVT_DESTROY, [this, window](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == window && m_shownWindow == window) OnQuit();
+            event.Skip();
+        });
+    }
+    return window;
+}
+
+void DHelpController::OnQuit()
+{
+    if (m_shownWindow) m_shownWindow->RemoveEventHandler(&handler);
+    m_shownWindow = nullptr;
+}
+
+void RegisterHelpFileSystem()
+{
+    if (FileSystemReady) return;
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    FileSystemReady = true;
+}
+
+wxString HelpBookPath(long language, const wxString& executablePath)
+{
+    const wxFileName program(executablePath);
+    const wxString name =
+        program.GetName() + (language == DISPLAY_LANGUAGE_FRENCH ? "Help_fr.htb" : "Help_en.htb");
+    const wxString beside = program.GetPath() + "/" + name;
+    if (wxFileExists(beside)) return beside;
+    return wxStandardPaths::Get().GetInstallPrefix() + "/share/drevon2/help/" + name;
+}
+
+void SetHelpBookProgram(const wxString& executablePath)
+{
+    HelpBookProgram() = executablePath;
+}
+
+const wxString& GetHelpBookProgram()
+{
+    if (HelpBookProgram().empty()) HelpBookProgram() = wxStandardPaths::Get().GetExecutablePath();
+    return HelpBookProgram();
+}
+
+bool CreateHelpController(const wxString& book)
+{
+    DeleteHelpController();
+    AppHelpController = new DHelpController;
+    // A missing or unreadable book is not reported here: the help window says so when asked for.
+    wxLogNull quiet;
+    return wxFileExists(book) && AppHelpController->AddBook(wxFileName(book), false);
+}
+
+bool ShowHelpContents()
+{
+    return AppHelpController && AppHelpController->DisplayContents();
+}
+
+void DeleteHelpController()
+{
+    delete AppHelpController;
+    AppHelpController = nullptr;
+}

@@ -1,0 +1,61 @@
+// The help book of the display language, its window and the hand-over of web links to the browser.
+#pragma once
+
+#include <functional>
+
+#include <wx/html/helpctrl.h>
+#include <wx/string.h>
+
+class wxHtmlLinkEvent;
+
+// Opens a web or mail address in the user's browser. Tests put a recorder in its place; null
+// puts the system's browser launch back.
+using TBrowserLauncher = std::function<bool(const wxString& url)>;
+void SetBrowserLauncher(TBrowserLauncher launcher);
+bool LaunchBrowser(const wxString& url);
+
+// Hands links to the web and to e-mail to the browser; every other link is followed by the help
+// window itself (pages of the book, anchors).
+class DHtmlEventHandler : public wxEvtHandler
+{
+public:
+    DHtmlEventHandler();
+    void OnLinkClicked(wxHtmlLinkEvent& event);
+};
+
+class DHelpController : public wxHtmlHelpController
+{
+public:
+    DHelpController();
+    ~DHelpController() override;
+    // The window the link handler is pushed on; null while no help is shown.
+    wxWindow* GetShownWindow() const { return m_shownWindow; }
+
+protected:
+    wxWindow* CreateHelpWindow() override;
+    void OnQuit() override;
+
+private:
+    DHtmlEventHandler handler;
+    wxWindow* m_shownWindow = nullptr;
+};
+
+// The one help controller; null before the first SetupLanguage and after DeleteHelpController.
+extern DHelpController* AppHelpController;
+// Set once zipped books can be read.
+extern bool FileSystemReady;
+
+// Lets the toolkit read zipped books; start-up calls it before the display language is set.
+void RegisterHelpFileSystem();
+// The book of the language for the program at executablePath: <name>Help_fr.htb or
+// <name>Help_en.htb beside it, else in the installed help folder.
+wxString HelpBookPath(long language, const wxString& executablePath);
+// Which program's books SetupLanguage loads (the running executable unless set).
+void SetHelpBookProgram(const wxString& executablePath);
+const wxString& GetHelpBookProgram();
+
+// Replaces the help controller by one holding the book; the result of adding the book.
+bool CreateHelpController(const wxString& book);
+// Opens the help window on the book's contents; false without a controller.
+bool ShowHelpContents();
+void DeleteHelpController();

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/htmlwin.h>
+#include <wx/hyperlink.h>
+#include <wx/log.h>
+
+#include "app/about_box.h"
+#include "app/help.h"
+#include "app/language.h"
+#include "base/preferences.h"
+#include "environment.h"
+#include "language_guard.h"
+#include "modal_script.h"
+
+namespace {
+const wxString Program = wxString(DREVON_BUILD_DIR) + "/drevon2";
+
+void PumpEvents()
+{
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// Records the addresses handed to the browser in place of starting one.
+class BrowserRecorder
+{
+public:
+    BrowserRecorder()
+    {
+        SetBrowserLauncher([this](const wxString& url) {
+            urls.push_back(url);
+            return true;
+        });
+    }
+    ~BrowserRecorder() { SetBrowserLauncher(nullptr); }
+    std::vector<wxString> urls;
+};
+
+class HelpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterHelpFileSystem();
+        SetHelpBookProgram(Program);
+    }
+    void TearDown() override
+    {
+        DeleteHelpController();
+        PumpEvents();
+        SetHelpBookProgram(wxString());
+    }
+    BrowserRecorder m_browser;
+};
+
+bool HasContentsItem(const wxString& name)
+{
+    const wxHtmlHelpDataItems& items = AppHelpController->GetHelpData()->GetContentsArray();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].name == name) return true;
+    return false;
+}
+
+wxString BookTitle()
+{
+    const auto& books = AppHelpController->GetHelpData()->GetBookRecArray();
+    return books.size() == 1 ? books[0].GetTitle() : wxString::Format("%zu books", books.size());
+}
+} // namespace
+
+TEST_F(HelpTest, BookOfTheLanguageIsBesideTheProgramOrInTheInstalledFolder)
+{
+    EXPECT_EQ(HelpBookPath(DISPLAY_LANGUAGE_ENGLISH, Program),
+              wxString(DREVON_BUILD_DIR) + "/drevon2Help_en.htb");
+    EXPECT_EQ(HelpBookPath(DISPLAY_LANGUAGE_FRENCH, Program),
+              wxString(DREVON_BUILD_DIR) + "/drevon2Help_fr.htb");
+    // A renamed program looks for books of its own name.
+    const wxString renamed = HelpBookPath(DISPLAY_LANGUAGE_FRENCH, "/opt/tools/Draw");
+    EXPECT_TRUE(renamed.EndsWith("/share/drevon2/help/DrawHelp_fr.htb")) << renamed;
+}
+
+TEST_F(HelpTest, ChangingTheLanguageLeavesOneControllerWithTheBookOfTheLastLanguage)
+{
+    LanguageGuard language(DISPLAY_LANGUAGE_FRENCH);
+    ASSERT_NE(AppHelpController, nullptr);
+    EXPECT_EQ(BookTitle(), "Aide de Drevon2");
+    EXPECT_GT(AppHelpController->GetHelpData()->GetContentsArray().size(), 20u);
+    EXPECT_TRUE(HasContentsItem("Premiers pas"));
+    EXPECT_TRUE(HasContentsItem(wxString::FromUTF8("Ligne à main levée")));
+    EXPECT_TRUE(ShowHelpContents());
+    EXPECT_TRUE(AppHelpController->GetFrame()->IsShown());
+    ASSERT_TRUE(AppHelpController->Display("window.html"));
+    wxHtmlWindow* french = FindChild<wxHtmlWindow>(AppHelpController->GetFrame());
+    ASSERT_NE(french, nullptr);
+    EXPECT_EQ(french->GetOpenedPageTitle(), wxString::FromUTF8("La fenêtre principale"));
+
+    SetupLanguage(DISPLAY_LANGUAGE_ENGLISH);
+    SetupLanguage(DISPLAY_LANGUAGE_FRENCH);
+    SetupLanguage(DISPLAY_LANGUAGE_ENGLISH);
+    ASSERT_NE(AppHelpController, nullptr);
+    EXPECT_EQ(BookTitle(), "Drevon2 Help");
+    EXPECT_TRUE(HasContentsItem("Getting started"));
+    EXPECT_FALSE(HasContentsItem("Premiers pas"));
+    EXPECT_TRUE(ShowHelpContents());
+    wxHtmlWindow* page = FindChild<wxHtmlWindow>(AppHelpController->GetFrame());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->GetOpenedPage().EndsWith("index.html")) << page->GetOpenedPage();
+    EXPECT_EQ(page->GetOpenedPageTitle(), "Welcome to Drevon2");
+    PumpEvents();
+}
+
+TEST_F(HelpTest, WebAndMailLinksGoToTheBrowserAndOthersStayInTheHelp)
+{
+    ASSERT_TRUE(CreateHelpController(wxString(DREVON_BUILD_DIR) + "/drevon2Help_en.htb"));
+    ASSERT_TRUE(ShowHelpContents());
+    // Asking again while the window is open brings the same window; the handler is there once.
+    ASSERT_TRUE(ShowHelpContents());
+    wxHtmlHelpFrame* frame = AppHelpController->GetFrame();
+    ASSERT_NE(frame, nullptr);
+    wxWindow* window = AppHelpController->GetHelpWindow();
+    EXPECT_EQ(AppHelpController->GetShownWindow(), window);
+    ASSERT_NE(window->GetEventHandler(), window);
+    EXPECT_EQ(window->GetEventHandler()->GetNextHandler(), window);
+    wxHtmlWindow* page = FindChild<wxHtmlWindow>(frame);
+    ASSERT_NE(page, nullptr);
+
+    const struct
+    {
+        const char* href;
+        bool toBrowser;
+    } links[] = {
+        {"http://www.osterlin.example/drevon2/", true}, {"mailto:drevon2@osterlin.example", true},
+        {"https://www.osterlin.example/", false},       {"HTTP://www.osterlin.example/", false},
+        {"Mailto:someone@osterlin.example", false},     {"menu_file.html", false},
+    };
+    for (const auto& link : links) {
+        const size_t before = m_browser.urls.size();
+        const wxString pageBefore = page->GetOpenedPage();
+        {
+            wxLogNull quiet; // the help window's own message about an address it cannot load
+            page->OnLinkClicked(wxHtmlLinkInfo(link.href));
+        }
+        EXPECT_EQ(m_browser.urls.size(), before + (link.toBrowser ? 1 : 0)) << link.href;
+        if (link.toBrowser) {
+            EXPECT_EQ(m_browser.urls.back(), link.href);
+            EXPECT_EQ(page->GetOpenedPage(), pageBefore) << link.href;
+        }
+    }
+    // The page link was followed inside the help window.
+    EXPECT_TRUE(page->GetOpenedPage().EndsWith("menu_file.html")) << page->GetOpenedPage();
+
+    // Closing the help takes the handler off the window before the window goes.
+    frame->Close();
+    PumpEvents();
+    EXPECT_EQ(AppHelpController->GetShownWindow(), nullptr);
+    EXPECT_TRUE(ShowHelpContents());
+    ASSERT_NE(AppHelpController->GetFrame(), nullptr);
+    EXPECT_EQ(AppHelpController->GetShownWindow(), AppHelpController->GetHelpWindow());
+}
+
+TEST_F(HelpTest, WithoutAControllerOrABookTheHelpDoesNothing)
+{
+    DeleteHelpController();
+    EXPECT_FALSE(ShowHelpContents());
+    EXPECT_FALSE(CreateHelpController(wxString(DREVON_BUILD_DIR) + "/missingHelp_en.htb"));
+    EXPECT_NE(AppHelpController, nullptr);
+}
+
+TEST_F(HelpTest, AboutBoxShowsTheDescriptionOfTheLanguageAndItsWebLinkClosesIt)
+{
+    {
+        LanguageGuard language(DISPLAY_LANGUAGE_FRENCH);
+        EXPECT_EQ(MakeAboutInfo().GetDescription(),
+                  wxString::FromUTF8("Un logiciel de dessin puissant, mais simple et fonctionnel."));
+    }
+    LanguageGuard language(DISPLAY_LANGUAGE_ENGLISH);
+    const wxAboutDialogInfo info = MakeAboutInfo();
+    EXPECT_EQ(info.GetName(), "Drevon2");
+    EXPECT_EQ(info.GetVersion(), "2.0.0 Beta");
+    EXPECT_EQ(info.GetDescription(), "A powerful but easy to use drawing program.");
+    EXPECT_EQ(info.GetWebSiteURL(), WebSiteAddress);
+    ASSERT_EQ(info.GetDevelopers().size(), 4u);
+    EXPECT_EQ(info.GetDevelopers()[2], "\nUsing the Cairo graphics library");
+
+    ModalScript script;
+    bool sawLink = false;
+    script.Script(
+        [&](wxDialog* dialog) {
+            auto* link = FindChild<wxHyperlinkCtrl>(dialog);
+            sawLink = link != nullptr;
+            if (!link) {
+                dialog->EndModal(wxID_ABORT);
+                return;
+            }
+            wxHyperlinkEvent click(link, link->GetId(), link->GetURL());
+            link->GetEventHandler()->ProcessEvent(click);
+        },
+        ModalScript::Is<DAboutBox>());
+    ShowAboutBox();
+    EXPECT_TRUE(sawLink);
+    EXPECT_EQ(m_browser.urls, (std::vector<wxString>{WebSiteAddress}));
+}

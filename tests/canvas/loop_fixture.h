@@ -1,0 +1,124 @@
+// A canvas in a frame that is the program's main window, and a script of input steps that runs
+// one step per timer tick while a waiting loop of the canvas runs, with a time-out that fails the
+// test and cancels the loop.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include "base/main_window.h"
+#include "canvas/client.h"
+#include "canvas/yield.h"
+#include "model/data_manager.h"
+#include "model/drawing_resources.h"
+#include "model/undo.h"
+
+class InputScript
+{
+public:
+    using Step = std::function<void()>;
+    InputScript(TClient* canvas, std::vector<Step> steps, int timeoutMs = 5000)
+        : m_canvas(canvas), m_steps(std::move(steps)), m_ticksLeft(timeoutMs / kTickMs)
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+        m_timer.Start(kTickMs);
+    }
+    ~InputScript() { m_timer.Stop(); }
+    bool Finished() const { return m_next >= m_steps.size(); }
+
+private:
+    static constexpr int kTickMs = 15;
+    void Tick()
+    {
+        if (m_next < m_steps.size()) {
+            // The step may start a nested wait; the timer must not run the next one inside it.
+            const size_t index = m_next++;
+            m_steps[index]();
+            return;
+        }
+        if (--m_ticksLeft > 0) return;
+        m_timer.Stop();
+        ADD_FAILURE() << "the canvas loop did not end after its input";
+        wxMouseCaptureLostEvent lost(m_canvas->GetId());
+        lost.SetEventObject(m_canvas);
+        m_canvas->GetEventHandler()->ProcessEvent(lost);
+    }
+    TClient* m_canvas;
+    std::vector<Step> m_steps;
+    size_t m_next = 0;
+    int m_ticksLeft;
+    wxTimer m_timer;
+};
+
+class LoopTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CreateDrawingResources();
+        frame = new wxFrame(nullptr, wxID_ANY, "canvas", wxPoint(0, 0), wxSize(500, 400));
+        frame->CreateStatusBar(2);
+        SetMainWindow(frame);
+        canvas = new TClient(frame, 400, 300);
+        canvas->GetPage()->SetBackgroundColour(*wxWHITE);
+        document = std::make_unique<TDataManager>();
+        undo = std::make_unique<DModuleUndo>(32);
+        document->SetUndoModule(undo.get(), UNDO_MODULE_MANAGER);
+        canvas->SetUndoModule(undo.get(), UNDO_MODULE_VIEW);
+        document->AddObserver(canvas);
+        canvas->SetManager(document.get());
+        frame->Show();
+        frame->SendSizeEvent();
+        for (int i = 0; i < 5; ++i)
+            YieldEvents();
+        canvas->Update();
+    }
+    void TearDown() override
+    {
+        SetMainWindow(nullptr);
+        if (canvas) canvas->SetManager(nullptr);
+        document.reset();
+        frame->Destroy();
+        YieldEvents();
+        DeleteDrawingResources();
+    }
+
+public:
+    // Events as the toolkit delivers them to the canvas.
+    void Mouse(wxEventType type, wxPoint device, int modifiers = 0)
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(device);
+        event.SetShiftDown(modifiers & wxMOD_SHIFT);
+        event.SetControlDown(modifiers & wxMOD_CONTROL);
+        event.SetEventObject(canvas);
+        canvas->GetEventHandler()->ProcessEvent(event);
+    }
+    void Char(int keyCode)
+    {
+        wxKeyEvent event(wxEVT_CHAR);
+        event.m_keyCode = keyCode;
+        event.m_uniChar = static_cast<wxChar>(keyCode);
+        event.SetEventObject(canvas);
+        canvas->GetEventHandler()->ProcessEvent(event);
+    }
+    // A move of the hidden pointer by (dx, dy) from the middle of the window, where the edit loop
+    // keeps it.
+    void Step(int dx, int dy, int modifiers = 0)
+    {
+        const wxSize size = canvas->GetClientSize();
+        Mouse(wxEVT_MOTION, wxPoint(size.x / 2 + dx, size.y / 2 + dy), modifiers);
+    }
+    wxString MainPrompt() const { return frame->GetStatusBar()->GetStatusText(0); }
+
+    wxFrame* frame = nullptr;
+    TClient* canvas = nullptr;
+    std::unique_ptr<TDataManager> document;
+    std::unique_ptr<DModuleUndo> undo;
+};
