@@ -122,6 +122,12 @@ public:
     // Right after a new document window is made: a pop-up menu of page kinds, then that kind's
     // command; the document ends up not modified. 0 when nothing was chosen or the command refused.
     int ChooseNewPage();
+    // The layers, units and grid-and-snap dialogs over the page (built with the dialogs): 1 when
+    // accepted. Layers and units redisplay and mark the document modified; units then tell every
+    // object, so dimensions show the new units. Grid and snap only repaint.
+    int EditLayers();
+    int EditUnits();
+    int EditGridSnap();
     // Virtual size from the page and zoom, then the whole window repainted at once.
     void Redisplay();
 

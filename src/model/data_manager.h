@@ -116,6 +116,8 @@ public:
     // Reads the symbols, then the objects; the number of objects taken. What was left out of a
     // damaged or hostile file is told in GetReadMessages.
     int ReadDocument(DStreamIn& in);
+    // How many objects a paint of the whole document draws, instances expanded.
+    uint64_t CountDrawnObjects() const;
     // Why definitions read since the last ReadDocument were left out, one text each.
     const wxArrayString& GetReadMessages() const { return m_readMessages; }
     int ReadSymbolsSection(DStreamIn& in);

@@ -8,6 +8,7 @@
 #include "model/data_managed.h"
 #include "model/data_manager.h"
 #include "model/document_sections.h"
+#include "model/read_sharing.h"
 #include "model/registry.h"
 #include "model/stream.h"
 #include "model/symbol.h"
@@ -134,6 +135,7 @@ int TDataManager::ReadSymbolsSection(DStreamIn& in)
 
 int TDataManager::ReadObjects(DStreamIn& in)
 {
+    const TReadSharing sharing;
     int taken = 0;
     for (;;) {
         TStreamable* record = ReadObject(in);
@@ -162,6 +164,7 @@ int TDataManager::ReadObjects(DStreamIn& in)
 
 int TDataManager::ReadDocument(DStreamIn& in)
 {
+    const TReadSharing sharing;
     m_readMessages.Clear();
     ReadSymbolsSection(in);
     if (!FindDocumentSection(in, kDataSectionName)) return 0;

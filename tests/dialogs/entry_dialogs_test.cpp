@@ -8,6 +8,8 @@
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "base/dialog_runners.h"
 #include "base/prompts.h"
@@ -305,6 +307,55 @@ TEST_F(EntryDialogsTest, ShowTheTitlesAndLabelsTheyAreGiven)
     TDialogAngle angle(canvas);
     EXPECT_EQ(angle.GetTitle(), "Get Angle");
     EXPECT_NE(angle.FindWindowByLabel("Angle :"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Typed as a user types, through the X server: the filters drop what the field does not take.
+TEST_F(EntryDialogsTest, TypingKeepsOnlyWhatTheFieldTakes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+        const char* keys;
+        wxString shown;
+    };
+    int angle = 0;
+    int sides = 3;
+    const Case cases[] = {
+        {"angle: digits and minus, four at most", [&] { RunAngleDialog(canvas, angle); }, "-1a2.34", "-123"},
+        {"integer prompt: digits only", [&] { AskInteger(canvas, sides, 3, 20, "Sides", "Sides", 2); },
+         "-1x5", "15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxString shown;
+        ModalScript script;
+        script.Script([&](wxDialog* dialog) {
+            wxTextCtrl* text = FindChild<wxTextCtrl>(dialog);
+            text->SetFocus();
+            text->Clear();
+            wxYield();
+            wxUIActionSimulator typist;
+            for (const char* key = c.keys; *key; ++key) {
+                typist.Char(*key);
+                wxYield();
+            }
+            for (int i = 0; i < 20 && text->GetValue() != c.shown; ++i) {
+                wxMilliSleep(10);
+                wxYield();
+            }
+            shown = text->GetValue();
+            PressButton(dialog, wxID_CANCEL);
+        });
+        c.run();
+        EXPECT_EQ(shown, c.shown);
+    }
+    EXPECT_EQ(angle, 0);
+    EXPECT_EQ(sides, 3);
 }
 
 } // namespace
