@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/filename.h>
@@ -69,7 +70,7 @@ void FillDocument(TDataManager& document)
 }
 
 // Heap per object of a document holding only lines and rectangles, once read.
-double PlainObjectBytes(const wxString& path)
+double PlainObjectBytes(const wxString& path, double& indexedBytes)
 {
     {
         TDataManager plain;
@@ -89,6 +90,10 @@ double PlainObjectBytes(const wxString& path)
     document.ReadDocument(in);
     in.Close();
     const double bytes = static_cast<double>(HeapInUse() - before) / document.GetCount();
+    // The first paint or pick builds the index of drawn bounds.
+    std::vector<TData*> found;
+    document.FindObjectsInArea(TRect(0, 0, 10, 10), found);
+    indexedBytes = static_cast<double>(HeapInUse() - before) / document.GetCount();
     document.DeleteAll();
     return bytes;
 }
@@ -122,13 +127,17 @@ int main(int argc, char** argv)
         const double readSeconds = readTimer.Seconds();
         const double perObject = static_cast<double>(HeapInUse() - heapBefore) / (read ? read : 1);
 
-        printf("document of %d mixed objects: write %.3f s, read %.3f s (%d objects), file %.1f MiB\n",
-               kObjects, writeSeconds, readSeconds, read,
-               static_cast<double>(wxFileName::GetSize(path).GetValue()) / 1048576.0);
+        printf("document of %d mixed objects, file %.1f MiB (%d read back)\n", kObjects,
+               static_cast<double>(wxFileName::GetSize(path).GetValue()) / 1048576.0, read);
+        printf("write %.3f s (goal 0.05), read %.3f s (goal 0.08)\n", writeSeconds, readSeconds);
         printf("heap once read: %.0f bytes per mixed object\n", perObject);
         document.DeleteAll();
     }
-    printf("heap once read: %.0f bytes per plain object (lines and rectangles)\n", PlainObjectBytes(path));
+    double indexed = 0;
+    const double plain = PlainObjectBytes(path, indexed);
+    printf(
+        "heap once read: %.0f bytes per plain object (lines and rectangles; goal 320), %.0f once indexed\n",
+        plain, indexed);
     printf("peak memory: %.1f MiB\n", PeakMemoryMiB());
     wxRemoveFile(path);
     wxEntryCleanup();

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the whole document reader: data version, page sections, symbols and
-// objects into a document, as the document window opens a file, then writes the result again.
+// objects into a document, as the document window opens a file, paints it as the first paint does,
+// then writes the result again.
 #include <cstddef>
 #include <cstdint>
 
@@ -13,8 +14,13 @@
 #include <unistd.h>
 
 #include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
 #include <wx/init.h>
 
+#include "base/command_ids.h"
+#include "model/data.h"
 #include "model/data_manager.h"
 #include "model/document_sections.h"
 #include "model/page.h"
@@ -22,6 +28,8 @@
 #include "shapes/register_all.h"
 
 namespace {
+
+constexpr uint64_t kPaintedObjects = 100000;
 
 pid_t privateServer = 0;
 
@@ -110,6 +118,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadLayerSettings(in, page);
     TDataManager document;
     document.ReadDocument(in);
+
+    // What the first paint does: automatic texts brought up to date, the drawn bounds of every
+    // object, and a draw into a small picture, so that fuzzing finds paints that would not end.
+    // A document may draw up to a million objects per symbol by design; what lies within a few
+    // seconds is painted, so that a paint taking longer than what it draws shows as a time-out.
+    document.BroadcastMessage(DATA_FIELD_TEXT, ID_UPDATE_FIELDS, 0, 0, nullptr);
+    if (document.CountDrawnObjects() <= kPaintedObjects) {
+        wxBitmap picture(64, 64, 24);
+        wxMemoryDC memory(picture);
+        wxGCDC dc(memory);
+        dc.SetUserScale(0.1, 0.1);
+        for (int i = 0; i < document.GetCount(); ++i) {
+            TData* object = document.GetObject(i);
+            TRect bounds;
+            object->GetBounds(&bounds, BOUNDS_ROTATED_WIDE);
+            object->Draw(&dc, DRAW_NORMAL, 0, nullptr); // every object, wherever it lies
+        }
+    }
 
     // What was read must write out again.
     DStreamOut out;

@@ -1,6 +1,7 @@
 #include "model/brush.h"
 
 #include "model/colour.h"
+#include "model/read_sharing.h"
 #include "model/record.h"
 #include "model/stream.h"
 
@@ -45,17 +46,26 @@ DStreamIn& TBrush::Read(DStreamIn& in)
     uint32_t colour = 0;
     int32_t unused = 0;
     in.ReadUInt(style).ReadULong(colour).ReadLong(unused);
-    wxColour brushColour;
+    uint32_t rgba = 0;
     wxBrushStyle brushStyle = wxBRUSHSTYLE_SOLID;
     if (version >= 1) {
-        brushColour = ColourFromStored(colour);
+        rgba = colour;
         brushStyle = IsDrawableBrushStyle(style) ? static_cast<wxBrushStyle>(style) : wxBRUSHSTYLE_SOLID;
     } else {
-        brushColour = OpaqueColourFromStored(colour);
+        rgba = (colour & 0xFFFFFFu) | 0xFF000000u;
         brushStyle = style != 0 ? wxBRUSHSTYLE_TRANSPARENT : wxBRUSHSTYLE_SOLID;
     }
-    // The brush may share its data with others; replace it rather than change it.
-    wxBrush::operator=(wxBrush(brushColour, brushStyle));
+    // Brushes of equal values read in one document share one toolkit brush; the brush may share
+    // its data with others, so it is replaced rather than changed.
+    TReadSharing* sharing = TReadSharing::Current();
+    const uint64_t key = (uint64_t(rgba) << 32) | uint32_t(brushStyle);
+    if (const wxBrush* shared = sharing ? sharing->FindBrush(key) : nullptr) {
+        wxBrush::operator=(*shared);
+    } else {
+        const wxBrush brush(ColourFromStored(rgba), brushStyle);
+        wxBrush::operator=(brush);
+        if (sharing) sharing->KeepBrush(key, brush);
+    }
     EndRecordHead(in, version, kVersion);
     return in;
 }

@@ -1,6 +1,7 @@
 #include "model/pen.h"
 
 #include "model/colour.h"
+#include "model/read_sharing.h"
 #include "model/record.h"
 #include "model/stream.h"
 
@@ -75,13 +76,13 @@ DStreamIn& TPen::Read(DStreamIn& in)
         int32_t unusedSigned = 0;
         in.ReadULong(unusedUnsigned).ReadLong(unusedSigned);
     }
-    wxColour penColour;
+    uint32_t rgba = 0;
     wxPenStyle penStyle = wxPENSTYLE_SOLID;
     if (version >= 2) {
-        penColour = ColourFromStored(colour);
+        rgba = colour;
         penStyle = IsDrawablePenStyle(style) ? static_cast<wxPenStyle>(style) : wxPENSTYLE_SOLID;
     } else {
-        penColour = OpaqueColourFromStored(colour);
+        rgba = (colour & 0xFFFFFFu) | 0xFF000000u;
         penStyle = PenStyleFromOldCode(style);
     }
     int32_t cap = wxCAP_ROUND;
@@ -92,11 +93,22 @@ DStreamIn& TPen::Read(DStreamIn& in)
     // A negative width would put the cairo context into its error state.
     if (width < 0) width = 1;
 
-    // The pen may share its data with others; build the new value on its own data.
-    wxPen pen(penColour, width, penStyle);
-    pen.SetCap(static_cast<wxPenCap>(cap));
-    pen.SetJoin(static_cast<wxPenJoin>(join));
-    wxPen::operator=(pen);
+    // Pens of equal values read in one document share one toolkit pen.
+    TReadSharing* sharing = TReadSharing::Current();
+    const bool small = width < (1 << 20);
+    const uint64_t key = (uint64_t(rgba) << 32) | (uint64_t(width & 0xFFFFF) << 12) |
+                         (uint64_t(penStyle & 0x3FF) << 2) | (uint64_t(cap - wxCAP_ROUND) & 3);
+    const uint64_t fullKey = key ^ (uint64_t(join - wxJOIN_BEVEL) << 62);
+    if (const wxPen* shared = sharing && small && penStyle < 0x400 ? sharing->FindPen(fullKey) : nullptr) {
+        wxPen::operator=(*shared);
+    } else {
+        // The pen may share its data with others; build the new value on its own data.
+        wxPen pen(ColourFromStored(rgba), width, penStyle);
+        pen.SetCap(static_cast<wxPenCap>(cap));
+        pen.SetJoin(static_cast<wxPenJoin>(join));
+        wxPen::operator=(pen);
+        if (sharing && small && penStyle < 0x400) sharing->KeepPen(fullKey, pen);
+    }
     EndRecordHead(in, version, kVersion);
     return in;
 }

@@ -12,18 +12,28 @@ bool ReadRecordHead(DStreamIn& in, int kind, int32_t& version)
 
 bool ReadRecordHead(DStreamIn& in, std::initializer_list<int> kinds, int& kindRead, int32_t& version)
 {
-    const TObjectKind next = PeekKind(in);
-    if (next == KIND_STREAMABLE) return false;
-    for (int kind : kinds) {
-        if (kind == next) {
-            char name[4 * kRecordNameChars];
-            in.ReadRawWord(name, sizeof name);
-            in.ReadInt(version);
-            kindRead = kind;
-            return true;
-        }
+    const long start = in.Tell();
+    if (start < 0) return false;
+    // The name is read once: a reader that takes the record goes on from there.
+    char name[4 * kRecordNameChars];
+    const size_t length = in.ReadRawWord(name, sizeof name);
+    const TObjectKind next = KindFromNameBytes(std::string_view(name, length));
+    bool wanted = false;
+    for (int kind : kinds)
+        wanted = wanted || (next != KIND_STREAMABLE && kind == next);
+    if (wanted && in.IsOk()) {
+        in.ReadInt(version);
+        kindRead = next;
+        return true;
     }
-    return false;
+    in.ClearError();
+    in.Seek(start);
+    if (!wanted) return false;
+    // The name ended the input: read it again as the error state requires.
+    in.ReadRawWord(name, sizeof name);
+    in.ReadInt(version);
+    kindRead = next;
+    return true;
 }
 
 void EndRecordHead(DStreamIn& in, int32_t version, int32_t readerVersion)
@@ -33,7 +43,8 @@ void EndRecordHead(DStreamIn& in, int32_t version, int32_t readerVersion)
 
 DStreamOut& WriteRecordHead(DStreamOut& out, int kind, int32_t version)
 {
-    out.WriteWide(GetKindName(kind));
+    const std::string_view name = GetKindNameBytes(kind);
+    out.Write(name.data(), name.size());
     out.PutChar(' ');
     return out.WriteInt(version);
 }

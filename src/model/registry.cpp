@@ -83,7 +83,8 @@ TKindInfo KindTable[KIND_COUNT] = {
 
 namespace {
 
-// Record names are ASCII; a hash of their bytes replaces a scan of the 66 rows per record line.
+// Record names are ASCII; a small open-addressing table of their bytes replaces a scan of the 66
+// rows per record line (each record reads several names: its own and those of its parts).
 class NameIndex
 {
 public:
@@ -91,20 +92,41 @@ public:
     {
         for (int i = 0; i < KIND_COUNT; ++i) {
             std::string name;
-            for (const wchar_t* p = KindTable[i].recordName; *p; ++p) name += static_cast<char>(*p);
+            for (const wchar_t* p = KindTable[i].recordName; *p; ++p)
+                name += static_cast<char>(*p);
             m_names[i] = name;
         }
-        for (int i = KIND_COUNT - 1; i >= 0; --i) m_index[m_names[i]] = static_cast<TObjectKind>(i);
+        m_slots.fill(-1);
+        // The first row of a name wins.
+        for (int i = 0; i < KIND_COUNT; ++i) {
+            if (m_names[i].empty() || Find(m_names[i]) != KIND_STREAMABLE) continue;
+            size_t slot = Hash(m_names[i]);
+            while (m_slots[slot] >= 0)
+                slot = (slot + 1) & (kSlots - 1);
+            m_slots[slot] = i;
+        }
     }
     TObjectKind Find(std::string_view name) const
     {
-        const auto it = m_index.find(name);
-        return it == m_index.end() ? KIND_STREAMABLE : it->second;
+        for (size_t slot = Hash(name);; slot = (slot + 1) & (kSlots - 1)) {
+            const int kind = m_slots[slot];
+            if (kind < 0) return KIND_STREAMABLE;
+            if (m_names[kind] == name) return static_cast<TObjectKind>(kind);
+        }
     }
+    std::string_view Name(int kind) const { return m_names[kind]; }
 
 private:
+    static constexpr size_t kSlots = 256;
+    static size_t Hash(std::string_view name)
+    {
+        uint32_t h = 2166136261u; // FNV-1a
+        for (unsigned char c : name)
+            h = (h ^ c) * 16777619u;
+        return (h ^ (h >> 16)) & (kSlots - 1);
+    }
     std::array<std::string, KIND_COUNT> m_names;
-    std::unordered_map<std::string_view, TObjectKind> m_index;
+    std::array<int, kSlots> m_slots;
 };
 
 const NameIndex& GetNameIndex()
@@ -119,7 +141,6 @@ bool ValidKind(int kind)
 }
 
 } // namespace
-
 
 TObjectKind KindFromNameBytes(std::string_view name)
 {
@@ -154,6 +175,11 @@ TObjectKind KindFromCommand(int commandId)
 const wchar_t* GetKindName(int kind)
 {
     return ValidKind(kind) ? KindTable[kind].recordName : nullptr;
+}
+
+std::string_view GetKindNameBytes(int kind)
+{
+    return ValidKind(kind) ? GetNameIndex().Name(kind) : std::string_view("", 0);
 }
 
 wxString GetKindDisplayName(int kind)
@@ -214,7 +240,8 @@ TObjectKind FindNextRecord(DStreamIn& in)
         if (length > 0 && line[0] == '[') break;
         if (length == 0 || line[0] != 'T') continue;
         size_t wordEnd = 1;
-        while (wordEnd < length && !IsStreamWhitespace(static_cast<unsigned char>(line[wordEnd]))) ++wordEnd;
+        while (wordEnd < length && !IsStreamWhitespace(static_cast<unsigned char>(line[wordEnd])))
+            ++wordEnd;
         const TObjectKind kind = KindFromNameBytes(std::string_view(line, wordEnd));
         if (kind != KIND_STREAMABLE) {
             in.ClearError();

@@ -31,6 +31,8 @@ TObjectKind KindFromName(const wchar_t* name);
 TObjectKind KindFromNameBytes(std::string_view name);
 TObjectKind KindFromCommand(int commandId);
 const wchar_t* GetKindName(int kind);
+// The record name's bytes (ASCII), empty for an invalid kind; for writers.
+std::string_view GetKindNameBytes(int kind);
 wxString GetKindDisplayName(int kind);
 int RegisterFactory(int kind, TObjectFactory factory);
 TObjectFactory GetFactory(int kind);

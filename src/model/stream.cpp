@@ -210,7 +210,8 @@ bool DStreamIn::Close()
 void DStreamIn::ClearError()
 {
     if (!m_open) return;
-    if (m_fp) clearerr(m_fp);
+    // Only a failed read leaves the file's flags set (a seek clears the end-of-file flag anyway).
+    if (m_fp && !m_ok) clearerr(m_fp);
     m_ok = true;
 }
 
@@ -448,18 +449,45 @@ size_t DStreamIn::ReadNumberWord(char* word)
     return ReadRawWord(word, kNumberWordBytes);
 }
 
+bool DStreamIn::TakeBufferedWord(const char*& word, size_t& length)
+{
+    SkipWhitespace();
+    if (!IsOk()) return false;
+    const unsigned char* p = m_cur;
+    while (p < m_end && !IsStreamWhitespace(*p))
+        ++p;
+    // A word that may go on past the buffer takes the copying path.
+    if (p == m_end) return false;
+    word = reinterpret_cast<const char*>(m_cur);
+    length = std::min(static_cast<size_t>(p - m_cur), kNumberWordBytes);
+    m_cur = p;
+    return true;
+}
+
 DStreamIn& DStreamIn::ReadInt(int32_t& value)
 {
-    char word[kNumberWordBytes];
     value = 0;
+    const char* buffered = nullptr;
+    size_t length = 0;
+    if (TakeBufferedWord(buffered, length)) {
+        if (length) value = ScanSigned(buffered, length);
+        return *this;
+    }
+    char word[kNumberWordBytes];
     if (const size_t n = ReadNumberWord(word)) value = ScanSigned(word, n);
     return *this;
 }
 
 DStreamIn& DStreamIn::ReadUInt(uint32_t& value)
 {
-    char word[kNumberWordBytes];
     value = 0;
+    const char* buffered = nullptr;
+    size_t length = 0;
+    if (TakeBufferedWord(buffered, length)) {
+        if (length) value = ScanUnsigned(buffered, length);
+        return *this;
+    }
+    char word[kNumberWordBytes];
     if (const size_t n = ReadNumberWord(word)) value = ScanUnsigned(word, n);
     return *this;
 }
@@ -508,7 +536,8 @@ bool DStreamOut::Open(const wxString& path, bool append)
     if (!stream->IsOk() || !stream->GetFile() || !stream->GetFile()->fp()) return false;
     m_stream = std::move(stream);
     m_fp = m_stream->GetFile()->fp();
-    m_buffer.reserve(kBufferSize);
+    m_buffer.resize(kOutBufferSize);
+    m_used = 0;
     m_open = m_ok = true;
     return IsOk();
 }
@@ -524,7 +553,7 @@ bool DStreamOut::Close()
     m_stream.reset();
     m_fp = nullptr;
     m_open = m_ok = false;
-    m_buffer.clear();
+    m_used = 0;
     return written;
 }
 
@@ -543,10 +572,9 @@ FILE* DStreamOut::GetFILE()
 
 bool DStreamOut::FlushBuffer()
 {
-    if (!m_buffer.empty()) {
-        if (m_ok && (!m_fp || fwrite(m_buffer.data(), 1, m_buffer.size(), m_fp) != m_buffer.size()))
-            m_ok = false;
-        m_buffer.clear();
+    if (m_used) {
+        if (m_ok && (!m_fp || fwrite(m_buffer.data(), 1, m_used, m_fp) != m_used)) m_ok = false;
+        m_used = 0;
     }
     return m_ok;
 }
@@ -559,15 +587,15 @@ bool DStreamOut::Flush()
     return m_ok;
 }
 
-size_t DStreamOut::Write(const void* bytes, size_t len)
+size_t DStreamOut::WriteSlow(const void* bytes, size_t len)
 {
     if (!IsOk() || !bytes) return 0;
     if (len == 0) len = strlen(static_cast<const char*>(bytes));
     if (len == 0) return 0;
     const char* p = static_cast<const char*>(bytes);
-    if (m_buffer.size() + len > kBufferSize) {
+    if (m_used + len > kOutBufferSize) {
         if (!FlushBuffer()) return 0;
-        if (len >= kBufferSize) {
+        if (len >= kOutBufferSize) {
             if (fwrite(p, 1, len, m_fp) != len) {
                 m_ok = false;
                 return 0;
@@ -575,15 +603,16 @@ size_t DStreamOut::Write(const void* bytes, size_t len)
             return len;
         }
     }
-    m_buffer.insert(m_buffer.end(), p, p + len);
+    memcpy(m_buffer.data() + m_used, p, len);
+    m_used += len;
     return len;
 }
 
-DStreamOut& DStreamOut::PutChar(int c)
+DStreamOut& DStreamOut::PutCharSlow(int c)
 {
     if (!IsOk()) return *this;
-    if (m_buffer.size() >= kBufferSize && !FlushBuffer()) return *this;
-    m_buffer.push_back(static_cast<char>(c));
+    if (m_used >= kOutBufferSize && !FlushBuffer()) return *this;
+    m_buffer[m_used++] = static_cast<char>(c);
     return *this;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +91,9 @@ private:
         return -1;
     }
     size_t ReadNumberWord(char* word);
+    // The next word without a copy when it ends inside the buffer (at most a number word's bytes
+    // of it); false, with only the white space before it consumed, otherwise.
+    bool TakeBufferedWord(const char*& word, size_t& length);
     // The raw bytes of a line, kept in m_lineScratch when they fit, else in scratch.
     bool ReadLineBytes(size_t maxBytes, std::string& scratch, const char*& bytes, size_t& length);
 
@@ -126,8 +130,24 @@ public:
     // Hands the buffered bytes to the operating system; false on a write error.
     bool Flush();
 
-    size_t Write(const void* bytes, size_t len);
-    DStreamOut& PutChar(int c);
+    // len 0 writes up to the first zero byte.
+    size_t Write(const void* bytes, size_t len)
+    {
+        if (len && m_ok && m_used + len <= kOutBufferSize && bytes) {
+            memcpy(m_buffer.data() + m_used, bytes, len);
+            m_used += len;
+            return len;
+        }
+        return WriteSlow(bytes, len);
+    }
+    DStreamOut& PutChar(int c)
+    {
+        if (m_ok && m_used < kOutBufferSize) {
+            m_buffer[m_used++] = static_cast<char>(c);
+            return *this;
+        }
+        return PutCharSlow(c);
+    }
     DStreamOut& WriteText(const char* text);
     DStreamOut& WriteWide(const wchar_t* text);
     DStreamOut& WriteString(const wxString& text);
@@ -139,13 +159,18 @@ public:
     DStreamOut& WriteDouble(double value);
 
 private:
+    // Writes are gathered in a buffer of this size; m_ok is only true while the stream is open.
+    static constexpr size_t kOutBufferSize = 64 * 1024;
     bool FlushBuffer();
+    size_t WriteSlow(const void* bytes, size_t len);
+    DStreamOut& PutCharSlow(int c);
 
     std::unique_ptr<wxFFileOutputStream> m_stream;
     FILE* m_fp = nullptr;
     bool m_open = false;
     bool m_ok = false;
     std::vector<char> m_buffer;
+    size_t m_used = 0;
 };
 
 // vsnprintf into a caller's buffer; returns the length written (truncated to size - 1), or -1.

@@ -1,6 +1,7 @@
 #include "model/symbol.h"
 
 #include <atomic>
+#include <cstdint>
 
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
@@ -180,6 +181,21 @@ void TDataGroupSymbol::GetBounds(TRect* out, int mode) const
         m_keptBounds[slot] = *out;
         m_kept[slot] = true;
     }
+}
+
+uint64_t TDataGroupSymbol::GetDrawnCount() const
+{
+    if (m_countGeneration == symbolGeneration) return m_drawnCount;
+    const uint64_t cutoffs = depthCutoffs;
+    uint64_t total = 0;
+    auto add = [&total](uint64_t n) { total = n > UINT64_MAX - total ? UINT64_MAX : total + n; };
+    ForEachInstance(
+        *this, [&](TDataSymbol* instance) { add(instance->GetDrawnCount()); }, [&] { add(1); });
+    if (cutoffs == depthCutoffs) {
+        m_drawnCount = total;
+        m_countGeneration = symbolGeneration;
+    }
+    return total;
 }
 
 void TDataGroupSymbol::NoteChange()
@@ -449,6 +465,18 @@ bool TDataSymbol::SetName(const wxString& text)
 void TDataSymbol::Rename(const wxString& oldName, const wxString& newName)
 {
     if (name == oldName) name = TString(newName);
+}
+
+uint64_t TDataSymbol::GetDrawnCount() const
+{
+    if (SymbolDepthGuard::TooDeep()) {
+        ++depthCutoffs;
+        return 1;
+    }
+    const TDataGroupSymbol* definition = GetDefinition();
+    if (!definition) return 1;
+    SymbolDepthGuard guard;
+    return definition->GetDrawnCount();
 }
 
 TDataGroupSymbol* TDataSymbol::GetDefinition() const

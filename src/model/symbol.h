@@ -18,7 +18,7 @@ constexpr int kMaxSymbolDepth = 32;
 // Most objects one definition may draw, its instances expanded at every depth. A definition that
 // would draw more is refused on adding and on reading, so that a small file cannot make a paint
 // run for hours.
-constexpr uint64_t kMaxSymbolExpansion = 10000000;
+constexpr uint64_t kMaxSymbolExpansion = 1000000;
 
 // The definition: a group that owns its members, stored relative to its origin.
 class TDataGroupSymbol : public TDataGroup
@@ -41,6 +41,9 @@ public:
     // Drops the kept bounds of every definition. The definition's own changes and the manager's
     // symbol operations call it; so does whoever edits a member of a definition in place.
     static void NoteChange();
+    // How many objects drawing the definition draws, its instances expanded (an instance past
+    // the depth guard or without definition counts as its outline); kept like the bounds.
+    uint64_t GetDrawnCount() const;
 
     const TString& GetName() const { return name; }
     // False and unchanged for an empty text.
@@ -68,6 +71,8 @@ private:
     mutable uint64_t m_boundsGeneration = 0;
     mutable TRect m_keptBounds[2];
     mutable bool m_kept[2] = {false, false};
+    mutable uint64_t m_countGeneration = 0;
+    mutable uint64_t m_drawnCount = 0;
 };
 
 // An instance: draws its definition's members moved to its rectangle and turned by its angle
@@ -123,6 +128,8 @@ public:
         referenceY = y;
     }
 
+    // The objects drawing the instance draws (see TDataGroupSymbol::GetDrawnCount).
+    uint64_t GetDrawnCount() const;
     // Takes the definition's size and reference offset, keeping the reference point in place.
     void Refit();
     // Appends unrotated clones of the definition's members, placed at the instance's bounding

@@ -229,6 +229,18 @@ std::vector<const TDataGroupSymbol*> Definitions(const TDataManager& manager)
 
 } // namespace
 
+uint64_t TDataManager::CountDrawnObjects() const
+{
+    uint64_t total = 0;
+    for (int i = 0; i < m_objects.GetCount(); ++i) {
+        const TData* object = m_objects.Get(i);
+        const uint64_t drawn =
+            object->IsKindOf(KIND_DATA_SYMBOL) ? static_cast<const TDataSymbol*>(object)->GetDrawnCount() : 1;
+        total = drawn > UINT64_MAX - total ? UINT64_MAX : total + drawn;
+    }
+    return total;
+}
+
 void TDataManager::InvalidateSymbolIndex()
 {
     ++m_symbolListVersion;

@@ -424,3 +424,59 @@ TEST(DocumentFile, FuzzSeedDocumentsReadBack)
         file.Write(documents[i].data(), documents[i].size());
     }
 }
+
+// Every coordinate of the geometry records set to the 32-bit limits, alternately or all the same.
+std::string AtTheLimits(const std::string& bytes, const char* only)
+{
+    static const char* const geometry[] = {
+        "TDataLine ", "TDataFleche ", "TDataDim ",    "TPolygone ",  "TDataBezier ",      "TDataSymbol ",
+        "TRect ",     "TDataSin ",    "TDataCercle ", "TDataImage ", "TDataPolygoneReg ", "TDataRectangle "};
+    std::string out;
+    int n = 0;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t end = bytes.find('\n', pos);
+        if (end == std::string::npos) end = bytes.size();
+        const std::string line = bytes.substr(pos, end - pos);
+        const size_t indent = line.find_first_not_of('\t');
+        const std::string body = indent == std::string::npos ? line : line.substr(indent);
+        bool isGeometry = false;
+        for (const char* head : geometry)
+            isGeometry = isGeometry || body.rfind(head, 0) == 0;
+        if (!isGeometry) {
+            out += line + "\n";
+        } else {
+            out += line.substr(0, line.size() - body.size());
+            // The name and version stay, and so does a point list's count.
+            const int kept = body.rfind("TPolygone ", 0) == 0 ? 3 : 2;
+            size_t p = 0;
+            for (int k = 0; p <= body.size(); ++k) {
+                size_t e = body.find(' ', p);
+                if (e == std::string::npos) e = body.size();
+                std::string word = body.substr(p, e - p);
+                if (k >= kept && !word.empty()) word = only ? only : (n++ % 2 ? "2147483647" : "-2147483648");
+                out += word;
+                if (e < body.size()) out += ' ';
+                p = e + 1;
+            }
+            out += "\n";
+        }
+        pos = end + 1;
+    }
+    return out;
+}
+
+TEST(DocumentFile, CoordinatesAtTheLimitsNeverEndTheReading)
+{
+    TDocumentWindow window;
+    FillEveryKind(window);
+    const std::string bytes = window.Save();
+    const size_t objects = bytes.find("[PAGE TData]\n");
+    for (const char* only : {static_cast<const char*>(nullptr), "2147483647", "-2147483648"}) {
+        const std::string hostile = bytes.substr(0, objects) + AtTheLimits(bytes.substr(objects), only);
+        TDocumentWindow back;
+        EXPECT_EQ(back.Open(hostile).second, 18) << (only ? only : "alternating");
+        TDocumentWindow again;
+        EXPECT_EQ(again.Open(back.Save()).second, 18) << "what was read is saved and read again";
+    }
+}

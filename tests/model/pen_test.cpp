@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "model/brush.h"
 #include "model/colour.h"
 #include "model/pen.h"
+#include "model/read_sharing.h"
 #include "model/stream.h"
 #include "test_util.h"
 
@@ -150,4 +152,34 @@ TEST(TPen, AssignSharesDataAndKind)
     const TPen copy(source);
     EXPECT_EQ(copy.GetKind(), KIND_PEN);
     EXPECT_TRUE(copy == source);
+}
+
+TEST(TPen, PensAndBrushesReadTogetherShareTheirValueUntilOneChanges)
+{
+    TPen first, second, other;
+    TBrush firstBrush, secondBrush;
+    {
+        const TReadSharing sharing;
+        MemoryIn in(
+            "TPen 3 100 2 2 4278190335 0 0 130 122\nTPen 3 100 2 2 4278190335 0 0 130 122\n"
+            "TPen 3 100 3 3 4278190335 0 0 130 122\nTBrush 1 100 4278255360 0\nTBrush 1 100 4278255360 0\n");
+        first.Read(in);
+        second.Read(in);
+        other.Read(in);
+        firstBrush.Read(in);
+        secondBrush.Read(in);
+    }
+    EXPECT_TRUE(first.IsSameAs(second)) << "one toolkit pen for equal values";
+    EXPECT_FALSE(first.IsSameAs(other));
+    EXPECT_EQ(other.GetWidth(), 3);
+    EXPECT_TRUE(firstBrush.IsSameAs(secondBrush));
+
+    // Changing one leaves the other as it was read.
+    first.SetColour(*wxBLUE);
+    firstBrush.SetColour(*wxBLUE);
+    EXPECT_EQ(second.GetColour(), wxColour(255, 0, 0));
+    EXPECT_EQ(second.GetWidth(), 2);
+    EXPECT_EQ(second.GetCap(), wxCAP_ROUND);
+    EXPECT_EQ(secondBrush.GetColour(), wxColour(0, 255, 0));
+    EXPECT_EQ(first.GetColour(), *wxBLUE);
 }

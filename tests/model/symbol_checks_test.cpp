@@ -181,38 +181,42 @@ TEST_F(SymbolChecks, DefinitionsDrawingTooMuchAreRefusedAndPaintingStaysQuick)
     Paint(*doc.manager);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    // S4 would draw 1 + 8 + ... + 8^8 objects, beyond the bound: it is left out, and the levels
+    // S5 would draw 1 + 8 + ... + 8^7 objects, beyond the bound: it is left out, and the levels
     // above it draw its instances as outlines.
     EXPECT_EQ(doc.manager->GetSymbolCount(), 12);
-    EXPECT_EQ(doc.manager->FindSymbol("S4"), nullptr);
-    EXPECT_NE(doc.manager->FindSymbol("S3"), nullptr);
-    EXPECT_NE(doc.manager->FindSymbol("S5"), nullptr);
+    EXPECT_EQ(doc.manager->FindSymbol("S5"), nullptr);
+    EXPECT_NE(doc.manager->FindSymbol("S4"), nullptr);
+    EXPECT_NE(doc.manager->FindSymbol("S6"), nullptr);
     ASSERT_EQ(doc.manager->GetReadMessages().size(), 1u);
-    EXPECT_NE(doc.manager->GetReadMessages()[0].Find("\"S4\""), wxNOT_FOUND);
+    EXPECT_NE(doc.manager->GetReadMessages()[0].Find("\"S5\""), wxNOT_FOUND);
+    // S4 draws its box and eight outlines, each level above it a box and eight of the next; S9
+    // draws 1 + 8 + 64 + 512 boxes.
+    EXPECT_EQ(doc.manager->CountDrawnObjects(), uint64_t(1 + 8 * (1 + 8 * (1 + 8 * (1 + 8 * 9)))) + 585);
     EXPECT_LT(seconds, 5.0) << "reading and the first paint of a refused chain";
 
     // Adding one by hand is refused the same way.
     wxString reason;
-    std::unique_ptr<TDataGroupSymbol> wide(Definition(doc.manager.get(), "Wide", {"S5"}, 8));
+    std::unique_ptr<TDataGroupSymbol> wide(Definition(doc.manager.get(), "Wide", {"S6"}, 8));
     EXPECT_FALSE(doc.manager->AddSymbol(wide.get(), &reason));
-    EXPECT_NE(reason.Find("10000000"), wxNOT_FOUND) << reason;
+    EXPECT_NE(reason.Find("1000000"), wxNOT_FOUND) << reason;
 }
 
 TEST_F(SymbolChecks, BoundsAreMeasuredOnceUntilADefinitionChanges)
 {
     Document doc;
-    // Ten levels of four instances: a million boxes, one of which is measured.
+    // Nine levels of four instances: 349,525 boxes, one of which is measured.
     auto* leaf = new TDataGroupSymbol();
     leaf->SetName("L10");
     leaf->x2 = leaf->y2 = 10;
     auto* box = new TMeasuredBox(0, 0, 10, 10);
     leaf->Add(box);
     ASSERT_TRUE(doc.manager->AddSymbol(leaf));
-    for (int level = 9; level >= 0; --level)
+    for (int level = 9; level >= 1; --level)
         ASSERT_TRUE(doc.manager->AddSymbol(Definition(doc.manager.get(), wxString::Format("L%d", level),
                                                       {wxString::Format("L%d", level + 1)}, 4)));
-    auto* instance = new TDataSymbol(doc.manager.get(), 100, 100, "L0");
+    auto* instance = new TDataSymbol(doc.manager.get(), 100, 100, "L1");
     doc.manager->AddObject(instance, NOTIFY_ADDED, false, false);
+    EXPECT_EQ(doc.manager->CountDrawnObjects(), (uint64_t(1) << 20) / 3);
 
     TMeasuredBox::measured = 0;
     TRect first, second;
