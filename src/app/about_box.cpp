@@ -4,9 +4,9 @@
 #include <wx/intl.h>
 
 #include "app/help.h"
+#include "base/browser.h"
 #include "base/preferences.h"
 
-const wxString ProgramVersion = L"2.0.0 Beta";
 const wxString WebSiteAddress = L"http://www.osterlin.example/drevon2/";
 
 DAboutBox::DAboutBox(const wxAboutDialogInfo& info, wxWindow* parent) : wxGenericAboutDialog(info, parent)
@@ -16,7 +16,7 @@ DAboutBox::DAboutBox(const wxAboutDialogInfo& info, wxWindow* parent) : wxGeneri
 
 void DAboutBox::OnHyperlink(wxHyperlinkEvent& event)
 {
-    LaunchBrowser(event.GetURL());
+    OpenInBrowser(event.GetURL());
     // An ordinary close, which the box may refuse.
     Close();
 }

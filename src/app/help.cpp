@@ -1,5 +1,9 @@
 #include "app/help.h"
 
+#include "base/browser.h"
+
+#include <memory>
+
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
@@ -14,30 +18,12 @@ DHelpController* AppHelpController = nullptr;
 bool FileSystemReady = false;
 
 namespace {
-TBrowserLauncher& BrowserLauncher()
-{
-    static TBrowserLauncher launcher;
-    return launcher;
-}
-
 wxString& HelpBookProgram()
 {
     static wxString path;
     return path;
 }
 } // namespace
-
-void SetBrowserLauncher(TBrowserLauncher launcher)
-{
-    BrowserLauncher() = std::move(launcher);
-}
-
-bool LaunchBrowser(const wxString& url)
-{
-    if (BrowserLauncher()) return BrowserLauncher()(url);
-    // The toolkit shows the busy cursor while the browser starts and reports a failure itself.
-    return wxLaunchDefaultBrowser(url);
-}
 
 DHtmlEventHandler::DHtmlEventHandler()
 {
@@ -49,7 +35,7 @@ void DHtmlEventHandler::OnLinkClicked(wxHtmlLinkEvent& event)
     const wxString href = event.GetLinkInfo().GetHref();
     // Exact, case-sensitive prefixes: other schemes stay with the help window.
     if (href.StartsWith("http:") || href.StartsWith("mailto:")) {
-        LaunchBrowser(href);
+        OpenInBrowser(href);
         return;
     }
     event.Skip();
@@ -63,6 +49,7 @@ DHelpController::~DHelpController()
     // a handler that is gone.
     if (m_shownWindow) m_shownWindow->RemoveEventHandler(&handler);
     m_shownWindow = nullptr;
+    *m_self = nullptr;
 }
 
 wxWindow* DHelpController::CreateHelpWindow()
@@ -72,9 +59,13 @@ wxWindow* DHelpController::CreateHelpWindow()
         if (m_shownWindow) m_shownWindow->RemoveEventHandler(&handler);
         window->PushEventHandler(&handler);
         m_shownWindow = window;
-        // However the window ends, it does not end with this handler still on it.
-        window->Bind(wxEVT_DESTROY, [this, window](wxWindowDestroyEvent& event) {
-            if (event.GetEventObject() == window && m_shownWindow == window) OnQuit();
+        // However the window ends, it does not end with this handler still on it. The window may
+        // outlive this controller (its destruction is delayed), so the binding holds no pointer
+        // that could be stale.
+        std::shared_ptr<DHelpController*> self = m_self;
+        window->Bind(wxEVT_DESTROY, [self, window](wxWindowDestroyEvent& event) {
+            if (*self && event.GetEventObject() == window && (*self)->m_shownWindow == window)
+                (*self)->OnQuit();
             event.Skip();
         });
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <wx/html/helpctrl.h>
 #include <wx/string.h>
@@ -10,9 +11,6 @@ class wxHtmlLinkEvent;
 
 // Opens a web or mail address in the user's browser. Tests put a recorder in its place; null
 // puts the system's browser launch back.
-using TBrowserLauncher = std::function<bool(const wxString& url)>;
-void SetBrowserLauncher(TBrowserLauncher launcher);
-bool LaunchBrowser(const wxString& url);
 
 // Hands links to the web and to e-mail to the browser; every other link is followed by the help
 // window itself (pages of the book, anchors).
@@ -38,6 +36,8 @@ protected:
 private:
     DHtmlEventHandler handler;
     wxWindow* m_shownWindow = nullptr;
+    // Cleared when this controller goes, for the bindings that outlive it.
+    std::shared_ptr<DHelpController*> m_self = std::make_shared<DHelpController*>(this);
 };
 
 // The one help controller; null before the first SetupLanguage and after DeleteHelpController.
