@@ -1,3 +1,4 @@
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <wx/statusbr.h>
@@ -169,16 +170,17 @@ TEST_F(ObjectCommandsTest, RubberBandSelectsExactlyTheObjectsInside)
 
 TEST_F(ObjectCommandsTest, ObjectCommandsOnASelectionUndoAndRedoToTheSameDocument)
 {
-    using Command = int (TClient::*)(TData*);
     struct Case
     {
         const char* name;
-        Command command;
+        std::function<int(TClient*)> command;
     };
     const Case cases[] = {
-        {"delete", &TClient::DeleteObjects}, {"top", &TClient::BringToTop},
-        {"raise", &TClient::RaiseObjects},   {"lower", &TClient::LowerObjects},
-        {"bottom", &TClient::BringToBottom},
+        {"delete", [](TClient* c) { return c->DeleteObjects(nullptr); }},
+        {"top", [](TClient* c) { return c->BringToTop(nullptr); }},
+        {"raise", [](TClient* c) { return c->RaiseObjects(nullptr); }},
+        {"lower", [](TClient* c) { return c->LowerObjects(nullptr); }},
+        {"bottom", [](TClient* c) { return c->BringToBottom(nullptr); }},
     };
     for (const Case& c : cases) {
         document->DeleteAll();
@@ -192,7 +194,7 @@ TEST_F(ObjectCommandsTest, ObjectCommandsOnASelectionUndoAndRedoToTheSameDocumen
                                         Click({10, 10});
                                     },
                                     [&] { Step(60, 60); }, [&] { Mouse(wxEVT_LEFT_UP, wxPoint(0, 0)); }});
-        EXPECT_EQ((canvas->*c.command)(nullptr), 1) << c.name;
+        EXPECT_EQ(c.command(canvas), 1) << c.name;
         const std::string after = Written();
         EXPECT_NE(after, before) << c.name;
         EXPECT_TRUE(canvas->Undo()) << c.name;
