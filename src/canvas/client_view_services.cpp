@@ -23,6 +23,11 @@ void RefreshViewPageArea(TClient* view, const TRect& area, bool update)
     if (update) view->Update();
 }
 
+wxWindow* ViewWindow(TClient* view)
+{
+    return view;
+}
+
 bool ViewLength(TClient* view, int length, wxString* text)
 {
     wchar_t buffer[100] = {};
@@ -39,6 +44,7 @@ void TClient::InstallViewServices()
     TShapeViewServices services;
     services.getFileName = &ViewFileName;
     services.refreshArea = &RefreshViewPageArea;
+    services.getWindow = &ViewWindow;
     SetShapeViewServices(services);
     SetDimensionLengthFormatter(&ViewLength);
 }
