@@ -99,10 +99,14 @@ int main(int argc, char** argv)
         }
         client->DrawOverlayObject(ghost.get(), 0, 0);
         client->SetOverlayObject(nullptr);
+        const double first = steps.front();
         std::sort(steps.begin(), steps.end());
         std::printf("full repaint of the window: %.2f ms\n", repaint * 1000);
-        std::printf("drag step (move and ghost redraw): median %.3f ms, worst %.3f ms over %d steps\n",
-                    steps[steps.size() / 2] * 1000, steps.back() * 1000, kSteps);
+        std::printf(
+            "drag step (move and ghost redraw): first %.3f ms, median %.3f ms, 99th percentile %.3f ms, "
+            "worst %.3f ms over %d steps\n",
+            first * 1000, steps[steps.size() / 2] * 1000, steps[steps.size() * 99 / 100] * 1000,
+            steps.back() * 1000, kSteps);
         std::printf("peak memory %.1f MiB\n", PeakMemoryMiB());
         client->SetManager(nullptr);
         frame->Destroy();

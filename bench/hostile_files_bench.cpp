@@ -186,7 +186,7 @@ int main(int argc, char** argv)
         results.push_back(
             OpenAndPaint("12 levels of 8 instances, one instance of the top", Chain(maker, {"S0"})));
         results.push_back(
-            OpenAndPaint("the same, instances of S3 and S5 (2.4 million drawn)", Chain(maker, {"S3", "S5"})));
+            OpenAndPaint("the same, instances of S4 and S6 (300,000 drawn)", Chain(maker, {"S4", "S6"})));
         results.push_back(
             OpenAndPaint("a symbol holding itself through a nested one", SelfContaining(maker)));
         results.push_back(OpenAndPaint("20,000 definitions in a chain", ManyDefinitions(maker)));

@@ -1,6 +1,7 @@
-// The document's selection operations on 100,000 objects: delete half, undo, raise half, undo.
+// The document's selection operations on 100,000 indexed objects: delete half, undo, raise half, undo.
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "bench_util.h"
 #include "model/data.h"
@@ -32,6 +33,11 @@ int main()
             manager->AddObject(object, 0, false, false);
         }
         return manager->GetCount() == kObjects;
+    });
+    // A painted or picked document keeps its index of drawn bounds up to date in every step below.
+    Timed("index the drawn bounds", [&] {
+        std::vector<TData*> found;
+        return manager->FindObjectsInArea(TRect(0, 0, 10, 10), found) > 0;
     });
     TDataGroup selection;
     Timed("select every second one", [&] {

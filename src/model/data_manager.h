@@ -120,6 +120,9 @@ public:
     uint64_t CountDrawnObjects() const;
     // Why definitions read since the last ReadDocument were left out, one text each.
     const wxArrayString& GetReadMessages() const { return m_readMessages; }
+    // False when the last ReadDocument stopped before the end: a record that could not be created
+    // or one cut short by the end of the file, with the records after it lost.
+    bool WasReadWhole() const { return !m_readIncomplete; }
     int ReadSymbolsSection(DStreamIn& in);
     int ReadSymbolRecords(DStreamIn& in, int count);
     // The next record when it is a symbol definition, else null.
@@ -207,4 +210,5 @@ private:
     mutable uint64_t m_indexedListVersion = 0;
     mutable uint64_t m_indexedNameVersion = 0;
     wxArrayString m_readMessages;
+    bool m_readIncomplete = false;
 };

@@ -115,7 +115,10 @@ int TDataManager::ReadSymbolRecords(DStreamIn& in, int count)
     std::vector<TDataGroupSymbol*> read;
     for (int i = 0; i < count && in.IsOk(); ++i) {
         TStreamable* record = ReadSymbolRecord(in);
-        if (!record) break;
+        if (!record) {
+            m_readIncomplete = true;
+            break;
+        }
         read.push_back(static_cast<TDataGroupSymbol*>(record));
     }
     const std::vector<TDataGroupSymbol*> refused = AddSymbols(read, &m_readMessages);
@@ -138,11 +141,19 @@ int TDataManager::ReadObjects(DStreamIn& in)
     const TReadSharing sharing;
     int taken = 0;
     for (;;) {
+        // The end of the objects is the end of the input or the next section; any record before
+        // it that does not read means the records after it are lost.
+        if (!in.IsOk() || FindNextRecord(in) == KIND_STREAMABLE) break;
         TStreamable* record = ReadObject(in);
-        if (!record) break;
+        if (!record) {
+            m_readIncomplete = true;
+            break;
+        }
+        if (!in.IsOk()) m_readIncomplete = true; // cut short by the end of the file
         TData* object = dynamic_cast<TData*>(record);
         if (!object || !object->IsKindOf(KIND_DATA)) {
             DeleteReadObject(record);
+            m_readIncomplete = true;
             break;
         }
         const int before = m_objects.GetCount();
@@ -166,6 +177,7 @@ int TDataManager::ReadDocument(DStreamIn& in)
 {
     const TReadSharing sharing;
     m_readMessages.Clear();
+    m_readIncomplete = false;
     ReadSymbolsSection(in);
     if (!FindDocumentSection(in, kDataSectionName)) return 0;
     int32_t count = 0;

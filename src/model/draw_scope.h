@@ -42,3 +42,8 @@ private:
     wxBrush oldBrush;
     bool pushed = false;
 };
+
+// The part of the DC's device area seen in the current frame of its graphics context, as a box
+// in that frame's units, and the device pixels per unit along its x axis. False (box and scale
+// untouched) when the frame cannot be inverted. Long drawings use it to draw only what shows.
+bool GetVisibleBox(wxGCDC& dc, double& x1, double& y1, double& x2, double& y2, double& perUnit);

@@ -104,12 +104,16 @@ void TSpatialIndex::FreeEntry(uint32_t slot)
 
 void TSpatialIndex::PlaceInCells(uint32_t slot)
 {
-    const Entry& entry = m_entries[slot];
+    Entry& entry = m_entries[slot];
     const int shift = Shift(entry.level);
     Cells& cells = m_cells[entry.level];
-    for (int64_t cx = int64_t(entry.x1) >> shift; cx <= int64_t(entry.x2) >> shift; ++cx)
-        for (int64_t cy = int64_t(entry.y1) >> shift; cy <= int64_t(entry.y2) >> shift; ++cy)
-            cells[CellKey(cx, cy)].push_back(slot);
+    const int64_t cx0 = int64_t(entry.x1) >> shift, cy0 = int64_t(entry.y1) >> shift;
+    for (int64_t cx = cx0; cx <= int64_t(entry.x2) >> shift; ++cx)
+        for (int64_t cy = cy0; cy <= int64_t(entry.y2) >> shift; ++cy) {
+            std::vector<uint32_t>& slots = cells[CellKey(cx, cy)];
+            entry.cellPos[(cx - cx0) * 2 + (cy - cy0)] = static_cast<uint32_t>(slots.size());
+            slots.push_back(slot);
+        }
     ++m_levelCount[entry.level];
     TRect bounds;
     bounds.x1 = entry.x1;
@@ -129,15 +133,23 @@ void TSpatialIndex::TakeFromCells(uint32_t slot)
     const Entry& entry = m_entries[slot];
     const int shift = Shift(entry.level);
     Cells& cells = m_cells[entry.level];
-    for (int64_t cx = int64_t(entry.x1) >> shift; cx <= int64_t(entry.x2) >> shift; ++cx)
-        for (int64_t cy = int64_t(entry.y1) >> shift; cy <= int64_t(entry.y2) >> shift; ++cy) {
+    const int64_t cx0 = int64_t(entry.x1) >> shift, cy0 = int64_t(entry.y1) >> shift;
+    for (int64_t cx = cx0; cx <= int64_t(entry.x2) >> shift; ++cx)
+        for (int64_t cy = cy0; cy <= int64_t(entry.y2) >> shift; ++cy) {
             auto cell = cells.find(CellKey(cx, cy));
             if (cell == cells.end()) continue;
             std::vector<uint32_t>& slots = cell->second;
-            auto found = std::find(slots.begin(), slots.end(), slot);
-            if (found != slots.end()) {
-                *found = slots.back();
+            const uint32_t pos = entry.cellPos[(cx - cx0) * 2 + (cy - cy0)];
+            if (pos < slots.size() && slots[pos] == slot) {
+                // The last one of the cell takes the place; it learns its new position there.
+                const uint32_t moved = slots.back();
+                slots[pos] = moved;
                 slots.pop_back();
+                if (moved != slot) {
+                    Entry& other = m_entries[moved];
+                    const int64_t ox0 = int64_t(other.x1) >> shift, oy0 = int64_t(other.y1) >> shift;
+                    other.cellPos[(cx - ox0) * 2 + (cy - oy0)] = pos;
+                }
             }
             if (slots.empty()) cells.erase(cell);
         }

@@ -58,6 +58,9 @@ private:
         uint32_t nextSame = kNone;  // the next entry of the same object, or the next free slot
         uint32_t fieldPos = kNone;  // place in m_fields
         mutable uint32_t stamp = 0; // last query or reorder that saw the entry
+        // Where the entry stands in each of its (at most 2 x 2) cells, so it leaves a crowded
+        // cell without a search.
+        uint32_t cellPos[4] = {};
         uint8_t level = 0;
     };
     using Cells = std::unordered_map<uint64_t, std::vector<uint32_t>>;

@@ -82,6 +82,7 @@ unsigned TTextLayout::Layout(const wxString& text, const wxFont& font, unsigned 
 {
     if (!CanMeasure()) return 0;
     m_measurer->SetFont(font);
+    m_font = font;
     m_text = BoundedCopy(text);
     MeasureFontMetrics(false);
 
@@ -142,6 +143,7 @@ unsigned TTextLayout::Remeasure(const wxFont& font)
 {
     if (!CanMeasure()) return 0;
     m_measurer->SetFont(font);
+    m_font = font;
     MeasureFontMetrics(false);
 
     const wchar_t* chars = m_text.wx_str();
@@ -162,6 +164,7 @@ bool TTextLayout::LayoutSingleLine(const wxString& text, const wxFont& font)
 {
     if (!CanMeasure()) return false;
     m_measurer->SetFont(font);
+    m_font = font;
     MeasureFontMetrics(true);
     m_text = BoundedCopy(text);
 
@@ -186,4 +189,49 @@ wxString TTextLayout::GetLine(unsigned i) const
     wxString text(m_text.wx_str() + line.start, line.length);
     if (line.endsWithLineFeed && !text.empty()) text.Last() = wxS(' ');
     return text;
+}
+
+void TTextLayout::ForEachShownPiece(unsigned i, double fromX, double toX,
+                                    const std::function<void(const wxString& text, double x)>& show) const
+{
+    if (i >= m_lines.size()) return;
+    const TLayoutLine& line = m_lines[i];
+    if (line.length <= kLongLineChars || !CanMeasure()) {
+        show(GetLine(i), 0);
+        return;
+    }
+    const wchar_t* chars = m_text.wx_str();
+    const uint32_t lineEnd = line.start + line.length;
+    auto piece = [&](uint32_t start, uint32_t length, double x) {
+        wxString text(chars + start, length);
+        if (line.endsWithLineFeed && start + length == lineEnd && !text.empty()) text.Last() = wxS(' ');
+        show(text, x);
+    };
+    // The line's words: those placed on it, found by their line index (words are in line order).
+    auto first = std::lower_bound(m_words.begin(), m_words.end(), static_cast<int32_t>(i),
+                                  [](const TLayoutWord& word, int32_t index) { return word.line < index; });
+    double x = 0;
+    for (auto word = first; word != m_words.end() && word->line == static_cast<int32_t>(i); ++word) {
+        if (x > toX) return;
+        const double right = x + word->width;
+        if (right < fromX) {
+            x = right;
+            continue;
+        }
+        if (word->length <= kLongLineChars) {
+            piece(word->start, word->length, x);
+            x = right;
+            continue;
+        }
+        // A long word: pieces placed by the widths of their characters.
+        m_measurer->SetFont(m_font);
+        for (uint32_t at = word->start, end = word->start + word->length; at < end && x <= toX;) {
+            const uint32_t length = std::min<uint32_t>(kLongLineChars, end - at);
+            const double width = m_measurer->GetCharacterSumWidth(std::wstring_view(chars + at, length));
+            if (x + width >= fromX) piece(at, length, x);
+            x += width;
+            at += length;
+        }
+        x = std::max(x, right);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +67,15 @@ public:
     // The width of the widest line.
     int GetWidth() const { return m_width; }
 
+    // Lines longer than this are drawn in pieces (see ForEachShownPiece).
+    static constexpr size_t kLongLineChars = 1024;
+    // Calls show(text, x) for what of line i can reach into [fromX, toX] (x from the line's left
+    // end; the line feed shown as a blank): a line of up to kLongLineChars characters whole, a
+    // longer one word by word and long words in pieces, those wholly outside left out.
+    void ForEachShownPiece(unsigned i, double fromX, double toX,
+                           const std::function<void(const wxString& text, double x)>& show) const;
+
+    const wxString& GetText() const { return m_text; }
     const std::vector<TLayoutWord>& GetWords() const { return m_words; }
     const std::vector<TLayoutLine>& GetLines() const { return m_lines; }
 
@@ -76,6 +86,7 @@ private:
     double WordWidth(std::wstring_view word) const;
 
     TTextMeasurer* m_measurer;
+    wxFont m_font;
     wxString m_text;
     std::vector<TLayoutLine> m_lines;
     std::vector<TLayoutWord> m_words;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <limits>
 #include <new>
 
 #include <wx/dcgraph.h>
@@ -34,36 +33,6 @@ int32_t ClampToInt(int64_t v)
 int Truncate(double v)
 {
     return static_cast<int>(std::clamp(v, double(INT_MIN), double(INT_MAX)));
-}
-
-// The part [from, to] of the span 0..width along the x axis of the context's current frame that
-// falls inside the device area, widened by two device pixels, and the device pixels per unit.
-// Leaves the whole span when the frame cannot be inverted.
-void VisibleSpan(wxGraphicsContext& gc, const wxSize& device, double width, double& from, double& to,
-                 double& perUnit)
-{
-    wxGraphicsMatrix toDevice = gc.GetTransform();
-    wxDouble a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    toDevice.Get(&a, &b, &c, &d, &tx, &ty);
-    perUnit = std::hypot(a, b);
-    wxGraphicsMatrix toLocal = gc.GetTransform();
-    if (!(perUnit > 0) || !std::isfinite(perUnit) || std::fabs(a * d - b * c) < 1e-12) {
-        perUnit = 1.0;
-        return;
-    }
-    toLocal.Invert();
-    double low = std::numeric_limits<double>::infinity(), high = -low;
-    const double corners[4][2] = {
-        {0, 0}, {double(device.x), 0}, {0, double(device.y)}, {double(device.x), double(device.y)}};
-    for (const auto& corner : corners) {
-        wxDouble x = corner[0], y = corner[1];
-        toLocal.TransformPoint(&x, &y);
-        low = std::min(low, x);
-        high = std::max(high, x);
-    }
-    const double margin = 2.0 / perUnit;
-    from = std::max(0.0, low - margin);
-    to = std::min(width, high + margin);
 }
 
 } // namespace
@@ -200,8 +169,12 @@ bool TDataSin::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)
         // Sampled once per device pixel over the part of the width that can be seen, whatever
         // width the file gave: the work and memory follow what is drawn.
         const double w = double(x2) - x1;
-        double from = 0.0, to = w, perUnit = 1.0;
-        VisibleSpan(*gc, dc->GetSize(), w, from, to, perUnit);
+        double from = 0.0, to = w, perUnit = 1.0, top = 0, bottom = 0;
+        if (GetVisibleBox(*dc, from, top, to, bottom, perUnit)) {
+            const double margin = 2.0 / perUnit;
+            from = std::max(0.0, from - margin);
+            to = std::min(w, to + margin);
+        }
         if (from <= to) {
             const int count =
                 static_cast<int>(std::clamp<double>(std::ceil((to - from) * perUnit) + 1, 2, kMaxSamples));

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
@@ -187,18 +190,31 @@ bool TDataTexte::Draw(wxGCDC* dc, int mode, int code, TPage* /*page*/)
         const int step = GetLineStep();
         const int space = layout.GetSpaceWidth();
         const int align = GetAlignment();
-        int y = 0;
-        for (unsigned i = 0; i < layout.GetLineCount(); ++i) {
-            const wxString line = layout.GetLine(i);
+        // Only the lines, and of long lines the pieces, that reach into the device area are drawn.
+        const unsigned count = layout.GetLineCount();
+        double left = -std::numeric_limits<double>::infinity(), top = left, right = -left, bottom = -left;
+        double perUnit = 1;
+        GetVisibleBox(*dc, left, top, right, bottom, perUnit);
+        unsigned first = 0, last = count;
+        if (step > 0 && std::isfinite(top) && std::isfinite(bottom)) {
+            first = static_cast<unsigned>(std::clamp(std::floor(top / step) - 1, 0.0, double(count)));
+            last = static_cast<unsigned>(std::clamp(std::ceil(bottom / step) + 1, 0.0, double(count)));
+        }
+        for (unsigned i = first; i < last; ++i) {
+            const std::vector<TLayoutLine>& lines = layout.GetLines();
             const int lineWidth = layout.GetLineWidth(i);
-            const bool endsWithBlank = !line.empty() && wxIsspace(line.Last());
+            const bool endsWithBlank =
+                lines[i].endsWithLineFeed ||
+                (lines[i].length > 0 && wxIsspace(layout.GetText()[lines[i].start + lines[i].length - 1]));
             int offset = 0;
             if (align == TEXT_ALIGN_CENTRE)
                 offset = (width - lineWidth) / 2 + (endsWithBlank ? space / 2 : 0);
             else if (align == TEXT_ALIGN_RIGHT)
                 offset = width - lineWidth + (endsWithBlank ? space : 0);
-            gc->DrawText(line, offset, y);
-            y += step;
+            const double y = double(i) * step;
+            layout.ForEachShownPiece(i, left - offset, right - offset, [&](const wxString& text, double x) {
+                gc->DrawText(text, offset + x, y);
+            });
         }
         scope.PopState();
     }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "model/data_manager.h"
 #include "model/layer.h"
 #include "model/pen.h"
+#include "shapes/circle.h"
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
 #include "shapes/text.h"
@@ -455,6 +457,51 @@ TEST_F(ExportTest, EmfIsReadByAnIndependentReader)
         << svg;
     EXPECT_NEAR(200, std::stod(text[1]) / scale, 0.5);
     EXPECT_EQ(std::string::npos, svg.find("#FA0A0A")) << "the hidden layer was exported";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExportTest, EmfOutlinesAndTurnedTextsKeepTheirPlace)
+{
+    MakePage(800, 1000, false);
+    auto* circle = new TDataCercle(wxPoint(400, 400), 100);
+    circle->SetLayer(LAYER_1);
+    document->AddObject(circle, NOTIFY_ADDED, true, false);
+    auto* text = new TDataTexte(200, 700);
+    text->SetText("Turned");
+    text->angle = 90;
+    text->SetLayer(LAYER_1);
+    document->AddObject(text, NOTIFY_ADDED, true, false);
+    TempFile emf("curves.emf");
+    ASSERT_TRUE(client->ExportEmf(emf.Path()));
+    const std::string bytes = emf.Read();
+    const std::vector<EmfRecord> records = WalkEmf(bytes);
+    ASSERT_FALSE(records.empty());
+    int curvePoints = 0;
+    bool turnedFont = false;
+    for (const EmfRecord& r : records) {
+        // The circle's outline, as line or curve segments, stays on its circle.
+        if (r.type == EMR_LINETO || r.type == EMR_MOVETOEX) {
+            const int x = I32(bytes, r.offset + 8), y = I32(bytes, r.offset + 12);
+            EXPECT_NEAR(100.0, std::hypot(x - 400, y - 400), 2.0) << x << ", " << y;
+            ++curvePoints;
+        }
+        if (r.type == EMR_POLYBEZIERTO) {
+            const uint32_t count = U32(bytes, r.offset + 24);
+            EXPECT_EQ(0u, count % 3);
+            for (uint32_t i = 0; i < count; ++i) {
+                const int x = I32(bytes, r.offset + 28 + 8 * i), y = I32(bytes, r.offset + 32 + 8 * i);
+                EXPECT_TRUE(x >= 290 && x <= 510 && y >= 290 && y <= 510) << x << ", " << y;
+            }
+            curvePoints += static_cast<int>(count);
+        }
+        // A font turned a quarter turn counter-clockwise: escapement 900 tenths of a degree.
+        if (r.type == EMR_EXTCREATEFONTINDIRECTW && I32(bytes, r.offset + 20) == 900) turnedFont = true;
+    }
+    EXPECT_GE(curvePoints, 12) << "the circle's outline is missing";
+    EXPECT_TRUE(turnedFont);
 }
 
 } // namespace

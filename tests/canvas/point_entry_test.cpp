@@ -180,3 +180,21 @@ TEST_F(PointEntryTest, SimulatedPressDragReleaseGivesThePointUnderTheMouse)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PointEntryTest, SimulatedEscapeFromTheKeyboardCancels)
+{
+    wxUIActionSimulator simulator;
+    // The pointer over the canvas, so the keys go to its window.
+    InputScript script(canvas,
+                       {[&] { simulator.MouseMove(canvas->ClientToScreen(wxPoint(60, 60))); },
+                        [&] { simulator.Char(WXK_ESCAPE); }},
+                       10000);
+    wxPoint answer(-1, -1);
+    EXPECT_EQ(canvas->WaitPoint(&answer, "Keys", nullptr, 0, 0), 0);
+    EXPECT_EQ(canvas->GetKeyChar(), WXK_ESCAPE);
+    EXPECT_EQ(answer, wxPoint(-1, -1));
+}
+
+} // namespace

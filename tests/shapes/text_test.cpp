@@ -1,3 +1,4 @@
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -342,6 +343,25 @@ TEST_F(TextTest, EditTextTakesTheTypedTextWithoutItsTrailingLineFeed)
         EXPECT_GT(text.GetLayout().GetLineCount(), 2) << "wrapped into the 80 pixels of the frame";
         EXPECT_LE(text.GetWidth(), 81 + 60);
     }
+}
+
+TEST_F(TextTest, LongLinesDrawWhatShowsWhereTheWholeLineWould)
+{
+    // A word of a million letters: only its first pieces reach the picture, drawn where the
+    // line's start is drawn, and the lines below the picture are not drawn at all.
+    TDataTexte text(10, 10);
+    text.SetColour(DATA_COLOUR_LINE, *wxBLACK);
+    text.SetLayoutMode(TEXT_LAYOUT_SINGLE_LINE);
+    text.SetText("WMW" + wxString(1000000, 'i'));
+    const auto start = std::chrono::steady_clock::now();
+    const wxImage longLine = Render(text, DRAW_NORMAL);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    text.SetText("WMW" + wxString(200, 'i'));
+    const wxImage shortLine = Render(text, DRAW_NORMAL);
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 40; ++y)
+            ASSERT_EQ(longLine.GetRed(x, y) < 128, shortLine.GetRed(x, y) < 128) << x << ", " << y;
+    EXPECT_LT(seconds, 2.0);
 }
 
 } // namespace

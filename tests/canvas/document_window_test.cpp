@@ -1,0 +1,473 @@
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/statusbr.h>
+
+#include "base/prompts.h"
+#include "canvas/document_frame.h"
+#include "canvas/document_window.h"
+#include "canvas/yield.h"
+#include "drawing_fixture.h"
+#include "modal_script.h"
+#include "model/data_manager.h"
+#include "model/layer.h"
+#include "model/pen.h"
+#include "shapes/line.h"
+#include "shapes/rectangle.h"
+#include "shapes/register_all.h"
+#include "test_util.h"
+
+namespace {
+
+// The frame side of one tab.
+class TabFrame : public wxFrame, public TDocumentFrame
+{
+public:
+    TabFrame() : wxFrame(nullptr, wxID_ANY, "tabs", wxDefaultPosition, wxSize(500, 400))
+    {
+        CreateStatusBar(5);
+    }
+    bool SelectTab(MyClient* client) override { return client == tab; }
+    wxString GetTabTitle(MyClient* client) override { return client == tab ? title : wxString(); }
+    bool SetTabTitle(MyClient* client, const wxString& text) override
+    {
+        if (client != tab) return false;
+        title = text;
+        return true;
+    }
+    void SetTabIcon(MyClient*, bool modified) override { icons.push_back(modified); }
+    wxString Pane(int i) const { return GetStatusBar()->GetStatusText(i); }
+
+    MyClient* tab = nullptr;
+    wxString title = "Untitled";
+    std::vector<bool> icons;
+};
+
+// Makes writes beyond a few bytes fail as a full disk would, for the life of the guard.
+class FullDisk
+{
+public:
+    explicit FullDisk(rlim_t bytes = 64)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = signal(SIGXFSZ, SIG_IGN);
+        rlimit small = m_saved;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+class DocumentWindowTest : public DrawingResourcesTest
+{
+protected:
+    void SetUp() override
+    {
+        DrawingResourcesTest::SetUp();
+        RegisterAllFactories();
+        frame = new TabFrame;
+    }
+    void TearDown() override
+    {
+        SetFileChooser(nullptr);
+        frame->Destroy();
+        YieldEvents();
+        DrawingResourcesTest::TearDown();
+    }
+    MyClient* NewWindow()
+    {
+        delete frame->tab;
+        frame->tab = new MyClient(frame, 800, 1000, frame);
+        frame->title = "Untitled";
+        return frame->tab;
+    }
+    void AddObjects(MyClient* client)
+    {
+        auto* line = new TDataLine(100, 100, 700, 900);
+        line->SetPen(TPen(*wxBLUE, 3, wxPENSTYLE_SOLID));
+        line->SetLayer(LAYER_1);
+        client->GetDocument()->AddObject(line, NOTIFY_ADDED, true, true);
+        auto* rect = new TDataRectangle(200, 300, 150, 80);
+        rect->SetLayer(LAYER_2);
+        client->GetDocument()->AddObject(rect, NOTIFY_ADDED, true, true);
+    }
+    // The save dialog answers path (or cancels when it is empty) and remembers what it was asked.
+    void ChooseFile(const wxString& path)
+    {
+        SetFileChooser([this, path](const TFileChooserRequest& request, wxString& chosen) {
+            asked.push_back(request);
+            if (path.empty()) return false;
+            chosen = path;
+            return true;
+        });
+    }
+    // A saved document of two objects at path.
+    void SaveDocument(const wxString& path)
+    {
+        MyClient* client = NewWindow();
+        AddObjects(client);
+        ChooseFile(path);
+        ASSERT_EQ(SAVE_NEW_NAME, client->Save(false, false, false));
+    }
+
+    TabFrame* frame = nullptr;
+    std::vector<TFileChooserRequest> asked;
+};
+
+TEST_F(DocumentWindowTest, OpenEditSaveCloseReopenKeepsTheRecords)
+{
+    TempFile first("plan.dv1");
+    SaveDocument(first.Path());
+    EXPECT_EQ("plan.dv1", frame->title);
+    EXPECT_FALSE(frame->tab->IsModified());
+
+    MyClient* client = NewWindow();
+    ASSERT_EQ(1, client->Open(first.Path()));
+    EXPECT_EQ(2, client->GetDocument()->GetCount());
+    EXPECT_EQ("plan.dv1", frame->title);
+    EXPECT_FALSE(client->IsModified());
+    // Edit: one more line, saved in place without a dialog.
+    auto* line = new TDataLine(10, 20, 30, 40);
+    line->SetLayer(LAYER_1);
+    client->GetDocument()->AddObject(line, NOTIFY_ADDED, true, true);
+    EXPECT_TRUE(client->IsModified());
+    asked.clear();
+    EXPECT_EQ(SAVE_DONE, client->Save(false, false, false));
+    EXPECT_TRUE(asked.empty());
+    const std::string saved = first.Read();
+    {
+        ModalScript modal; // closing a saved document asks nothing
+        EXPECT_EQ(1, client->AskSaveAndReset());
+        EXPECT_EQ(0, modal.Count());
+    }
+    EXPECT_EQ(0, client->GetDocument()->GetCount());
+    EXPECT_TRUE(client->GetFileName().empty());
+
+    client = NewWindow();
+    ASSERT_EQ(1, client->Open(first.Path()));
+    EXPECT_EQ(3, client->GetDocument()->GetCount());
+    TempFile second("again.dv1");
+    ChooseFile(second.Path());
+    EXPECT_EQ(SAVE_NEW_NAME, client->SaveAs());
+    EXPECT_EQ(saved, second.Read()) << "the records changed on the way through a read";
+}
+
+TEST_F(DocumentWindowTest, FailedSaveKeepsTheOldFileAndTheChangesAndRefusesTheClose)
+{
+    TempFile file("plan.dv1");
+    SaveDocument(file.Path());
+    const std::string old = file.Read();
+    MyClient* client = frame->tab;
+    auto* line = new TDataLine(10, 20, 30, 40);
+    line->SetLayer(LAYER_1);
+    client->GetDocument()->AddObject(line, NOTIFY_ADDED, true, true);
+
+    struct Case
+    {
+        const char* what;
+        wxString folder;
+        bool fullDisk;
+    };
+    // Root may write anywhere a folder's mode forbids; /proc refuses new files to everyone.
+    const Case cases[] = {{"full disk", wxString(), true}, {"read-only folder", "/proc", false}};
+    for (const Case& c : cases) {
+        if (!c.folder.empty()) {
+            ChooseFile(c.folder + "/plan.dv1");
+            ModalScript modal;
+            modal.Answer(wxID_NO, ModalScript::TitleIs("Save document"), 1);
+            EXPECT_EQ(SAVE_CANCELLED, client->SaveAs()) << c.what;
+            ASSERT_EQ(2, modal.Count()) << c.what;
+            EXPECT_NE(wxNOT_FOUND, modal.seen[1].Find("Save-it under a different file name ?")) << c.what;
+            EXPECT_NE(wxNOT_FOUND, modal.seen[1].Find("/proc")) << c.what << ": " << modal.seen[1];
+        } else {
+            ModalScript modal;
+            modal.Answer(wxID_NO, ModalScript::TitleIs("Save document"), 1);
+            {
+                FullDisk full;
+                EXPECT_EQ(SAVE_CANCELLED, client->Save(false, false, false)) << c.what;
+            }
+            ASSERT_EQ(2, modal.Count()) << c.what;
+            EXPECT_NE(wxNOT_FOUND, modal.seen[1].Find("plan.dv1")) << c.what << ": " << modal.seen[1];
+        }
+        EXPECT_EQ(old, file.Read()) << c.what;
+        EXPECT_TRUE(client->IsModified()) << c.what;
+        EXPECT_EQ(file.Path(), client->GetFileName()) << c.what;
+        EXPECT_EQ("plan.dv1", frame->title) << c.what;
+    }
+    // Closing: Yes to the question, the save fails, the close is refused.
+    ModalScript modal;
+    modal.Answer(wxID_YES, ModalScript::TitleIs("Save document"), 1);
+    modal.Answer(wxID_NO, ModalScript::TitleIs("Save document"), 1);
+    modal.Answer(wxID_YES, ModalScript::TitleIs("Save document"), 1);
+    modal.Answer(wxID_NO, ModalScript::TitleIs("Save document"), 1);
+    {
+        FullDisk full;
+        EXPECT_EQ(SAVE_CANCELLED, client->AskSaveAndReset());
+        EXPECT_FALSE(client->CanClose());
+    }
+    EXPECT_EQ(3, client->GetDocument()->GetCount());
+    EXPECT_TRUE(client->IsModified());
+    EXPECT_EQ(old, file.Read());
+}
+
+TEST_F(DocumentWindowTest, SaveQuestionAndDialogs)
+{
+    MyClient* client = NewWindow();
+    {
+        // Not modified: nothing asked, nothing saved, the close goes on.
+        ModalScript modal;
+        EXPECT_EQ(SAVE_NOTHING, client->Save(true, false, false));
+        EXPECT_EQ(0, modal.Count());
+    }
+    AddObjects(client);
+    {
+        // New and modified: the question names the tab; Yes opens the dialog on an empty name;
+        // Cancel there cancels and leaves the document modified.
+        ChooseFile(wxString());
+        ModalScript modal;
+        modal.Answer(wxID_YES, ModalScript::TitleIs("Save document"), 1);
+        EXPECT_EQ(SAVE_CANCELLED, client->Save(true, false, false));
+        ASSERT_EQ(2, modal.Count());
+        EXPECT_EQ("Save changes in Untitled ?", modal.seen[1]);
+        ASSERT_EQ(1u, asked.size());
+        EXPECT_EQ("Save", asked[0].message);
+        EXPECT_TRUE(asked[0].fileName.empty());
+        EXPECT_EQ("Drevon2 Documents (*.dv1)|*.dv1", asked[0].wildcard);
+        EXPECT_TRUE(client->IsModified());
+    }
+    {
+        ModalScript modal;
+        modal.Answer(wxID_YES, ModalScript::TitleIs("Save document"), 1);
+        EXPECT_FALSE(client->CanClose());
+        EXPECT_TRUE(client->IsModified());
+    }
+    {
+        ModalScript modal;
+        modal.Answer(wxID_NO, ModalScript::TitleIs("Save document"), 1);
+        EXPECT_EQ(SAVE_NOTHING, client->Save(true, false, false));
+    }
+    // Save as model proposes the .dv2 name and leaves name, tab and modified flag alone.
+    TempFile file("a.dv1");
+    ChooseFile(file.Path());
+    ASSERT_EQ(SAVE_NEW_NAME, client->Save(false, false, false));
+    AddObjects(client);
+    asked.clear();
+    const wxString model = wxFileName(file.Path()).GetPath() + "/a.dv2";
+    ChooseFile(model);
+    EXPECT_EQ(SAVE_DONE, client->SaveAsModel());
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ("a.dv2", asked[0].fileName);
+    EXPECT_EQ("Drevon2 Models (*.dv2)|*.dv2", asked[0].wildcard);
+    EXPECT_TRUE(wxFileExists(model));
+    EXPECT_EQ(file.Path(), client->GetFileName());
+    EXPECT_EQ("a.dv1", frame->title);
+    EXPECT_TRUE(client->IsModified());
+    // The model opens in an empty window without a name; not in one that holds objects.
+    MyClient* other = NewWindow();
+    EXPECT_TRUE(other->OpenModelFile(model));
+    EXPECT_EQ(4, other->GetDocument()->GetCount());
+    EXPECT_TRUE(other->GetFileName().empty());
+    EXPECT_FALSE(other->IsModified());
+    EXPECT_FALSE(other->OpenModelFile(model));
+}
+
+TEST_F(DocumentWindowTest, ReloadReadsTheFileBeforeDroppingTheChanges)
+{
+    TempFile file("plan.dv1");
+    SaveDocument(file.Path());
+    MyClient* client = frame->tab;
+    auto* line = new TDataLine(10, 20, 30, 40);
+    line->SetLayer(LAYER_1);
+    client->GetDocument()->AddObject(line, NOTIFY_ADDED, true, true);
+    {
+        ModalScript modal;
+        modal.Answer(wxID_NO, ModalScript::TitleIs("Open document"), 1);
+        EXPECT_EQ(1, client->Open(file.Path()));
+        EXPECT_EQ("This file is already being edited,\nreload from disk ?", modal.seen.at(1));
+        EXPECT_EQ(3, client->GetDocument()->GetCount());
+        EXPECT_TRUE(client->IsModified());
+    }
+    {
+        // The file went away: Yes keeps the document as it was.
+        const std::string bytes = file.Read();
+        wxRemoveFile(file.Path());
+        ModalScript modal;
+        modal.Answer(wxID_YES, ModalScript::TitleIs("Open document"), 1);
+        EXPECT_EQ(0, client->Open(file.Path()));
+        EXPECT_EQ(3, client->GetDocument()->GetCount());
+        EXPECT_EQ(file.Path(), client->GetFileName());
+        EXPECT_TRUE(client->IsModified());
+        file.Write(bytes);
+    }
+    {
+        // Yes with the file there: the changes go without a save question.
+        ModalScript modal;
+        modal.Answer(wxID_YES, ModalScript::TitleIs("Open document"), 1);
+        EXPECT_EQ(1, client->Open(file.Path()));
+        EXPECT_EQ(2, modal.Count());
+        EXPECT_EQ(2, client->GetDocument()->GetCount());
+        EXPECT_FALSE(client->IsModified());
+    }
+}
+
+TEST_F(DocumentWindowTest, FileReadInPartIsToldAndSavingOverItAsks)
+{
+    TempFile file("plan.dv1");
+    SaveDocument(file.Path());
+    std::string bytes = file.Read();
+    // Cut inside the last record.
+    const size_t last = bytes.rfind("TDataRectangle");
+    ASSERT_NE(std::string::npos, last);
+    bytes.resize(last + 30);
+    file.Write(bytes);
+
+    MyClient* client = NewWindow();
+    {
+        ModalScript modal;
+        modal.Answer(wxID_OK, ModalScript::TitleIs("Open document"), 1);
+        ASSERT_EQ(1, client->Open(file.Path()));
+        ASSERT_EQ(2, modal.Count());
+        EXPECT_NE(wxNOT_FOUND, modal.seen[1].Find("could be read only in part")) << modal.seen[1];
+    }
+    EXPECT_FALSE(client->IsCleanCopy());
+    EXPECT_GE(client->GetDocument()->GetCount(), 1);
+    {
+        ModalScript modal;
+        modal.Answer(wxID_CANCEL, ModalScript::TitleIs("Save document"), 1);
+        EXPECT_EQ(SAVE_CANCELLED, client->Save(false, false, false));
+        ASSERT_EQ(2, modal.Count());
+        EXPECT_NE(wxNOT_FOUND, modal.seen[1].Find("Replace the original file ?"));
+        EXPECT_EQ(bytes, file.Read());
+    }
+    {
+        ModalScript modal;
+        modal.Answer(wxID_YES, ModalScript::TitleIs("Save document"), 1);
+        EXPECT_EQ(SAVE_DONE, client->Save(false, false, false));
+        EXPECT_NE(bytes, file.Read());
+        EXPECT_TRUE(client->IsCleanCopy());
+    }
+    // A whole file asks nothing.
+    client = NewWindow();
+    ModalScript modal;
+    ASSERT_EQ(1, client->Open(file.Path()));
+    EXPECT_EQ(0, modal.Count());
+    EXPECT_TRUE(client->IsCleanCopy());
+}
+
+TEST_F(DocumentWindowTest, FilesThatAreNotDocumentsOrNewerAsk)
+{
+    TempFile file("plan.dv1");
+    SaveDocument(file.Path());
+    const std::string bytes = file.Read();
+    const size_t version = bytes.find("[PAGE TData-Version]");
+    ASSERT_NE(std::string::npos, version) << bytes.substr(0, 400);
+
+    TempFile other("other.dv1");
+    other.Write("just some text\n");
+    MyClient* client = NewWindow();
+    AddObjects(client);
+    {
+        ModalScript modal;
+        modal.Answer(wxID_NO, ModalScript::TitleIs("Open document"), 1);
+        EXPECT_EQ(0, client->Open(other.Path()));
+        EXPECT_NE(wxNOT_FOUND, modal.seen.at(1).Find("does not recognize this file"));
+        EXPECT_EQ(2, client->GetDocument()->GetCount());
+    }
+    // Data version 9: the second number of the section.
+    std::string newer = bytes;
+    const size_t line = newer.find('\n', version) + 1;
+    newer.replace(line, newer.find('\n', line) - line, "1 9");
+    other.Write(newer);
+    {
+        ModalScript modal;
+        modal.Answer(wxID_YES, ModalScript::TitleIs("Open document"), 1);
+        modal.Answer(wxID_NO, ModalScript::TitleIs("Save document"), 1);
+        EXPECT_EQ(1, client->Open(other.Path()));
+        EXPECT_NE(wxNOT_FOUND, modal.seen.at(1).Find("newer version"));
+        EXPECT_EQ(2, client->GetDocument()->GetCount());
+        EXPECT_EQ(other.Path(), client->GetFileName());
+    }
+}
+
+TEST_F(DocumentWindowTest, StatusPanesAndKeys)
+{
+    MyClient* client = NewWindow();
+    client->SetZoom(0.125);
+    client->UpdateZoomPane();
+    EXPECT_EQ("13%", frame->Pane(2));
+    client->SetZoom(2.0);
+    client->UpdateZoomPane();
+    EXPECT_EQ("200%", frame->Pane(2));
+
+    client->GetPage()->ShowGrid(0);
+    client->GetPage()->EnableSnap(0);
+    client->SetModified(0);
+    client->UpdateStatusPanes();
+    EXPECT_EQ("Grid: off", frame->Pane(3));
+    EXPECT_EQ("Snap: off", frame->Pane(4));
+    EXPECT_EQ(client->GetPage()->GetUnitName(), frame->Pane(1));
+    ASSERT_FALSE(frame->icons.empty());
+    EXPECT_FALSE(frame->icons.back());
+
+    auto keyUp = [client](int code, int modifiers) {
+        wxKeyEvent event(wxEVT_KEY_UP);
+        event.m_keyCode = code;
+        event.SetControlDown(modifiers & wxMOD_CONTROL);
+        event.SetShiftDown(modifiers & wxMOD_SHIFT);
+        client->GetEventHandler()->ProcessEvent(event);
+    };
+    keyUp('G', 0);
+    keyUp('S', wxMOD_SHIFT);
+    EXPECT_EQ("Grid: on", frame->Pane(3));
+    EXPECT_EQ("Snap: on", frame->Pane(4));
+    EXPECT_TRUE(client->GetPage()->IsGridShown());
+    EXPECT_TRUE(client->GetPage()->IsSnapEnabled());
+    EXPECT_FALSE(client->IsModified()) << "toggling grid and snap is not a change of the document";
+
+    // The modified flag drives the tab picture.
+    const size_t before = frame->icons.size();
+    client->SetModified(1);
+    client->SetModified(1);
+    ASSERT_EQ(before + 1, frame->icons.size());
+    EXPECT_TRUE(frame->icons.back());
+
+    client->ClearStatusPanes();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(frame->Pane(i).empty()) << i;
+}
+
+TEST_F(DocumentWindowTest, WithoutOwnerNothingIsDone)
+{
+    auto* client = new MyClient(frame, 800, 1000);
+    // The frame is an owner when it is the parent; a plain window is not.
+    EXPECT_EQ(frame, dynamic_cast<TabFrame*>(client->GetOwner()));
+    delete client;
+    auto* plain = new wxFrame(nullptr, wxID_ANY, "plain");
+    auto* orphan = new MyClient(plain, 800, 1000);
+    EXPECT_EQ(nullptr, orphan->GetOwner());
+    ModalScript modal;
+    EXPECT_EQ(SAVE_NOTHING, orphan->Save(false, true, false));
+    EXPECT_EQ(0, orphan->Open("/no/such/file.dv1"));
+    EXPECT_EQ(0, orphan->AskSaveAndReset());
+    EXPECT_EQ(0, modal.Count());
+    plain->Destroy();
+}
+
+} // namespace
