@@ -233,9 +233,7 @@ TEST_F(ImageTest, EachFormatLoadsFromAFixtureMadeHere)
         wxImage saved = picture.Copy();
         if (GetImageFileType(file.Path()) == wxBITMAP_TYPE_GIF) {
             wxImage paletted;
-            ASSERT_TRUE(
-                wxQuantize::Quantize(picture, paletted, 256, nullptr,
-                                     wxQUANTIZE_INCLUDE_WINDOWS_COLOURS | wxQUANTIZE_FILL_DESTINATION_IMAGE));
+            ASSERT_TRUE(wxQuantize::Quantize(picture, paletted));
             saved = paletted;
         }
         ASSERT_TRUE(saved.SaveFile(file.Path(), GetImageFileType(file.Path())));
