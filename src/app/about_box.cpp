@@ -6,7 +6,6 @@
 #include "app/help.h"
 #include "base/preferences.h"
 
-const wxString ProgramVersion = L"2.0.0 Beta";
 const wxString WebSiteAddress = L"http://www.osterlin.example/drevon2/";
 
 DAboutBox::DAboutBox(const wxAboutDialogInfo& info, wxWindow* parent) : wxGenericAboutDialog(info, parent)

@@ -15,7 +15,6 @@ private:
     void OnHyperlink(wxHyperlinkEvent& event);
 };
 
-extern const wxString ProgramVersion;
 extern const wxString WebSiteAddress;
 
 // The description of the program for the about box, in the display language.

@@ -45,6 +45,9 @@ bool MyApp::OnInit()
     LoadSettings();
 
     CreateAppPictures();
+    // A start that started the installer of a newer version ends here, without a window and without writing
+    // the settings.
+    if (PrefAutoUpdate && CheckForUpdate(true) == 1) return false;
 
     auto* frame =
         new MyFrame(GetAppName(), wxPoint(PrefFrameX, PrefFrameY), wxSize(PrefFrameWidth, PrefFrameHeight));

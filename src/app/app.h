@@ -14,6 +14,10 @@ public:
     int OnExit() override;
     // One optional argument: the document or model to open.
     void OnInitCmdLine(wxCmdLineParser& parser) override;
+    // One check of the update server. 1: the installer was started (documents closed first when the main
+    // frame exists); 0 nothing to do, cancelled or refused; 2 web site opened; 3 automatic checks switched
+    // off; -1 failed.
+    int CheckForUpdate(bool atStart);
 
     // The running copy's end of the single-instance service; the main frame takes its requests.
     DIpcServer server;

@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 
 #include "app/app.h"
+#include "app/app_update.h"
 #include "app/app_pictures.h"
 #include "app/status_bar.h"
 #include "app/tool_panel.h"
@@ -70,6 +71,7 @@ void MyFrame::BindCommands()
     Bind(wxEVT_MENU, &MyFrame::OnSymbolCommand, this, ID_SYMBOL_COMMANDS_FIRST, ID_SYMBOL_COMMANDS_LAST);
     Bind(wxEVT_MENU, &MyFrame::OnUndoRedo, this, ID_EDIT_COMMANDS_FIRST, ID_EDIT_COMMANDS_LAST);
     Bind(wxEVT_MENU, &MyFrame::OnRedrawAll, this, ID_REDRAW_ALL);
+    Bind(wxEVT_MENU, &MyFrame::OnCheckUpdate, this, ID_CHECK_UPDATE);
 }
 
 TClient* MyFrame::GetCurrentDocument() const
@@ -123,21 +125,6 @@ bool MyFrame::AddDocumentTab(wxWindow* page, const wxString& title)
     return added;
 }
 
-void MyFrame::OnExit(wxCommandEvent&)
-{
-    Close();
-}
-
-void MyFrame::OnCloseWindow(wxCloseEvent& event)
-{
-    // A waiting loop on a canvas still holds objects of its document.
-    if (TInputLoop::IsAnyRunning() && event.CanVeto()) {
-        event.Veto();
-        return;
-    }
-    event.Skip();
-}
-
 void MyFrame::OnSize(wxSizeEvent& event)
 {
     // The tool buttons flow into as many rows as the new width needs before the frame lays out its children.
@@ -170,4 +157,14 @@ void MyFrame::OnPageClosed(wxAuiNotebookEvent& event)
 void MyFrame::OnPageChanged(wxAuiNotebookEvent& event)
 {
     event.Skip();
+}
+
+void MyFrame::OnCheckUpdate(wxCommandEvent&)
+{
+    const int result = RunUpdateCheck(false);
+    // The installer runs: the documents were closed before, so the frame closes without a question.
+    if (result == 1)
+        Close(true);
+    else if (result == 3)
+        UpdateMenus();
 }

@@ -35,6 +35,9 @@ public:
     bool SetTabTitle(wxWindow* page, const wxString& title);
     bool SelectTab(wxWindow* page);
     bool SetTabIcon(wxWindow* page, const wxBitmap& bitmap);
+    // Asks each document in tab order to close and closes those that agree; false at the first refusal.
+    bool CloseAllDocuments();
+    void AddRecentFileForTest(const wxString& path) { m_recentFiles.Insert(path, 0); }
     // Adds a document window as a new selected tab.
     bool AddDocumentTab(wxWindow* page, const wxString& title);
 
@@ -44,6 +47,8 @@ private:
 
     void OnExit(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
+    void StoreGeometryAndRecentFiles();
+    void OnCheckUpdate(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnUndoRedo(wxCommandEvent& event);
     void OnSymbolCommand(wxCommandEvent& event);

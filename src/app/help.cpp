@@ -1,5 +1,7 @@
 #include "app/help.h"
 
+#include <memory>
+
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
@@ -63,6 +65,7 @@ DHelpController::~DHelpController()
     // a handler that is gone.
     if (m_shownWindow) m_shownWindow->RemoveEventHandler(&handler);
     m_shownWindow = nullptr;
+    *m_self = nullptr;
 }
 
 wxWindow* DHelpController::CreateHelpWindow()
@@ -72,9 +75,13 @@ wxWindow* DHelpController::CreateHelpWindow()
         if (m_shownWindow) m_shownWindow->RemoveEventHandler(&handler);
         window->PushEventHandler(&handler);
         m_shownWindow = window;
-        // However the window ends, it does not end with this handler still on it.
-        window->Bind(wxEVT_DESTROY, [this, window](wxWindowDestroyEvent& event) {
-            if (event.GetEventObject() == window && m_shownWindow == window) OnQuit();
+        // However the window ends, it does not end with this handler still on it. The window may
+        // outlive this controller (its destruction is delayed), so the binding holds no pointer
+        // that could be stale.
+        std::shared_ptr<DHelpController*> self = m_self;
+        window->Bind(wxEVT_DESTROY, [self, window](wxWindowDestroyEvent& event) {
+            if (*self && event.GetEventObject() == window && (*self)->m_shownWindow == window)
+                (*self)->OnQuit();
             event.Skip();
         });
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <wx/html/helpctrl.h>
 #include <wx/string.h>
@@ -38,6 +39,8 @@ protected:
 private:
     DHtmlEventHandler handler;
     wxWindow* m_shownWindow = nullptr;
+    // Cleared when this controller goes, for the bindings that outlive it.
+    std::shared_ptr<DHelpController*> m_self = std::make_shared<DHelpController*>(this);
 };
 
 // The one help controller; null before the first SetupLanguage and after DeleteHelpController.

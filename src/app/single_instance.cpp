@@ -106,13 +106,10 @@ bool WriteAll(int fd, const std::string& bytes, Clock::time_point deadline)
     return true;
 }
 
-// A modal dialog of the toolkit's own loop, or one a hook was told of (message boxes run a
-// native loop that the dialog object does not report).
-int HookedModalDepth = 0;
-
-bool AModalDialogIsShown()
+bool AModalDialogIsShown(int hookedDepth)
 {
-    if (HookedModalDepth > 0) return true;
+    // Message boxes run a native loop that the dialog object does not report; the hook saw them.
+    if (hookedDepth > 0) return true;
     for (wxWindow* window : wxTopLevelWindows)
         if (auto* dialog = dynamic_cast<wxDialog*>(window))
             if (dialog->IsModal()) return true;
@@ -201,17 +198,22 @@ public:
     ~TModalWatch() override { Unregister(); }
 
 protected:
+    // The hooks registered after this one are asked first, so one that answers a dialog without
+    // showing it (as tests do) never reaches this count.
     int Enter(wxDialog*) override
     {
-        ++HookedModalDepth;
+        ++depth;
         return wxID_NONE;
     }
     void Exit(wxDialog*) override
     {
-        if (HookedModalDepth > 0) --HookedModalDepth;
+        if (depth > 0) --depth;
         // The requests held back during the dialog go out once it is gone.
         if (!m_server.m_pending.empty()) m_server.ScheduleDelivery();
     }
+
+public:
+    int depth = 0;
 
 private:
     DIpcServer& m_server;
@@ -349,7 +351,7 @@ void DIpcServer::OnDeliver(wxCommandEvent&)
 {
     m_deliveryScheduled = false;
     // Held back until the frame exists and no modal dialog would see the document open under it.
-    if (!m_target || m_pending.empty() || AModalDialogIsShown()) return;
+    if (!m_target || m_pending.empty() || AModalDialogIsShown(m_modalWatch ? m_modalWatch->depth : 0)) return;
     wxCommandEvent event(EVT_IPC_OPEN, wxID_OPEN);
     event.SetString(m_pending.front());
     m_pending.pop_front();

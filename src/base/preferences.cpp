@@ -21,6 +21,7 @@ wxString PrefAppStrings[ReservedPreferenceCount];
 long PrefAppInts[ReservedPreferenceCount] = {-1};
 
 const wxString AppName = L"Drevon2";
+const wxString ProgramVersion = L"2.0.0 Beta";
 const wxString VendorName = L"Osterlin";
 const wxString DocumentExtension = L".dv1";
 const wxString ModelExtension = L".dv2";

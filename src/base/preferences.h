@@ -49,6 +49,8 @@ enum TDisplayLanguage : long
 };
 
 extern const wxString AppName;
+// The running version, as the about box shows it and the update check compares it.
+extern const wxString ProgramVersion;
 extern const wxString VendorName;
 extern const wxString DocumentExtension;
 extern const wxString ModelExtension;

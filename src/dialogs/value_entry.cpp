@@ -171,8 +171,7 @@ bool TClient::SetPageSizeInPixels()
     wxSize size(m_page.x2 - m_page.x1, m_page.y2 - m_page.y1);
     dialog.Move(wxGetMousePosition());
     if (!dialog.Run(size) || !m_page.SetPageSize(size)) return false;
-    UpdateVirtualSize();
-    Refresh();
+    Redisplay();
     SetModified(1);
     return true;
 }

@@ -25,7 +25,6 @@
 #endif
 
 wxString UpdateBaseUrl = DREVON_UPDATE_URL;
-const wxString ProgramVersion = "2.0.0 Beta";
 
 namespace {
 

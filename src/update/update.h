@@ -11,7 +11,6 @@
 
 // The update server's base address, on https, ending with "/".
 extern wxString UpdateBaseUrl;
-extern const wxString ProgramVersion;
 
 // Starts a verified installer; the program's own runs it as a new process. Tests put a recorder in its place.
 extern std::function<bool(const wxString& path)> InstallerLauncher;

@@ -3,6 +3,7 @@
 #include <wx/timer.h>
 
 #include "app/frame.h"
+#include "window_preferences_guard.h"
 #include "base/main_window.h"
 #include "canvas/client.h"
 #include "canvas/yield.h"
@@ -11,6 +12,8 @@ namespace {
 
 TEST(MainFrame, RefusesToCloseWhileACanvasLoopWaits)
 {
+    // No quit question: this test is about the loop's veto.
+    WindowPreferencesGuard preferences;
     auto* frame = new MyFrame("Drevon2", wxPoint(0, 0), wxSize(400, 300));
     ASSERT_EQ(GetMainWindow(), frame);
     auto* canvas = new TClient(frame, 300, 200);

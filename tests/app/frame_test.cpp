@@ -1,3 +1,5 @@
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibook.h>
@@ -13,6 +15,8 @@
 #include "base/preferences.h"
 #include "canvas/client.h"
 #include "language_guard.h"
+#include "modal_script.h"
+#include "window_preferences_guard.h"
 #include "test_util.h"
 
 namespace {
@@ -148,6 +152,7 @@ struct FrameFixture : ::testing::Test
         for (auto& entry : PrefRecentFiles)
             entry.clear();
     }
+    WindowPreferencesGuard preferences{true};
     MyFrame* Make()
     {
         frame = new MyFrame("Drevon2", wxPoint(10, 10), wxSize(900, 600));
@@ -366,4 +371,94 @@ TEST_F(FrameFixture, StatusPanesShowTheirFieldsAndQueueTheirCommands)
     EXPECT_TRUE(queued.empty()) << "a click's command runs after the click";
     wxTheApp->ProcessPendingEvents();
     EXPECT_EQ(queued, (std::vector<int>{ID_UNITS, ID_ZOOM, ID_TOGGLE_GRID, ID_TOGGLE_SNAP}));
+}
+
+namespace {
+// A document window that answers the close question as the test says, and counts the questions.
+struct AnsweringClient : TClient
+{
+    AnsweringClient(wxWindow* parent, bool agree, int* asked)
+        : TClient(parent, 400, 300), agree(agree), asked(asked)
+    {
+    }
+    int CanClose() override
+    {
+        ++*asked;
+        return agree ? 1 : 0;
+    }
+    bool agree;
+    int* asked;
+};
+} // namespace
+
+TEST_F(FrameFixture, ClosingAsksEachDocumentAndStopsAtTheFirstRefusal)
+{
+    const bool savedConfirm = PrefConfirmClose;
+    Make();
+    int asked[3] = {0, 0, 0};
+    const bool answers[3] = {true, false, true};
+    wxWindow* pages[3];
+    for (int i = 0; i < 3; ++i) {
+        pages[i] = new AnsweringClient(frame->GetNotebook(), answers[i], &asked[i]);
+        frame->AddDocumentTab(pages[i], wxString::Format("Document %d", i + 1));
+    }
+    PrefFrameWidth = 123;
+    PrefRecentFiles[0] = "/kept.dv1";
+    {
+        PrefConfirmClose = true;
+        ModalScript script;
+        script.Answer(wxID_NO);
+        EXPECT_FALSE(frame->Close());
+        EXPECT_EQ(script.seen, (std::vector<wxString>{"Confirm", "Quit Drevon2 ?"}));
+        EXPECT_EQ(asked[0] + asked[1] + asked[2], 0) << "No asks no document";
+    }
+    PrefConfirmClose = false;
+    {
+        ModalScript script; // no question at all
+        EXPECT_FALSE(frame->Close());
+    }
+    EXPECT_EQ(asked[0], 1);
+    EXPECT_EQ(asked[1], 1);
+    EXPECT_EQ(asked[2], 0) << "the tabs after a refusal are not asked";
+    ASSERT_EQ(frame->GetNotebook()->GetPageCount(), 2u);
+    EXPECT_EQ(frame->GetNotebook()->GetPage(0), pages[1]);
+    EXPECT_EQ(PrefFrameWidth, 123) << "a refused close stores nothing";
+    EXPECT_EQ(PrefRecentFiles[0], "/kept.dv1");
+
+    static_cast<AnsweringClient*>(pages[1])->agree = true;
+    for (int i = 0; i < 12; ++i)
+        frame->AddRecentFileForTest(wxString::Format("/doc%d.dv1", i));
+    frame->SetSize(50, 60, 700, 500);
+    wxYield();
+    EXPECT_TRUE(frame->Close());
+    frame = nullptr; // destroyed by the toolkit
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(PrefFrameWidth, 700);
+    EXPECT_EQ(PrefFrameHeight, 500);
+    EXPECT_FALSE(PrefFrameMaximized);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(PrefRecentFiles[i], wxString::Format("/doc%d.dv1", 11 - i));
+    PrefConfirmClose = savedConfirm;
+}
+
+TEST_F(FrameFixture, AForcedCloseAsksNothingAndStoresTheRecentFiles)
+{
+    const bool savedConfirm = PrefConfirmClose;
+    PrefConfirmClose = true;
+    Make();
+    int asked = 0;
+    frame->AddDocumentTab(new AnsweringClient(frame->GetNotebook(), false, &asked), "Document 1");
+    frame->AddRecentFileForTest("/a.dv1");
+    frame->AddRecentFileForTest("/b.dv1");
+    ModalScript script;
+    EXPECT_TRUE(frame->Close(true));
+    frame = nullptr;
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(script.Count(), 0);
+    EXPECT_EQ(PrefRecentFiles[0], "/b.dv1");
+    EXPECT_EQ(PrefRecentFiles[1], "/a.dv1");
+    for (int i = 2; i < 8; ++i)
+        EXPECT_EQ(PrefRecentFiles[i], "");
+    PrefConfirmClose = savedConfirm;
 }

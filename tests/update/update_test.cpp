@@ -7,13 +7,18 @@
 
 #include <openssl/evp.h>
 
+#include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/html/htmlwin.h>
 #include <wx/progdlg.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "app/app_pictures.h"
+#include "app/frame.h"
 #include "base/browser.h"
+#include "base/command_ids.h"
+#include "canvas/client.h"
 #include "base/preferences.h"
 #include "modal_script.h"
 #include "model/stream.h"
@@ -463,4 +468,39 @@ TEST(UpdateDigest, MatchesOnlyTheWholeDigest)
     EXPECT_FALSE(SameDigest("ba7816bf", digest));
     EXPECT_FALSE(SameDigest("", ""));
     EXPECT_TRUE(FileSha256("/nonexistent/file").empty());
+}
+
+TEST_F(UpdateTest, CheckForUpdateNowInstallsAfterClosingTheDocumentsAndClosesTheWindow)
+{
+    const std::string installer = "#!/bin/sh\nexit 0\n";
+    ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
+    ServeInstaller({200, installer});
+    const wxString savedBase = UpdateBaseUrl;
+    const bool savedConfirm = PrefConfirmClose;
+    UpdateBaseUrl = wxString::FromUTF8(server.BaseUrl());
+    PrefConfirmClose = true;
+    CreateAppPictures();
+    auto* frame = new MyFrame("Drevon2", wxDefaultPosition, wxSize(800, 600));
+    frame->Show();
+    frame->AddDocumentTab(new TClient(frame->GetNotebook(), 400, 300), "Document 1");
+    bool destroyed = false;
+    frame->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame) destroyed = true;
+        event.Skip();
+    });
+    ModalScript script;
+    script.Script([](wxDialog* dialog) { EXPECT_TRUE(PressButton(dialog, wxID_OK)); },
+                  ModalScript::Is<DUpdateDialog>());
+    wxCommandEvent check(wxEVT_MENU, ID_CHECK_UPDATE);
+    frame->GetEventHandler()->ProcessEvent(check);
+    wxTheApp->ProcessIdle();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(ReadAll(started[0]), installer);
+    EXPECT_TRUE(destroyed) << "the window closes once the installer runs";
+    EXPECT_EQ(script.seen, (std::vector<wxString>{"Software Update"}))
+        << "no quit question on a forced close";
+    if (!destroyed) frame->Destroy();
+    DeleteAppPictures();
+    UpdateBaseUrl = savedBase;
+    PrefConfirmClose = savedConfirm;
 }

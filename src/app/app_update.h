@@ -1,0 +1,6 @@
+// The update check the program runs at start-up and from Preferences > "Check for Update Now...".
+#pragma once
+
+// 1: the installer was started (the main frame's documents were closed first); 0 nothing to do, cancelled or
+// refused; 2 the web site was opened; 3 automatic checks were switched off; -1 the check failed.
+int RunUpdateCheck(bool atStart);

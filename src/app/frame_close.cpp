@@ -1,0 +1,92 @@
+#include <wx/aui/auibook.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+
+#include "app/frame.h"
+#include "base/preferences.h"
+#include "canvas/client.h"
+#include "canvas/input_loop.h"
+#include "model/ptrarray.h"
+
+void MyFrame::OnExit(wxCommandEvent&)
+{
+    Close();
+}
+
+void MyFrame::OnCloseWindow(wxCloseEvent& event)
+{
+    // A waiting loop on a canvas still holds objects of its document.
+    if (TInputLoop::IsAnyRunning() && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    if (event.CanVeto()) {
+        if (PrefConfirmClose) {
+            wxMessageDialog question(this, _("Quit ") + AppName + _(" ?"), _("Confirm"),
+                                     wxYES_NO | wxICON_QUESTION);
+            if (question.ShowModal() != wxID_YES) {
+                event.Veto();
+                return;
+            }
+        }
+        if (!CloseAllDocuments()) {
+            event.Veto();
+            return;
+        }
+    }
+    StoreGeometryAndRecentFiles();
+    event.Skip();
+}
+
+void MyFrame::StoreGeometryAndRecentFiles()
+{
+    wxRect outer = GetRect();
+    const bool maximized = IsMaximized();
+    // A maximised window stores the screen area it covers, not its enlarged outer rectangle.
+    if (maximized) {
+        if (outer.x < 0) {
+            outer.width += 2 * outer.x;
+            outer.x = 0;
+        }
+        if (outer.y < 0) {
+            outer.height += 2 * outer.y;
+            outer.y = 0;
+        }
+    }
+    PrefFrameX = outer.x;
+    PrefFrameY = outer.y;
+    PrefFrameWidth = outer.width;
+    PrefFrameHeight = outer.height;
+    PrefFrameMaximized = maximized;
+    const int stored = std::min<int>(RecentFileCount, static_cast<int>(m_recentFiles.size()));
+    for (int i = 0; i < RecentFileCount; ++i)
+        PrefRecentFiles[i] = i < stored ? m_recentFiles[i] : wxString();
+}
+
+bool MyFrame::CloseAllDocuments()
+{
+    if (!m_notebook || m_notebook->GetPageCount() == 0) return true;
+    TPtrArray<wxWindow*> agreed(static_cast<int>(m_notebook->GetPageCount()), 32);
+    bool refused = false;
+    for (size_t i = 0; i < m_notebook->GetPageCount(); ++i) {
+        wxWindow* page = m_notebook->GetPage(i);
+        auto* client = dynamic_cast<TClient*>(page);
+        if (!client) continue;
+        if (!client->CanClose()) {
+            refused = true;
+            break;
+        }
+        agreed.Add(page);
+    }
+    if (agreed.GetCount() > 0) {
+        for (int i = 0; i < agreed.GetCount(); ++i) {
+            wxWindow* page = nullptr;
+            agreed.Get(page, i);
+            const int index = m_notebook->GetPageIndex(page);
+            if (index != wxNOT_FOUND) m_notebook->DeletePage(index);
+        }
+        UpdateMenus();
+        UpdateTools();
+    }
+    return !refused;
+}
