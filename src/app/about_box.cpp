@@ -4,6 +4,7 @@
 #include <wx/intl.h>
 
 #include "app/help.h"
+#include "base/browser.h"
 #include "base/preferences.h"
 
 const wxString WebSiteAddress = L"http://www.osterlin.example/drevon2/";
@@ -15,7 +16,7 @@ DAboutBox::DAboutBox(const wxAboutDialogInfo& info, wxWindow* parent) : wxGeneri
 
 void DAboutBox::OnHyperlink(wxHyperlinkEvent& event)
 {
-    LaunchBrowser(event.GetURL());
+    OpenInBrowser(event.GetURL());
     // An ordinary close, which the box may refuse.
     Close();
 }

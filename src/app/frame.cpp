@@ -72,6 +72,9 @@ void MyFrame::BindCommands()
     Bind(wxEVT_MENU, &MyFrame::OnUndoRedo, this, ID_EDIT_COMMANDS_FIRST, ID_EDIT_COMMANDS_LAST);
     Bind(wxEVT_MENU, &MyFrame::OnRedrawAll, this, ID_REDRAW_ALL);
     Bind(wxEVT_MENU, &MyFrame::OnCheckUpdate, this, ID_CHECK_UPDATE);
+    Bind(wxEVT_MENU, &MyFrame::OnAbout, this, wxID_ABOUT);
+    Bind(wxEVT_MENU, &MyFrame::OnHelpContents, this, wxID_HELP_CONTENTS);
+    Bind(wxEVT_MENU, &MyFrame::OnOptions, this, ID_OPTIONS);
 }
 
 TClient* MyFrame::GetCurrentDocument() const

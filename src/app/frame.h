@@ -49,6 +49,9 @@ private:
     void OnCloseWindow(wxCloseEvent& event);
     void StoreGeometryAndRecentFiles();
     void OnCheckUpdate(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnHelpContents(wxCommandEvent& event);
+    void OnOptions(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnUndoRedo(wxCommandEvent& event);
     void OnSymbolCommand(wxCommandEvent& event);

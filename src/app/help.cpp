@@ -1,5 +1,7 @@
 #include "app/help.h"
 
+#include "base/browser.h"
+
 #include <memory>
 
 #include <wx/filename.h>
@@ -16,30 +18,12 @@ DHelpController* AppHelpController = nullptr;
 bool FileSystemReady = false;
 
 namespace {
-TBrowserLauncher& BrowserLauncher()
-{
-    static TBrowserLauncher launcher;
-    return launcher;
-}
-
 wxString& HelpBookProgram()
 {
     static wxString path;
     return path;
 }
 } // namespace
-
-void SetBrowserLauncher(TBrowserLauncher launcher)
-{
-    BrowserLauncher() = std::move(launcher);
-}
-
-bool LaunchBrowser(const wxString& url)
-{
-    if (BrowserLauncher()) return BrowserLauncher()(url);
-    // The toolkit shows the busy cursor while the browser starts and reports a failure itself.
-    return wxLaunchDefaultBrowser(url);
-}
 
 DHtmlEventHandler::DHtmlEventHandler()
 {
@@ -51,7 +35,7 @@ void DHtmlEventHandler::OnLinkClicked(wxHtmlLinkEvent& event)
     const wxString href = event.GetLinkInfo().GetHref();
     // Exact, case-sensitive prefixes: other schemes stay with the help window.
     if (href.StartsWith("http:") || href.StartsWith("mailto:")) {
-        LaunchBrowser(href);
+        OpenInBrowser(href);
         return;
     }
     event.Skip();

@@ -11,9 +11,6 @@ class wxHtmlLinkEvent;
 
 // Opens a web or mail address in the user's browser. Tests put a recorder in its place; null
 // puts the system's browser launch back.
-using TBrowserLauncher = std::function<bool(const wxString& url)>;
-void SetBrowserLauncher(TBrowserLauncher launcher);
-bool LaunchBrowser(const wxString& url);
 
 // Hands links to the web and to e-mail to the browser; every other link is followed by the help
 // window itself (pages of the book, anchors).

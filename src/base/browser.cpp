@@ -2,11 +2,22 @@
 
 #include <wx/utils.h>
 
-std::function<bool(const wxString& url)> BrowserLauncher = [](const wxString& url) {
-    return wxLaunchDefaultBrowser(url);
-};
+namespace {
+TBrowserLauncher& Launcher()
+{
+    static TBrowserLauncher launcher;
+    return launcher;
+}
+} // namespace
+
+void SetBrowserLauncher(TBrowserLauncher launcher)
+{
+    Launcher() = std::move(launcher);
+}
 
 bool OpenInBrowser(const wxString& url)
 {
-    return BrowserLauncher && BrowserLauncher(url);
+    if (Launcher()) return Launcher()(url);
+    // The toolkit shows the busy cursor while the browser starts and reports a failure itself.
+    return wxLaunchDefaultBrowser(url);
 }

@@ -5,8 +5,11 @@
 
 #include <wx/string.h>
 
-// Whether the browser was started. Every part of the program opens addresses through this, so a test can put
-// a recorder in place of the launcher.
-bool OpenInBrowser(const wxString& url);
+using TBrowserLauncher = std::function<bool(const wxString& url)>;
 
-extern std::function<bool(const wxString& url)> BrowserLauncher;
+// Every part of the program opens addresses through this, so a test can record them. Null puts the system's
+// browser back.
+void SetBrowserLauncher(TBrowserLauncher launcher);
+
+// Whether the browser was started.
+bool OpenInBrowser(const wxString& url);

@@ -17,6 +17,8 @@ bool RunAngleDialog(wxWindow* parent, int& angle);
 int RunTextDialog(wxWindow* parent, wxString& text, const wxString& title, const wxFont* font);
 // The colour with its opacity; with allowNoColour, "No Color" gives (0, 0, 0) with alpha 0.
 bool RunColorDialog(wxWindow* parent, wxColour& colour, bool allowNoColour);
+// The text alignment: 0 left, 1 centre, 2 right.
+bool RunTextAlignDialog(wxWindow* parent, uint16_t& alignment);
 // Bit i is layer index i (0..7); a canvas parent names the layers and protects its protected ones.
 bool RunLayerDialog(wxWindow* parent, uint16_t* layerMask);
 

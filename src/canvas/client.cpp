@@ -108,7 +108,26 @@ int TClient::SetStatusText(const wxString& text, int pane)
 int TClient::Edit(TData* object, int command)
 {
     if (!object) return 0;
-    return object->DoCommand(this, command);
+    // A drag or typed value that leaves the geometry as it was is no change: no undo entry.
+    const TRect before(*object);
+    const int angles[3] = {object->GetAngle(ID_ANGLE), object->GetAngle(ID_ANGLE_START),
+                           object->GetAngle(ID_ANGLE_END)};
+    const int result = object->DoCommand(this, command);
+    switch (result) {
+    case ID_POSITION:
+    case ID_SIZE:
+    case ID_ANGLE:
+    case ID_ANGLE_START:
+    case ID_ANGLE_END: {
+        const bool same = object->x1 == before.x1 && object->y1 == before.y1 && object->x2 == before.x2 &&
+                          object->y2 == before.y2 && object->GetAngle(ID_ANGLE) == angles[0] &&
+                          object->GetAngle(ID_ANGLE_START) == angles[1] &&
+                          object->GetAngle(ID_ANGLE_END) == angles[2];
+        return same ? 0 : result;
+    }
+    default:
+        return result;
+    }
 }
 
 void TClient::Notify(TData* object, int code)

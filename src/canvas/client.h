@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -155,10 +156,61 @@ public:
     // (answer 0) while a waiting loop runs, so no loop works on an object a command removed.
     // PostCommand queues the command to run after the current event handler; it answers 1.
     int PostCommand(int id, int value, int extra, TData* object);
+    // Undo and redo are refused while a loop or a pick cycle runs: they could remove the objects
+    // these work on.
     bool CanUndo() const;
     bool CanRedo() const;
     bool Undo();
     bool Redo();
+
+    // Object commands of the Objects menu and the property menus. Each acts on the object given,
+    // or, for null, lets the user select first: a rubber band, SPACE switching to a click and
+    // back. The selection is a group that stands for its members (the document moves them in one
+    // undo entry, keeping their relative order). Answers the document's result, 0 when cancelled,
+    // without a document or while a loop or pick cycle runs.
+    int ModifyObjects(TData* object);
+    int MoveObjects(TData* object);
+    int CopyObjects(TData* object);
+    int DeleteObjects(TData* object);
+    int BringToTop(TData* object);
+    int RaiseObjects(TData* object);
+    int LowerObjects(TData* object);
+    int BringToBottom(TData* object);
+    // A clone of the copy buffer placed with the mouse and added with one undo entry: 1 added.
+    int PasteObject();
+    int CopyPasteObjects(TData* object);
+
+    // Creation by tool command: the class's factory runs its own point entry on this canvas
+    // (WaitPosition, then a creation step in the edit loop) and hands back the finished object or
+    // null. 1 when created and added (one undo entry), 0 otherwise. AddObjectsRepeatedly starts
+    // again until a creation is cancelled or fails and answers how many were added.
+    int AddObject(int toolId, const wxChar* variant);
+    int AddObjectsRepeatedly(int toolId, const wxChar* variant);
+
+    // Selections. Each answers 1 selected, 0 cancelled or nothing to select, 2 SPACE (when
+    // flags bit 0 allows it). The group takes the members (it owns none), their rotated bounds
+    // and a reference at one member's corner.
+    int SelectObjects(TDataGroup* group, const wxString& clickPrompt, const wxString& surroundPrompt,
+                      bool startWithClick);
+    int SelectByClick(TDataGroup* group, const wxString& prompt, unsigned short flags, short showCoords);
+    int SelectBySurround(TDataGroup* group, const wxString& prompt, unsigned short flags, short showCoords);
+    // The band the user drags from a clicked corner: 1 and rect normalised, 0 cancelled, 2 SPACE.
+    int WaitRubberBand(TData* rect, const wxString& prompt, unsigned short flags, short showCoords);
+    // The edit loop on a temporary rectangle (ID_POSITION, ID_SIZE or ID_RUBBER_BAND); rect takes
+    // its bounds on a non-zero answer.
+    int TrackRectangle(TData* rect, int mode);
+    // Visible and not protected.
+    uint16_t GetSelectableLayers() const;
+
+    // The pick cycle: Ctrl + right click collects the objects under the pointer (lowest first)
+    // and ghosts one; each further Ctrl + right click shows the next; releasing Ctrl opens the
+    // shown one's property menu.
+    int CollectObjectsAt(const wxPoint& point, uint16_t layerMask);
+    int ShowPickedObject(int index);
+    int NextPickedObject();
+    void ModifyPickedObject();
+    bool HasPickedObjects() const { return m_pickIndex >= 0; }
+    int GetPickedIndex() const { return m_pickIndex; }
 
     // Waiting loops. Each shows a prompt in status pane 0 of the main frame, records the mouse and
     // keys of this canvas and processes events (blocking, no busy wait) until an answer comes. A
@@ -311,6 +363,13 @@ private:
     void RecordKey(int code, const wxKeyEvent& event);
     // The pointer's move away from the anchor it was last warped to.
     wxPoint MotionSinceWarp(const wxPoint& anchor) const;
+    // The right click outside any loop: the property menu of the smallest object there, or the
+    // pick cycle with Ctrl.
+    void RightClickAt(const wxPoint& pagePoint, bool control);
+    bool CanOpenPropertyMenu() const;
+    int RunObjectCommand(TData* object, const wxString& clickPrompt, const wxString& surroundPrompt,
+                         const std::function<int(TDataManager&, TData*)>& operation);
+    static void InstallDataViewServices();
     // One step of the edit loop's drag; true when the object changed.
     bool EditStep(TData* object, int mode, int dx, int dy, int* carryX, int* carryY, wxSize* resized);
 

@@ -10,14 +10,19 @@
 #include "model/data_manager.h"
 #include "model/undo.h"
 
-int TClient::DoCommand(int id, int /*value*/, int /*extra*/, TData* object)
+int TClient::DoCommand(int id, int value, int /*extra*/, TData* object)
 {
     // A command run from a waiting loop's event processing could delete or replace the objects
     // the loop works on, or the document itself.
     if (TInputLoop::IsAnyRunning()) return 0;
+    if (id == ID_SHOW_PICKED_OBJECT) return ShowPickedObject(value);
     TDataManager* document = GetManager();
     if (!document) return 0;
+    // Ctrl+Z must not remove the candidate a pick cycle shows.
+    if (HasPickedObjects() && id != ID_UPDATE_FIELDS) return 0;
     switch (id) {
+    case ID_COPY_PASTE:
+        return object ? CopyPasteObjects(object) : 0;
     case ID_DELETE:
         return object ? document->DeleteObject(object) : 0;
     case ID_RAISE:
@@ -74,7 +79,7 @@ bool TClient::CanRedo() const
 bool TClient::Undo()
 {
     TDataManager* document = GetManager();
-    if (!m_undoModule || !document || TInputLoop::IsAnyRunning()) return false;
+    if (!m_undoModule || !document || TInputLoop::IsAnyRunning() || HasPickedObjects()) return false;
     bool applied = false;
     m_undoModule->ApplyUndo([&](DUndoObj& entry) {
         if (entry.GetModuleId() != UNDO_MODULE_MANAGER) return true;
@@ -88,7 +93,7 @@ bool TClient::Undo()
 bool TClient::Redo()
 {
     TDataManager* document = GetManager();
-    if (!m_undoModule || !document || TInputLoop::IsAnyRunning()) return false;
+    if (!m_undoModule || !document || TInputLoop::IsAnyRunning() || HasPickedObjects()) return false;
     bool applied = false;
     m_undoModule->ApplyRedo([&](DUndoObj& entry) {
         if (entry.GetModuleId() != UNDO_MODULE_MANAGER) return true;

@@ -52,6 +52,8 @@ void TClient::OnRightDown(wxMouseEvent& event)
 void TClient::OnRightUp(wxMouseEvent& event)
 {
     RecordMouse(ID_INPUT_RIGHT_UP, event);
+    // A loop takes the release as its cancel; outside one it opens the property menu.
+    if (!IsInLoop()) RightClickAt(DeviceToPage(event.GetPosition()), event.ControlDown());
 }
 
 void TClient::OnMotion(wxMouseEvent& event)
@@ -74,6 +76,7 @@ void TClient::OnKeyDown(wxKeyEvent& event)
 void TClient::OnKeyUp(wxKeyEvent& event)
 {
     RecordKey(ID_INPUT_KEY_UP, event);
+    if (event.GetKeyCode() == WXK_CONTROL && HasPickedObjects() && !IsInLoop()) ModifyPickedObject();
     event.Skip();
 }
 

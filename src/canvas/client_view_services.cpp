@@ -1,6 +1,9 @@
 // What the drawing objects ask of the canvas that shows them: the document's file name, a
 // repaint of a page area, and lengths in the page's units for the dimensions.
 #include "canvas/client.h"
+#include "model/data.h"
+#include "model/data_view.h"
+#include "shapes/property_menu.h"
 #include "shapes/dimension.h"
 #include "shapes/view_services.h"
 
@@ -23,11 +26,6 @@ void RefreshViewPageArea(TClient* view, const TRect& area, bool update)
     if (update) view->Update();
 }
 
-wxWindow* ViewWindow(TClient* view)
-{
-    return view;
-}
-
 bool ViewLength(TClient* view, int length, wxString* text)
 {
     wchar_t buffer[100] = {};
@@ -37,6 +35,57 @@ bool ViewLength(TClient* view, int length, wxString* text)
     return true;
 }
 
+wxWindow* ViewAsWindow(TClient* view)
+{
+    return view;
+}
+
+int ViewPropertyMenu(TClient* view, TData* object)
+{
+    view->DrawOverlayObject(object, DRAW_GHOST, 0);
+    const int command = ShowObjectContextMenu(object, view, wxDefaultPosition);
+    view->DrawOverlayObject(object, 0, 0);
+    return command;
+}
+
+int ViewEditLoopOf(TClient* view, TData* object, int mode, TData* info)
+{
+    return view->EditLoop(object, mode, info);
+}
+
+int ViewPost(TClient* view, int id, int value, int extra, TData* object)
+{
+    return view->PostCommand(id, value, extra, object);
+}
+
+int ViewPoint(TClient* view, wxPoint* out, const wxString& prompt, wxCursor* cursor, short showCoords,
+              unsigned short flags)
+{
+    return view->WaitPoint(out, prompt, cursor, showCoords, flags);
+}
+
+int ViewPosition(TClient* view, wxPoint* out)
+{
+    return view->WaitPosition(out);
+}
+
+int ViewValue(TClient* view, wchar_t* buf, int maxLen, int value, int kind, bool plusSign)
+{
+    switch (kind) {
+    case VIEW_VALUE_X:
+        return view->FormatX(buf, maxLen, value, 0, plusSign);
+    case VIEW_VALUE_Y:
+        return view->FormatY(buf, maxLen, value, 0, plusSign);
+    default:
+        return view->FormatLength(buf, maxLen, value, 0, plusSign);
+    }
+}
+
+int ViewStatus(TClient* view, const wxString& text, int pane)
+{
+    return view->SetStatusText(text, pane);
+}
+
 } // namespace
 
 void TClient::InstallViewServices()
@@ -44,7 +93,21 @@ void TClient::InstallViewServices()
     TShapeViewServices services;
     services.getFileName = &ViewFileName;
     services.refreshArea = &RefreshViewPageArea;
-    services.getWindow = &ViewWindow;
     SetShapeViewServices(services);
     SetDimensionLengthFormatter(&ViewLength);
+    InstallDataViewServices();
+}
+
+void TClient::InstallDataViewServices()
+{
+    TDataViewServices services;
+    services.window = &ViewAsWindow;
+    services.chooseCommand = &ViewPropertyMenu;
+    services.editLoop = &ViewEditLoopOf;
+    services.postCommand = &ViewPost;
+    services.waitPoint = &ViewPoint;
+    services.waitPosition = &ViewPosition;
+    services.formatValue = &ViewValue;
+    services.setStatusText = &ViewStatus;
+    SetDataViewServices(services);
 }

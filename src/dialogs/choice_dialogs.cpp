@@ -60,3 +60,9 @@ bool TDialogTextAlign::Run(uint16_t& alignment)
     alignment = static_cast<uint16_t>(alignmentValue);
     return true;
 }
+
+bool RunTextAlignDialog(wxWindow* parent, uint16_t& alignment)
+{
+    TDialogTextAlign dialog(parent);
+    return dialog.Run(alignment);
+}

@@ -140,12 +140,6 @@ uint64_t TData::GetCommandMask() const
            CommandBit(COMMAND_BIT_CENTER) | CommandBit(COMMAND_BIT_LAYER);
 }
 
-// The interactive commands need the canvas; until it exists nothing changes here.
-int TData::DoCommand(TClient* /*view*/, int /*command*/)
-{
-    return 0;
-}
-
 int TData::ApplyCommand(int command, TData* edited)
 {
     if (!edited) return 1;
@@ -210,22 +204,6 @@ TData* TData::Clone(TData* target, int /*flag*/) const
     target->layer = layer;
     target->flags = flags;
     return target;
-}
-
-bool TData::ShowStatus(TClient* /*view*/, TData* /*reference*/, int /*command*/)
-{
-    return false;
-}
-
-int TData::ChooseCommand(TClient* /*view*/)
-{
-    return 0;
-}
-
-bool TData::FormatStatus(wchar_t* /*out*/, int /*maxLen*/, TClient* /*view*/, TData* /*reference*/,
-                         int /*mode*/) const
-{
-    return false;
 }
 
 void TData::SetFlag(uint16_t mask, bool set)

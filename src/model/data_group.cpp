@@ -1,5 +1,12 @@
 #include "model/data_group.h"
 
+#include <wx/colour.h>
+
+#include "base/command_ids.h"
+#include "base/dialog_runners.h"
+#include "model/data_view.h"
+#include "model/font.h"
+
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"
@@ -201,10 +208,75 @@ uint64_t TDataGroup::GetCommandMask() const
     return mask & kSelectionCommands;
 }
 
-// The commands of a selection need the canvas; until it exists nothing changes here.
-int TDataGroup::DoCommand(TClient* /*view*/, int /*command*/)
+int TDataGroup::DoCommand(TClient* view, int command)
 {
-    return 0;
+    if (command == 0) {
+        command = ChooseCommand(view);
+        if (command == 0) return 0;
+    }
+    wxWindow* parent = ViewWindow(view);
+    switch (command) {
+    case ID_LINE_PROPERTIES: {
+        TPen newPen(*wxBLACK, 1, wxPENSTYLE_SOLID);
+        if (!view || !newPen.RunDialog(parent)) return 0;
+        SetChildrenPen(newPen);
+        return command;
+    }
+    case ID_POSITION: {
+        TData* clone = Clone(nullptr, 1);
+        if (!clone) return 0;
+        const int result = ViewEditLoop(view, clone, ID_POSITION, nullptr);
+        const int dx = clone->x1 - x1;
+        const int dy = clone->y1 - y1;
+        if (result != 0 && (dx != 0 || dy != 0)) {
+            for (int i = 0; i < members.GetCount(); ++i)
+                if (TData* member = members.Get(i)) member->MoveBy(dx, dy);
+            TRect moved;
+            clone->GetBounds(&moved, BOUNDS_RECT);
+            SetRect(moved);
+        }
+        if (auto* group = AsPlainGroup(clone)) group->DeleteAll();
+        delete clone;
+        // A drag that ends where it started changes nothing and records nothing.
+        return result != 0 && (dx != 0 || dy != 0) ? ID_POSITION : 0;
+    }
+    case ID_COLOR:
+    case ID_BACKGROUND_COLOR:
+    case ID_TITLE_COLOR:
+    case ID_BORDER_COLOR:
+    case ID_SELECTION_FOREGROUND_COLOR: {
+        static const int kIds[] = {ID_COLOR, ID_BACKGROUND_COLOR, ID_TITLE_COLOR, ID_BORDER_COLOR,
+                                   ID_SELECTION_FOREGROUND_COLOR};
+        int which = 0;
+        while (kIds[which] != command)
+            ++which;
+        wxColour colour;
+        if (!view || !RunColorDialog(parent, colour, command == ID_BACKGROUND_COLOR)) return 0;
+        SetChildrenColour(which, colour);
+        return command;
+    }
+    case ID_LAYER: {
+        uint16_t mask = GetLayer();
+        if (!view || !RunLayerDialog(parent, &mask)) return 0;
+        SetLayer(mask);
+        SetChildrenLayer(mask);
+        return command;
+    }
+    case ID_FONT: {
+        TFont font;
+        if (!view || !font.RunDialog(parent)) return 0;
+        SendToChildren(MSG_SET_FONT, 0, 0, &font);
+        return command;
+    }
+    case ID_TEXT_ALIGN: {
+        uint16_t alignment = 0;
+        if (!view || !RunTextAlignDialog(parent, alignment)) return 0;
+        SendToChildren(MSG_SET_TEXT_ALIGN, alignment, 0, nullptr);
+        return command;
+    }
+    default:
+        return command;
+    }
 }
 
 TData* TDataGroup::Clone(TData* target, int flag) const

@@ -1,11 +1,17 @@
 #include "shapes/line.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 #include <wx/dcgraph.h>
 
+#include <wx/intl.h>
+
 #include "base/command_ids.h"
+#include "base/preferences.h"
+#include "model/data_view.h"
 #include "model/draw_scope.h"
 #include "model/geometry.h"
 #include "model/pen.h"
@@ -76,6 +82,56 @@ bool TDataLine::ResizeBy(int dw, int dh)
 {
     ShiftPoint(second, dw, dh);
     UpdateBounds();
+    return true;
+}
+
+void TDataLine::MoveTo(int x, int y)
+{
+    MoveBy(x - x1, y - y1);
+}
+
+namespace {
+
+// The end's place along one side when that side's span changes from span to newSpan.
+int Rescale(int value, int origin, int span, int newSpan)
+{
+    if (span == 0) return value;
+    return origin + static_cast<int>((static_cast<int64_t>(value - origin) * newSpan) / span);
+}
+
+} // namespace
+
+void TDataLine::SetSize(int width, int height)
+{
+    // A side of no extent has a box of one pixel; it keeps its zero length.
+    const int left = std::min(first.x, second.x);
+    const int top = std::min(first.y, second.y);
+    const int spanX = std::abs(second.x - first.x);
+    const int spanY = std::abs(second.y - first.y);
+    first.x = Rescale(first.x, left, spanX, width);
+    second.x = Rescale(second.x, left, spanX, width);
+    first.y = Rescale(first.y, top, spanY, height);
+    second.y = Rescale(second.y, top, spanY, height);
+    UpdateBounds();
+}
+
+bool TDataLine::ShowStatus(TClient* view, TData* reference, int command)
+{
+    if (!view) return false;
+    wchar_t text[150] = {};
+    if (!FormatStatus(text, 149, view, reference, BOUNDS_ENDPOINTS)) return false;
+    wxString status(text);
+    if (command == ID_SIZE && status.length() <= 124) {
+        const double angle = GetVectorAngleD(first.x, first.y, second.x, second.y);
+        wxString part = wxString::Format(_(" Angle = %3.1lfº"), angle);
+        if (PrefDecimalSeparator != L'.') {
+            const size_t dot = part.find('.');
+            if (dot != wxString::npos) part[dot] = PrefDecimalSeparator;
+        }
+        status += part;
+        status.Truncate(499);
+    }
+    SetViewStatusText(view, status, 0);
     return true;
 }
 
@@ -159,7 +215,15 @@ void TDataLine::SetEnds(const wxPoint& a, const wxPoint& b)
 
 TStreamable* CreateTDataLine(TClient* view, const wchar_t* /*option*/)
 {
-    // Creation on a canvas comes with the interactive tools.
-    if (view) return nullptr;
-    return new TDataLine(0, 0, 0, 0);
+    if (!view) return new TDataLine(0, 0, 0, 0);
+    wxPoint start;
+    if (!ViewWaitPosition(view, &start)) return nullptr;
+    auto* line = new TDataLine(start.x, start.y, start.x, start.y);
+    line->SetOwner(view);
+    // The size step drags the second end; a click without a drag keeps a line of no length.
+    if (line->DoCommand(view, ID_SIZE) == 0) {
+        delete line;
+        return nullptr;
+    }
+    return line;
 }

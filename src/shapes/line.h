@@ -21,6 +21,9 @@ public:
     bool HitTest(int x, int y) const override;
     bool MoveBy(int dx, int dy) override;
     bool ResizeBy(int dw, int dh) override;
+    // Typed positions and sizes move the ends with the box, so the next bounds update keeps them.
+    void MoveTo(int x, int y) override;
+    void SetSize(int width, int height) override;
     bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override;
     uint64_t GetCommandMask() const override;
     int DoCommand(TClient* view, int command) override;
@@ -30,6 +33,8 @@ public:
     // bounds are its plain ones.
     void GetBounds(TRect* out, int mode) const override;
     TData* Clone(TData* target, int flag) const override;
+    // The two ends, and while the second end is dragged the line's direction.
+    bool ShowStatus(TClient* view, TData* reference, int command) override;
 
     // Bounds from the two ends; an edge of no extent becomes one pixel.
     void UpdateBounds(int mode = 0);

@@ -18,7 +18,7 @@
 #include "model/registry.h"
 #include "model/stream.h"
 #include "shapes/point_math.h"
-#include "shapes/view_services.h"
+#include "model/data_view.h"
 
 namespace {
 
@@ -208,7 +208,7 @@ int TDataSin::DoCommand(TClient* view, int command)
     switch (command) {
     case ID_NUMBER_OF_CYCLES: {
         int cycles = quarterCycles;
-        if (AskInteger(GetViewWindow(view), cycles, kMinQuarterCycles, kMaxQuarterCycles, _("Cycles Count"),
+        if (AskInteger(ViewWindow(view), cycles, kMinQuarterCycles, kMaxQuarterCycles, _("Cycles Count"),
                        _("Cycle Quarters"), 3) != wxID_OK)
             return 0;
         SetQuarterCycles(cycles);
@@ -217,7 +217,7 @@ int TDataSin::DoCommand(TClient* view, int command)
     }
     case ID_START_POSITION: {
         int quadrant = startQuadrant + 1;
-        if (AskInteger(GetViewWindow(view), quadrant, 1, 4, _("Cycle Start"), _("Quadrant"), 3) != wxID_OK)
+        if (AskInteger(ViewWindow(view), quadrant, 1, 4, _("Cycle Start"), _("Quadrant"), 3) != wxID_OK)
             return 0;
         SetStartQuadrant(quadrant - 1);
         return command;

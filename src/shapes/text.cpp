@@ -16,7 +16,7 @@
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"
-#include "shapes/view_services.h"
+#include "model/data_view.h"
 
 namespace {
 
@@ -252,7 +252,7 @@ int TDataTexte::DoCommand(TClient* view, int command)
     switch (command) {
     case ID_EDIT_TEXT: {
         wxString edited(text);
-        if (RunTextDialog(GetViewWindow(view), edited, wxString(), nullptr) != wxID_OK) return 0;
+        if (RunTextDialog(ViewWindow(view), edited, wxString(), nullptr) != wxID_OK) return 0;
         TString typed(edited);
         typed.StripTrailingNewline();
         const bool oneLine =

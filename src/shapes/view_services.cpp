@@ -25,9 +25,3 @@ void RefreshViewArea(TClient* view, const TRect& area, bool update)
 {
     if (view && Services().refreshArea) Services().refreshArea(view, area, update);
 }
-
-wxWindow* GetViewWindow(TClient* view)
-{
-    if (!view || !Services().getWindow) return nullptr;
-    return Services().getWindow(view);
-}

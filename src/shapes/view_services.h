@@ -6,7 +6,6 @@
 
 class TClient;
 class TRect;
-class wxWindow;
 
 struct TShapeViewServices
 {
@@ -14,12 +13,8 @@ struct TShapeViewServices
     wxString (*getFileName)(TClient* view) = nullptr;
     // Invalidates a page area of the view, painting it at once when update is true.
     void (*refreshArea)(TClient* view, const TRect& area, bool update) = nullptr;
-    // The window a view's dialogs take as parent.
-    wxWindow* (*getWindow)(TClient* view) = nullptr;
 };
 
 void SetShapeViewServices(const TShapeViewServices& services);
 wxString GetViewFileName(TClient* view);
 void RefreshViewArea(TClient* view, const TRect& area, bool update);
-// Null without a view.
-wxWindow* GetViewWindow(TClient* view);

@@ -6,7 +6,9 @@
 #include <wx/bmpbuttn.h>
 #include <wx/menu.h>
 
+#include "app/about_box.h"
 #include "app/app_pictures.h"
+#include "dialogs/options.h"
 #include "app/frame.h"
 #include "app/status_bar.h"
 #include "app/tool_panel.h"
@@ -461,4 +463,25 @@ TEST_F(FrameFixture, AForcedCloseAsksNothingAndStoresTheRecentFiles)
     for (int i = 2; i < 8; ++i)
         EXPECT_EQ(PrefRecentFiles[i], "");
     PrefConfirmClose = savedConfirm;
+}
+
+TEST_F(FrameFixture, AboutAndOptionsOpenFromTheMenus)
+{
+    Make();
+    {
+        ModalScript script;
+        script.Answer(wxID_OK, ModalScript::Is<DAboutBox>());
+        wxCommandEvent about(wxEVT_MENU, wxID_ABOUT);
+        frame->GetEventHandler()->ProcessEvent(about);
+        EXPECT_EQ(script.Count(), 1);
+    }
+    const wxString before = frame->GetMenuBar()->GetMenuLabel(0);
+    {
+        ModalScript script;
+        script.Answer(wxID_CANCEL, ModalScript::Is<DDialogOptions>());
+        wxCommandEvent options(wxEVT_MENU, ID_OPTIONS);
+        frame->GetEventHandler()->ProcessEvent(options);
+        EXPECT_EQ(script.Count(), 1);
+    }
+    EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), before) << "a cancelled options dialog changes nothing";
 }

@@ -12,6 +12,7 @@
 
 #include "app/about_box.h"
 #include "app/help.h"
+#include "base/browser.h"
 #include "app/language.h"
 #include "base/preferences.h"
 #include "environment.h"

@@ -87,12 +87,11 @@ protected:
         ASSERT_NE(mkdtemp(folder), nullptr);
         cacheDir = folder;
         wxSetEnv("XDG_CACHE_HOME", cacheDir);
-        oldBrowser = BrowserLauncher;
         oldInstaller = InstallerLauncher;
-        BrowserLauncher = [this](const wxString& url) {
+        SetBrowserLauncher([this](const wxString& url) {
             opened.push_back(url);
             return true;
-        };
+        });
         InstallerLauncher = [this](const wxString& path) {
             started.push_back(path);
             return launchWorks;
@@ -102,7 +101,7 @@ protected:
     void TearDown() override
     {
         CurlCaFile.clear();
-        BrowserLauncher = oldBrowser;
+        SetBrowserLauncher(nullptr);
         InstallerLauncher = oldInstaller;
         if (oldCache.empty())
             wxUnsetEnv("XDG_CACHE_HOME");
@@ -127,7 +126,7 @@ protected:
 
     HttpsServer server;
     wxString cacheDir, oldCache;
-    std::function<bool(const wxString&)> oldBrowser, oldInstaller;
+    std::function<bool(const wxString&)> oldInstaller;
     std::vector<wxString> opened, started;
     bool launchWorks = true;
 };

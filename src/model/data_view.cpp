@@ -1,0 +1,59 @@
+#include "model/data_view.h"
+
+namespace {
+
+TDataViewServices& Services()
+{
+    static TDataViewServices services;
+    return services;
+}
+
+} // namespace
+
+void SetDataViewServices(const TDataViewServices& services)
+{
+    Services() = services;
+}
+
+wxWindow* ViewWindow(TClient* view)
+{
+    return view && Services().window ? Services().window(view) : nullptr;
+}
+
+int ViewChooseCommand(TClient* view, TData* object)
+{
+    return view && object && Services().chooseCommand ? Services().chooseCommand(view, object) : 0;
+}
+
+int ViewEditLoop(TClient* view, TData* object, int mode, TData* info)
+{
+    return view && object && Services().editLoop ? Services().editLoop(view, object, mode, info) : 0;
+}
+
+int ViewPostCommand(TClient* view, int id, int value, int extra, TData* object)
+{
+    return view && Services().postCommand ? Services().postCommand(view, id, value, extra, object) : 0;
+}
+
+int ViewWaitPoint(TClient* view, wxPoint* out, const wxString& prompt, wxCursor* cursor, short showCoords,
+                  unsigned short flags)
+{
+    if (!view || !out || !Services().waitPoint) return 0;
+    return Services().waitPoint(view, out, prompt, cursor, showCoords, flags);
+}
+
+int ViewWaitPosition(TClient* view, wxPoint* out)
+{
+    return view && out && Services().waitPosition ? Services().waitPosition(view, out) : 0;
+}
+
+int FormatViewValue(TClient* view, wchar_t* buf, int maxLen, int value, int kind, bool plusSign)
+{
+    if (!view || !buf || maxLen <= 0 || !Services().formatValue) return 0;
+    return Services().formatValue(view, buf, maxLen, value, kind, plusSign);
+}
+
+int SetViewStatusText(TClient* view, const wxString& text, int pane)
+{
+    return view && Services().setStatusText ? Services().setStatusText(view, text, pane) : 0;
+}

@@ -1,0 +1,47 @@
+// What the property commands of drawing objects ask of the canvas that shows them. The model
+// cannot see the canvas; the canvas fills these in when it is made. Until then (and without a
+// view) every service answers 0: nothing is shown and the command changes nothing.
+#pragma once
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+class TClient;
+class TData;
+class wxCursor;
+class wxWindow;
+
+// Kinds of value for FormatViewValue.
+enum : int
+{
+    VIEW_VALUE_X = 0,      // a page x coordinate, relative to the origin
+    VIEW_VALUE_Y = 1,      // a page y coordinate, relative to the origin
+    VIEW_VALUE_LENGTH = 2, // a plain length
+};
+
+struct TDataViewServices
+{
+    wxWindow* (*window)(TClient* view) = nullptr;
+    // The object's property menu, with the object ghosted on the view while it is open.
+    int (*chooseCommand)(TClient* view, TData* object) = nullptr;
+    int (*editLoop)(TClient* view, TData* object, int mode, TData* info) = nullptr;
+    int (*postCommand)(TClient* view, int id, int value, int extra, TData* object) = nullptr;
+    int (*waitPoint)(TClient* view, wxPoint* out, const wxString& prompt, wxCursor* cursor, short showCoords,
+                     unsigned short flags) = nullptr;
+    int (*waitPosition)(TClient* view, wxPoint* out) = nullptr;
+    int (*formatValue)(TClient* view, wchar_t* buf, int maxLen, int value, int kind, bool plusSign) = nullptr;
+    int (*setStatusText)(TClient* view, const wxString& text, int pane) = nullptr;
+};
+
+void SetDataViewServices(const TDataViewServices& services);
+
+wxWindow* ViewWindow(TClient* view);
+int ViewChooseCommand(TClient* view, TData* object);
+int ViewEditLoop(TClient* view, TData* object, int mode, TData* info);
+int ViewPostCommand(TClient* view, int id, int value, int extra, TData* object);
+int ViewWaitPoint(TClient* view, wxPoint* out, const wxString& prompt, wxCursor* cursor, short showCoords,
+                  unsigned short flags);
+// The first point of a new object: 1 placed, 0 cancelled.
+int ViewWaitPosition(TClient* view, wxPoint* out);
+int FormatViewValue(TClient* view, wchar_t* buf, int maxLen, int value, int kind, bool plusSign);
+int SetViewStatusText(TClient* view, const wxString& text, int pane);
