@@ -194,6 +194,9 @@ public:
                       bool startWithClick);
     int SelectByClick(TDataGroup* group, const wxString& prompt, unsigned short flags, short showCoords);
     int SelectBySurround(TDataGroup* group, const wxString& prompt, unsigned short flags, short showCoords);
+    // The selectable objects whose rotated bounds lie inside the band, edges included: 1, or 0
+    // when there is none.
+    int SelectInside(TDataGroup* group, const TRect& band);
     // The band the user drags from a clicked corner: 1 and rect normalised, 0 cancelled, 2 SPACE.
     int WaitRubberBand(TData* rect, const wxString& prompt, unsigned short flags, short showCoords);
     // The edit loop on a temporary rectangle (ID_POSITION, ID_SIZE or ID_RUBBER_BAND); rect takes

@@ -98,6 +98,14 @@ int TClient::SelectBySurround(TDataGroup* group, const wxString& prompt, unsigne
     }
     if (result == 0 || result == 2) return result;
 
+    return SelectInside(group, band);
+}
+
+int TClient::SelectInside(TDataGroup* group, const TRect& band)
+{
+    TDataManager* document = GetManager();
+    const uint16_t selectable = GetSelectableLayers();
+    if (!group || !document) return 0;
     // The index answers only what lies in the band, in list order.
     std::vector<TData*> inside;
     document->FindObjectsInside(band, inside);

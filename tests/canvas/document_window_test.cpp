@@ -21,6 +21,7 @@
 #include "model/data_manager.h"
 #include "model/layer.h"
 #include "model/pen.h"
+#include "model/symbol.h"
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
 #include "shapes/register_all.h"
@@ -468,6 +469,57 @@ TEST_F(DocumentWindowTest, WithoutOwnerNothingIsDone)
     EXPECT_EQ(0, orphan->AskSaveAndReset());
     EXPECT_EQ(0, modal.Count());
     plain->Destroy();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentWindowTest, ImportSymbolsReportsHowManyWereTaken)
+{
+    // A file with two definitions, one of them already in the window.
+    TempFile file("symbols.dv1");
+    {
+        MyClient* source = NewWindow();
+        for (const char* name : {"Mark", "Sign"}) {
+            auto* definition = new TDataGroupSymbol();
+            definition->SetName(name);
+            definition->x2 = 20;
+            definition->y2 = 10;
+            definition->Add(new TDataRectangle(0, 0, 20, 10));
+            ASSERT_TRUE(source->GetDocument()->AddSymbol(definition));
+        }
+        AddObjects(source);
+        ChooseFile(file.Path());
+        ASSERT_EQ(SAVE_NEW_NAME, source->Save(false, false, false));
+    }
+    MyClient* client = NewWindow();
+    auto* mark = new TDataGroupSymbol();
+    mark->SetName("Mark");
+    mark->Add(new TDataRectangle(0, 0, 5, 5));
+    ASSERT_TRUE(client->GetDocument()->AddSymbol(mark));
+    ChooseFile(file.Path());
+    {
+        ModalScript modal;
+        modal.Answer(wxID_OK, ModalScript::TitleIs("Import Symbols"), 1);
+        EXPECT_EQ(1, client->ImportSymbols(false));
+        ASSERT_EQ(2, modal.Count());
+        EXPECT_EQ("1 symbol imported.", modal.seen[1]);
+    }
+    EXPECT_EQ("Open Document", asked.back().message);
+    EXPECT_EQ("Drevon2 Files (*.dv1;*.dv2)|*.dv1;*.dv2", asked.back().wildcard);
+    EXPECT_EQ(2, client->GetDocument()->GetSymbolCount());
+    EXPECT_EQ(0, client->GetDocument()->GetCount()) << "objects are not imported";
+    {
+        ModalScript modal;
+        modal.Answer(wxID_OK, ModalScript::TitleIs("Import Symbols"), 1);
+        EXPECT_EQ(1, client->ImportSymbols(false));
+        EXPECT_EQ("0 symbol imported.", modal.seen.at(1));
+    }
+    ChooseFile(wxString());
+    ModalScript modal;
+    EXPECT_EQ(0, client->ImportSymbols(false));
+    EXPECT_EQ(0, modal.Count());
 }
 
 } // namespace
