@@ -15,6 +15,7 @@
 #include "base/main_window.h"
 #include "base/preferences.h"
 #include "canvas/client.h"
+#include "canvas/document_window.h"
 #include "canvas/input_loop.h"
 
 MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& size)
@@ -75,12 +76,25 @@ void MyFrame::BindCommands()
     Bind(wxEVT_MENU, &MyFrame::OnAbout, this, wxID_ABOUT);
     Bind(wxEVT_MENU, &MyFrame::OnHelpContents, this, wxID_HELP_CONTENTS);
     Bind(wxEVT_MENU, &MyFrame::OnOptions, this, ID_OPTIONS);
+    Bind(wxEVT_MENU, &MyFrame::OnExport, this, ID_EXPORT_FIRST, ID_EXPORT_LAST);
+    Bind(wxEVT_MENU, &MyFrame::OnSetPageAsDefault, this, ID_SET_PAGE_AS_DEFAULT);
+    Bind(wxEVT_MENU, &MyFrame::OnPrint, this, ID_PRINT);
+    Bind(wxEVT_MENU, &MyFrame::OnPrintPreview, this, ID_PRINT_PREVIEW);
+    Bind(wxEVT_MENU, &MyFrame::OnPrinterSetup, this, ID_PRINTER_SETUP);
+    Bind(wxEVT_MENU, &MyFrame::OnPageSetup, this, ID_PAGE_SETUP);
+    Bind(wxEVT_MENU, &MyFrame::OnPageFromPaper, this, ID_PAGE_FROM_PAPER);
+    Bind(wxEVT_MENU, &MyFrame::OnPageInPixels, this, ID_PAGE_IN_PIXELS);
+    Bind(wxEVT_MENU, &MyFrame::OnGridSnap, this, ID_GRID_SNAP);
+    Bind(wxEVT_MENU, &MyFrame::OnLayers, this, ID_LAYERS);
+    Bind(wxEVT_MENU, &MyFrame::OnUnits, this, ID_UNITS);
+    Bind(EVT_PANE_COMMAND, &MyFrame::OnPaneCommand, this, ID_PANES_FIRST, ID_PANES_LAST);
+    Bind(EVT_PANE_COMMAND, &MyFrame::OnPaneCommand, this, ID_UNITS);
 }
 
-TClient* MyFrame::GetCurrentDocument() const
+MyClient* MyFrame::GetCurrentDocument() const
 {
     if (!m_notebook) return nullptr;
-    return dynamic_cast<TClient*>(m_notebook->GetCurrentPage());
+    return dynamic_cast<MyClient*>(m_notebook->GetCurrentPage());
 }
 
 bool MyFrame::HasDocument() const

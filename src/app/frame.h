@@ -4,6 +4,9 @@
 #include <wx/arrstr.h>
 #include <wx/frame.h>
 
+#include "canvas/document_frame.h"
+
+class MyClient;
 class TClient;
 class TStatusBar;
 class TToolPanel;
@@ -11,7 +14,7 @@ class wxAuiNotebook;
 class wxAuiNotebookEvent;
 class wxBitmap;
 
-class MyFrame : public wxFrame
+class MyFrame : public wxFrame, public TDocumentFrame
 {
 public:
     MyFrame(const wxString& title, const wxPoint& position, const wxSize& size);
@@ -24,7 +27,7 @@ public:
     int CreateStatusPanes();
 
     // The document window of the selected tab; null when no tab is selected.
-    TClient* GetCurrentDocument() const;
+    MyClient* GetCurrentDocument() const;
     wxAuiNotebook* GetNotebook() const { return m_notebook; }
     TToolPanel* GetToolPanel() const { return m_tools; }
     TStatusBar* GetPaneBar() const;
@@ -35,6 +38,11 @@ public:
     bool SetTabTitle(wxWindow* page, const wxString& title);
     bool SelectTab(wxWindow* page);
     bool SetTabIcon(wxWindow* page, const wxBitmap& bitmap);
+    // The same for the document windows, which know their frame only as the holder of their tab.
+    bool SelectTab(MyClient* client) override;
+    wxString GetTabTitle(MyClient* client) override;
+    bool SetTabTitle(MyClient* client, const wxString& text) override;
+    void SetTabIcon(MyClient* client, bool modified) override;
     // Asks each document in tab order to close and closes those that agree; false at the first refusal.
     bool CloseAllDocuments();
     void AddRecentFileForTest(const wxString& path) { m_recentFiles.Insert(path, 0); }
@@ -52,6 +60,18 @@ private:
     void OnAbout(wxCommandEvent& event);
     void OnHelpContents(wxCommandEvent& event);
     void OnOptions(wxCommandEvent& event);
+    void OnPrint(wxCommandEvent& event);
+    void OnPrintPreview(wxCommandEvent& event);
+    void OnPrinterSetup(wxCommandEvent& event);
+    void OnPageSetup(wxCommandEvent& event);
+    void OnPageFromPaper(wxCommandEvent& event);
+    void OnPageInPixels(wxCommandEvent& event);
+    void OnGridSnap(wxCommandEvent& event);
+    void OnLayers(wxCommandEvent& event);
+    void OnUnits(wxCommandEvent& event);
+    void OnExport(wxCommandEvent& event);
+    void OnSetPageAsDefault(wxCommandEvent& event);
+    void OnPaneCommand(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnUndoRedo(wxCommandEvent& event);
     void OnSymbolCommand(wxCommandEvent& event);

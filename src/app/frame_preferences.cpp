@@ -4,7 +4,7 @@
 #include "app/language.h"
 #include "base/command_ids.h"
 #include "base/preferences.h"
-#include "canvas/client.h"
+#include "canvas/document_window.h"
 #include "dialogs/options.h"
 
 void MyFrame::OnHelpContents(wxCommandEvent&)

@@ -16,6 +16,7 @@
 #include "base/events.h"
 #include "base/preferences.h"
 #include "canvas/client.h"
+#include "canvas/document_window.h"
 #include "language_guard.h"
 #include "modal_script.h"
 #include "window_preferences_guard.h"
@@ -220,7 +221,7 @@ TEST_F(FrameFixture, DocumentMenusToolsAndItemsFollowWhetherATabIsOpen)
         }
     };
     expectState(false);
-    auto* page = new TClient(frame->GetNotebook(), 800, 1000);
+    auto* page = new MyClient(frame->GetNotebook(), 800, 1000, frame);
     ASSERT_TRUE(frame->AddDocumentTab(page, "Document 1"));
     EXPECT_EQ(frame->GetCurrentDocument(), page);
     expectState(true);
@@ -377,10 +378,10 @@ TEST_F(FrameFixture, StatusPanesShowTheirFieldsAndQueueTheirCommands)
 
 namespace {
 // A document window that answers the close question as the test says, and counts the questions.
-struct AnsweringClient : TClient
+struct AnsweringClient : MyClient
 {
     AnsweringClient(wxWindow* parent, bool agree, int* asked)
-        : TClient(parent, 400, 300), agree(agree), asked(asked)
+        : MyClient(parent, 400, 300), agree(agree), asked(asked)
     {
     }
     int CanClose() override
@@ -484,4 +485,30 @@ TEST_F(FrameFixture, AboutAndOptionsOpenFromTheMenus)
         EXPECT_EQ(script.Count(), 1);
     }
     EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), before) << "a cancelled options dialog changes nothing";
+}
+
+TEST_F(FrameFixture, GridAndSnapPanesToggleTheCurrentDocument)
+{
+    Make();
+    {
+        // With no document a click does nothing.
+        QueuePaneCommand(frame->GetPaneBar()->GetPane(3), ID_TOGGLE_GRID);
+        wxTheApp->ProcessPendingEvents();
+    }
+    auto* page = new MyClient(frame->GetNotebook(), 800, 1000, frame);
+    frame->AddDocumentTab(page, "Document 1");
+    page->UpdateStatusPanes();
+    TStatusBar* bar = frame->GetPaneBar();
+    const wxString grid = bar->GetPane(3)->GetLabel();
+    const wxString snap = bar->GetPane(4)->GetLabel();
+    for (int pane : {3, 4}) {
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetEventObject(bar->GetPane(pane));
+        bar->GetPane(pane)->GetEventHandler()->ProcessEvent(up);
+    }
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_NE(bar->GetPane(3)->GetLabel(), grid);
+    EXPECT_NE(bar->GetPane(4)->GetLabel(), snap);
+    EXPECT_TRUE(bar->GetPane(3)->GetLabel() == "Grid: on" || bar->GetPane(3)->GetLabel() == "Grid: off");
+    EXPECT_TRUE(bar->GetPane(4)->GetLabel() == "Snap: on" || bar->GetPane(4)->GetLabel() == "Snap: off");
 }

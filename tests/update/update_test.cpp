@@ -18,7 +18,7 @@
 #include "app/frame.h"
 #include "base/browser.h"
 #include "base/command_ids.h"
-#include "canvas/client.h"
+#include "canvas/document_window.h"
 #include "base/preferences.h"
 #include "modal_script.h"
 #include "model/stream.h"
@@ -481,7 +481,7 @@ TEST_F(UpdateTest, CheckForUpdateNowInstallsAfterClosingTheDocumentsAndClosesThe
     CreateAppPictures();
     auto* frame = new MyFrame("Drevon2", wxDefaultPosition, wxSize(800, 600));
     frame->Show();
-    frame->AddDocumentTab(new TClient(frame->GetNotebook(), 400, 300), "Document 1");
+    frame->AddDocumentTab(new MyClient(frame->GetNotebook(), 400, 300, frame), "Document 1");
     bool destroyed = false;
     frame->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == frame) destroyed = true;
