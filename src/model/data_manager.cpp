@@ -710,8 +710,7 @@ bool TDataManager::Undo(TUndoData* entry)
         NotifyObservers(placed, NOTIFY_AFTER_CHANGE);
         return true;
     default:
-        // The symbol commands apply their own entries.
-        return false;
+        return UndoSymbolRecord(entry);
     }
 }
 
@@ -766,7 +765,7 @@ bool TDataManager::Redo(TUndoData* entry)
         NotifyObservers(placed, NOTIFY_AFTER_CHANGE);
         return true;
     default:
-        return false;
+        return RedoSymbolRecord(entry);
     }
 }
 

@@ -159,7 +159,23 @@ public:
     bool WouldHaveSymbolCycle(const TDataGroupSymbol* extra, const wxString& oldName,
                               const wxString& newName) const;
 
+    // The interactive symbol operations. Each asks its questions with modal dialogs and records
+    // one undo entry when it changes anything.
+    TDataGroupSymbol* ChooseSymbol();
+    // A name no definition has, asked from the user starting from name; false when cancelled.
+    bool AskSymbolName(wxString& name);
+    bool DeleteSymbol();
+    bool RenameSymbol();
+    // Imports the definitions of another document or model file; the number added. A damaged
+    // file adds nothing and failure (when given) says what went wrong.
+    int ImportSymbols(DStreamIn& in, bool replaceAll, wxString* failure = nullptr);
+    // Undo and redo of the symbol entries; false and nothing changed when an entry cannot apply.
+    bool UndoSymbolRecord(TUndoData* entry);
+    bool RedoSymbolRecord(TUndoData* entry);
+
 private:
+    bool ExchangeImported(TUndoData& entry, int notice);
+    bool ExchangeReference(TUndoData& entry);
     using ObjectMarks = std::unordered_map<const TData*, int>;
     // The document objects an operation on object stands for: itself, or the members of a plain
     // group (nested plain groups are flattened).

@@ -67,6 +67,46 @@ bool TString::EnsureTrailingNewline()
     return true;
 }
 
+bool TString::StripTrailingNewline()
+{
+    if (empty()) return false;
+    if (Last() == '\n') RemoveLast();
+    return true;
+}
+
+std::string TString::ToFileText() const
+{
+    const wxScopedCharBuffer whole = utf8_str();
+    if (whole.length() > 0 || empty()) {
+        if (std::memchr(whole.data(), '\0', whole.length()) == nullptr)
+            return std::string(whole.data(), whole.length());
+    }
+    // The toolkit gives nothing for a text with one unencodable character: encode by hand and
+    // leave only those characters out.
+    std::string out;
+    out.reserve(length());
+    for (wxString::const_iterator it = begin(); it != end(); ++it) {
+        const uint32_t c = static_cast<uint32_t>((*it).GetValue());
+        if (c == 0 || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) continue;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 DStreamIn& TString::Read(DStreamIn& in)
 {
     int32_t version = 0;
@@ -103,8 +143,8 @@ DStreamIn& TString::Read(DStreamIn& in)
 
 DStreamOut& TString::Write(DStreamOut& out) const
 {
-    const wxScopedCharBuffer utf8 = utf8_str();
-    const size_t length = utf8.length();
+    const std::string utf8 = ToFileText();
+    const size_t length = utf8.size();
     WriteRecordHead(out, KIND_STRING, kVersion);
     out.PutChar(' ').WriteUInt(0).PutChar(' ').WriteUInt(static_cast<uint32_t>(length)).PutChar(' ');
     out.Write(utf8.data(), length);

@@ -1,6 +1,8 @@
 // A toolkit string that reads and writes itself as a "TString" record.
 #pragma once
 
+#include <string>
+
 #include <wx/string.h>
 
 #include "model/streamable.h"
@@ -30,4 +32,9 @@ public:
     bool CopyTo(wchar_t* out, int maxChars) const;
     // Appends a line feed to a text that does not end with one; false for an empty text.
     bool EnsureTrailingNewline();
+    // Removes one trailing line feed if there is one; false for an empty text.
+    bool StripTrailingNewline();
+    // The text as the file holds it: UTF-8, without the characters UTF-8 cannot hold (lone
+    // surrogates, values past U+10FFFF) and without NUL, which ends a stored text.
+    std::string ToFileText() const;
 };

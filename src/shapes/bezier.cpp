@@ -11,6 +11,7 @@
 #include "base/command_ids.h"
 #include "model/draw_scope.h"
 #include "model/geometry.h"
+#include "model/muldiv.h"
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"
@@ -237,8 +238,26 @@ int TDataBezier::ApplyCommand(int command, TData* edited)
     case ID_POSITION:
     case ID_SIZE:
     case ID_CURVE_SHAPE:
-        if (auto* source = dynamic_cast<TDataBezier*>(edited))
-            SetPoints(source->start, source->end, source->control);
+        if (auto* source = dynamic_cast<TDataBezier*>(edited)) {
+            // The position and size dialogs set the box only: the points follow it, from the box
+            // the points make to the box asked for.
+            TDataBezier made(source->start, source->end, source->control);
+            // The curve's own extent lies one unit inside its box.
+            const auto map = [](int value, int from1, int from2, int to1, int to2) {
+                ++from1, --from2, ++to1, --to2;
+                if (from2 <= from1 || to2 < to1) return ClampToInt(int64_t(value) + to1 - from1);
+                return ClampToInt(int64_t(to1) + MulDiv(value - from1, to2 - to1, from2 - from1));
+            };
+            const auto place = [&](const wxPoint& p) {
+                return wxPoint(map(p.x, made.x1, made.x2, source->x1, source->x2),
+                               map(p.y, made.y1, made.y2, source->y1, source->y2));
+            };
+            if (command == ID_CURVE_SHAPE || (made.x1 == source->x1 && made.y1 == source->y1 &&
+                                              made.x2 == source->x2 && made.y2 == source->y2))
+                SetPoints(source->start, source->end, source->control);
+            else
+                SetPoints(place(source->start), place(source->end), place(source->control));
+        }
         return 1;
     case ID_LINE_PROPERTIES:
         UpdateCurve();

@@ -1,4 +1,5 @@
 #include "shapes/image.h"
+#include "shapes/image_header.h"
 
 #include <algorithm>
 #include <climits>
@@ -149,6 +150,7 @@ bool TImage::LoadFile(const wxString& path)
     if (buffer) ClearImage();
     if (path.empty()) return false;
     fileName.assign(path);
+    loadError = ImageHeaderMessage(IMAGE_HEADER_NOT_REGULAR, path);
     wxFileName found(path);
     if (!found.FileExists()) {
         // A document moved together with its pictures finds them beside itself.
@@ -158,10 +160,12 @@ bool TImage::LoadFile(const wxString& path)
         besideDocument.SetFullName(found.GetFullName());
         if (!besideDocument.FileExists()) return false;
         found = besideDocument;
+        fileName.assign(found.GetFullPath());
     }
+    // The picture is shared under its full path; a path found as given is stored as given, so
+    // that a relative one stays relative.
     found.MakeAbsolute();
-    fileName.assign(found.GetFullPath());
-    const bool attached = AttachImageBuffer(fileName);
+    const bool attached = AttachImageBuffer(found.GetFullPath());
     FitSourceRect(true);
     return attached;
 }
@@ -175,6 +179,13 @@ bool TImage::AttachImageBuffer(const wxString& path)
         buffer = shared;
         return true;
     }
+    int64_t width = 0;
+    int64_t height = 0;
+    const TImageHeaderResult header = CheckImageHeader(path, type, width, height);
+    if (header != IMAGE_HEADER_OK) {
+        loadError = ImageHeaderMessage(header, path);
+        return false;
+    }
     auto* loaded = new TImageBuffer(path);
     SharedImageBuffers()[path] = loaded;
     loaded->AddRef();
@@ -184,8 +195,12 @@ bool TImage::AttachImageBuffer(const wxString& path)
         wxLogNull quiet;
         loaded->LoadFile(path, type);
     }
-    if (loaded->IsOk()) return true;
+    if (loaded->IsOk()) {
+        loadError.clear();
+        return true;
+    }
     ReleaseImageBuffer();
+    loadError = ImageHeaderMessage(IMAGE_HEADER_DAMAGED, path);
     return false;
 }
 

@@ -59,6 +59,8 @@ public:
     // picture; false, with the path kept and no picture, when it cannot be found or read.
     bool LoadFile(const wxString& path);
     bool AttachImageBuffer(const wxString& path);
+    // Why the last LoadFile or AttachImageBuffer found no picture; empty after a success.
+    const wxString& GetLoadError() const { return loadError; }
     void SetImageBuffer(TImageBuffer* newBuffer);
     void ReleaseImageBuffer();
     void ResetImage();
@@ -89,4 +91,5 @@ protected:
     int32_t sourceWidth = 0;
     int32_t sourceHeight = 0;
     TImageBuffer* buffer = nullptr; // one counted use of a shared picture
+    wxString loadError;
 };

@@ -8,13 +8,17 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
+#include <wx/intl.h>
+
 #include "base/command_ids.h"
+#include "base/prompts.h"
 #include "model/draw_scope.h"
 #include "model/geometry.h"
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"
 #include "shapes/point_math.h"
+#include "model/data_view.h"
 
 namespace {
 
@@ -54,7 +58,11 @@ DStreamIn& TDataSin::Read(DStreamIn& in)
 {
     int32_t version = 0;
     if (!ReadRecordHead(in, KIND_DATA_SIN, version)) return in;
-    in.ReadInt(quarterCycles).ReadInt(startQuadrant);
+    int32_t cycles = 4;
+    int32_t quadrant = 0;
+    in.ReadInt(cycles).ReadInt(quadrant);
+    SetQuarterCycles(cycles);
+    SetStartQuadrant(quadrant);
     EndRecordHead(in, version, kVersion);
     if (version == 0) pen.Read(in);
     TData::Read(in);
@@ -67,6 +75,16 @@ DStreamOut& TDataSin::Write(DStreamOut& out) const
     WriteRecordHead(out, KIND_DATA_SIN, kVersion);
     out.PutChar(' ').WriteInt(quarterCycles).PutChar(' ').WriteInt(startQuadrant).PutChar('\n').PutChar('\t');
     return TData::Write(out);
+}
+
+void TDataSin::SetQuarterCycles(int n)
+{
+    quarterCycles = std::clamp(n, kMinQuarterCycles, kMaxQuarterCycles);
+}
+
+void TDataSin::SetStartQuadrant(int q)
+{
+    startQuadrant = std::clamp(q, 0, 3);
 }
 
 void TDataSin::UpdateCurve()
@@ -187,7 +205,26 @@ int TDataSin::DoCommand(TClient* view, int command)
 {
     if (command == 0) command = ChooseCommand(view);
     if (command == 0) return 0;
-    return TData::DoCommand(view, command);
+    switch (command) {
+    case ID_NUMBER_OF_CYCLES: {
+        int cycles = quarterCycles;
+        if (AskInteger(ViewWindow(view), cycles, kMinQuarterCycles, kMaxQuarterCycles, _("Cycles Count"),
+                       _("Cycle Quarters"), 3) != wxID_OK)
+            return 0;
+        SetQuarterCycles(cycles);
+        UpdateCurve();
+        return command;
+    }
+    case ID_START_POSITION: {
+        int quadrant = startQuadrant + 1;
+        if (AskInteger(ViewWindow(view), quadrant, 1, 4, _("Cycle Start"), _("Quadrant"), 3) != wxID_OK)
+            return 0;
+        SetStartQuadrant(quadrant - 1);
+        return command;
+    }
+    default:
+        return TData::DoCommand(view, command);
+    }
 }
 
 int TDataSin::ApplyCommand(int command, TData* edited)
@@ -197,6 +234,14 @@ int TDataSin::ApplyCommand(int command, TData* edited)
     case ID_SIZE:
         if (edited) {
             SetRect(*edited);
+            UpdateCurve();
+        }
+        return 1;
+    case ID_NUMBER_OF_CYCLES:
+    case ID_START_POSITION:
+        if (auto* source = dynamic_cast<TDataSin*>(edited)) {
+            SetQuarterCycles(source->quarterCycles);
+            SetStartQuadrant(source->startQuadrant);
             UpdateCurve();
         }
         return 1;

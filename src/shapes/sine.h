@@ -13,6 +13,9 @@ public:
     static constexpr int32_t kVersion = 1;
     // Most samples measured or drawn at once; wider curves are sampled at a coarser step.
     static constexpr int kMaxSamples = 65536;
+    // The quarter-cycle counts the curve takes, from a file as from the dialog.
+    static constexpr int kMinQuarterCycles = 1;
+    static constexpr int kMaxQuarterCycles = 400;
 
     TDataSin(int x, int y, int width, int height);
     TDataSin();
@@ -33,9 +36,11 @@ public:
 
     // Brings a too small rectangle to the least the curve needs and counts its samples anew.
     void UpdateCurve();
-    void SetQuarterCycles(int n) { quarterCycles = n; }
+    // Kept within kMinQuarterCycles to kMaxQuarterCycles.
+    void SetQuarterCycles(int n);
     int GetQuarterCycles() const { return quarterCycles; }
-    void SetStartQuadrant(int q) { startQuadrant = q; }
+    // Kept within 0 to 3.
+    void SetStartQuadrant(int q);
     int GetStartQuadrant() const { return startQuadrant; }
     // One sample per pixel of width (at most kMaxSamples); 0 while only the frame is shown.
     int GetSampleCount() const { return sampleCount; }

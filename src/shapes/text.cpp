@@ -10,11 +10,13 @@
 #include <wx/graphics.h>
 
 #include "base/command_ids.h"
+#include "base/dialog_runners.h"
 #include "model/drawing_resources.h"
 #include "model/draw_scope.h"
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"
+#include "model/data_view.h"
 
 namespace {
 
@@ -248,6 +250,17 @@ uint64_t TDataTexte::GetCommandMask() const
 int TDataTexte::DoCommand(TClient* view, int command)
 {
     switch (command) {
+    case ID_EDIT_TEXT: {
+        wxString edited(text);
+        if (RunTextDialog(ViewWindow(view), edited, wxString(), nullptr) != wxID_OK) return 0;
+        TString typed(edited);
+        typed.StripTrailingNewline();
+        const bool oneLine =
+            layout.GetLineCount() == 1 && typed.length() <= 100 && typed.Find('\n') == wxNOT_FOUND;
+        text.assign(typed);
+        UpdateLayout(oneLine ? TEXT_LAYOUT_SINGLE_LINE : TEXT_LAYOUT_WRAP);
+        return ID_EDIT_TEXT;
+    }
     case ID_COPY_TO_DEFAULT_COLOR:
         if (DefaultTextColour) *DefaultTextColour = GetColour(DATA_COLOUR_LINE);
         return 0;

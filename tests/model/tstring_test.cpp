@@ -158,3 +158,25 @@ TEST(TString, CopyToIsBounded)
     EXPECT_FALSE(TString().CopyTo(buffer, 5));
     EXPECT_EQ(buffer[0], L'#');
 }
+
+// What UTF-8 cannot hold is left out of the stored text; every other character reads back.
+TEST(TStringFileText, UnencodableCharactersAreLeftOutAndTheRestIsKept)
+{
+    wxString typed = wxString::FromUTF8("Zoë € 😀 ");
+    typed.append(1, wxUniChar(0xD800)); // a lone surrogate
+    typed.append(1, wxUniChar(0));
+    typed += "end\n";
+    const TString text(typed);
+    EXPECT_EQ(text.ToFileText(), std::string("Zo\xC3\xAB \xE2\x82\xAC \xF0\x9F\x98\x80 end\n"));
+    const std::string record = RecordOf(text);
+    TString back;
+    MemoryIn in(record);
+    back.Read(in);
+    EXPECT_EQ(wxString(back), wxString::FromUTF8("Zoë € 😀 end\n"));
+
+    TString lines(wxString("a\n\n"));
+    EXPECT_TRUE(lines.StripTrailingNewline());
+    EXPECT_EQ(wxString(lines), "a\n") << "one line feed only";
+    TString empty;
+    EXPECT_FALSE(empty.StripTrailingNewline());
+}

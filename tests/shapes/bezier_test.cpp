@@ -105,4 +105,47 @@ TEST_F(BezierTest, DrawsTheCurveOnly)
     EXPECT_EQ(PixelAt(image, 50, 30), *wxWHITE) << "never filled";
 }
 
+// The position and size dialogs change the box of a working copy: the points follow it.
+TEST_F(BezierTest, SetPositionAndSizeMoveTheEndAndControlPoints)
+{
+    TDataBezier curve(wxPoint(0, 0), wxPoint(100, 0), wxPoint(50, 100));
+    const int beforeX1 = curve.x1;
+    const int beforeY2 = curve.y2;
+    wxPoint s, e, c;
+
+    std::unique_ptr<TData> moved(curve.Clone(nullptr, 1));
+    moved->x1 += 30;
+    moved->x2 += 30;
+    moved->y1 += 40;
+    moved->y2 += 40;
+    curve.ApplyCommand(ID_POSITION, moved.get());
+    curve.GetPoints(&s, &e, &c);
+    EXPECT_EQ(s, wxPoint(30, 40));
+    EXPECT_EQ(e, wxPoint(130, 40));
+    EXPECT_EQ(c, wxPoint(80, 140));
+    EXPECT_EQ(curve.x1, beforeX1 + 30);
+    EXPECT_EQ(curve.y2, beforeY2 + 40);
+
+    // Twice as wide from the same corner: the curve fills the new box, y stays.
+    std::unique_ptr<TData> sized(curve.Clone(nullptr, 1));
+    sized->x2 = curve.x1 + 2 * (curve.x2 - curve.x1);
+    curve.ApplyCommand(ID_SIZE, sized.get());
+    curve.GetPoints(&s, &e, &c);
+    EXPECT_EQ(s, wxPoint(30, 40));
+    EXPECT_EQ(e, wxPoint(232, 40));
+    EXPECT_EQ(c, wxPoint(131, 140));
+    EXPECT_EQ(curve.x2, sized->x2);
+    EXPECT_EQ(curve.y1, sized->y1);
+    EXPECT_EQ(curve.y2, sized->y2);
+
+    // A copy whose box was not touched keeps its points as they are.
+    std::unique_ptr<TData> same(curve.Clone(nullptr, 1));
+    curve.ApplyCommand(ID_POSITION, same.get());
+    wxPoint s2, e2, c2;
+    curve.GetPoints(&s2, &e2, &c2);
+    EXPECT_EQ(s2, s);
+    EXPECT_EQ(e2, e);
+    EXPECT_EQ(c2, c);
+}
+
 } // namespace

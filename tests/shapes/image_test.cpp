@@ -1,6 +1,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <wx/arrstr.h>
@@ -8,6 +10,7 @@
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/quantize.h>
 
 #include "base/command_ids.h"
 #include "model/drawing_resources.h"
@@ -218,6 +221,91 @@ TEST_F(ImageTest, DrawsThePictureIntoItsFrame)
     EXPECT_EQ(shown.GetRed(15, 15), 255);
     EXPECT_LT(shown.GetGreen(15, 15), 30);
     EXPECT_EQ(shown.GetGreen(35, 35), 255);
+}
+
+TEST_F(ImageTest, EachFormatLoadsFromAFixtureMadeHere)
+{
+    wxImage picture(6, 4);
+    picture.SetRGB(wxRect(0, 0, 6, 4), 0, 0, 255);
+    for (const char* ext : {"png", "jpg", "bmp", "gif", "pcx", "tif", "tga", "ico"}) {
+        SCOPED_TRACE(ext);
+        TempFile file(wxString("fixture.") + ext);
+        wxImage saved = picture.Copy();
+        if (GetImageFileType(file.Path()) == wxBITMAP_TYPE_GIF) {
+            wxImage paletted;
+            ASSERT_TRUE(wxQuantize::Quantize(picture, paletted));
+            saved = paletted;
+        }
+        ASSERT_TRUE(saved.SaveFile(file.Path(), GetImageFileType(file.Path())));
+        TImage image(0, 0, 60, 10);
+        ASSERT_TRUE(image.LoadFile(file.Path())) << image.GetLoadError();
+        EXPECT_TRUE(image.GetLoadError().empty());
+        EXPECT_EQ(image.GetImageBuffer()->GetWidth(), 6);
+        EXPECT_EQ(image.GetImageBuffer()->GetHeight(), 4);
+        EXPECT_EQ(image.GetHeight(), 40) << "proportional: 60 wide of 6 x 4";
+    }
+}
+
+// What cannot be a picture is refused with a message before it is decoded, and nothing is kept.
+TEST_F(ImageTest, FilesThatAreNoPictureAreRefusedWithAMessage)
+{
+    TempFile good("whole.png");
+    SavePicture(good, 40, 30);
+    const std::string whole = good.Read();
+    TempFile oneByte("one.png");
+    oneByte.Write("\x89");
+    TempFile truncated("truncated.png");
+    truncated.Write(whole.substr(0, whole.size() / 2));
+    TempFile headerOnly("header.png");
+    headerOnly.Write(whole.substr(0, 40));
+    // A header declaring 20000 x 20000 pixels over the rest of a small file.
+    std::string huge = whole;
+    const unsigned char size[8] = {0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20};
+    huge.replace(16, 8, reinterpret_cast<const char*>(size), 8);
+    TempFile tooLarge("large.png");
+    tooLarge.Write(huge);
+    wxFileName folder(good.Path());
+    folder.SetFullName("folder.png");
+    ASSERT_TRUE(wxMkdir(folder.GetFullPath()));
+    wxFileName fifo(good.Path());
+    fifo.SetFullName("pipe.png");
+    ASSERT_EQ(mkfifo(fifo.GetFullPath().fn_str(), 0600), 0);
+
+    const struct
+    {
+        wxString path;
+        const char* says;
+    } cases[] = {{oneByte.Path(), "damaged"},          {truncated.Path(), "damaged"},
+                 {headerOnly.Path(), "damaged"},       {tooLarge.Path(), "100 million"},
+                 {folder.GetFullPath(), "not a file"}, {fifo.GetFullPath(), "not a file"}};
+    const int before = GetSharedImageBufferCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        TImage image(0, 0, 50, 50);
+        EXPECT_FALSE(image.LoadFile(c.path));
+        EXPECT_FALSE(image.HasPicture());
+        EXPECT_NE(image.GetLoadError().Find(c.says), wxNOT_FOUND) << image.GetLoadError();
+        EXPECT_EQ(wxString(image.GetFileName()), c.path);
+        EXPECT_EQ(GetSharedImageBufferCount(), before);
+    }
+    wxRmdir(folder.GetFullPath());
+    wxRemoveFile(fifo.GetFullPath());
+}
+
+TEST_F(ImageTest, ARelativePathStaysRelative)
+{
+    TempFile file("relative.png");
+    SavePicture(file, 8, 8);
+    const wxString previous = wxGetCwd();
+    wxFileName path(file.Path());
+    ASSERT_TRUE(wxSetWorkingDirectory(path.GetPath()));
+    {
+        TImage image(0, 0, 8, 8);
+        EXPECT_TRUE(image.LoadFile("relative.png"));
+        EXPECT_EQ(wxString(image.GetFileName()), "relative.png");
+        EXPECT_EQ(RecordOf(image).find(path.GetPath().ToStdString()), std::string::npos);
+    }
+    wxSetWorkingDirectory(previous);
 }
 
 } // namespace

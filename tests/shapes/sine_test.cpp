@@ -6,7 +6,11 @@
 #include <memory>
 #include <string>
 
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+
 #include "base/command_ids.h"
+#include "modal_script.h"
 #include "shape_fixture.h"
 #include "model/registry.h"
 #include "shapes/sine.h"
@@ -46,11 +50,64 @@ TEST_F(SineTest, SmallRectanglesAreWidened)
     EXPECT_NEAR(half.GetSample(0).y, -5.0, 1e-6) << "from the top";
     EXPECT_NEAR(half.GetSample(10).y, 0.0, 1e-6);
     EXPECT_NEAR(half.GetSample(20).y, 5.0, 1e-6) << "to the bottom";
+}
 
-    half.SetQuarterCycles(0);
-    half.UpdateCurve();
-    EXPECT_EQ(half.GetSampleCount(), 0);
-    EXPECT_FALSE(half.HitTest(0, 5));
+// The quarter-cycle count and the start quadrant stay within what the dialogs offer, whether
+// set, read from a file or typed.
+TEST_F(SineTest, CyclesAndQuadrantStayWithinTheDialogRanges)
+{
+    const struct
+    {
+        long cycles, quadrant;
+        int keptCycles, keptQuadrant;
+    } cases[] = {{0, -1, 1, 0},    {-5, 4, 1, 3},    {1, 0, 1, 0},
+                 {400, 3, 400, 3}, {401, 9, 400, 3}, {2147483647, -2147483647, 400, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cycles);
+        TDataSin set(0, 0, 20, 10);
+        set.SetQuarterCycles(static_cast<int>(c.cycles));
+        set.SetStartQuadrant(static_cast<int>(c.quadrant));
+        EXPECT_EQ(set.GetQuarterCycles(), c.keptCycles);
+        EXPECT_EQ(set.GetStartQuadrant(), c.keptQuadrant);
+        MemoryIn in(
+            wxString::Format("TDataSin 1 %ld %ld\n\tTData 2 0 255 65280 8 0\n\tTRect 1 0 0 20 10 0 0\n",
+                             c.cycles, c.quadrant)
+                .ToStdString());
+        TDataSin read;
+        read.Read(in);
+        EXPECT_EQ(read.GetQuarterCycles(), c.keptCycles);
+        EXPECT_EQ(read.GetStartQuadrant(), c.keptQuadrant);
+        EXPECT_GT(read.GetSampleCount(), 1);
+    }
+
+    // Typed: 401 is refused and asked again, 12 is taken; the start position shows 1 to 4.
+    TDataSin sine(0, 0, 20, 10);
+    ModalScript script;
+    script
+        .Script(
+            [](wxDialog* d) {
+                static_cast<wxTextEntryDialog*>(d)->SetValue("401");
+                EXPECT_TRUE(PressButton(d, wxID_OK));
+            },
+            ModalScript::Is<wxTextEntryDialog>(), 1)
+        .Answer(wxID_OK, ModalScript::Is<wxMessageDialog>(), 1)
+        .Script(
+            [](wxDialog* d) {
+                static_cast<wxTextEntryDialog*>(d)->SetValue("12");
+                EXPECT_TRUE(PressButton(d, wxID_OK));
+            },
+            ModalScript::Is<wxTextEntryDialog>(), 1)
+        .Script(
+            [](wxDialog* d) {
+                EXPECT_EQ(static_cast<wxTextEntryDialog*>(d)->GetValue(), "1");
+                static_cast<wxTextEntryDialog*>(d)->SetValue("3");
+                EXPECT_TRUE(PressButton(d, wxID_OK));
+            },
+            ModalScript::Is<wxTextEntryDialog>(), 1);
+    EXPECT_EQ(sine.DoCommand(nullptr, ID_NUMBER_OF_CYCLES), ID_NUMBER_OF_CYCLES);
+    EXPECT_EQ(sine.GetQuarterCycles(), 12);
+    EXPECT_EQ(sine.DoCommand(nullptr, ID_START_POSITION), ID_START_POSITION);
+    EXPECT_EQ(sine.GetStartQuadrant(), 2);
 }
 
 TEST_F(SineTest, RecordReadsBackAndDamagedSizesStayBounded)

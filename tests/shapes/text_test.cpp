@@ -18,6 +18,9 @@
 #include "shapes/text.h"
 #include "shape_fixture.h"
 #include "test_util.h"
+#include "modal_script.h"
+
+#include <wx/textctrl.h>
 
 namespace {
 
@@ -299,6 +302,47 @@ TEST_F(TextTest, DrawsItsLinesAlignedInsideTheFrame)
     const auto right = InkColumns(Render(text, DRAW_NORMAL));
     EXPECT_GT(right.first, left.first + 40);
     EXPECT_LE(right.second, text.x2);
+}
+
+// The typed text loses its one trailing line feed; a short one-line text stays on one line, a
+// longer one is wrapped into the frame.
+TEST_F(TextTest, EditTextTakesTheTypedTextWithoutItsTrailingLineFeed)
+{
+    TDataTexte text(10, 10);
+    text.SetLayoutMode(TEXT_LAYOUT_SINGLE_LINE);
+    text.SetText("old");
+    const auto typing = [](const wxString& typed) {
+        return [typed](wxDialog* d) {
+            auto* field = FindChild<wxTextCtrl>(d);
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->GetValue(), "old");
+            field->SetValue(typed);
+            EXPECT_TRUE(PressButton(d, wxID_OK));
+        };
+    };
+    {
+        ModalScript script;
+        script.Answer(wxID_CANCEL, nullptr, 1);
+        EXPECT_EQ(text.DoCommand(nullptr, ID_EDIT_TEXT), 0);
+        EXPECT_EQ(wxString(text.GetText()), "old");
+    }
+    {
+        ModalScript script;
+        script.Script(typing(wxString::FromUTF8("Zoë €\n")), nullptr, 1);
+        EXPECT_EQ(text.DoCommand(nullptr, ID_EDIT_TEXT), ID_EDIT_TEXT);
+        EXPECT_EQ(wxString(text.GetText()), wxString::FromUTF8("Zoë €"));
+        EXPECT_EQ(text.GetLayout().GetLineCount(), 1);
+    }
+    text.SetText("old");
+    {
+        ModalScript script;
+        script.Script(typing("one two three four five six seven eight nine ten eleven twelve thirteen\nx"),
+                      nullptr, 1);
+        text.x2 = text.x1 + 80;
+        EXPECT_EQ(text.DoCommand(nullptr, ID_EDIT_TEXT), ID_EDIT_TEXT);
+        EXPECT_GT(text.GetLayout().GetLineCount(), 2) << "wrapped into the 80 pixels of the frame";
+        EXPECT_LE(text.GetWidth(), 81 + 60);
+    }
 }
 
 TEST_F(TextTest, LongLinesDrawWhatShowsWhereTheWholeLineWould)

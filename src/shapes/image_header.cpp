@@ -1,0 +1,266 @@
+#include "shapes/image_header.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include <wx/file.h>
+#include <wx/intl.h>
+
+namespace {
+
+class HeaderReader
+{
+public:
+    explicit HeaderReader(const wxString& path) : m_file(path, wxFile::read) {}
+    bool IsOpened() const { return m_file.IsOpened(); }
+    // n bytes at offset; false when the file ends first.
+    bool ReadAt(wxFileOffset offset, void* out, size_t n)
+    {
+        if (offset < 0 || m_file.Seek(offset) != offset) return false;
+        return m_file.Read(out, n) == static_cast<ssize_t>(n);
+    }
+    wxFileOffset Length() { return m_file.Length(); }
+
+private:
+    wxFile m_file;
+};
+
+uint32_t Le16(const uint8_t* p)
+{
+    return p[0] | (p[1] << 8);
+}
+uint32_t Be16(const uint8_t* p)
+{
+    return (p[0] << 8) | p[1];
+}
+uint32_t Le32(const uint8_t* p)
+{
+    return Le16(p) | (Le16(p + 2) << 16);
+}
+uint32_t Be32(const uint8_t* p)
+{
+    return (Be16(p) << 16) | Be16(p + 2);
+}
+
+const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+bool PngSize(HeaderReader& in, wxFileOffset at, int64_t& w, int64_t& h)
+{
+    uint8_t head[24];
+    if (!in.ReadAt(at, head, sizeof head)) return false;
+    if (std::memcmp(head, kPngSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    w = Be32(head + 16);
+    h = Be32(head + 20);
+    return true;
+}
+
+bool GifSize(HeaderReader& in, int64_t& w, int64_t& h)
+{
+    uint8_t head[13];
+    if (!in.ReadAt(0, head, sizeof head) || std::memcmp(head, "GIF", 3) != 0) return false;
+    w = Le16(head + 6);
+    h = Le16(head + 8);
+    // A frame may declare more than the screen: the largest of the first frame and the screen.
+    wxFileOffset at = 13;
+    if (head[10] & 0x80) at += 3 * (int64_t(1) << ((head[10] & 7) + 1));
+    for (int blocks = 0; blocks < 100000; ++blocks) {
+        uint8_t kind = 0;
+        if (!in.ReadAt(at, &kind, 1)) return true;
+        if (kind == 0x2C) {
+            uint8_t frame[9];
+            if (!in.ReadAt(at + 1, frame, sizeof frame)) return false;
+            w = std::max<int64_t>(w, Le16(frame + 4));
+            h = std::max<int64_t>(h, Le16(frame + 6));
+            return true;
+        }
+        if (kind != 0x21) return true;
+        // An extension: its label, then sub-blocks up to an empty one.
+        at += 2;
+        for (;;) {
+            uint8_t length = 0;
+            if (!in.ReadAt(at, &length, 1)) return false;
+            ++at;
+            if (length == 0) break;
+            at += length;
+        }
+    }
+    return true;
+}
+
+bool BmpSize(HeaderReader& in, int64_t& w, int64_t& h)
+{
+    uint8_t head[26];
+    if (!in.ReadAt(0, head, sizeof head) || head[0] != 'B' || head[1] != 'M') return false;
+    if (Le32(head + 14) == 12) {
+        w = Le16(head + 18);
+        h = Le16(head + 20);
+    } else {
+        w = static_cast<int32_t>(Le32(head + 18));
+        h = static_cast<int32_t>(Le32(head + 22));
+        if (h < 0) h = -h;
+    }
+    return w >= 0;
+}
+
+bool JpegSize(HeaderReader& in, int64_t& w, int64_t& h)
+{
+    uint8_t mark[4];
+    if (!in.ReadAt(0, mark, 2) || mark[0] != 0xFF || mark[1] != 0xD8) return false;
+    wxFileOffset at = 2;
+    for (int segments = 0; segments < 100000; ++segments) {
+        if (!in.ReadAt(at, mark, 2) || mark[0] != 0xFF) return false;
+        const uint8_t code = mark[1];
+        if (code == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        if (code == 0xD8 || code == 0x01 || (code >= 0xD0 && code <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        if (!in.ReadAt(at + 2, mark + 2, 2)) return false;
+        const uint32_t length = Be16(mark + 2);
+        if (length < 2) return false;
+        if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) {
+            uint8_t frame[5];
+            if (!in.ReadAt(at + 4, frame, sizeof frame)) return false;
+            h = Be16(frame + 1);
+            w = Be16(frame + 3);
+            return true;
+        }
+        if (code == 0xD9 || code == 0xDA) return false; // data before any frame header
+        at += 2 + length;
+    }
+    return false;
+}
+
+bool PcxSize(HeaderReader& in, int64_t& w, int64_t& h)
+{
+    uint8_t head[12];
+    if (!in.ReadAt(0, head, sizeof head) || head[0] != 0x0A) return false;
+    w = int64_t(Le16(head + 8)) - Le16(head + 4) + 1;
+    h = int64_t(Le16(head + 10)) - Le16(head + 6) + 1;
+    return w > 0 && h > 0;
+}
+
+bool TgaSize(HeaderReader& in, int64_t& w, int64_t& h)
+{
+    uint8_t head[18];
+    if (!in.ReadAt(0, head, sizeof head)) return false;
+    w = Le16(head + 12);
+    h = Le16(head + 14);
+    return true;
+}
+
+bool IcoSize(HeaderReader& in, int64_t& w, int64_t& h)
+{
+    uint8_t head[6];
+    if (!in.ReadAt(0, head, sizeof head) || Le16(head) != 0 || (Le16(head + 2) != 1 && Le16(head + 2) != 2))
+        return false;
+    const uint32_t count = Le16(head + 4);
+    if (count == 0) return false;
+    w = h = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t entry[16];
+        if (!in.ReadAt(6 + 16 * int64_t(i), entry, sizeof entry)) return false;
+        int64_t ew = entry[0] ? entry[0] : 256;
+        int64_t eh = entry[1] ? entry[1] : 256;
+        // A picture stored as PNG declares its own size.
+        uint8_t signature[8];
+        const wxFileOffset data = Le32(entry + 12);
+        if (in.ReadAt(data, signature, 8) && std::memcmp(signature, kPngSignature, 8) == 0 &&
+            !PngSize(in, data, ew, eh))
+            return false;
+        w = std::max(w, ew);
+        h = std::max(h, eh);
+    }
+    return true;
+}
+
+bool TiffSize(HeaderReader& in, int64_t& w, int64_t& h)
+{
+    uint8_t head[8];
+    if (!in.ReadAt(0, head, sizeof head)) return false;
+    const bool little = head[0] == 'I' && head[1] == 'I';
+    if (!little && !(head[0] == 'M' && head[1] == 'M')) return false;
+    const auto u16 = [little](const uint8_t* p) { return little ? Le16(p) : Be16(p); };
+    const auto u32 = [little](const uint8_t* p) { return little ? Le32(p) : Be32(p); };
+    if (u16(head + 2) != 42) return false;
+    const wxFileOffset ifd = u32(head + 4);
+    uint8_t countBytes[2];
+    if (!in.ReadAt(ifd, countBytes, 2)) return false;
+    const uint32_t count = u16(countBytes);
+    w = h = -1;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t entry[12];
+        if (!in.ReadAt(ifd + 2 + 12 * int64_t(i), entry, sizeof entry)) return false;
+        const uint32_t tag = u16(entry);
+        const uint32_t type = u16(entry + 2);
+        const int64_t value = type == 3 ? u16(entry + 8) : u32(entry + 8);
+        if (tag == 256) w = value;
+        if (tag == 257) h = value;
+    }
+    return w >= 0 && h >= 0;
+}
+
+} // namespace
+
+TImageHeaderResult CheckImageHeader(const wxString& path, wxBitmapType type, int64_t& width, int64_t& height)
+{
+    width = height = 0;
+    // Opening a pipe or a device could wait for ever or never end.
+    struct stat info;
+    if (path.empty() || ::stat(path.fn_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return IMAGE_HEADER_NOT_REGULAR;
+    HeaderReader in(path);
+    if (!in.IsOpened()) return IMAGE_HEADER_NOT_REGULAR;
+    bool read = false;
+    switch (type) {
+    case wxBITMAP_TYPE_PNG:
+        read = PngSize(in, 0, width, height);
+        break;
+    case wxBITMAP_TYPE_GIF:
+        read = GifSize(in, width, height);
+        break;
+    case wxBITMAP_TYPE_BMP:
+        read = BmpSize(in, width, height);
+        break;
+    case wxBITMAP_TYPE_JPEG:
+        read = JpegSize(in, width, height);
+        break;
+    case wxBITMAP_TYPE_PCX:
+        read = PcxSize(in, width, height);
+        break;
+    case wxBITMAP_TYPE_TGA:
+        read = TgaSize(in, width, height);
+        break;
+    case wxBITMAP_TYPE_ICO:
+        read = IcoSize(in, width, height);
+        break;
+    case wxBITMAP_TYPE_TIFF:
+        read = TiffSize(in, width, height);
+        break;
+    default:
+        break;
+    }
+    if (!read || width <= 0 || height <= 0) return IMAGE_HEADER_DAMAGED;
+    if (width * height > kMaxImagePixels) return IMAGE_HEADER_TOO_LARGE;
+    return IMAGE_HEADER_OK;
+}
+
+wxString ImageHeaderMessage(TImageHeaderResult result, const wxString& path)
+{
+    switch (result) {
+    case IMAGE_HEADER_NOT_REGULAR:
+        return wxString::Format(_("The picture \"%s\" is not a file that can be read."), path);
+    case IMAGE_HEADER_DAMAGED:
+        return wxString::Format(_("The picture \"%s\" is damaged or not of the type its name says."), path);
+    case IMAGE_HEADER_TOO_LARGE:
+        return wxString::Format(
+            _("The picture \"%s\" has more than 100 million pixels and cannot be loaded."), path);
+    default:
+        return wxString();
+    }
+}

@@ -1,0 +1,25 @@
+// The size a picture file declares, read from its header without decoding it, so that a picture
+// too large to hold is refused before any memory is taken for it.
+#pragma once
+
+#include <cstdint>
+
+#include <wx/bitmap.h>
+#include <wx/string.h>
+
+// Most pixels a picture may have.
+constexpr int64_t kMaxImagePixels = 100000000;
+
+enum TImageHeaderResult
+{
+    IMAGE_HEADER_OK,
+    IMAGE_HEADER_NOT_REGULAR, // no such file, a folder, a pipe or a device
+    IMAGE_HEADER_DAMAGED,     // too short or not of its type
+    IMAGE_HEADER_TOO_LARGE,   // more than kMaxImagePixels
+};
+
+// Checks the file at path as a picture of that type; width and height on IMAGE_HEADER_OK and
+// IMAGE_HEADER_TOO_LARGE.
+TImageHeaderResult CheckImageHeader(const wxString& path, wxBitmapType type, int64_t& width, int64_t& height);
+// The message telling the user why the picture of path was not loaded (empty for IMAGE_HEADER_OK).
+wxString ImageHeaderMessage(TImageHeaderResult result, const wxString& path);
