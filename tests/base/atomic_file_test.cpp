@@ -12,6 +12,7 @@
 
 #include "base/atomic_file.h"
 #include "model/stream.h"
+#include "file_size_limit.h"
 #include "test_util.h"
 
 namespace {
@@ -39,29 +40,6 @@ bool WriteText(const wxString& path, const std::string& text)
     out.WriteText(text.c_str());
     return out.Close();
 }
-
-// Makes writes beyond a few bytes fail as a full disk would, for the life of the guard.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = signal(SIGXFSZ, SIG_IGN);
-        rlimit small = m_saved;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
 
 TEST(AtomicFile, ReplacesTheFileAndKeepsItsPermissions)
 {

@@ -25,6 +25,7 @@
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
 #include "shapes/register_all.h"
+#include "file_size_limit.h"
 #include "test_util.h"
 
 namespace {
@@ -51,29 +52,6 @@ public:
     MyClient* tab = nullptr;
     wxString title = "Untitled";
     std::vector<bool> icons;
-};
-
-// Makes writes beyond a few bytes fail as a full disk would, for the life of the guard.
-class FullDisk
-{
-public:
-    explicit FullDisk(rlim_t bytes = 64)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = signal(SIGXFSZ, SIG_IGN);
-        rlimit small = m_saved;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
 };
 
 class DocumentWindowTest : public DrawingResourcesTest
@@ -201,7 +179,7 @@ TEST_F(DocumentWindowTest, FailedSaveKeepsTheOldFileAndTheChangesAndRefusesTheCl
             ModalScript modal;
             modal.Answer(wxID_NO, ModalScript::TitleIs("Save document"), 1);
             {
-                FullDisk full;
+                FileSizeLimit full(64);
                 EXPECT_EQ(SAVE_CANCELLED, client->Save(false, false, false)) << c.what;
             }
             ASSERT_EQ(2, modal.Count()) << c.what;
@@ -219,7 +197,7 @@ TEST_F(DocumentWindowTest, FailedSaveKeepsTheOldFileAndTheChangesAndRefusesTheCl
     modal.Answer(wxID_YES, ModalScript::TitleIs("Save document"), 1);
     modal.Answer(wxID_NO, ModalScript::TitleIs("Save document"), 1);
     {
-        FullDisk full;
+        FileSizeLimit full(64);
         EXPECT_EQ(SAVE_CANCELLED, client->AskSaveAndReset());
         EXPECT_FALSE(client->CanClose());
     }

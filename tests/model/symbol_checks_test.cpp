@@ -17,6 +17,7 @@
 #include "model/registry.h"
 #include "model/stream.h"
 #include "model/symbol.h"
+#include "symbol_fixture.h"
 #include "test_util.h"
 
 namespace {
@@ -39,22 +40,9 @@ struct TMeasuredBox : TData
     static inline long measured = 0;
 };
 
-class SymbolChecks : public DrawingResourcesTest
+class SymbolChecks : public SymbolFixture
 {
 protected:
-    void SetUp() override
-    {
-        DrawingResourcesTest::SetUp();
-        RegisterModelFactories();
-        RegisterFactory(KIND_DATA, [](TClient*, const wchar_t*) -> TStreamable* { return new TData(); });
-        TDataSymbol::Register();
-    }
-    void TearDown() override
-    {
-        RegisterFactory(KIND_DATA, nullptr);
-        DrawingResourcesTest::TearDown();
-    }
-
     // A definition of one box and, for each name, instances of that symbol.
     static TDataGroupSymbol* Definition(TDataManager* manager, const wxString& name,
                                         const std::vector<wxString>& uses = {}, int copies = 1)

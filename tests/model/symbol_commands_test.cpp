@@ -16,26 +16,14 @@
 #include "model/registry.h"
 #include "model/stream.h"
 #include "model/symbol.h"
+#include "symbol_fixture.h"
 #include "test_util.h"
 
 namespace {
 
-class SymbolCommands : public DrawingResourcesTest
+class SymbolCommands : public SymbolFixture
 {
 protected:
-    void SetUp() override
-    {
-        DrawingResourcesTest::SetUp();
-        RegisterModelFactories();
-        RegisterFactory(KIND_DATA, [](TClient*, const wchar_t*) -> TStreamable* { return new TData(); });
-        TDataSymbol::Register();
-    }
-    void TearDown() override
-    {
-        RegisterFactory(KIND_DATA, nullptr);
-        DrawingResourcesTest::TearDown();
-    }
-
     // A definition of `boxes` boxes and, for each name, one instance of that symbol.
     static TDataGroupSymbol* Definition(TDataManager* manager, const wxString& name, int boxes = 1,
                                         const std::vector<wxString>& uses = {})
