@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -249,17 +250,23 @@ TEST_F(EditLoopTest, ImageDragIgnoresEscapeAndSendsEachStepToTheImage)
 
 TEST_F(EditLoopTest, WaitingUsesNoProcessorTime)
 {
+    // One quiet second, then ESC (a busy loop would spend all of it): only this thread's time counts, so the
+    // toolkit's and the sanitizer's own threads do not blur the figure.
     std::unique_ptr<TData> object(MakeRect(100, 100, 40, 30));
-    std::vector<InputScript::Step> idle(20, [] {});
-    idle.push_back([&] { Char(WXK_ESCAPE); });
-    InputScript script(canvas, idle);
-    const std::clock_t cpuBefore = std::clock();
+    wxTimer escape;
+    escape.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { Char(WXK_ESCAPE); });
+    escape.StartOnce(1000);
+    InputScript watchdog(canvas, {}, 5000);
+    timespec cpuBefore{}, cpuAfter{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuBefore);
     const wxLongLong wallBefore = wxGetLocalTimeMillis();
     EXPECT_EQ(canvas->EditLoop(object.get(), ID_POSITION, nullptr), 0);
-    const double cpuMs = 1000.0 * double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuAfter);
+    const double cpuMs =
+        1000.0 * double(cpuAfter.tv_sec - cpuBefore.tv_sec) + double(cpuAfter.tv_nsec - cpuBefore.tv_nsec) / 1e6;
     const double wallMs = (wxGetLocalTimeMillis() - wallBefore).ToDouble();
-    EXPECT_GT(wallMs, 250.0);
-    EXPECT_LT(cpuMs, wallMs / 3) << "the loop blocks on events between the inputs";
+    EXPECT_GE(wallMs, 950.0);
+    EXPECT_LT(cpuMs, wallMs / 2) << "the loop blocks on events between the inputs";
 }
 
 } // namespace
