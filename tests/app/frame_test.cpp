@@ -530,7 +530,8 @@ TEST_F(FrameFixture, ZoomPaneClickAndPageZoomChooseTheZoomAndShowIt)
         // A real click on the pane.
         PopupScript popup = PopupScript::Choose("200%");
         wxUIActionSimulator mouse;
-        mouse.MouseMove(zoomPane->ClientToScreen(wxPoint(zoomPane->GetSize().x / 2, zoomPane->GetSize().y / 2)));
+        mouse.MouseMove(
+            zoomPane->ClientToScreen(wxPoint(zoomPane->GetSize().x / 2, zoomPane->GetSize().y / 2)));
         wxTheApp->Yield();
         mouse.MouseClick();
         for (int i = 0; i < 100 && popup.Count() == 0; ++i) {
