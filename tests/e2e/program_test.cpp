@@ -1,0 +1,425 @@
+// The built program as a new user meets it: started on an empty home folder, driven from outside
+// through the X server with xdotool (pointer and keys only), its files read back with the library.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+
+#include "app/tool_strip.h"
+#include "canvas/document_frame.h"
+#include "canvas/document_window.h"
+#include "model/data_manager.h"
+#include "model/drawing_resources.h"
+#include "model/streamable.h"
+#include "shapes/line.h"
+#include "shapes/rectangle.h"
+#include "shapes/register_all.h"
+
+namespace {
+
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowdown = 4; // the sanitizer build answers input much later
+#else
+constexpr int kSlowdown = 1;
+#endif
+
+// One xdotool command, then a pause for the program to take it in.
+void Xdo(const std::string& arguments, int pauseMs = 250)
+{
+    const int result = std::system(("xdotool " + arguments).c_str());
+    EXPECT_EQ(result, 0) << "xdotool " << arguments;
+    wxMilliSleep(pauseMs * kSlowdown);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    timeoutMs *= kSlowdown;
+    for (int waited = 0; waited < timeoutMs; waited += 100) {
+        if (condition()) return true;
+        wxMilliSleep(100);
+    }
+    return condition();
+}
+
+// The program started with an environment of its own; killed by its id if the test ends first.
+class Program
+{
+public:
+    Program(const wxString& home, const std::vector<std::string>& arguments)
+    {
+        const std::string binary = std::string(DREVON_BUILD_DIR) + "/drevon2";
+        const std::string homeText = home.ToStdString();
+        m_pid = fork();
+        if (m_pid == 0) {
+            // The toolkit's chatter goes to a log beside the home folder.
+            if (FILE* log = std::fopen((homeText + "/../program.log").c_str(), "a")) {
+                dup2(fileno(log), 1);
+                dup2(fileno(log), 2);
+            }
+            setenv("HOME", homeText.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (homeText + "/.config").c_str(), 1);
+            setenv("XDG_DATA_HOME", (homeText + "/.local/share").c_str(), 1);
+            setenv("LANGUAGE", "en", 1);
+            setenv("LC_ALL", "C.UTF-8", 1);
+            std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+            for (const std::string& a : arguments)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(binary.c_str(), argv.data());
+            _exit(127);
+        }
+    }
+    ~Program()
+    {
+        if (Running()) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool Running()
+    {
+        if (m_pid <= 0 || m_exited) return false;
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_exited = true;
+            m_status = status;
+        }
+        return !m_exited;
+    }
+    bool WaitForExit(int timeoutMs)
+    {
+        return WaitUntil([this] { return !Running(); }, timeoutMs);
+    }
+    int ExitCode() const { return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1; }
+    // The id of its visible window named so (a regular expression), 0 while there is none.
+    unsigned long Window(const std::string& name) { return FirstWindow(" --name '^" + name + "$'", 0); }
+    // Its first visible window other than the one given, such as a dialog it opened.
+    unsigned long OtherWindow(unsigned long main) { return FirstWindow("", main); }
+    unsigned long WaitForWindow(const std::string& name, int timeoutMs = 15000)
+    {
+        unsigned long id = 0;
+        WaitUntil([&] { return (id = Window(name)) != 0 || !Running(); }, timeoutMs);
+        return id;
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_exited = false;
+    int m_status = 0;
+
+    unsigned long FirstWindow(const std::string& filter, unsigned long except)
+    {
+        const std::string ids = Shell("xdotool search --onlyvisible --pid " + std::to_string(m_pid) + filter);
+        const char* p = ids.c_str();
+        char* end = nullptr;
+        for (unsigned long id = std::strtoul(p, &end, 10); end != p; id = std::strtoul(p, &end, 10)) {
+            if (id != except) return id;
+            p = end;
+        }
+        return 0;
+    }
+};
+
+wxRect Geometry(unsigned long window)
+{
+    const std::string shell = Shell("xdotool getwindowgeometry --shell " + std::to_string(window));
+    auto value = [&](const char* key) {
+        const size_t at = shell.find(std::string(key) + "=");
+        return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + std::strlen(key) + 1);
+    };
+    return wxRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+}
+
+wxImage Screenshot(const wxString& folder)
+{
+    const wxString path = folder + "/screen.png";
+    std::system(("import -window root " + path.ToStdString()).c_str());
+    wxImage image(path, wxBITMAP_TYPE_PNG);
+    wxRemoveFile(path);
+    return image;
+}
+
+// Where a tool's picture shows on the screen (its centre), searched in an area; (-1, -1) when
+// it is not there. Only the picture's opaque pixels are compared: the rest shows the button.
+wxPoint FindPicture(const wxImage& screen, const wxImage& picture, const wxRect& area)
+{
+    struct Pixel
+    {
+        int x, y;
+        unsigned char r, g, b;
+    };
+    std::vector<Pixel> opaque;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x)
+            if (!picture.HasAlpha() || picture.GetAlpha(x, y) == 255)
+                opaque.push_back({x, y, picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y)});
+    const wxRect inside = area.Intersect(
+        wxRect(0, 0, screen.GetWidth() - picture.GetWidth(), screen.GetHeight() - picture.GetHeight()));
+    for (int top = inside.y; top < inside.GetBottom(); ++top)
+        for (int left = inside.x; left < inside.GetRight(); ++left) {
+            bool same = !opaque.empty();
+            for (const Pixel& p : opaque) {
+                const int x = left + p.x, y = top + p.y;
+                if (std::abs(screen.GetRed(x, y) - p.r) > 12 || std::abs(screen.GetGreen(x, y) - p.g) > 12 ||
+                    std::abs(screen.GetBlue(x, y) - p.b) > 12) {
+                    same = false;
+                    break;
+                }
+            }
+            if (same) return wxPoint(left + picture.GetWidth() / 2, top + picture.GetHeight() / 2);
+        }
+    return wxPoint(-1, -1);
+}
+
+// The frame side of a document read back by the library.
+class ReadFrame : public wxFrame, public TDocumentFrame
+{
+public:
+    ReadFrame() : wxFrame(nullptr, wxID_ANY, "read") {}
+    bool SelectTab(MyClient*) override { return true; }
+    wxString GetTabTitle(MyClient*) override { return "read"; }
+    bool SetTabTitle(MyClient*, const wxString&) override { return true; }
+    void SetTabIcon(MyClient*, bool) override {}
+};
+
+class ProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterImageHandlers();
+        ASSERT_TRUE(getenv("DISPLAY")) << "the program test needs an X display (run it under xvfb-run)";
+        ASSERT_EQ(std::system("xdotool version >/dev/null 2>&1"), 0) << "xdotool is missing";
+        ASSERT_TRUE(wxFileExists(std::string(DREVON_BUILD_DIR) + "/drevon2"));
+        folder = wxFileName::CreateTempFileName("drevon2-e2e");
+        wxRemoveFile(folder);
+        ASSERT_TRUE(wxFileName::Mkdir(folder + "/home", 0700, wxPATH_MKDIR_FULL));
+        home = folder + "/home";
+    }
+    void TearDown() override { wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE); }
+
+    // Keys go to the window under the pointer's focus: the window is focused first.
+    void Keys(unsigned long window, const std::string& keys)
+    {
+        Xdo("windowfocus " + std::to_string(window), 150);
+        Xdo("key --delay 60 " + keys, 400);
+    }
+    // Types a full path into the file chooser that the last command opened, and confirms it.
+    void AnswerFileChooser(Program& program, unsigned long main, const wxString& path)
+    {
+        unsigned long chooser = 0;
+        WaitUntil([&] { return (chooser = program.OtherWindow(main)) != 0; }, 15000);
+        ASSERT_NE(chooser, 0u) << "no file chooser for " << path;
+        Xdo("windowfocus " + std::to_string(chooser), 300);
+        // The name field may hold a proposed name: it is replaced.
+        Xdo("key ctrl+a", 200);
+        Xdo("type --delay 15 '" + path.ToStdString() + "'", 300);
+        Xdo("key Return", 800);
+        EXPECT_TRUE(WaitUntil([&] { return wxFileExists(path); }, 10000)) << path;
+        EXPECT_TRUE(WaitUntil([&] { return program.OtherWindow(main) == 0; }, 5000)) << "a window stays open";
+    }
+    // "Quit Drevon2 ?": Yes, the default button.
+    void AnswerQuitQuestion(Program& program)
+    {
+        const unsigned long question = program.WaitForWindow("Confirm", 5000);
+        ASSERT_NE(question, 0u) << "no quit question";
+        Xdo("windowfocus " + std::to_string(question), 300);
+        Xdo("key Return", 500);
+    }
+    // A click on a page point, then a drag of the hidden pointer and a click that ends it.
+    void DrawWithTool(const wxPoint& tool, const wxPoint& screenStart, int dx, int dy)
+    {
+        Xdo(wxString::Format("mousemove %d %d click 1", tool.x, tool.y).ToStdString(), 400);
+        Xdo(wxString::Format("mousemove %d %d", screenStart.x, screenStart.y).ToStdString(), 200);
+        Xdo("click 1", 400);
+        Xdo(wxString::Format("mousemove_relative -- %d %d", dx, dy).ToStdString(), 400);
+        Xdo("click 1", 500);
+    }
+
+    wxString folder;
+    wxString home;
+};
+
+struct Drawn
+{
+    int kind;
+    wxRect bounds; // page pixels
+};
+
+std::vector<Drawn> ReadDocument(const wxString& path)
+{
+    std::vector<Drawn> objects;
+    CreateDrawingResources();
+    RegisterAllFactories();
+    auto* frame = new ReadFrame;
+    auto* client = new MyClient(frame, 800, 1000, frame);
+    EXPECT_EQ(client->Read(path, false, true), 1) << path;
+    TDataManager* document = client->GetDocument();
+    for (int i = 0; document && i < document->GetCount(); ++i) {
+        TData* o = document->GetObject(i);
+        objects.push_back({o->GetKind(), wxRect(wxPoint(o->x1, o->y1), wxPoint(o->x2, o->y2))});
+    }
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    DeleteDrawingResources();
+    return objects;
+}
+
+} // namespace
+
+TEST_F(ProgramTest, ANewUserDrawsSavesExportsAndFindsTheDrawingAgain)
+{
+    const wxString document = folder + "/drawing.dv1";
+    const wxString png = folder + "/drawing.png";
+    const wxString pdf = folder + "/drawing.pdf";
+    // Points of the drawing from the window's corner, inside the canvas.
+    struct Stroke
+    {
+        int cell; // the tool's picture in the strip
+        wxPoint start;
+        int dx, dy;
+    };
+    const Stroke strokes[] = {
+        {15, {100, 220}, 150, 80}, {15, {420, 300}, 90, 120}, {12, {150, 420}, 250, 60}};
+    wxImage drawnScreen;
+    wxPoint firstOrigin;
+    {
+        Program program(home, {});
+        const unsigned long window = program.WaitForWindow("Drevon2");
+        ASSERT_NE(window, 0u) << "the program shows no window";
+        const wxRect frame = Geometry(window);
+        Xdo(wxString::Format("mousemove %d %d", frame.x + frame.width / 2, frame.y + frame.height / 2)
+                .ToStdString());
+        // File > New Document..., then the first page kind of the menu that follows.
+        Keys(window, "alt+f Return");
+        Xdo("key --delay 60 Down Return", 800);
+        wxImage screen = Screenshot(folder);
+        ASSERT_TRUE(screen.IsOk());
+        const wxRect toolArea(frame.x, frame.y, frame.width, 120);
+        wxPoint tools[ToolCellCount];
+        for (int cell : {12, 15}) {
+            tools[cell] = FindPicture(screen, ToolCell(*GetToolbarBitmap(), cell).ConvertToImage(), toolArea);
+            ASSERT_NE(tools[cell], wxPoint(-1, -1)) << "tool picture " << cell << " is not on the screen";
+        }
+        for (const Stroke& s : strokes)
+            DrawWithTool(tools[s.cell], frame.GetTopLeft() + s.start, s.dx, s.dy);
+        drawnScreen = Screenshot(folder);
+        firstOrigin = frame.GetTopLeft();
+
+        Keys(window, "alt+f Down Down Down Down Return"); // Save as...
+        AnswerFileChooser(program, window, document);
+        // File > Export... > Export to PNG, then Export to PDF.
+        const std::string exportMenu = "alt+f Down Down Down Down Down Down Down Down Down Right";
+        Keys(window, exportMenu + " Down Down Down Return");
+        AnswerFileChooser(program, window, png);
+        Keys(window, exportMenu + " Down Down Down Down Down Down Down Down Return");
+        AnswerFileChooser(program, window, pdf);
+        Keys(window, "ctrl+q");
+        AnswerQuitQuestion(program);
+        ASSERT_TRUE(program.WaitForExit(15000)) << "the program did not end after File > Exit";
+        EXPECT_EQ(program.ExitCode(), 0);
+    }
+    EXPECT_TRUE(wxFileExists(home + "/.config/Osterlin/Drevon2/Drevon2.ini"))
+        << "the settings were not written";
+    EXPECT_TRUE(wxFileExists(home + "/.config/Osterlin/Drevon2/Drevon2.prf"))
+        << "the default parameters were not written";
+
+    // The file holds what was drawn: the drags are the objects' sizes.
+    const std::vector<Drawn> objects = ReadDocument(document);
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0].kind, KIND_DATA_RECTANGLE);
+    EXPECT_EQ(objects[1].kind, KIND_DATA_RECTANGLE);
+    EXPECT_EQ(objects[2].kind, KIND_DATA_LINE);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(objects[i].bounds.width - 1, strokes[i].dx) << i;
+        EXPECT_EQ(objects[i].bounds.height - 1, strokes[i].dy) << i;
+        // The same screen-to-page shift for each: the canvas did not scroll.
+        EXPECT_EQ(objects[i].bounds.GetTopLeft() - strokes[i].start,
+                  objects[0].bounds.GetTopLeft() - strokes[0].start);
+    }
+
+    // The exported picture shows the outlines on a transparent page.
+    wxImage picture(png, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(picture.IsOk());
+    ASSERT_TRUE(picture.HasAlpha());
+    // The PDF page drawn at the page's pixel size shows the same.
+    ASSERT_EQ(std::system(("pdftoppm -png -singlefile -scale-to-x 800 -scale-to-y 1000 '" +
+                           pdf.ToStdString() + "' '" + folder.ToStdString() + "/page'")
+                              .c_str()),
+              0);
+    wxImage page(folder + "/page.png", wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(page.IsOk());
+    auto dark = [](const wxImage& image, int x, int y) {
+        if (image.HasAlpha() && image.GetAlpha(x, y) < 128) return false;
+        return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 128;
+    };
+    // Somewhere along an edge (within a pixel, as smoothing spreads it) and never in the middle.
+    auto nearDark = [&](const wxImage& image, wxPoint p) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dark(image, p.x + dx, p.y + dy)) return true;
+        return false;
+    };
+    for (int i = 0; i < 2; ++i) {
+        const wxRect r = objects[i].bounds;
+        const wxPoint edges[] = {
+            {r.x + r.width / 2, r.y}, {r.x, r.y + r.height / 2}, {r.GetRight(), r.y + r.height / 2}};
+        for (const wxPoint& p : edges) {
+            EXPECT_TRUE(nearDark(picture, p)) << "PNG rectangle " << i << " at " << p.x << "," << p.y;
+            EXPECT_TRUE(nearDark(page, p)) << "PDF rectangle " << i << " at " << p.x << "," << p.y;
+        }
+        const wxPoint middle(r.x + r.width / 2, r.y + r.height / 2);
+        EXPECT_FALSE(nearDark(picture, middle)) << "PNG rectangle " << i << " is not filled";
+        EXPECT_FALSE(nearDark(page, middle)) << "PDF rectangle " << i << " is not filled";
+    }
+    const wxRect line = objects[2].bounds;
+    const wxPoint lineMiddle(line.x + line.width / 2, line.y + line.height / 2);
+    EXPECT_TRUE(nearDark(picture, lineMiddle));
+    EXPECT_TRUE(nearDark(page, lineMiddle));
+
+    // Started again with the saved file, the program shows the drawing where it was drawn.
+    {
+        Program program(home, {document.ToStdString()});
+        const unsigned long window = program.WaitForWindow("Drevon2");
+        ASSERT_NE(window, 0u);
+        wxMilliSleep(1500 * kSlowdown);
+        const wxImage screen = Screenshot(folder);
+        const wxPoint origin = Geometry(window).GetTopLeft();
+        for (const Stroke& s : strokes) {
+            const wxPoint p =
+                origin + wxPoint(s.start.x + s.dx / 2, s.start.y + (s.cell == 15 ? 0 : s.dy / 2));
+            EXPECT_TRUE(nearDark(screen, p)) << "after the restart nothing at " << p.x << "," << p.y;
+            EXPECT_TRUE(nearDark(drawnScreen, p - origin + firstOrigin))
+                << "before the quit nothing at " << p.x << "," << p.y;
+        }
+        Keys(window, "ctrl+q");
+        AnswerQuitQuestion(program);
+        EXPECT_TRUE(program.WaitForExit(15000)) << "the reopened document asked something at exit";
+    }
+}
