@@ -86,6 +86,16 @@ int ViewStatus(TClient* view, const wxString& text, int pane)
     return view->SetStatusText(text, pane);
 }
 
+bool ViewValueDialog(TClient* view, int& value, const wxString& title, const wxString& label)
+{
+    return view->RunValueDialog(value, title, label);
+}
+
+uint16_t ViewLayer(TClient* view)
+{
+    return view->GetActiveLayer();
+}
+
 } // namespace
 
 void TClient::InstallViewServices()
@@ -109,5 +119,7 @@ void TClient::InstallDataViewServices()
     services.waitPosition = &ViewPosition;
     services.formatValue = &ViewValue;
     services.setStatusText = &ViewStatus;
+    services.runValueDialog = &ViewValueDialog;
+    services.activeLayer = &ViewLayer;
     SetDataViewServices(services);
 }

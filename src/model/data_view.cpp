@@ -1,5 +1,7 @@
 #include "model/data_view.h"
 
+#include "model/layer.h"
+
 namespace {
 
 TDataViewServices& Services()
@@ -56,4 +58,14 @@ int FormatViewValue(TClient* view, wchar_t* buf, int maxLen, int value, int kind
 int SetViewStatusText(TClient* view, const wxString& text, int pane)
 {
     return view && Services().setStatusText ? Services().setStatusText(view, text, pane) : 0;
+}
+
+bool ViewRunValueDialog(TClient* view, int& value, const wxString& title, const wxString& label)
+{
+    return view && Services().runValueDialog ? Services().runValueDialog(view, value, title, label) : false;
+}
+
+uint16_t ViewActiveLayer(TClient* view)
+{
+    return view && Services().activeLayer ? Services().activeLayer(view) : LAYER_DEFAULT;
 }
