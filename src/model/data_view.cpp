@@ -1,5 +1,8 @@
 #include "model/data_view.h"
 
+#include "model/data.h"
+#include "model/layer.h"
+
 namespace {
 
 TDataViewServices& Services()
@@ -56,4 +59,16 @@ int FormatViewValue(TClient* view, wchar_t* buf, int maxLen, int value, int kind
 int SetViewStatusText(TClient* view, const wxString& text, int pane)
 {
     return view && Services().setStatusText ? Services().setStatusText(view, text, pane) : 0;
+}
+
+unsigned short ViewActiveLayer(TClient* view)
+{
+    return view && Services().activeLayer ? Services().activeLayer(view) : LAYER_DEFAULT;
+}
+
+void PlaceOnView(TData* object, TClient* view)
+{
+    if (!object || !view) return;
+    object->SetLayer(ViewActiveLayer(view));
+    object->SetOwner(view);
 }

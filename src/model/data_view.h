@@ -31,6 +31,7 @@ struct TDataViewServices
     int (*waitPosition)(TClient* view, wxPoint* out) = nullptr;
     int (*formatValue)(TClient* view, wchar_t* buf, int maxLen, int value, int kind, bool plusSign) = nullptr;
     int (*setStatusText)(TClient* view, const wxString& text, int pane) = nullptr;
+    unsigned short (*activeLayer)(TClient* view) = nullptr;
 };
 
 void SetDataViewServices(const TDataViewServices& services);
@@ -45,3 +46,7 @@ int ViewWaitPoint(TClient* view, wxPoint* out, const wxString& prompt, wxCursor*
 int ViewWaitPosition(TClient* view, wxPoint* out);
 int FormatViewValue(TClient* view, wchar_t* buf, int maxLen, int value, int kind, bool plusSign);
 int SetViewStatusText(TClient* view, const wxString& text, int pane);
+// The layer new objects go on; the default layer without a view.
+unsigned short ViewActiveLayer(TClient* view);
+// Puts a new object on the view's active layer and makes the view its owner.
+void PlaceOnView(TData* object, TClient* view);
