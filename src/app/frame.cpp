@@ -89,6 +89,7 @@ void MyFrame::BindCommands()
     Bind(wxEVT_MENU, &MyFrame::OnUnits, this, ID_UNITS);
     Bind(EVT_PANE_COMMAND, &MyFrame::OnPaneCommand, this, ID_PANES_FIRST, ID_PANES_LAST);
     Bind(EVT_PANE_COMMAND, &MyFrame::OnPaneCommand, this, ID_UNITS);
+    BindViewCommands();
 }
 
 MyClient* MyFrame::GetCurrentDocument() const

@@ -72,6 +72,10 @@ private:
     void OnExport(wxCommandEvent& event);
     void OnSetPageAsDefault(wxCommandEvent& event);
     void OnPaneCommand(wxCommandEvent& event);
+    // Zoom (menu and pane) and the list of linked files.
+    void BindViewCommands();
+    void OnZoom(wxCommandEvent& event);
+    void OnShowLinkedFiles(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnUndoRedo(wxCommandEvent& event);
     void OnSymbolCommand(wxCommandEvent& event);
