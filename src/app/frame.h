@@ -79,6 +79,10 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnUndoRedo(wxCommandEvent& event);
     void OnSymbolCommand(wxCommandEvent& event);
+    void OnImportSymbols(wxCommandEvent& event);
+    void OnObjectCommand(wxCommandEvent& event);
+    void OnNewObject(wxCommandEvent& event);
+    void OnDefaultObjects(wxCommandEvent& event);
     void OnRedrawAll(wxCommandEvent& event);
     void OnPageClosed(wxAuiNotebookEvent& event);
     void OnPageChanged(wxAuiNotebookEvent& event);

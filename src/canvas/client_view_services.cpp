@@ -97,7 +97,12 @@ void ViewDrawDirect(TClient* view, TData* object, int mode, int code)
     view->DrawObjectDirect(object, mode, code);
 }
 
-unsigned short ViewLayer(TClient* view)
+bool ViewValueDialog(TClient* view, int& value, const wxString& title, const wxString& label)
+{
+    return view->RunValueDialog(value, title, label);
+}
+
+uint16_t ViewLayer(TClient* view)
 {
     return view->GetActiveLayer();
 }
@@ -127,6 +132,7 @@ void TClient::InstallDataViewServices()
     services.waitPosition = &ViewPosition;
     services.formatValue = &ViewValue;
     services.setStatusText = &ViewStatus;
+    services.runValueDialog = &ViewValueDialog;
     services.activeLayer = &ViewLayer;
     SetDataViewServices(services);
 }

@@ -61,7 +61,12 @@ int SetViewStatusText(TClient* view, const wxString& text, int pane)
     return view && Services().setStatusText ? Services().setStatusText(view, text, pane) : 0;
 }
 
-unsigned short ViewActiveLayer(TClient* view)
+bool ViewRunValueDialog(TClient* view, int& value, const wxString& title, const wxString& label)
+{
+    return view && Services().runValueDialog ? Services().runValueDialog(view, value, title, label) : false;
+}
+
+uint16_t ViewActiveLayer(TClient* view)
 {
     return view && Services().activeLayer ? Services().activeLayer(view) : LAYER_DEFAULT;
 }

@@ -3,6 +3,8 @@
 // view) every service answers 0: nothing is shown and the command changes nothing.
 #pragma once
 
+#include <cstdint>
+
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -31,7 +33,9 @@ struct TDataViewServices
     int (*waitPosition)(TClient* view, wxPoint* out) = nullptr;
     int (*formatValue)(TClient* view, wchar_t* buf, int maxLen, int value, int kind, bool plusSign) = nullptr;
     int (*setStatusText)(TClient* view, const wxString& text, int pane) = nullptr;
-    unsigned short (*activeLayer)(TClient* view) = nullptr;
+    // The one-value dialog in the page's units; value in document pixels, written on OK.
+    bool (*runValueDialog)(TClient* view, int& value, const wxString& title, const wxString& label) = nullptr;
+    uint16_t (*activeLayer)(TClient* view) = nullptr;
 };
 
 void SetDataViewServices(const TDataViewServices& services);
@@ -46,7 +50,9 @@ int ViewWaitPoint(TClient* view, wxPoint* out, const wxString& prompt, wxCursor*
 int ViewWaitPosition(TClient* view, wxPoint* out);
 int FormatViewValue(TClient* view, wchar_t* buf, int maxLen, int value, int kind, bool plusSign);
 int SetViewStatusText(TClient* view, const wxString& text, int pane);
+// False without a view or when the user cancelled; value changes only on OK.
+bool ViewRunValueDialog(TClient* view, int& value, const wxString& title, const wxString& label);
 // The layer new objects go on; the default layer without a view.
-unsigned short ViewActiveLayer(TClient* view);
+uint16_t ViewActiveLayer(TClient* view);
 // Puts a new object on the view's active layer and makes the view its owner.
 void PlaceOnView(TData* object, TClient* view);
