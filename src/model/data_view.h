@@ -3,6 +3,8 @@
 // view) every service answers 0: nothing is shown and the command changes nothing.
 #pragma once
 
+#include <cstdint>
+
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -19,6 +21,13 @@ enum : int
     VIEW_VALUE_LENGTH = 2, // a plain length
 };
 
+// Kinds of measure for FormatViewMeasure.
+enum : int
+{
+    VIEW_MEASURE_LENGTH = 0, // a length in pixels, in page units
+    VIEW_MEASURE_AREA = 1,   // an area in square pixels, in square page units
+};
+
 struct TDataViewServices
 {
     wxWindow* (*window)(TClient* view) = nullptr;
@@ -31,6 +40,12 @@ struct TDataViewServices
     int (*waitPosition)(TClient* view, wxPoint* out) = nullptr;
     int (*formatValue)(TClient* view, wchar_t* buf, int maxLen, int value, int kind, bool plusSign) = nullptr;
     int (*setStatusText)(TClient* view, const wxString& text, int pane) = nullptr;
+    int (*formatMeasure)(TClient* view, wchar_t* buf, int maxLen, double value, int kind) = nullptr;
+    // A rectangle dragged out on the view: 1 drawn (into rect, normalised), 0 cancelled.
+    int (*waitRubberBand)(TClient* view, TData* rect, const wxString& prompt) = nullptr;
+    // The object drawn over the page with its point marks until cleared with null.
+    void (*setHighlight)(TClient* view, TData* object) = nullptr;
+    uint16_t (*activeLayer)(TClient* view) = nullptr;
 };
 
 void SetDataViewServices(const TDataViewServices& services);
@@ -45,3 +60,9 @@ int ViewWaitPoint(TClient* view, wxPoint* out, const wxString& prompt, wxCursor*
 int ViewWaitPosition(TClient* view, wxPoint* out);
 int FormatViewValue(TClient* view, wchar_t* buf, int maxLen, int value, int kind, bool plusSign);
 int SetViewStatusText(TClient* view, const wxString& text, int pane);
+// A length or an area in the view's units; empty without a view.
+wxString FormatViewMeasure(TClient* view, double value, int kind);
+int ViewWaitRubberBand(TClient* view, TData* rect, const wxString& prompt);
+void ViewSetHighlight(TClient* view, TData* object);
+// The layer new objects go to; 0 without a view.
+uint16_t ViewActiveLayer(TClient* view);
