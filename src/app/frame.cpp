@@ -69,7 +69,13 @@ void MyFrame::BindCommands()
             event.Skip();
     });
     m_notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &MyFrame::OnPageChanged, this);
-    Bind(wxEVT_MENU, &MyFrame::OnSymbolCommand, this, ID_SYMBOL_COMMANDS_FIRST, ID_SYMBOL_COMMANDS_LAST);
+    // Import has a handler of its own inside the symbol range.
+    Bind(wxEVT_MENU, &MyFrame::OnSymbolCommand, this, ID_SYMBOL_COMMANDS_FIRST, ID_SYMBOL_IMPORT - 1);
+    Bind(wxEVT_MENU, &MyFrame::OnSymbolCommand, this, ID_SYMBOL_IMPORT + 1, ID_SYMBOL_COMMANDS_LAST);
+    Bind(wxEVT_MENU, &MyFrame::OnImportSymbols, this, ID_SYMBOL_IMPORT);
+    Bind(wxEVT_MENU, &MyFrame::OnObjectCommand, this, ID_OBJECT_COMMANDS_FIRST, ID_OBJECT_COMMANDS_LAST);
+    Bind(wxEVT_MENU, &MyFrame::OnNewObject, this, ID_TOOLS_FIRST, ID_TOOLS_LAST);
+    Bind(wxEVT_MENU, &MyFrame::OnDefaultObjects, this, ID_DEFAULT_OBJECTS);
     Bind(wxEVT_MENU, &MyFrame::OnUndoRedo, this, ID_EDIT_COMMANDS_FIRST, ID_EDIT_COMMANDS_LAST);
     Bind(wxEVT_MENU, &MyFrame::OnRedrawAll, this, ID_REDRAW_ALL);
     Bind(wxEVT_MENU, &MyFrame::OnCheckUpdate, this, ID_CHECK_UPDATE);
@@ -89,6 +95,7 @@ void MyFrame::BindCommands()
     Bind(wxEVT_MENU, &MyFrame::OnUnits, this, ID_UNITS);
     Bind(EVT_PANE_COMMAND, &MyFrame::OnPaneCommand, this, ID_PANES_FIRST, ID_PANES_LAST);
     Bind(EVT_PANE_COMMAND, &MyFrame::OnPaneCommand, this, ID_UNITS);
+    BindViewCommands();
 }
 
 MyClient* MyFrame::GetCurrentDocument() const

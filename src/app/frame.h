@@ -72,9 +72,17 @@ private:
     void OnExport(wxCommandEvent& event);
     void OnSetPageAsDefault(wxCommandEvent& event);
     void OnPaneCommand(wxCommandEvent& event);
+    // Zoom (menu and pane) and the list of linked files.
+    void BindViewCommands();
+    void OnZoom(wxCommandEvent& event);
+    void OnShowLinkedFiles(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnUndoRedo(wxCommandEvent& event);
     void OnSymbolCommand(wxCommandEvent& event);
+    void OnImportSymbols(wxCommandEvent& event);
+    void OnObjectCommand(wxCommandEvent& event);
+    void OnNewObject(wxCommandEvent& event);
+    void OnDefaultObjects(wxCommandEvent& event);
     void OnRedrawAll(wxCommandEvent& event);
     void OnPageClosed(wxAuiNotebookEvent& event);
     void OnPageChanged(wxAuiNotebookEvent& event);

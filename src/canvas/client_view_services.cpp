@@ -102,6 +102,11 @@ void ViewHighlight(TClient* view, TData* object)
     view->SetHighlightObject(object);
 }
 
+bool ViewValueDialog(TClient* view, int& value, const wxString& title, const wxString& label)
+{
+    return view->RunValueDialog(value, title, label);
+}
+
 uint16_t ViewLayer(TClient* view)
 {
     return view->GetActiveLayer();
@@ -133,6 +138,9 @@ void TClient::InstallDataViewServices()
     services.formatMeasure = &ViewMeasure;
     services.waitRubberBand = &ViewRubberBand;
     services.setHighlight = &ViewHighlight;
+}
+
+    services.runValueDialog = &ViewValueDialog;
     services.activeLayer = &ViewLayer;
     SetDataViewServices(services);
 }

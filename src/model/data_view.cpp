@@ -1,5 +1,7 @@
 #include "model/data_view.h"
 
+#include "model/layer.h"
+
 namespace {
 
 TDataViewServices& Services()
@@ -76,7 +78,12 @@ void ViewSetHighlight(TClient* view, TData* object)
     if (view && Services().setHighlight) Services().setHighlight(view, object);
 }
 
+bool ViewRunValueDialog(TClient* view, int& value, const wxString& title, const wxString& label)
+{
+    return view && Services().runValueDialog ? Services().runValueDialog(view, value, title, label) : false;
+}
+
 uint16_t ViewActiveLayer(TClient* view)
 {
-    return view && Services().activeLayer ? Services().activeLayer(view) : 0;
+    return view && Services().activeLayer ? Services().activeLayer(view) : LAYER_DEFAULT;
 }

@@ -45,6 +45,8 @@ struct TDataViewServices
     int (*waitRubberBand)(TClient* view, TData* rect, const wxString& prompt) = nullptr;
     // The object drawn over the page with its point marks until cleared with null.
     void (*setHighlight)(TClient* view, TData* object) = nullptr;
+    // The one-value dialog in the page's units; value in document pixels, written on OK.
+    bool (*runValueDialog)(TClient* view, int& value, const wxString& title, const wxString& label) = nullptr;
     uint16_t (*activeLayer)(TClient* view) = nullptr;
 };
 
@@ -64,5 +66,7 @@ int SetViewStatusText(TClient* view, const wxString& text, int pane);
 wxString FormatViewMeasure(TClient* view, double value, int kind);
 int ViewWaitRubberBand(TClient* view, TData* rect, const wxString& prompt);
 void ViewSetHighlight(TClient* view, TData* object);
-// The layer new objects go to; 0 without a view.
+// False without a view or when the user cancelled; value changes only on OK.
+bool ViewRunValueDialog(TClient* view, int& value, const wxString& title, const wxString& label);
+// The layer new objects go on; the default layer without a view.
 uint16_t ViewActiveLayer(TClient* view);
