@@ -138,8 +138,6 @@ void TClient::InstallDataViewServices()
     services.formatMeasure = &ViewMeasure;
     services.waitRubberBand = &ViewRubberBand;
     services.setHighlight = &ViewHighlight;
-}
-
     services.runValueDialog = &ViewValueDialog;
     services.activeLayer = &ViewLayer;
     SetDataViewServices(services);
