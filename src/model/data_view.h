@@ -70,3 +70,5 @@ void ViewSetHighlight(TClient* view, TData* object);
 bool ViewRunValueDialog(TClient* view, int& value, const wxString& title, const wxString& label);
 // The layer new objects go on; the default layer without a view.
 uint16_t ViewActiveLayer(TClient* view);
+// Puts a new object on the view's active layer and makes the view its owner.
+void PlaceOnView(TData* object, TClient* view);
