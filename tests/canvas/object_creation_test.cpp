@@ -219,6 +219,40 @@ TEST_F(ObjectCreationTest, EachKindIsMadeEditedUndoneAndRedone)
          [](ModalScript& m) { m.Script([](wxDialog* d) { PickRadio(d, TEXT_ALIGN_RIGHT); }); },
          nullptr,
          [](TData* o) { EXPECT_EQ(dynamic_cast<TDataTexte*>(o)->GetAlignment(), TEXT_ALIGN_RIGHT); }},
+        {"text: Frame Text into a narrower frame wraps into more lines at the same font size",
+         ID_TOOL_TEXT,
+         {[&] {
+             Click({20, 100});
+         }},
+         [](ModalScript& m) {
+             m.Script([](wxDialog* d) { TypeAndAccept(d, "alpha beta gamma delta epsilon zeta eta theta"); });
+         },
+         [](TData* o) { EXPECT_LE(dynamic_cast<TDataTexte*>(o)->GetLayout().GetLineCount(), 2u); },
+         ID_FRAME_TEXT,
+         {[&] { Step(-100, 0); }, [&] { Release(); }},
+         nullptr,
+         nullptr,
+         [](TData* o) {
+             auto* t = dynamic_cast<TDataTexte*>(o);
+             EXPECT_GE(t->GetLayout().GetLineCount(), 3u);
+             EXPECT_LT(o->GetWidth(), 110);
+             EXPECT_EQ(t->GetFont().GetRecordPixelSize(), DefaultFont->GetRecordPixelSize());
+         }},
+        {"text: Size keeps the proportions and scales the font",
+         ID_TOOL_TEXT,
+         {[&] {
+             Click({20, 100});
+         }},
+         [](ModalScript& m) { m.Script([](wxDialog* d) { TypeAndAccept(d, "Scaled"); }); },
+         [](TData*) {},
+         ID_SIZE,
+         {[&] { Step(60, 0); }, [&] { Release(); }},
+         nullptr,
+         nullptr,
+         [](TData* o) {
+             EXPECT_GT(dynamic_cast<TDataTexte*>(o)->GetFont().GetRecordPixelSize().GetHeight(),
+                       DefaultFont->GetRecordPixelSize().GetHeight());
+         }},
         {"date: today at once; Format gives the month's name",
          ID_TOOL_CURRENT_DATE,
          {[&] {
@@ -549,12 +583,17 @@ TEST_F(ObjectCreationTest, LinkedFilesListNamesEachPictureOnce)
         AddImage(files.back()->Path(), 10, 10, 20, 20, IMAGE_SIZE_VARIABLE);
     }
     AddImage(files[1]->Path(), 50, 50, 20, 20, IMAGE_SIZE_VARIABLE);
-    wxArrayString linked;
-    for (int i = 0; i < document->GetCount(); ++i)
-        document->GetObject(i)->HandleMessage(ID_SHOW_LINKED_FILES, 0, 0, &linked);
-    ASSERT_EQ(linked.size(), 3u);
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(linked[i], files[i]->Path());
+    wxString shown;
+    ModalScript modal;
+    modal.Script([&](wxDialog* d) {
+        auto* text = FindChild<wxTextCtrl>(d);
+        ASSERT_NE(text, nullptr);
+        shown = text->GetValue();
+        PressButton(d, wxID_OK);
+    });
+    canvas->ShowLinkedFiles();
+    EXPECT_EQ(modal.Count(), 1);
+    EXPECT_EQ(shown, files[0]->Path() + "\n" + files[1]->Path() + "\n" + files[2]->Path() + "\n");
 }
 
 } // namespace
