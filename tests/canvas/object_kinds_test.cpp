@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/radiobox.h>
 #include <wx/statusbr.h>
 #include <wx/toplevel.h>
 
@@ -16,6 +19,9 @@
 #include "canvas/input_loop.h"
 #include "loop_fixture.h"
 #include "model/stream.h"
+#include "shapes/arrow.h"
+#include "shapes/circle.h"
+#include "shapes/dimension.h"
 #include "shapes/rectangle.h"
 #include "shapes/register_all.h"
 #include "test_util.h"
@@ -45,6 +51,8 @@ struct KindCommand
     Entries typed;              // the number dialogs, answered in turn
     Check check;
     bool changes = true; // false: no undo entry, the record stays as it was
+    // Drives the command's own dialog instead of typed numbers.
+    std::function<void(wxDialog*)> dialog = nullptr;
 };
 
 struct KindRow
@@ -199,8 +207,9 @@ std::vector<KindRow> RectangleRows()
          {},
          {},
          [](ObjectKindsTest& t, TData&) {
-             EXPECT_EQ(t.dialogsSeen,
-                       (std::vector<wxString>{"Rectangle", L"Position: 40, 50\nSize: 65 x 26\nAngle: 0\u00ba\n"}));
+             EXPECT_EQ(
+                 t.dialogsSeen,
+                 (std::vector<wxString>{"Rectangle", L"Position: 40, 50\nSize: 65 x 26\nAngle: 0\u00ba\n"}));
          },
          false},
     };
@@ -234,10 +243,253 @@ std::vector<KindRow> RectangleRows()
     };
 }
 
+// The tail (or first end) and the tip (or second end) of the two-point kinds.
+template <typename T> void ExpectEnds(TData& object, wxPoint first, wxPoint second)
+{
+    auto* typed = dynamic_cast<T*>(&object);
+    ASSERT_NE(typed, nullptr);
+    if constexpr (std::is_same_v<T, TDataFleche>) {
+        EXPECT_EQ(typed->GetTail(), first);
+        EXPECT_EQ(typed->GetTip(), second);
+    } else {
+        EXPECT_EQ(typed->GetFirstEnd(), first);
+        EXPECT_EQ(typed->GetSecondEnd(), second);
+    }
+}
+
+std::vector<KindRow> ArrowRows()
+{
+    using A = TDataFleche;
+    const std::vector<KindCommand> commands = {
+        {"position",
+         ID_POSITION,
+         {Drag(15, -5), Accept()},
+         {},
+         [](ObjectKindsTest&, TData& o) {
+             ExpectEnds<A>(o, {55, 45}, {115, 75});
+         }},
+        // The typed corner of the box carries the shaft with it.
+        {"typed position",
+         ID_POSITION,
+         {Key(WXK_SPACE)},
+         {{"10", "20"}},
+         [](ObjectKindsTest&, TData& o) {
+             ExpectEnds<A>(o, {10, 20}, {70, 50});
+         }},
+        {"size",
+         ID_SIZE,
+         {Drag(10, 10), NoteStatus(), Accept()},
+         {},
+         [](ObjectKindsTest& t, TData& o) {
+             ExpectEnds<A>(o, {40, 50}, {110, 90});
+             ASSERT_EQ(t.statusSeen.size(), 1u);
+             EXPECT_EQ(t.statusSeen[0], "X= 40 (+0)  Y= 50 (+0)  L= 70 (+10)  H= 40 (+10)");
+         }},
+        {"typed size",
+         ID_SIZE,
+         {Key(WXK_SPACE)},
+         {{"120", "60"}},
+         [](ObjectKindsTest&, TData& o) {
+             ExpectEnds<A>(o, {40, 50}, {160, 110});
+         }},
+        {"size cancelled",
+         ID_SIZE,
+         {Drag(10, 10), Key(WXK_ESCAPE)},
+         {},
+         [](ObjectKindsTest&, TData& o) {
+             ExpectEnds<A>(o, {40, 50}, {100, 80});
+         },
+         false},
+    };
+    return {{"arrow",
+             ID_TOOL_ARROW,
+             nullptr,
+             {ClickAt(40, 50), Drag(50, 20), Drag(10, 10), Accept()},
+             [](ObjectKindsTest&, TData& o) {
+                 ExpectEnds<A>(o, {40, 50}, {100, 80});
+                 EXPECT_EQ(static_cast<A&>(o).GetHeadSize(), 8);
+             },
+             {{"30", "40"}, {"100", "0"}},
+             [](ObjectKindsTest&, TData& o) {
+                 ExpectEnds<A>(o, {30, 40}, {130, 40});
+                 ExpectBox(o, 30, 36, 100, 8);
+             },
+             commands}};
+}
+
+std::vector<KindRow> DimensionRows()
+{
+    using D = TDataDim;
+    const auto measure = [](TData& o) { return static_cast<D&>(o).GetMeasureText().GetText(); };
+    const std::vector<KindCommand> commands = {
+        {"position",
+         ID_POSITION,
+         {Drag(15, -5), Accept()},
+         {},
+         [](ObjectKindsTest&, TData& o) {
+             ExpectEnds<D>(o, {55, 95}, {155, 95});
+         }},
+        {"size",
+         ID_SIZE,
+         {Drag(10, 0), NoteStatus(), Accept()},
+         {},
+         [measure](ObjectKindsTest& t, TData& o) {
+             ExpectEnds<D>(o, {40, 100}, {150, 100});
+             EXPECT_EQ(measure(o), "110");
+             ASSERT_EQ(t.statusSeen.size(), 1u);
+             EXPECT_TRUE(t.statusSeen[0].EndsWith("  L= 110")) << t.statusSeen[0];
+         }},
+        // The box holds the measure text too; the ends are scaled in what is left of it.
+        {"typed size",
+         ID_SIZE,
+         {Key(WXK_SPACE)},
+         {{"50", "22"}},
+         [measure](ObjectKindsTest&, TData& o) {
+             ExpectEnds<D>(o, {40, 100}, {90, 100});
+             EXPECT_EQ(measure(o), "50");
+         }},
+        {"size cancelled",
+         ID_SIZE,
+         {Drag(10, 0), Key(WXK_ESCAPE)},
+         {},
+         [](ObjectKindsTest&, TData& o) {
+             ExpectEnds<D>(o, {40, 100}, {140, 100});
+         },
+         false},
+    };
+    return {{"dimension",
+             ID_TOOL_DIMENSION,
+             nullptr,
+             {ClickAt(40, 100), Drag(100, 0), Accept()},
+             [measure](ObjectKindsTest&, TData& o) {
+                 ExpectEnds<D>(o, {40, 100}, {140, 100});
+                 EXPECT_EQ(measure(o), "100");
+                 // Centred above the line.
+                 const TDataTexte& text = static_cast<D&>(o).GetMeasureText();
+                 EXPECT_LT(text.y2, 100);
+                 EXPECT_NEAR((text.x1 + text.x2) / 2, 90, 1);
+             },
+             {{"30", "40"}, {"80", "0"}},
+             [measure](ObjectKindsTest&, TData& o) {
+                 ExpectEnds<D>(o, {30, 40}, {110, 40});
+                 EXPECT_EQ(measure(o), "80");
+             },
+             commands}};
+}
+
+// Picks the figure and type in the circle's format dialog and confirms.
+std::function<void(wxDialog*)> ChooseFormat(int figure, int type)
+{
+    return [figure, type](wxDialog* dialog) {
+        std::vector<wxRadioBox*> boxes;
+        for (wxWindow* child : dialog->GetChildren())
+            if (auto* box = dynamic_cast<wxRadioBox*>(child)) boxes.push_back(box);
+        if (boxes.size() != 2) {
+            ADD_FAILURE() << "the format dialog has " << boxes.size() << " choices";
+            PressButton(dialog, wxID_CANCEL);
+            return;
+        }
+        boxes[0]->SetSelection(figure);
+        boxes[1]->SetSelection(type);
+        PressButton(dialog, wxID_OK);
+    };
+}
+
+std::vector<KindRow> CircleRows()
+{
+    using C = TDataCercle;
+    const auto centred = [](TData& o, wxPoint centre, int width, int height) {
+        EXPECT_EQ(o.GetPivot(), centre);
+        EXPECT_EQ(o.GetSize(), wxSize(width, height));
+    };
+    const std::vector<KindCommand> commands = {
+        {"position",
+         ID_POSITION,
+         {Drag(15, -5), Accept()},
+         {},
+         [centred](ObjectKindsTest&, TData& o) {
+             centred(o, {115, 95}, 50, 50);
+         }},
+        {"typed position",
+         ID_POSITION,
+         {Key(WXK_SPACE)},
+         {{"200", "150"}},
+         [centred](ObjectKindsTest&, TData& o) {
+             centred(o, {200, 150}, 50, 50);
+         }},
+        // A circle grows by the length of the move and stays round.
+        {"size",
+         ID_SIZE,
+         {Drag(30, 40), NoteStatus(), Accept()},
+         {},
+         [centred](ObjectKindsTest& t, TData& o) {
+             centred(o, {100, 100}, 100, 100);
+             ASSERT_EQ(t.statusSeen.size(), 1u);
+             EXPECT_EQ(t.statusSeen[0], "X= 100 (+0)  Y= 100 (+0)  L= 100 (+50)  H= 100 (+50)");
+         }},
+        {"typed size",
+         ID_SIZE,
+         {Key(WXK_SPACE)},
+         {{"70", "50"}},
+         [centred](ObjectKindsTest&, TData& o) {
+             centred(o, {100, 100}, 70, 70);
+         }},
+        {"rotation",
+         ID_ANGLE,
+         {Drag(30, -30), Accept()},
+         {},
+         [](ObjectKindsTest&, TData& o) { EXPECT_EQ(o.GetAngle(ID_ANGLE), 30); }},
+        {"angle start",
+         ID_ANGLE_START,
+         {Drag(30, -30), Accept()},
+         {},
+         [](ObjectKindsTest&, TData& o) {
+             EXPECT_EQ(o.GetAngle(ID_ANGLE_START), 30);
+             EXPECT_EQ(o.GetAngle(ID_ANGLE_END), 0);
+             EXPECT_EQ(o.GetAngle(ID_ANGLE), 0);
+         }},
+        {"angle end",
+         ID_ANGLE_END,
+         {Key(WXK_SPACE)},
+         {{"270"}},
+         [](ObjectKindsTest&, TData& o) { EXPECT_EQ(o.GetAngle(ID_ANGLE_END), 270); }},
+        {"format",
+         ID_FORMAT,
+         {},
+         {},
+         [](ObjectKindsTest& t, TData& o) {
+             EXPECT_EQ(static_cast<C&>(o).GetFormat(), CIRCLE_SECTOR);
+             EXPECT_EQ(static_cast<C&>(o).GetType(), 1u);
+             EXPECT_EQ(t.dialogsSeen, std::vector<wxString>{"Circle / Ellipse Format"});
+         },
+         true,
+         ChooseFormat(1, 1)},
+        {"format unchanged",
+         ID_FORMAT,
+         {},
+         {},
+         [](ObjectKindsTest&, TData& o) { EXPECT_EQ(static_cast<C&>(o).GetFormat(), CIRCLE_FULL); },
+         false,
+         ChooseFormat(0, 0)},
+    };
+    return {{"circle",
+             ID_TOOL_CIRCLE,
+             nullptr,
+             {ClickAt(100, 100), Drag(30, 40), Accept()},
+             [centred](ObjectKindsTest&, TData& o) {
+                 centred(o, {100, 100}, 50, 50);
+             },
+             {{"150", "120"}, {"60", "60"}},
+             [centred](ObjectKindsTest&, TData& o) {
+                 centred(o, {150, 120}, 60, 60);
+             },
+             commands}};
+}
+
 std::vector<KindRow> AllRows()
 {
     std::vector<KindRow> rows;
-    for (auto* part : {&RectangleRows})
+    for (auto* part : {&RectangleRows, &ArrowRows, &DimensionRows, &CircleRows})
         for (KindRow& row : part())
             rows.push_back(std::move(row));
     return rows;
@@ -296,10 +548,15 @@ TEST_P(ObjectKindsTest, EachCommandUndoesAndRedoesToTheSameRecords)
         const std::string before = Written();
         statusSeen.clear();
         {
-            TypedEntries typed(c.typed, false);
+            std::optional<TypedEntries> typed;
+            std::optional<ModalScript> own;
+            if (c.dialog)
+                own.emplace().Script(c.dialog);
+            else
+                typed.emplace(c.typed, false);
             InputScript script(canvas, Steps(c.input), 5000, &ReadyForInput);
             document->EditObject(object, canvas, c.command);
-            dialogsSeen = typed.script.seen;
+            dialogsSeen = own ? own->seen : typed->script.seen;
             EXPECT_TRUE(script.Finished());
         }
         c.check(*this, *document->GetObject(0));
