@@ -86,6 +86,37 @@ int ViewStatus(TClient* view, const wxString& text, int pane)
     return view->SetStatusText(text, pane);
 }
 
+TDataManager* ViewDocument(TClient* view)
+{
+    return view->GetManager();
+}
+
+uint16_t ViewLayer(TClient* view)
+{
+    return view->GetActiveLayer();
+}
+
+int ViewMouse(TClient* view, wxPoint* out)
+{
+    return view->GetMousePagePosition(out);
+}
+
+int ViewSelect(TClient* view, TDataGroup* group, const wxString& clickPrompt, const wxString& surroundPrompt,
+               bool startWithClick)
+{
+    return view->SelectObjects(group, clickPrompt, surroundPrompt, startWithClick);
+}
+
+bool ViewDraw(TClient* view, TData* object, int mode, int code)
+{
+    return view->DrawObjectDirect(object, mode, code);
+}
+
+int ViewReference(TClient* view, TData* object, int* dx, int* dy, bool tell)
+{
+    return view->AskReferencePoint(object, dx, dy, tell);
+}
+
 } // namespace
 
 void TClient::InstallViewServices()
@@ -109,5 +140,11 @@ void TClient::InstallDataViewServices()
     services.waitPosition = &ViewPosition;
     services.formatValue = &ViewValue;
     services.setStatusText = &ViewStatus;
+    services.manager = &ViewDocument;
+    services.activeLayer = &ViewLayer;
+    services.mousePagePosition = &ViewMouse;
+    services.selectObjects = &ViewSelect;
+    services.drawDirect = &ViewDraw;
+    services.askReferencePoint = &ViewReference;
     SetDataViewServices(services);
 }

@@ -6,8 +6,12 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <cstdint>
+
 class TClient;
 class TData;
+class TDataGroup;
+class TDataManager;
 class wxCursor;
 class wxWindow;
 
@@ -31,6 +35,13 @@ struct TDataViewServices
     int (*waitPosition)(TClient* view, wxPoint* out) = nullptr;
     int (*formatValue)(TClient* view, wchar_t* buf, int maxLen, int value, int kind, bool plusSign) = nullptr;
     int (*setStatusText)(TClient* view, const wxString& text, int pane) = nullptr;
+    TDataManager* (*manager)(TClient* view) = nullptr;
+    uint16_t (*activeLayer)(TClient* view) = nullptr;
+    int (*mousePagePosition)(TClient* view, wxPoint* out) = nullptr;
+    int (*selectObjects)(TClient* view, TDataGroup* group, const wxString& clickPrompt,
+                         const wxString& surroundPrompt, bool startWithClick) = nullptr;
+    bool (*drawDirect)(TClient* view, TData* object, int mode, int code) = nullptr;
+    int (*askReferencePoint)(TClient* view, TData* object, int* dx, int* dy, bool tell) = nullptr;
 };
 
 void SetDataViewServices(const TDataViewServices& services);
@@ -45,3 +56,16 @@ int ViewWaitPoint(TClient* view, wxPoint* out, const wxString& prompt, wxCursor*
 int ViewWaitPosition(TClient* view, wxPoint* out);
 int FormatViewValue(TClient* view, wchar_t* buf, int maxLen, int value, int kind, bool plusSign);
 int SetViewStatusText(TClient* view, const wxString& text, int pane);
+// The document the view shows; null without one.
+TDataManager* ViewManager(TClient* view);
+// The layer new objects go on; the default layer without a view.
+uint16_t ViewActiveLayer(TClient* view);
+// Where the pointer is, in page coordinates: 1 known, 0 not.
+int ViewMousePagePosition(TClient* view, wxPoint* out);
+// Fills group with objects the user picks on the view (they stay in the document): 1 chosen, 0 none.
+int ViewSelectObjects(TClient* view, TDataGroup* group, const wxString& clickPrompt,
+                      const wxString& surroundPrompt, bool startWithClick);
+// Draws the object straight on the view's window, until the next repaint.
+bool ViewDrawDirect(TClient* view, TData* object, int mode, int code);
+// A point the user clicks, relative to the object's top-left and unturned by its angle: 1 given.
+int ViewAskReferencePoint(TClient* view, TData* object, int* dx, int* dy, bool tell);
