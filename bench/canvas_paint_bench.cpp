@@ -1,6 +1,6 @@
 // Paints a page of 100,000 mixed objects through the canvas into a memory bitmap of the page's
 // size at zoom 1.0, whole and for a 400 x 300 window area, and strokes the same shapes with cairo
-// alone as the baseline (the same round caps and joins the pens have), then picks an object under
+// alone as the baseline for both (the same round caps and joins the pens have), then picks an object under
 // a point and the objects inside a rubber band. Run under a display (xvfb-run).
 #include <cmath>
 #include <cstdio>
@@ -99,15 +99,24 @@ void SetSource(cairo_t* cr, const wxColour& c)
     cairo_set_source_rgb(cr, c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0);
 }
 
-// The same shapes stroked (and filled) with cairo alone, on an image surface of the page's size.
-double CairoAlone(const std::vector<TBenchShape*>& shapes)
+// The same shapes stroked (and filled) with cairo alone, on an image surface of the area's size
+// showing the page from the area's corner; only the shapes that meet the area are drawn.
+double CairoAlone(const std::vector<TBenchShape*>& shapes, const wxRect& area)
 {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPageWidth, kPageHeight);
+    std::vector<const TBenchShape*> meeting;
+    for (const TBenchShape* s : shapes) {
+        const int margin = s->Pen().GetWidth() + 2;
+        if (s->x1 - margin < area.GetRight() + 1 && s->x2 + margin > area.x &&
+            s->y1 - margin < area.GetBottom() + 1 && s->y2 + margin > area.y)
+            meeting.push_back(s);
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, area.width, area.height);
     cairo_t* cr = cairo_create(surface);
     BenchTimer timer;
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    for (const TBenchShape* s : shapes) {
+    cairo_translate(cr, -area.x, -area.y);
+    for (const TBenchShape* s : meeting) {
         cairo_set_line_width(cr, s->Pen().GetWidth());
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -195,12 +204,14 @@ int main(int argc, char** argv)
         wxBitmap window(small.width, small.height, 24);
         // An area beside the page holds no object: what is left is the cost of skipping them all.
         const wxRect empty(kPageWidth + 10, 0, 400, 300);
-        double cairo = 1e9, canvasWhole = 1e9, canvasSmall = 1e9, canvasWindow = 1e9, canvasEmpty = 1e9;
+        double cairo = 1e9, cairoSmall = 1e9, canvasWhole = 1e9, canvasSmall = 1e9, canvasWindow = 1e9,
+               canvasEmpty = 1e9;
         BenchTimer indexing;
         PaintThroughCanvas(client, page, whole); // the first paint also builds the index
         const double firstPaint = indexing.Seconds();
         for (int run = 0; run < 3; ++run) {
-            cairo = std::min(cairo, CairoAlone(shapes));
+            cairo = std::min(cairo, CairoAlone(shapes, whole));
+            cairoSmall = std::min(cairoSmall, CairoAlone(shapes, small));
             canvasWhole = std::min(canvasWhole, PaintThroughCanvas(client, page, whole));
             canvasSmall = std::min(canvasSmall, PaintThroughCanvas(client, page, small));
             canvasWindow = std::min(canvasWindow, PaintScrolled(client, window, small.GetPosition()));
@@ -226,7 +237,9 @@ int main(int argc, char** argv)
         std::printf("cairo alone, whole page:       %8.1f ms\n", cairo * 1000);
         std::printf("canvas paint, whole page:      %8.1f ms  (%.3f x cairo alone; goal 1.05)\n",
                     canvasWhole * 1000, canvasWhole / cairo);
-        std::printf("canvas paint, 400 x 300 area:  %8.2f ms  (goal 5)\n", canvasSmall * 1000);
+        std::printf("cairo alone, 400 x 300 area:   %8.2f ms\n", cairoSmall * 1000);
+        std::printf("canvas paint, 400 x 300 area:  %8.2f ms  (goal 5; %.3f x cairo alone)\n",
+                    canvasSmall * 1000, canvasSmall / cairoSmall);
         std::printf("  the same into a 400 x 300 window picture: %6.2f ms  (goal 5)\n", canvasWindow * 1000);
         std::printf("  an area beside the page, nothing in it:   %6.2f ms  (goal 1)\n", canvasEmpty * 1000);
         std::printf("pick the object under a point: %8.3f ms  (goal 1; %d of %d points hit)\n",

@@ -13,6 +13,7 @@
 #include "bench_toolkit.h"
 #include "bench_util.h"
 #include "model/data_manager.h"
+#include "model/drawing_resources.h"
 #include "model/stream.h"
 #include "shapes/circle.h"
 #include "shapes/line.h"
@@ -104,6 +105,8 @@ int main(int argc, char** argv)
 {
     if (!StartToolkit(argc, argv)) return 1;
     RegisterAllFactories();
+    // The shared pens, brushes and fonts the program makes at start.
+    CreateDrawingResources();
     const wxString path = wxFileName::CreateTempFileName("document_bench");
     {
         TDataManager source;
@@ -140,6 +143,7 @@ int main(int argc, char** argv)
         plain, indexed);
     printf("peak memory: %.1f MiB\n", PeakMemoryMiB());
     wxRemoveFile(path);
+    DeleteDrawingResources();
     wxEntryCleanup();
     return 0;
 }

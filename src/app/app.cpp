@@ -56,14 +56,18 @@ bool MyApp::OnInit()
     SetTopWindow(frame);
     MainFrame = frame;
     frame->Raise();
-    // The file named on the command line goes the File > Open road once the event loop runs.
-    if (argc > 1 && !argv[1].empty()) {
-        wxCommandEvent open(wxEVT_MENU, ID_OPEN);
-        open.SetString(argv[1]);
-        frame->GetEventHandler()->AddPendingEvent(open);
-    }
+    if (argc > 1) PostCommandLineFile(frame, argv[1]);
     server.SetTarget(frame);
     return true;
+}
+
+void PostCommandLineFile(wxEvtHandler* frame, const wxString& argument)
+{
+    if (!frame || argument.empty()) return;
+    // Absolute, so that the recent files still find it from another working folder.
+    wxCommandEvent open(wxEVT_MENU, ID_OPEN);
+    open.SetString(HandOverText(argument));
+    frame->AddPendingEvent(open);
 }
 
 void MyApp::OnInitCmdLine(wxCmdLineParser& parser)

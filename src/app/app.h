@@ -23,6 +23,9 @@ public:
     DIpcServer server;
 };
 
+// The file named on the command line goes the File > Open road once the event loop runs.
+void PostCommandLineFile(wxEvtHandler* frame, const wxString& argument);
+
 // Set when this start handed its command line to a running copy and ended (it then exits with 0).
 extern bool HandedOverToRunningInstance;
 

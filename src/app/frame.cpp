@@ -16,7 +16,6 @@
 #include "base/preferences.h"
 #include "canvas/client.h"
 #include "canvas/document_window.h"
-#include "canvas/input_loop.h"
 
 MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE, "frame")
@@ -40,9 +39,6 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     CreateStatusPanes();
     BindCommands();
     SetMainWindow(this);
-    // A later start of the program came to this window: it comes to the front. Opening the
-    // handed-over path belongs to the file commands.
-    Bind(EVT_IPC_OPEN, [this](wxCommandEvent&) { Raise(); });
 }
 
 MyFrame::~MyFrame()
@@ -60,16 +56,14 @@ void MyFrame::BindCommands()
     Bind(wxEVT_MENU, &MyFrame::OnExit, this, wxID_EXIT);
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::OnCloseWindow, this);
     Bind(wxEVT_SIZE, &MyFrame::OnSize, this);
-    m_notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSED, &MyFrame::OnPageClosed, this);
-    // Nor does a tab close while a loop waits on a canvas.
-    m_notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, [](wxAuiNotebookEvent& event) {
-        if (TInputLoop::IsAnyRunning())
-            event.Veto();
-        else
-            event.Skip();
-    });
-    m_notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &MyFrame::OnPageChanged, this);
-    Bind(wxEVT_MENU, &MyFrame::OnSymbolCommand, this, ID_SYMBOL_COMMANDS_FIRST, ID_SYMBOL_COMMANDS_LAST);
+    BindFileCommands();
+    // Import has a handler of its own inside the symbol range.
+    Bind(wxEVT_MENU, &MyFrame::OnSymbolCommand, this, ID_SYMBOL_COMMANDS_FIRST, ID_SYMBOL_IMPORT - 1);
+    Bind(wxEVT_MENU, &MyFrame::OnSymbolCommand, this, ID_SYMBOL_IMPORT + 1, ID_SYMBOL_COMMANDS_LAST);
+    Bind(wxEVT_MENU, &MyFrame::OnImportSymbols, this, ID_SYMBOL_IMPORT);
+    Bind(wxEVT_MENU, &MyFrame::OnObjectCommand, this, ID_OBJECT_COMMANDS_FIRST, ID_OBJECT_COMMANDS_LAST);
+    Bind(wxEVT_MENU, &MyFrame::OnNewObject, this, ID_TOOLS_FIRST, ID_TOOLS_LAST);
+    Bind(wxEVT_MENU, &MyFrame::OnDefaultObjects, this, ID_DEFAULT_OBJECTS);
     Bind(wxEVT_MENU, &MyFrame::OnUndoRedo, this, ID_EDIT_COMMANDS_FIRST, ID_EDIT_COMMANDS_LAST);
     Bind(wxEVT_MENU, &MyFrame::OnRedrawAll, this, ID_REDRAW_ALL);
     Bind(wxEVT_MENU, &MyFrame::OnCheckUpdate, this, ID_CHECK_UPDATE);
@@ -89,6 +83,7 @@ void MyFrame::BindCommands()
     Bind(wxEVT_MENU, &MyFrame::OnUnits, this, ID_UNITS);
     Bind(EVT_PANE_COMMAND, &MyFrame::OnPaneCommand, this, ID_PANES_FIRST, ID_PANES_LAST);
     Bind(EVT_PANE_COMMAND, &MyFrame::OnPaneCommand, this, ID_UNITS);
+    BindViewCommands();
 }
 
 MyClient* MyFrame::GetCurrentDocument() const
@@ -123,7 +118,8 @@ bool MyFrame::SelectTab(wxWindow* page)
 {
     const int index = m_notebook ? m_notebook->GetPageIndex(page) : wxNOT_FOUND;
     if (index == wxNOT_FOUND) return false;
-    m_notebook->SetSelection(index);
+    // No page-changed event: the caller is busy with that document already.
+    m_notebook->ChangeSelection(index);
     return true;
 }
 
@@ -162,18 +158,6 @@ void MyFrame::OnSymbolCommand(wxCommandEvent& event)
 void MyFrame::OnRedrawAll(wxCommandEvent&)
 {
     if (TClient* current = GetCurrentDocument()) current->Refresh(true);
-}
-
-void MyFrame::OnPageClosed(wxAuiNotebookEvent& event)
-{
-    UpdateMenus();
-    UpdateTools();
-    event.Skip();
-}
-
-void MyFrame::OnPageChanged(wxAuiNotebookEvent& event)
-{
-    event.Skip();
 }
 
 void MyFrame::OnCheckUpdate(wxCommandEvent&)

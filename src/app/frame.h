@@ -46,6 +46,10 @@ public:
     // Asks each document in tab order to close and closes those that agree; false at the first refusal.
     bool CloseAllDocuments();
     void AddRecentFileForTest(const wxString& path) { m_recentFiles.Insert(path, 0); }
+    // Opens the file in a tab of its own, or offers to reload the tab that holds it already.
+    void OpenDocument(const wxString& path);
+    // Puts the path at the front of the recent files (an earlier equal entry goes).
+    void AddRecentFile(const wxString& path);
     // Adds a document window as a new selected tab.
     bool AddDocumentTab(wxWindow* page, const wxString& title);
 
@@ -72,12 +76,33 @@ private:
     void OnExport(wxCommandEvent& event);
     void OnSetPageAsDefault(wxCommandEvent& event);
     void OnPaneCommand(wxCommandEvent& event);
+    // Zoom (menu and pane) and the list of linked files.
+    void BindViewCommands();
+    void OnZoom(wxCommandEvent& event);
+    void OnShowLinkedFiles(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnUndoRedo(wxCommandEvent& event);
     void OnSymbolCommand(wxCommandEvent& event);
+    void OnImportSymbols(wxCommandEvent& event);
+    void OnObjectCommand(wxCommandEvent& event);
+    void OnNewObject(wxCommandEvent& event);
+    void OnDefaultObjects(wxCommandEvent& event);
     void OnRedrawAll(wxCommandEvent& event);
     void OnPageClosed(wxAuiNotebookEvent& event);
     void OnPageChanged(wxAuiNotebookEvent& event);
+
+    // The file commands and the tab events (frame_files.cpp).
+    void BindFileCommands();
+    void OnNew(wxCommandEvent& event);
+    void OnOpen(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+    void OnIpcOpen(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnSaveAs(wxCommandEvent& event);
+    void OnSaveAsModel(wxCommandEvent& event);
+    void OnSaveAll(wxCommandEvent& event);
+    void OnCloseDocument(wxCommandEvent& event);
+    void OnPageClose(wxAuiNotebookEvent& event);
 
     wxAuiNotebook* m_notebook = nullptr;
     TToolPanel* m_tools = nullptr;

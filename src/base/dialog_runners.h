@@ -6,10 +6,13 @@
 
 #include <wx/string.h>
 
+class wxArrayString;
 class wxColour;
 class wxFont;
 class wxWindow;
 
+// A list shown one string a line; the modal result, 0 for an empty list (nothing is shown).
+int RunTextDisplayDialog(wxWindow* parent, const wxArrayString& lines);
 // A whole angle in degrees, -359..359.
 bool RunAngleDialog(wxWindow* parent, int& angle);
 // The "Enter Text" dialog; wxID_OK with the edited text, 0 when cancelled. The title is not shown

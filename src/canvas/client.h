@@ -79,6 +79,12 @@ public:
     double GetZoom() const { return m_zoomFactor; }
     // The scrolled area becomes the page size times the zoom.
     void UpdateVirtualSize();
+    // A pop-up menu of the zooms 25 % to 400 %, the current one checked: 1 when the chosen zoom
+    // was set (the document is then modified), 0 when dismissed or already the zoom.
+    int ChooseZoom();
+    // The files the document's objects link to, one a line in a dialog; without any, a message
+    // says so. The dialog's result, 0 without a document or a linked file.
+    int ShowLinkedFiles();
     TPage* GetPage() { return &m_page; }
     const TPage* GetPage() const { return &m_page; }
     uint16_t GetActiveLayer() const { return m_page.GetActiveLayer(); }

@@ -86,6 +86,11 @@ int ViewStatus(TClient* view, const wxString& text, int pane)
     return view->SetStatusText(text, pane);
 }
 
+bool ViewValueDialog(TClient* view, int& value, const wxString& title, const wxString& label)
+{
+    return view->RunValueDialog(value, title, label);
+}
+
 TDataManager* ViewDocument(TClient* view)
 {
     return view->GetManager();
@@ -140,8 +145,9 @@ void TClient::InstallDataViewServices()
     services.waitPosition = &ViewPosition;
     services.formatValue = &ViewValue;
     services.setStatusText = &ViewStatus;
-    services.manager = &ViewDocument;
+    services.runValueDialog = &ViewValueDialog;
     services.activeLayer = &ViewLayer;
+    services.manager = &ViewDocument;
     services.mousePagePosition = &ViewMouse;
     services.selectObjects = &ViewSelect;
     services.drawDirect = &ViewDraw;

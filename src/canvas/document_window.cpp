@@ -203,7 +203,13 @@ int MyClient::ReadFile(const wxString& path, bool replace, bool setName, bool as
 {
     if (!m_owner || !m_manager || path.empty()) return 0;
     DStreamIn in;
-    if (!in.Open(path)) return 0;
+    if (!in.Open(path)) {
+        // Said plainly: a file named on the command line or in the recent files may be gone.
+        const wxString reason = wxFileName::FileExists(path) ? _("The file \"%s\" cannot be read.")
+                                                             : _("The file \"%s\" does not exist.");
+        wxMessageBox(wxString::Format(reason, path), _("Open document"), wxOK | wxICON_ERROR, this);
+        return 0;
+    }
     const int version = TDataManager::ReadDataVersion(in);
     if (version == 0 || version > kDocumentVersion) {
         const wxString question =

@@ -1,5 +1,7 @@
 #include "dialogs/text_display.h"
 
+#include "base/dialog_runners.h"
+
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
@@ -26,4 +28,10 @@ void TDialogTexteDisplay::OnCopyClick(wxCommandEvent&)
     wxClipboardLocker locker;
     if (!locker) return;
     wxTheClipboard->SetData(new wxTextDataObject(m_text->GetValue()));
+}
+
+int RunTextDisplayDialog(wxWindow* parent, const wxArrayString& lines)
+{
+    TDialogTexteDisplay dialog(parent);
+    return dialog.Run(lines);
 }

@@ -2,6 +2,7 @@
 
 #include "model/colour.h"
 #include "model/read_sharing.h"
+#include "model/record_line.h"
 #include "model/record.h"
 #include "model/stream.h"
 
@@ -72,9 +73,16 @@ DStreamIn& TBrush::Read(DStreamIn& in)
 
 DStreamOut& TBrush::Write(DStreamOut& out) const
 {
-    WriteRecordHead(out, KIND_BRUSH, kVersion);
-    out.PutChar(' ').WriteLong(IsOk() ? GetStyle() : wxBRUSHSTYLE_TRANSPARENT);
-    out.PutChar(' ').WriteULong(IsOk() ? StoredColour(GetColour()) : 0);
-    out.PutChar(' ').WriteLong(0).PutChar('\n');
+    static auto* const written = new TRecordLineCache<wxBrush>;
+    const std::string* line = written->Find(*this);
+    if (!line) {
+        TRecordLine built;
+        built.Head(KIND_BRUSH, kVersion);
+        built.Char(' ').Number(IsOk() ? GetStyle() : wxBRUSHSTYLE_TRANSPARENT);
+        built.Char(' ').Number(IsOk() ? StoredColour(GetColour()) : 0);
+        built.Char(' ').Number(0);
+        line = &written->Keep(*this, built.Char('\n').Take());
+    }
+    out.Write(line->data(), line->size());
     return out;
 }

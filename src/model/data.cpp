@@ -23,12 +23,25 @@ wxColour ColourFromRgb(uint32_t rgb)
 // Layer number that the oldest records used for "no particular layer".
 constexpr uint16_t kOldDefaultLayer = 3;
 
+// Without the program's drawing resources (tools, tests) objects still share one pen and brush.
+const TPen& SharedDefaultPen()
+{
+    if (DefaultPen) return *DefaultPen;
+    static const TPen* const fallback = new TPen();
+    return *fallback;
+}
+
+const TBrush& SharedDefaultBrush()
+{
+    if (DefaultBrush) return *DefaultBrush;
+    static const TBrush* const fallback = new TBrush();
+    return *fallback;
+}
+
 } // namespace
 
 // The defaults are shared, not built and then replaced: a document makes one of these per object.
-TData::TData()
-    : TRect(0, 0, 10, 10), pen(DefaultPen ? *DefaultPen : TPen()),
-      brush(DefaultBrush ? *DefaultBrush : TBrush())
+TData::TData() : TRect(0, 0, 10, 10), pen(SharedDefaultPen()), brush(SharedDefaultBrush())
 {
     m_kind = KIND_DATA;
 }

@@ -60,6 +60,11 @@ int SetViewStatusText(TClient* view, const wxString& text, int pane)
     return view && Services().setStatusText ? Services().setStatusText(view, text, pane) : 0;
 }
 
+bool ViewRunValueDialog(TClient* view, int& value, const wxString& title, const wxString& label)
+{
+    return view && Services().runValueDialog ? Services().runValueDialog(view, value, title, label) : false;
+}
+
 TDataManager* ViewManager(TClient* view)
 {
     return view && Services().manager ? Services().manager(view) : nullptr;

@@ -3,6 +3,8 @@
 // view) every service answers 0: nothing is shown and the command changes nothing.
 #pragma once
 
+#include <cstdint>
+
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -35,8 +37,10 @@ struct TDataViewServices
     int (*waitPosition)(TClient* view, wxPoint* out) = nullptr;
     int (*formatValue)(TClient* view, wchar_t* buf, int maxLen, int value, int kind, bool plusSign) = nullptr;
     int (*setStatusText)(TClient* view, const wxString& text, int pane) = nullptr;
-    TDataManager* (*manager)(TClient* view) = nullptr;
+    // The one-value dialog in the page's units; value in document pixels, written on OK.
+    bool (*runValueDialog)(TClient* view, int& value, const wxString& title, const wxString& label) = nullptr;
     uint16_t (*activeLayer)(TClient* view) = nullptr;
+    TDataManager* (*manager)(TClient* view) = nullptr;
     int (*mousePagePosition)(TClient* view, wxPoint* out) = nullptr;
     int (*selectObjects)(TClient* view, TDataGroup* group, const wxString& clickPrompt,
                          const wxString& surroundPrompt, bool startWithClick) = nullptr;
@@ -56,10 +60,12 @@ int ViewWaitPoint(TClient* view, wxPoint* out, const wxString& prompt, wxCursor*
 int ViewWaitPosition(TClient* view, wxPoint* out);
 int FormatViewValue(TClient* view, wchar_t* buf, int maxLen, int value, int kind, bool plusSign);
 int SetViewStatusText(TClient* view, const wxString& text, int pane);
-// The document the view shows; null without one.
-TDataManager* ViewManager(TClient* view);
+// False without a view or when the user cancelled; value changes only on OK.
+bool ViewRunValueDialog(TClient* view, int& value, const wxString& title, const wxString& label);
 // The layer new objects go on; the default layer without a view.
 uint16_t ViewActiveLayer(TClient* view);
+// The document the view shows; null without one.
+TDataManager* ViewManager(TClient* view);
 // Where the pointer is, in page coordinates: 1 known, 0 not.
 int ViewMousePagePosition(TClient* view, wxPoint* out);
 // Fills group with objects the user picks on the view (they stay in the document): 1 chosen, 0 none.

@@ -2,6 +2,7 @@
 
 #include "model/colour.h"
 #include "model/read_sharing.h"
+#include "model/record_line.h"
 #include "model/record.h"
 #include "model/stream.h"
 
@@ -115,16 +116,20 @@ DStreamIn& TPen::Read(DStreamIn& in)
 
 DStreamOut& TPen::Write(DStreamOut& out) const
 {
-    const int32_t width = IsOk() ? GetWidth() : 1;
-    WriteRecordHead(out, KIND_PEN, kVersion);
-    out.PutChar(' ').WriteLong(IsOk() ? GetStyle() : wxPENSTYLE_SOLID);
-    out.PutChar(' ').WriteInt(width).PutChar(' ').WriteInt(width);
-    out.PutChar(' ').WriteULong(IsOk() ? StoredColour(GetColour()) : 0);
-    out.PutChar(' ').WriteULong(0).PutChar(' ').WriteLong(0);
-    out.PutChar(' ')
-        .WriteInt(IsOk() ? GetCap() : wxCAP_ROUND)
-        .PutChar(' ')
-        .WriteInt(IsOk() ? GetJoin() : wxJOIN_ROUND);
-    out.PutChar('\n');
+    static auto* const written = new TRecordLineCache<wxPen>;
+    const std::string* line = written->Find(*this);
+    if (!line) {
+        const int32_t width = IsOk() ? GetWidth() : 1;
+        TRecordLine built;
+        built.Head(KIND_PEN, kVersion);
+        built.Char(' ').Number(IsOk() ? GetStyle() : wxPENSTYLE_SOLID);
+        built.Char(' ').Number(width).Char(' ').Number(width);
+        built.Char(' ').Number(IsOk() ? StoredColour(GetColour()) : 0);
+        built.Char(' ').Number(0).Char(' ').Number(0);
+        built.Char(' ').Number(IsOk() ? GetCap() : wxCAP_ROUND);
+        built.Char(' ').Number(IsOk() ? GetJoin() : wxJOIN_ROUND);
+        line = &written->Keep(*this, built.Char('\n').Take());
+    }
+    out.Write(line->data(), line->size());
     return out;
 }

@@ -1,15 +1,20 @@
 #include "shapes/rectangle.h"
 
+#include <cwchar>
+
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 
 #include "base/command_ids.h"
 #include "model/draw_scope.h"
 #include "model/brush.h"
+#include "model/data_view.h"
 #include "model/geometry.h"
 #include "model/pen.h"
 #include "model/record.h"
+#include "model/registry.h"
 #include "model/stream.h"
 
 namespace {
@@ -116,7 +121,45 @@ int TDataRectangle::DoCommand(TClient* view, int command)
         command = ChooseCommand(view);
         if (command == 0) return 0;
     }
+    if (command == ID_CORNERS_SIZE) return RunCornersSize(view);
     return TData::DoCommand(view, command);
+}
+
+int TDataRectangle::RunCornersSize(TClient* view)
+{
+    int radius = corner;
+    while (ViewRunValueDialog(view, radius, _("Corners Size"), _("Radius :"))) {
+        if (radius == corner) return 0;
+        if (SetCornerChecked(radius)) {
+            ApplyCommand(ID_CORNERS_SIZE, nullptr);
+            return ID_CORNERS_SIZE;
+        }
+        wxMessageBox(_("This value is too large."), _("Error"), wxOK | wxICON_EXCLAMATION, ViewWindow(view));
+    }
+    return 0;
+}
+
+int TDataRectangle::ShowInformation(TClient* view)
+{
+    wxMessageBox(GetInformationText(), GetKindDisplayName(KIND_DATA_RECTANGLE), wxOK | wxICON_INFORMATION,
+                 ViewWindow(view));
+    return 1;
+}
+
+bool TDataRectangle::ShowStatus(TClient* view, TData* reference, int /*command*/)
+{
+    if (!view) return false;
+    wchar_t text[150] = {};
+    if (!FormatStatus(text, 149, view, reference, BOUNDS_ORIGIN_SIZE)) return false;
+    wxString status(text);
+    if (status.length() <= 124) {
+        // The degree sign must survive a program started without a UTF-8 locale.
+        const wxString format = wxGetTranslation(wxString::FromUTF8(wxTRANSLATE(" Angle = %3.1lfº")));
+        status += wxString::Format(format, static_cast<double>(angle));
+        status.Truncate(499);
+    }
+    SetViewStatusText(view, status, 0);
+    return true;
 }
 
 int TDataRectangle::ApplyCommand(int command, TData* edited)
@@ -155,9 +198,21 @@ wxString TDataRectangle::GetInformationText() const
     return text;
 }
 
-TStreamable* CreateTDataRectangle(TClient* view, const wchar_t* /*option*/)
+TStreamable* CreateTDataRectangle(TClient* view, const wchar_t* option)
 {
-    // Creation on a canvas comes with the interactive tools.
-    if (view) return nullptr;
-    return new TDataRectangle;
+    if (!view) return new TDataRectangle;
+    wxPoint corner;
+    if (!ViewWaitPosition(view, &corner)) return nullptr;
+    auto* rectangle = new TDataRectangle(corner.x, corner.y, 0, 0);
+    if (option && std::wcsstr(option, L"Rounded")) {
+        rectangle->SetRect(TRect(corner.x, corner.y, 20, 20));
+        rectangle->SetCorner(10);
+    }
+    rectangle->SetLayer(ViewActiveLayer(view));
+    if (rectangle->DoCommand(view, ID_SIZE) == 0 || rectangle->GetWidth() <= 0 ||
+        rectangle->GetHeight() <= 0) {
+        delete rectangle;
+        return nullptr;
+    }
+    return rectangle;
 }

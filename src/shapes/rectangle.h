@@ -26,7 +26,11 @@ public:
     uint64_t GetCommandMask() const override;
     int DoCommand(TClient* view, int command) override;
     int ApplyCommand(int command, TData* edited) override;
+    // The information box: position, size and angle in whole pixels and degrees.
+    int ShowInformation(TClient* view) override;
     TData* Clone(TData* target, int flag) const override;
+    // Position and size, and the angle whatever the edit.
+    bool ShowStatus(TClient* view, TData* reference, int command) override;
 
     // A corner radius the rectangle can take: not negative, and at most half the width and height.
     // False leaves the corner unchanged.
@@ -35,8 +39,12 @@ public:
     wxString GetInformationText() const;
 
 private:
+    // The radius dialog until a radius fits or the user cancels.
+    int RunCornersSize(TClient* view);
     DStreamIn& ReadPolyRectangle(DStreamIn& in, int32_t version);
 };
 
-// One factory for both registry rows of the rectangle (kinds 15 and 28).
+// One factory for both registry rows of the rectangle (kinds 15 and 28). With a view the user
+// places the top-left corner and drags the size; an option containing "Rounded" starts at
+// 20 x 20 with corner radius 10. Null when cancelled or left without width or height.
 TStreamable* CreateTDataRectangle(TClient* view, const wchar_t* option);

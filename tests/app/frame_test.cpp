@@ -5,6 +5,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/bmpbuttn.h>
 #include <wx/menu.h>
+#include <wx/uiaction.h>
 
 #include "app/about_box.h"
 #include "app/app_pictures.h"
@@ -19,6 +20,7 @@
 #include "canvas/document_window.h"
 #include "language_guard.h"
 #include "modal_script.h"
+#include "popup_script.h"
 #include "window_preferences_guard.h"
 #include "test_util.h"
 
@@ -511,4 +513,64 @@ TEST_F(FrameFixture, GridAndSnapPanesToggleTheCurrentDocument)
     EXPECT_NE(bar->GetPane(4)->GetLabel(), snap);
     EXPECT_TRUE(bar->GetPane(3)->GetLabel() == "Grid: on" || bar->GetPane(3)->GetLabel() == "Grid: off");
     EXPECT_TRUE(bar->GetPane(4)->GetLabel() == "Snap: on" || bar->GetPane(4)->GetLabel() == "Snap: off");
+}
+
+TEST_F(FrameFixture, ZoomPaneClickAndPageZoomChooseTheZoomAndShowIt)
+{
+    Make();
+    auto* page = new MyClient(frame->GetNotebook(), 800, 1000, frame);
+    frame->AddDocumentTab(page, "Document 1");
+    page->UpdateStatusPanes();
+    page->SetModified(0);
+    TStatusPane* zoomPane = frame->GetPaneBar()->GetPane(2);
+    for (int i = 0; i < 5; ++i)
+        wxTheApp->Yield();
+    ASSERT_EQ(zoomPane->GetLabel(), "100%");
+    {
+        // A real click on the pane.
+        PopupScript popup = PopupScript::Choose("200%");
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(
+            zoomPane->ClientToScreen(wxPoint(zoomPane->GetSize().x / 2, zoomPane->GetSize().y / 2)));
+        wxTheApp->Yield();
+        mouse.MouseClick();
+        for (int i = 0; i < 100 && popup.Count() == 0; ++i) {
+            wxMilliSleep(10);
+            wxTheApp->Yield();
+        }
+        ASSERT_EQ(popup.Count(), 1) << "the click opened the zoom menu";
+        EXPECT_EQ(page->GetZoom(), 2.0);
+        EXPECT_EQ(zoomPane->GetLabel(), "200%");
+        EXPECT_EQ(page->IsModified(), 1);
+    }
+    struct Case
+    {
+        const char* choose;
+        const char* pane;
+    };
+    const Case cases[] = {{"200%", "200%"}, {"25%", "25%"}, {"", "25%"}};
+    for (const Case& c : cases) {
+        PopupScript popup = PopupScript::Choose(c.choose);
+        frame->SetStatusText("unchanged", 2);
+        wxCommandEvent zoom(wxEVT_MENU, ID_ZOOM);
+        frame->GetEventHandler()->ProcessEvent(zoom);
+        ASSERT_EQ(popup.Count(), 1) << c.choose;
+        // The pane is refreshed only when the zoom changed.
+        EXPECT_EQ(zoomPane->GetLabel(), std::string(c.choose) == "25%" ? c.pane : "unchanged") << c.choose;
+    }
+    EXPECT_EQ(page->GetZoom(), 0.25);
+}
+
+TEST_F(FrameFixture, ShowLinkedFilesListsTheCurrentDocumentsFiles)
+{
+    Make();
+    ModalScript modal;
+    modal.Answer(wxID_OK);
+    wxCommandEvent show(wxEVT_MENU, ID_SHOW_LINKED_FILES);
+    frame->GetEventHandler()->ProcessEvent(show);
+    EXPECT_EQ(modal.Count(), 0) << "no document: nothing to list";
+    auto* page = new MyClient(frame->GetNotebook(), 800, 1000, frame);
+    frame->AddDocumentTab(page, "Document 1");
+    frame->GetEventHandler()->ProcessEvent(show);
+    EXPECT_EQ(modal.seen, (std::vector<wxString>{"Linked Files", "There is actually no linked file."}));
 }

@@ -291,7 +291,9 @@ TEST_F(DocumentWindowTest, ReloadReadsTheFileBeforeDroppingTheChanges)
         wxRemoveFile(file.Path());
         ModalScript modal;
         modal.Answer(wxID_YES, ModalScript::TitleIs("Open document"), 1);
+        modal.Answer(wxID_OK, ModalScript::TitleIs("Open document"), 1);
         EXPECT_EQ(0, client->Open(file.Path()));
+        EXPECT_EQ("The file \"" + file.Path() + "\" does not exist.", modal.seen.at(3)) << "said, not silent";
         EXPECT_EQ(3, client->GetDocument()->GetCount());
         EXPECT_EQ(file.Path(), client->GetFileName());
         EXPECT_TRUE(client->IsModified());

@@ -23,8 +23,11 @@ class InputScript
 {
 public:
     using Step = std::function<void()>;
-    InputScript(TClient* canvas, std::vector<Step> steps, int timeoutMs = 5000)
-        : m_canvas(canvas), m_steps(std::move(steps)), m_ticksLeft(timeoutMs / kTickMs)
+    // ready, when given, holds each step back until it answers true (a loop waiting, no dialog open).
+    InputScript(TClient* canvas, std::vector<Step> steps, int timeoutMs = 5000,
+                std::function<bool()> ready = nullptr)
+        : m_canvas(canvas), m_steps(std::move(steps)), m_ticksLeft(timeoutMs / kTickMs),
+          m_ready(std::move(ready))
     {
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
         m_timer.Start(kTickMs);
@@ -36,13 +39,14 @@ private:
     static constexpr int kTickMs = 15;
     void Tick()
     {
-        if (m_next < m_steps.size()) {
+        if (m_next < m_steps.size() && (!m_ready || m_ready())) {
             // The step may start a nested wait; the timer must not run the next one inside it.
             const size_t index = m_next++;
             m_steps[index]();
             return;
         }
         if (--m_ticksLeft > 0) return;
+        if (!Finished()) ADD_FAILURE() << "the canvas was not ready for input step " << m_next;
         m_timer.Stop();
         ADD_FAILURE() << "the canvas loop did not end after its input";
         wxMouseCaptureLostEvent lost(m_canvas->GetId());
@@ -53,6 +57,7 @@ private:
     std::vector<Step> m_steps;
     size_t m_next = 0;
     int m_ticksLeft;
+    std::function<bool()> m_ready;
     wxTimer m_timer;
 };
 

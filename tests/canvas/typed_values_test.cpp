@@ -8,54 +8,11 @@
 #include "base/command_ids.h"
 #include "loop_fixture.h"
 #include "modal_script.h"
+#include "typed_entries.h"
 #include "model/data.h"
 #include "model/drawing_resources.h"
 
 namespace {
-
-void CollectTexts(wxWindow* root, std::vector<wxTextCtrl*>& out)
-{
-    for (wxWindow* child : root->GetChildren()) {
-        if (auto* text = dynamic_cast<wxTextCtrl*>(child)) out.push_back(text);
-        CollectTexts(child, out);
-    }
-}
-
-// Answers the number dialogs in turn with the entries (the last one cancelled when cancelLast),
-// noting what each opened with; refusal messages are acknowledged.
-struct TypedEntries
-{
-    std::vector<std::vector<wxString>> entries;
-    bool cancelLast = false;
-    std::vector<std::vector<wxString>> openedWith;
-    ModalScript script;
-    size_t next = 0;
-
-    TypedEntries(std::vector<std::vector<wxString>> typed, bool cancel)
-        : entries(std::move(typed)), cancelLast(cancel)
-    {
-        script.Answer(wxID_OK, ModalScript::Is<wxMessageDialog>());
-        script.Script(
-            [this](wxDialog* dialog) {
-                std::vector<wxTextCtrl*> texts;
-                CollectTexts(dialog, texts);
-                std::vector<wxString> shown;
-                for (wxTextCtrl* text : texts)
-                    shown.push_back(text->GetValue());
-                openedWith.push_back(shown);
-                if (next >= entries.size()) {
-                    ADD_FAILURE() << "one dialog too many";
-                    PressButton(dialog, wxID_CANCEL);
-                    return;
-                }
-                const std::vector<wxString>& entry = entries[next++];
-                for (size_t i = 0; i < texts.size() && i < entry.size(); ++i)
-                    texts[i]->SetValue(entry[i]);
-                PressButton(dialog, cancelLast && next == entries.size() ? wxID_CANCEL : wxID_OK);
-            },
-            [](wxDialog* d) { return !dynamic_cast<wxMessageDialog*>(d); });
-    }
-};
 
 TData* MakeRect(int x, int y, int w, int h)
 {

@@ -183,3 +183,41 @@ TEST(TPen, PensAndBrushesReadTogetherShareTheirValueUntilOneChanges)
     EXPECT_EQ(secondBrush.GetColour(), wxColour(0, 255, 0));
     EXPECT_EQ(first.GetColour(), *wxBLUE);
 }
+
+TEST(TPen, PensAndBrushesSharingDataWriteWhatEachHoldsNow)
+{
+    // Writing the same shared pen and brush again, then a copy changed after it was written, then
+    // the original, then one in place of a freed one: each line must say what that value holds.
+    TPen shared(wxColour(255, 0, 0), 2, wxPENSTYLE_SOLID);
+    TBrush sharedBrush(wxColour(0, 255, 0), wxBRUSHSTYLE_SOLID);
+    TPen changed = shared;
+    TBrush changedBrush = sharedBrush;
+    const std::string bytes = WrittenBytes([&](DStreamOut& out) {
+        shared.Write(out);
+        sharedBrush.Write(out);
+        shared.Write(out);
+        sharedBrush.Write(out);
+        changed.SetWidth(5);
+        changedBrush.SetColour(*wxBLUE);
+        changed.Write(out);
+        changedBrush.Write(out);
+        shared.Write(out);
+        sharedBrush.Write(out);
+        {
+            const TPen gone(wxColour(1, 1, 1), 4, wxPENSTYLE_DOT);
+            gone.Write(out);
+        }
+        const TPen next(wxColour(2, 2, 2), 6, wxPENSTYLE_SOLID);
+        next.Write(out);
+    });
+    EXPECT_EQ(bytes, "TPen 3 100 2 2 4278190335 0 0 130 122\n"
+                     "TBrush 1 100 4278255360 0\n"
+                     "TPen 3 100 2 2 4278190335 0 0 130 122\n"
+                     "TBrush 1 100 4278255360 0\n"
+                     "TPen 3 100 5 5 4278190335 0 0 130 122\n"
+                     "TBrush 1 100 4294901760 0\n"
+                     "TPen 3 100 2 2 4278190335 0 0 130 122\n"
+                     "TBrush 1 100 4278255360 0\n"
+                     "TPen 3 101 4 4 4278255873 0 0 130 122\n"
+                     "TPen 3 100 6 6 4278321666 0 0 130 122\n");
+}

@@ -1,0 +1,462 @@
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+
+#include "app/app.h"
+#include "app/app_pictures.h"
+#include "app/frame.h"
+#include "base/command_ids.h"
+#include "base/events.h"
+#include "base/prompts.h"
+#include "canvas/document_window.h"
+#include "canvas/yield.h"
+#include "drawing_fixture.h"
+#include "modal_script.h"
+#include "model/data_manager.h"
+#include "popup_script.h"
+#include "shapes/rectangle.h"
+#include "shapes/register_all.h"
+#include "test_util.h"
+#include "window_preferences_guard.h"
+
+namespace {
+
+// The real frame with its notebook; the file chooser answers what the test says and counts its calls.
+class FrameFilesTest : public DrawingResourcesTest
+{
+protected:
+    void SetUp() override
+    {
+        DrawingResourcesTest::SetUp();
+        RegisterAllFactories();
+        CreateAppPictures();
+        for (auto& entry : PrefRecentFiles)
+            entry.clear();
+        frame = new MyFrame("Drevon2", wxPoint(10, 10), wxSize(900, 600));
+        frame->Show();
+        YieldEvents();
+    }
+    void TearDown() override
+    {
+        SetFileChooser(nullptr);
+        if (frame) frame->Destroy();
+        wxTheApp->ProcessIdle();
+        DeleteAppPictures();
+        for (auto& entry : PrefRecentFiles)
+            entry.clear();
+        DrawingResourcesTest::TearDown();
+    }
+    // The chooser answers the paths in turn; an empty one cancels.
+    void ChooseFiles(std::vector<wxString> paths)
+    {
+        SetFileChooser([this, paths](const TFileChooserRequest&, wxString& chosen) mutable {
+            ++chooserCalls;
+            if (paths.empty()) {
+                ADD_FAILURE() << "an unexpected file chooser";
+                return false;
+            }
+            chosen = paths.front();
+            paths.erase(paths.begin());
+            return !chosen.empty();
+        });
+    }
+    void Command(int id, const wxString& text = wxString())
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetString(text);
+        frame->GetEventHandler()->ProcessEvent(event);
+    }
+    size_t Tabs() const { return frame->GetNotebook()->GetPageCount(); }
+    MyClient* Tab(size_t i) const { return dynamic_cast<MyClient*>(frame->GetNotebook()->GetPage(i)); }
+    wxString Title(size_t i) const { return frame->GetNotebook()->GetPageText(i); }
+    // An unsaved document of `count` rectangles in a new tab.
+    MyClient* AddDocument(const wxString& title, int count)
+    {
+        auto* client = new MyClient(frame->GetNotebook(), 800, 1000, frame);
+        frame->AddDocumentTab(client, title);
+        for (int i = 0; i < count; ++i)
+            client->GetDocument()->AddObject(new TDataRectangle(20 + 30 * i, 20, 25, 15), NOTIFY_ADDED, true,
+                                             true);
+        return client;
+    }
+    // A document file of `count` rectangles written through File > Save as, its tab then closed.
+    void WriteDocument(const wxString& path, int count)
+    {
+        AddDocument("Document", count);
+        ChooseFiles({path});
+        Command(ID_SAVE_AS);
+        SetFileChooser(nullptr);
+        ModalScript none;
+        Command(ID_CLOSE);
+    }
+    wxString RecentLabel(int n) const
+    {
+        return frame->GetMenuBar()->FindItem(ID_RECENT_FILE_1 + n - 1)->GetItemLabelText();
+    }
+
+    WindowPreferencesGuard preferences;
+    MyFrame* frame = nullptr;
+    int chooserCalls = 0;
+    TempFile folder{"unused"};
+    wxString Path(const wxString& name) const { return wxFileName(folder.Path()).GetPath() + "/" + name; }
+};
+
+} // namespace
+
+TEST_F(FrameFilesTest, SaveAsOpenAndReopenGoThroughTheTabsAndTheRecentFiles)
+{
+    const wxString a = Path("a.dv1");
+    WriteDocument(a, 2);
+    ASSERT_TRUE(wxFileExists(a));
+    EXPECT_EQ(Tabs(), 0u) << "File > Close of a saved document asks nothing";
+    EXPECT_EQ(frame->GetRecentFiles()[0], a);
+    EXPECT_EQ(RecentLabel(1), "1. " + a);
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(ID_SAVE)) << "no tab, no document commands";
+
+    {
+        ModalScript none;
+        Command(ID_OPEN, a);
+    }
+    ASSERT_EQ(Tabs(), 1u);
+    EXPECT_EQ(Title(0), "a.dv1");
+    EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 2);
+    EXPECT_FALSE(Tab(0)->IsModified());
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(ID_SAVE));
+
+    // The same file by another spelling finds its tab and asks about reloading: No keeps the change.
+    Tab(0)->GetDocument()->AddObject(new TDataRectangle(300, 300, 10, 10), NOTIFY_ADDED, true, true);
+    const size_t recentBefore = frame->GetRecentFiles().size();
+    const wxString working = wxGetCwd();
+    wxSetWorkingDirectory(wxFileName(a).GetPath());
+    {
+        ModalScript script;
+        script.Answer(wxID_NO, ModalScript::TitleIs("Open document"));
+        Command(ID_OPEN, "./a.dv1");
+        EXPECT_EQ(script.seen,
+                  (std::vector<wxString>{"Open document",
+                                         "This file is already being edited,\nreload from disk ?"}));
+    }
+    wxSetWorkingDirectory(working);
+    EXPECT_EQ(Tabs(), 1u);
+    EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 3);
+    EXPECT_EQ(frame->GetRecentFiles().size(), recentBefore);
+    {
+        ModalScript script;
+        script.Answer(wxID_YES, ModalScript::TitleIs("Open document"));
+        Command(ID_RECENT_FILE_1);
+        EXPECT_EQ(script.Count(), 2);
+    }
+    EXPECT_EQ(Tabs(), 1u);
+    EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 2) << "Yes reloads from disk";
+    EXPECT_EQ(chooserCalls, 1) << "only the Save as asked for a name";
+}
+
+TEST_F(FrameFilesTest, MissingOrDamagedFilesGiveAMessageAndLeaveNoTab)
+{
+    const wxString damaged = Path("damaged.dv1");
+    {
+        wxFile file(damaged, wxFile::write);
+        file.Write("\x01\x02 not a drawing\n");
+    }
+    struct Case
+    {
+        wxString path;
+        int answer;
+        std::vector<wxString> seen;
+    };
+    const Case cases[] = {
+        {Path("gone.dv1"),
+         wxID_OK,
+         {"Open document", "The file \"" + Path("gone.dv1") + "\" does not exist."}},
+        {damaged,
+         wxID_NO,
+         {"Open document", "Drevon2 does not recognize this file\nYou could loose data !\n\nContinue ?"}},
+    };
+    for (const Case& c : cases) {
+        ModalScript script;
+        script.Answer(c.answer, ModalScript::TitleIs("Open document"));
+        Command(ID_OPEN, c.path);
+        EXPECT_EQ(script.seen, c.seen) << c.path;
+        EXPECT_EQ(Tabs(), 0u) << c.path;
+        EXPECT_TRUE(frame->GetRecentFiles()[0].empty()) << c.path;
+    }
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(ID_CLOSE));
+
+    // The same from the command line: the message, then the empty frame.
+    {
+        ModalScript script;
+        script.Answer(wxID_OK, ModalScript::TitleIs("Open document"));
+        PostCommandLineFile(frame, Path("gone.dv1"));
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_EQ(script.Count(), 2);
+    }
+    EXPECT_EQ(Tabs(), 0u);
+}
+
+TEST_F(FrameFilesTest, ARelativeFileOnTheCommandLineOpensInATab)
+{
+    const wxString a = Path("a.dv1");
+    WriteDocument(a, 3);
+    const wxString working = wxGetCwd();
+    wxSetWorkingDirectory(wxFileName(a).GetPath());
+    PostCommandLineFile(frame, "a.dv1");
+    wxSetWorkingDirectory("/");
+    {
+        ModalScript none;
+        wxTheApp->ProcessPendingEvents();
+    }
+    wxSetWorkingDirectory(working);
+    ASSERT_EQ(Tabs(), 1u);
+    EXPECT_EQ(Title(0), "a.dv1");
+    EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 3);
+    EXPECT_EQ(frame->GetRecentFiles()[0], a) << "kept with its folder";
+}
+
+TEST_F(FrameFilesTest, SaveAndCloseAskTheirQuestionAndFollowTheAnswer)
+{
+    const wxString b = Path("b.dv1");
+    // Save of a document never saved asks for a name; a cancelled chooser writes nothing.
+    MyClient* doc = AddDocument("Document 1", 1);
+    ChooseFiles({""});
+    Command(ID_SAVE);
+    EXPECT_FALSE(wxFileExists(b));
+    EXPECT_EQ(Title(0), "Document 1");
+    ChooseFiles({b});
+    Command(ID_SAVE);
+    ASSERT_TRUE(wxFileExists(b));
+    EXPECT_EQ(Title(0), "b.dv1");
+    EXPECT_EQ(frame->GetRecentFiles()[0], b);
+    EXPECT_FALSE(doc->IsModified());
+
+    const wxString question = "Save changes in b.dv1 ?";
+    // Cancel: the tab stays, modified. No: the tab goes, the file keeps one object.
+    doc->GetDocument()->AddObject(new TDataRectangle(300, 300, 10, 10), NOTIFY_ADDED, true, true);
+    {
+        ModalScript script;
+        script.Answer(wxID_CANCEL, ModalScript::TitleIs("Save document"));
+        Command(ID_CLOSE);
+        EXPECT_EQ(script.seen, (std::vector<wxString>{"Save document", question}));
+    }
+    ASSERT_EQ(Tabs(), 1u);
+    EXPECT_TRUE(doc->IsModified());
+    {
+        ModalScript script;
+        script.Answer(wxID_NO, ModalScript::TitleIs("Save document"));
+        Command(ID_CLOSE);
+        EXPECT_EQ(script.Count(), 2);
+    }
+    EXPECT_EQ(Tabs(), 0u);
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(ID_SAVE_ALL));
+
+    // Yes saves, then the tab goes: the file now holds both objects.
+    {
+        ModalScript none;
+        Command(ID_OPEN, b);
+    }
+    ASSERT_EQ(Tabs(), 1u);
+    EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 1) << "No left the file as it was";
+    Tab(0)->GetDocument()->AddObject(new TDataRectangle(300, 300, 10, 10), NOTIFY_ADDED, true, true);
+    {
+        // A tab's close button asks the same question.
+        ModalScript script;
+        script.Answer(wxID_YES, ModalScript::TitleIs("Save document"));
+        wxAuiNotebookEvent close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, frame->GetNotebook()->GetId());
+        close.SetSelection(0);
+        close.SetEventObject(frame->GetNotebook());
+        frame->GetNotebook()->GetEventHandler()->ProcessEvent(close);
+        EXPECT_TRUE(close.IsAllowed());
+        EXPECT_EQ(script.seen, (std::vector<wxString>{"Save document", question}));
+    }
+    {
+        ModalScript none;
+        Command(ID_RECENT_FILE_1);
+    }
+    ASSERT_EQ(Tabs(), 2u) << "the closed-by-button tab is the notebook's to delete";
+    EXPECT_EQ(Tab(1)->GetDocument()->GetCount(), 2);
+}
+
+TEST_F(FrameFilesTest, ClosingTwoModifiedDocumentsAsksEachOnceAndCancelKeepsThemOpen)
+{
+    PrefConfirmClose = false;
+    AddDocument("Document 1", 1);
+    AddDocument("Document 2", 1);
+    {
+        ModalScript script;
+        script.Answer(wxID_NO, ModalScript::TitleIs("Save document"), 1);
+        script.Answer(wxID_CANCEL, ModalScript::TitleIs("Save document"), 1);
+        EXPECT_FALSE(frame->Close());
+        EXPECT_EQ(script.seen, (std::vector<wxString>{"Save document", "Save changes in Document 1 ?",
+                                                      "Save document", "Save changes in Document 2 ?"}));
+    }
+    // The first was given up before the second refused; the second stays with its change.
+    ASSERT_EQ(Tabs(), 1u);
+    EXPECT_EQ(Title(0), "Document 2");
+    EXPECT_TRUE(Tab(0)->IsModified());
+    EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 1);
+
+    AddDocument("Document 3", 1);
+    {
+        ModalScript script;
+        script.Answer(wxID_CANCEL, ModalScript::TitleIs("Save document"));
+        EXPECT_FALSE(frame->Close());
+        EXPECT_EQ(script.Count(), 2) << "asked once, the first document only";
+    }
+    EXPECT_EQ(Tabs(), 2u);
+}
+
+TEST_F(FrameFilesTest, AFailedSaveWhileClosingKeepsTheDocumentAndStopsTheClose)
+{
+    PrefConfirmClose = false;
+    wxString target = Path("sub/c.dv1");
+    wxFileName::Mkdir(wxFileName(target).GetPath());
+    MyClient* doc = AddDocument("Document 1", 1);
+    ChooseFiles({target});
+    Command(ID_SAVE_AS);
+    ASSERT_TRUE(wxFileExists(target));
+    doc->GetDocument()->AddObject(new TDataRectangle(300, 300, 10, 10), NOTIFY_ADDED, true, true);
+    // The folder goes: the save cannot write there.
+    ASSERT_TRUE(wxFileName::Rmdir(wxFileName(target).GetPath(), wxPATH_RMDIR_RECURSIVE));
+    {
+        ModalScript script;
+        script.Answer(wxID_YES, ModalScript::TitleIs("Save document"), 1); // save the changes
+        script.Answer(wxID_NO, ModalScript::TitleIs("Save document"), 1);  // not under another name
+        EXPECT_FALSE(frame->Close());
+        EXPECT_EQ(script.Count(), 4);
+    }
+    ASSERT_EQ(Tabs(), 1u);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetDocument()->GetCount(), 2);
+    EXPECT_NE(frame, nullptr);
+}
+
+TEST_F(FrameFilesTest, AForcedCloseAsksNothingAndLeavesTheFileAsItWas)
+{
+    PrefConfirmClose = true;
+    const wxString a = Path("a.dv1");
+    MyClient* doc = AddDocument("Document 1", 1);
+    ChooseFiles({a});
+    Command(ID_SAVE_AS);
+    SetFileChooser(nullptr);
+    wxFile before(a);
+    const wxFileOffset size = before.Length();
+    before.Close();
+    doc->GetDocument()->AddObject(new TDataRectangle(300, 300, 10, 10), NOTIFY_ADDED, true, true);
+    {
+        ModalScript none;
+        EXPECT_TRUE(frame->Close(true));
+        frame = nullptr;
+        wxTheApp->ProcessIdle();
+    }
+    wxFile after(a);
+    EXPECT_EQ(after.Length(), size) << "the document was not saved unasked";
+    wxArrayString files;
+    wxDir::GetAllFiles(wxFileName(a).GetPath(), &files);
+    EXPECT_EQ(files.size(), 1u) << "no temporary file left";
+    EXPECT_EQ(PrefRecentFiles[0], a);
+}
+
+TEST_F(FrameFilesTest, NewDocumentsTakeTheChosenPageAndNumbersAreNotReused)
+{
+    int first = 0;
+    {
+        PopupScript popup = PopupScript::Choose("Default page");
+        Command(ID_NEW_DOCUMENT);
+        ASSERT_EQ(popup.Count(), 1);
+        EXPECT_EQ(popup.shown[0].size(), 4u);
+    }
+    ASSERT_EQ(Tabs(), 1u);
+    ASSERT_TRUE(Title(0).StartsWith("Document ", nullptr));
+    ASSERT_TRUE(Title(0).Mid(9).ToInt(&first));
+    EXPECT_FALSE(Tab(0)->IsModified());
+    EXPECT_GT(Tab(0)->GetPage()->GetWidth(), 10) << "the default page, not the start-up one";
+    {
+        PopupScript dismiss([](TMenu&) { return 0; });
+        Command(ID_NEW_DOCUMENT);
+    }
+    EXPECT_EQ(Tabs(), 1u) << "a dismissed chooser makes no tab";
+    {
+        PopupScript popup = PopupScript::Choose("Default page");
+        Command(ID_NEW_DOCUMENT);
+    }
+    ASSERT_EQ(Tabs(), 2u);
+    EXPECT_EQ(Title(1), wxString::Format("Document %d", first + 2));
+}
+
+TEST_F(FrameFilesTest, SaveAllWritesEveryTabAndACancelledNameStopsOnlyThatOne)
+{
+    const wxString a = Path("a.dv1"), b = Path("b.dv1");
+    MyClient* first = AddDocument("Document 1", 1);
+    ChooseFiles({a});
+    Command(ID_SAVE_AS);
+    AddDocument("Document 2", 2);
+    MyClient* third = AddDocument("Document 3", 3);
+    ChooseFiles({b});
+    Command(ID_SAVE_AS);
+    first->GetDocument()->AddObject(new TDataRectangle(300, 300, 10, 10), NOTIFY_ADDED, true, true);
+    third->GetDocument()->AddObject(new TDataRectangle(300, 300, 10, 10), NOTIFY_ADDED, true, true);
+    chooserCalls = 0;
+    ChooseFiles({""});
+    {
+        ModalScript none;
+        Command(ID_SAVE_ALL);
+    }
+    EXPECT_EQ(chooserCalls, 1) << "only the unnamed document asks for a name";
+    EXPECT_FALSE(first->IsModified());
+    EXPECT_FALSE(third->IsModified());
+    EXPECT_TRUE(Tab(1)->IsModified());
+    // What each file holds: the unnamed one is given up, the two files opened again.
+    ModalScript script;
+    script.Answer(wxID_NO, ModalScript::TitleIs("Save document"));
+    frame->CloseAllDocuments();
+    EXPECT_EQ(Tabs(), 0u);
+    frame->OpenDocument(a);
+    frame->OpenDocument(b);
+    ASSERT_EQ(Tabs(), 2u);
+    EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 2);
+    EXPECT_EQ(Tab(1)->GetDocument()->GetCount(), 4);
+}
+
+TEST_F(FrameFilesTest, RecentFilesKeepTheirOrderAndShowTheFirstEight)
+{
+    const wxString amp = Path("R&D.dv1");
+    WriteDocument(amp, 1);
+    for (int i = 0; i < 8; ++i)
+        frame->AddRecentFile(wxString::Format("/old/%d.dv1", i));
+    frame->AddRecentFile(amp);
+    frame->AddRecentFile("");
+    frame->UpdateMenus();
+    // The earlier entry went; the list runs past eight in memory.
+    EXPECT_EQ(frame->GetRecentFiles()[0], amp);
+    EXPECT_EQ(frame->GetRecentFiles()[1], "/old/7.dv1");
+    EXPECT_EQ(frame->GetRecentFiles().Index(amp), 0);
+    EXPECT_EQ(RecentLabel(1), "1. " + amp) << "'&' shown as it is";
+    EXPECT_EQ(RecentLabel(8), "8. /old/1.dv1");
+    {
+        ModalScript none;
+        Command(ID_RECENT_FILE_1);
+    }
+    ASSERT_EQ(Tabs(), 1u);
+    EXPECT_EQ(Title(0), "R&D.dv1");
+    // A second start hands over a path: the frame opens it; one character or nothing opens nothing.
+    for (const wxString& text : {wxString(), wxString("x")}) {
+        wxCommandEvent handed(EVT_IPC_OPEN, wxID_OPEN);
+        handed.SetString(text);
+        frame->GetEventHandler()->ProcessEvent(handed);
+    }
+    EXPECT_EQ(Tabs(), 1u);
+    const wxString c = Path("c.dv1");
+    WriteDocument(c, 2);
+    {
+        ModalScript none;
+        wxCommandEvent handed(EVT_IPC_OPEN, wxID_OPEN);
+        handed.SetString(c);
+        frame->GetEventHandler()->ProcessEvent(handed);
+    }
+    ASSERT_EQ(Tabs(), 2u);
+    EXPECT_EQ(Title(1), "c.dv1");
+    EXPECT_EQ(frame->GetRecentFiles()[0], c);
+}

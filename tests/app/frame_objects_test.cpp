@@ -1,0 +1,411 @@
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/textctrl.h>
+
+#include "app/app_pictures.h"
+#include "app/frame.h"
+#include "app/tool_panel.h"
+#include "base/command_ids.h"
+#include "base/preferences.h"
+#include "canvas/default_parameters.h"
+#include "canvas/document_window.h"
+#include "canvas/loop_fixture.h"
+#include "dialogs/color.h"
+#include "dialogs/default_data.h"
+#include "model/brush.h"
+#include "model/data_manager.h"
+#include "model/drawing_resources.h"
+#include "model/pen.h"
+#include "model/registry.h"
+#include "shapes/line.h"
+#include "shapes/rectangle.h"
+#include "shapes/register_all.h"
+#include "modal_script.h"
+#include "test_util.h"
+#include "window_preferences_guard.h"
+
+namespace {
+
+struct FrameObjectsTest : ::testing::Test
+{
+    void SetUp() override
+    {
+        CreateDrawingResources();
+        RegisterAllFactories();
+        CreateAppPictures();
+        frame = new MyFrame("Drevon2", wxPoint(10, 10), wxSize(900, 700));
+        frame->Show();
+        client = new MyClient(frame->GetNotebook(), 800, 1000, frame);
+        frame->AddDocumentTab(client, "Document 1");
+        frame->SendSizeEvent();
+        for (int i = 0; i < 5; ++i)
+            YieldEvents();
+        client->Update();
+    }
+    void TearDown() override
+    {
+        PrefRepeatAddObject = savedRepeat;
+        frame->Destroy();
+        YieldEvents();
+        DeleteAppPictures();
+        RegisterAllFactories();
+        DeleteDrawingResources();
+    }
+    TDataManager* Document() const { return client->GetDocument(); }
+    // A click on the tool button, as the tool panel delivers it.
+    void ClickTool(int id)
+    {
+        wxBitmapButton* button = frame->GetToolPanel()->GetToolButton(id);
+        ASSERT_NE(button, nullptr) << id;
+        ASSERT_TRUE(button->IsEnabled()) << id;
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+    // The menu bar's own road: refused when the item is missing or disabled.
+    void ChooseMenu(int id) { ASSERT_TRUE(frame->ProcessCommand(id)) << id; }
+    void Send(int id, bool fromTool)
+    {
+        if (fromTool)
+            ClickTool(id);
+        else
+            ChooseMenu(id);
+    }
+    void Mouse(wxEventType type, wxPoint page)
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(client->PageToDevice(page));
+        event.SetEventObject(client);
+        client->GetEventHandler()->ProcessEvent(event);
+    }
+    void Step(int dx, int dy)
+    {
+        const wxSize size = client->GetClientSize();
+        wxMouseEvent event(wxEVT_MOTION);
+        event.SetPosition(wxPoint(size.x / 2 + dx, size.y / 2 + dy));
+        event.SetEventObject(client);
+        client->GetEventHandler()->ProcessEvent(event);
+    }
+    // The steps of a rubber band from one page point to another.
+    std::vector<InputScript::Step> Band(wxPoint from, wxPoint to)
+    {
+        return {[=] {
+                    Mouse(wxEVT_LEFT_DOWN, from);
+                    Mouse(wxEVT_LEFT_UP, from);
+                },
+                [=] { Step(to.x - from.x - 10, to.y - from.y - 10); },
+                [=] { Mouse(wxEVT_LEFT_UP, wxPoint(0, 0)); }};
+    }
+    // The steps of a line drawn from one page point, dragged by (dx, dy).
+    std::vector<InputScript::Step> Drag(wxPoint from, int dx, int dy)
+    {
+        return {[=] {
+                    Mouse(wxEVT_LEFT_DOWN, from);
+                    Mouse(wxEVT_LEFT_UP, from);
+                },
+                [=] { Step(dx, dy); }, [=] { Mouse(wxEVT_LEFT_UP, wxPoint(0, 0)); }};
+    }
+    // The left edges of the document's objects, bottom first.
+    std::vector<int> Lefts() const
+    {
+        std::vector<int> lefts;
+        for (int i = 0; i < Document()->GetCount(); ++i)
+            lefts.push_back(Document()->GetObject(i)->x1);
+        return lefts;
+    }
+
+    WindowPreferencesGuard preferences;
+    bool savedRepeat = PrefRepeatAddObject;
+    MyFrame* frame = nullptr;
+    MyClient* client = nullptr;
+};
+
+// What the creation of a kind was asked: the factories of the test stand in for the interactive
+// creation and hand out real lines while they have some left.
+struct CreationLog
+{
+    std::vector<int> kinds;
+    std::vector<wxString> variants;
+    int left = 1;
+};
+CreationLog* g_log = nullptr;
+
+template <int Kind> TStreamable* RecordingFactory(TClient* view, const wchar_t* option)
+{
+    if (!view || !g_log) return nullptr;
+    g_log->kinds.push_back(Kind);
+    g_log->variants.push_back(option ? wxString(option) : wxString("(none)"));
+    if (g_log->left <= 0) return nullptr;
+    --g_log->left;
+    return new TDataLine(10, 10 * static_cast<int>(g_log->kinds.size()), 100, 10);
+}
+
+void InstallRecordingFactories()
+{
+    RegisterFactory(KIND_POLY_RECTANGLE, RecordingFactory<KIND_POLY_RECTANGLE>);
+    RegisterFactory(KIND_DATA_POLYGONE, RecordingFactory<KIND_DATA_POLYGONE>);
+    RegisterFactory(KIND_DATA_POLY_LINE, RecordingFactory<KIND_DATA_POLY_LINE>);
+    RegisterFactory(KIND_DATA_CERCLE, RecordingFactory<KIND_DATA_CERCLE>);
+}
+
+} // namespace
+
+TEST_F(FrameObjectsTest, ToolsAndNewObjectItemsCreateTheirKindWithTheRoundedVariants)
+{
+    struct Case
+    {
+        int id;
+        bool fromTool;
+        int kind;
+        const char* variant;
+    };
+    const Case cases[] = {
+        {ID_TOOL_RECTANGLE, true, KIND_POLY_RECTANGLE, "(none)"},
+        {ID_TOOL_ROUNDED_RECTANGLE, true, KIND_POLY_RECTANGLE, "Rounded"},
+        {ID_TOOL_ROUNDED_RECTANGLE, false, KIND_POLY_RECTANGLE, "Rounded"},
+        {ID_TOOL_POLYGON, true, KIND_DATA_POLYGONE, "(none)"},
+        {ID_TOOL_ROUNDED_POLYGON, true, KIND_DATA_POLYGONE, "Spline"},
+        {ID_TOOL_MULTILINE, false, KIND_DATA_POLY_LINE, "(none)"},
+        {ID_TOOL_ROUNDED_MULTILINE, true, KIND_DATA_POLY_LINE, "Spline"},
+        {ID_TOOL_CIRCLE, false, KIND_DATA_CERCLE, "(none)"},
+    };
+    InstallRecordingFactories();
+    PrefRepeatAddObject = false;
+    for (const Case& c : cases) {
+        CreationLog log;
+        g_log = &log;
+        const int before = Document()->GetCount();
+        Send(c.id, c.fromTool);
+        g_log = nullptr;
+        EXPECT_EQ(log.kinds, std::vector<int>{c.kind}) << c.id << (c.fromTool ? " tool" : " menu");
+        EXPECT_EQ(log.variants, std::vector<wxString>{c.variant}) << c.id;
+        EXPECT_EQ(Document()->GetCount(), before + 1) << c.id;
+    }
+}
+
+TEST_F(FrameObjectsTest, RepeatedCreationGoesOnUntilACreationIsCancelled)
+{
+    InstallRecordingFactories();
+    struct Case
+    {
+        bool repeat;
+        int asked;
+        int added;
+    };
+    for (const Case& c : {Case{false, 1, 1}, Case{true, 4, 3}}) {
+        Document()->DeleteAll();
+        PrefRepeatAddObject = c.repeat;
+        CreationLog log;
+        log.left = 3; // the fourth creation is cancelled
+        g_log = &log;
+        ClickTool(ID_TOOL_RECTANGLE);
+        g_log = nullptr;
+        EXPECT_EQ(static_cast<int>(log.kinds.size()), c.asked) << c.repeat;
+        EXPECT_EQ(Document()->GetCount(), c.added) << c.repeat;
+    }
+}
+
+TEST_F(FrameObjectsTest, TheLineToolDrawsWhereTheMouseGoes)
+{
+    PrefRepeatAddObject = false;
+    InputScript script(client, Drag({60, 80}, 90, 40));
+    ClickTool(ID_TOOL_LINE);
+    EXPECT_TRUE(script.Finished());
+    ASSERT_EQ(Document()->GetCount(), 1);
+    auto* line = dynamic_cast<TDataLine*>(Document()->GetObject(0));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetFirstEnd(), wxPoint(60, 80));
+    EXPECT_EQ(line->GetSecondEnd(), wxPoint(150, 120));
+    EXPECT_TRUE(client->IsModified());
+}
+
+TEST_F(FrameObjectsTest, ObjectCommandsAndUndoReachTheCurrentDocument)
+{
+    // Two squares on the left, one on the right; a band selects either side.
+    for (const wxRect& r : {wxRect(20, 20, 30, 30), wxRect(30, 30, 30, 30), wxRect(300, 20, 30, 30)})
+        Document()->AddObject(new TDataRectangle(r.x, r.y, r.width, r.height), NOTIFY_ADDED, true, false);
+    struct Case
+    {
+        int id;
+        bool fromTool;
+        int band; // 0 none, 1 the left pair, 2 the right square
+        std::vector<int> lefts;
+    };
+    const Case cases[] = {
+        {ID_BRING_TO_TOP, false, 1, {300, 20, 30}}, {ID_BRING_TO_BOTTOM, false, 1, {20, 30, 300}},
+        {ID_RAISE, false, 2, {20, 30, 300}}, // already on top
+        {ID_LOWER, false, 2, {20, 300, 30}},        {ID_DELETE, true, 1, {300}},
+        {ID_UNDO, true, 0, {20, 300, 30}},          {ID_REDO, true, 0, {300}},
+        {ID_UNDO, true, 0, {20, 300, 30}},          {ID_DELETE, false, 2, {20, 30}},
+    };
+    for (const Case& c : cases) {
+        std::vector<InputScript::Step> steps;
+        if (c.band == 1) steps = Band({10, 10}, {70, 70});
+        if (c.band == 2) steps = Band({290, 10}, {340, 60});
+        InputScript script(client, steps);
+        Send(c.id, c.fromTool);
+        EXPECT_TRUE(script.Finished()) << c.id;
+        EXPECT_EQ(Lefts(), c.lefts) << c.id << (c.fromTool ? " tool" : " menu");
+    }
+}
+
+TEST_F(FrameObjectsTest, CopyPasteFromTheToolbarPlacesACopy)
+{
+    Document()->AddObject(new TDataRectangle(20, 20, 30, 30), NOTIFY_ADDED, true, false);
+    // The band picks the square, then the copy follows the pointer by (100, 50) and is dropped.
+    std::vector<InputScript::Step> steps = Band({10, 10}, {70, 70});
+    steps.push_back([this] { Step(100, 50); });
+    steps.push_back([this] { Mouse(wxEVT_LEFT_UP, wxPoint(0, 0)); });
+    InputScript script(client, steps);
+    ClickTool(ID_COPY_PASTE);
+    EXPECT_TRUE(script.Finished());
+    ASSERT_EQ(Document()->GetCount(), 2);
+    EXPECT_EQ(Document()->GetObject(0)->x1, 20);
+    EXPECT_EQ(Document()->GetObject(1)->x1, 120);
+    EXPECT_EQ(Document()->GetObject(1)->y1, 70);
+}
+
+TEST_F(FrameObjectsTest, WithoutADocumentTheCommandsDoNothing)
+{
+    auto* notebook = frame->GetNotebook();
+    notebook->DeletePage(notebook->GetPageIndex(client));
+    client = nullptr;
+    YieldEvents();
+    ModalScript script; // no dialog, no loop
+    for (int id : {ID_TOOL_LINE, ID_DELETE, ID_PASTE, ID_UNDO, ID_SYMBOL_IMPORT}) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->GetEventHandler()->ProcessEvent(event);
+    }
+    EXPECT_EQ(script.Count(), 0);
+    EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 0u);
+}
+
+namespace {
+
+// Sets the colour dialog to a colour and confirms it, or chooses "No Color".
+ModalScript::Run ChooseColour(const wxColour& colour)
+{
+    return [colour](wxDialog* dialog) {
+        if (!colour.IsOk()) {
+            PressButton(dialog, ID_BUTTON_NO_COLOR);
+            return;
+        }
+        const int ids[] = {ID_TEXT_RED, ID_TEXT_GREEN, ID_TEXT_BLUE};
+        const int values[] = {colour.Red(), colour.Green(), colour.Blue()};
+        for (int i = 0; i < 3; ++i)
+            dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ids[i]))
+                ->SetValue(wxString::Format("%d", values[i]));
+        PressButton(dialog, wxID_OK);
+    };
+}
+
+wxButton* ButtonLabelled(wxWindow* dialog, const wxString& label)
+{
+    return FindChild<wxButton>(dialog, [&](wxButton* b) { return b->GetLabel() == label; });
+}
+
+void Click(wxButton* button)
+{
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+wxImage Sample(wxDialog* dialog)
+{
+    auto* data = dynamic_cast<TDialogDefaultData*>(dialog);
+    wxBitmap bitmap(250, 220, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        data->PaintSample(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+} // namespace
+
+TEST_F(FrameObjectsTest, DefaultObjectsDialogShowsItsSampleAndGivesTheNextObjectItsValues)
+{
+    const wxColour red(200, 0, 0), blue(0, 0, 255);
+    const wxColour penBefore = DefaultPen->GetColour();
+    // Cancel after changes keeps every default.
+    {
+        ModalScript script;
+        script.Script(ChooseColour(red), ModalScript::Is<TDialogColor>());
+        script.Script(
+            [&](wxDialog* dialog) {
+                Click(ButtonLabelled(dialog, "Color"));
+                PressButton(dialog, wxID_CANCEL);
+            },
+            ModalScript::Is<TDialogDefaultData>());
+        ChooseMenu(ID_DEFAULT_OBJECTS);
+        EXPECT_EQ(script.seen.front(), "Default Objects Parameters");
+    }
+    EXPECT_EQ(DefaultPen->GetColour(), penBefore);
+
+    wxImage plain, changed, unfilled;
+    {
+        ModalScript script;
+        script.Script(ChooseColour(wxNullColour), ModalScript::Is<TDialogColor>(), 1);
+        script.Script(ChooseColour(red), ModalScript::Is<TDialogColor>(), 1);
+        script.Script(ChooseColour(blue), ModalScript::Is<TDialogColor>(), 1);
+        script.Script(
+            [&](wxDialog* dialog) {
+                plain = Sample(dialog);
+                Click(ButtonLabelled(dialog, "Background Color")); // "No Color": stays unfilled
+                unfilled = Sample(dialog);
+                Click(ButtonLabelled(dialog, "Color"));
+                Click(ButtonLabelled(dialog, "Background Color"));
+                changed = Sample(dialog);
+                PressButton(dialog, wxID_OK);
+            },
+            ModalScript::Is<TDialogDefaultData>());
+        ChooseMenu(ID_DEFAULT_OBJECTS);
+        EXPECT_EQ(script.Count(), 4);
+    }
+    ASSERT_TRUE(plain.IsOk());
+    // The rounded rectangle (25, 25, 200 x 50): its inside, its left edge; the dimension on y = 200.
+    EXPECT_EQ(PixelAt(plain, 125, 50), *wxWHITE);
+    EXPECT_EQ(PixelAt(unfilled, 125, 50), *wxWHITE);
+    EXPECT_EQ(PixelAt(changed, 125, 50), blue);
+    EXPECT_EQ(PixelAt(plain, 5, 150), *wxWHITE);
+    EXPECT_NE(PixelAt(plain, 25, 50), *wxWHITE);
+    EXPECT_GT(PixelAt(changed, 25, 50).Red(), 100);
+    EXPECT_LT(PixelAt(changed, 25, 50).Green(), 80);
+    EXPECT_NE(PixelAt(changed, 125, 200), *wxWHITE) << "the sample dimension is drawn";
+    int textPixels = 0;
+    for (int y = 95; y < 130; ++y)
+        for (int x = 25; x < 120; ++x)
+            textPixels += PixelAt(changed, x, y) != *wxWHITE;
+    EXPECT_GT(textPixels, 20) << "the sample text is drawn";
+
+    EXPECT_EQ(DefaultPen->GetColour(), red);
+    EXPECT_EQ(DefaultBrush->GetColour(), blue);
+    EXPECT_EQ(DefaultBrush->GetStyle(), wxBRUSHSTYLE_SOLID);
+    // The next line drawn takes the new pen.
+    PrefRepeatAddObject = false;
+    InputScript input(client, Drag({60, 80}, 90, 40));
+    ClickTool(ID_TOOL_LINE);
+    ASSERT_EQ(Document()->GetCount(), 1);
+    EXPECT_EQ(Document()->GetObject(0)->GetPen().GetColour(), red);
+
+    // The defaults reach the next run through the default-parameters file.
+    const wxString path = wxFileName::CreateTempFileName("defaults");
+    ASSERT_TRUE(WriteDefaultParameters(path));
+    CreateDrawingResources();
+    EXPECT_NE(DefaultPen->GetColour(), red);
+    ASSERT_TRUE(ReadDefaultParameters(path));
+    wxRemoveFile(path);
+    EXPECT_EQ(DefaultPen->GetColour(), red);
+    EXPECT_EQ(DefaultBrush->GetColour(), blue);
+    EXPECT_EQ(DefaultBrush->GetStyle(), wxBRUSHSTYLE_SOLID);
+}
