@@ -1,5 +1,6 @@
 #include "model/data_view.h"
 
+#include "model/data.h"
 #include "model/layer.h"
 
 namespace {
@@ -96,4 +97,11 @@ int ViewAskReferencePoint(TClient* view, TData* object, int* dx, int* dy, bool t
 {
     if (!view || !object || !dx || !dy || !Services().askReferencePoint) return 0;
     return Services().askReferencePoint(view, object, dx, dy, tell);
+}
+
+void PlaceOnView(TData* object, TClient* view)
+{
+    if (!object || !view) return;
+    object->SetLayer(ViewActiveLayer(view));
+    object->SetOwner(view);
 }

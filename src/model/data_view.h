@@ -75,3 +75,5 @@ int ViewSelectObjects(TClient* view, TDataGroup* group, const wxString& clickPro
 bool ViewDrawDirect(TClient* view, TData* object, int mode, int code);
 // A point the user clicks, relative to the object's top-left and unturned by its angle: 1 given.
 int ViewAskReferencePoint(TClient* view, TData* object, int* dx, int* dy, bool tell);
+// Puts a new object on the view's active layer and makes the view its owner.
+void PlaceOnView(TData* object, TClient* view);

@@ -303,8 +303,7 @@ TStreamable* TDataSymbol::Create(TClient* view, const wchar_t*)
     TDataGroupSymbol* definition = document->ChooseSymbol();
     if (!definition) return nullptr;
     auto* instance = new TDataSymbol(document, 0, 0, wxString(definition->GetName()));
-    instance->SetLayer(ViewActiveLayer(view));
-    instance->SetOwner(view);
+    PlaceOnView(instance, view);
     wxPoint mouse;
     ViewMousePagePosition(view, &mouse);
     instance->PlaceAt(TRect(mouse.x, mouse.y, 1, 1), PLACE_MOVE);
