@@ -23,6 +23,9 @@
 #include "shapes/arrow.h"
 #include "shapes/circle.h"
 #include "shapes/dimension.h"
+#include "shapes/freehand.h"
+#include "shapes/polygon.h"
+#include "shapes/regular_polygon.h"
 #include "shapes/rectangle.h"
 #include "shapes/register_all.h"
 #include "test_util.h"
@@ -68,6 +71,10 @@ struct KindRow
     Entries typedCreation; // "Position", then the size step's dialog
     Check typed;
     std::vector<KindCommand> commands;
+    // The dialogs the creation opens before its first point, answered in turn.
+    Entries drawEntries = {};
+    // The input of the typed creation; empty: SPACE for the position, SPACE for the size step.
+    std::vector<Gesture> typedInput = {};
 };
 
 class ObjectKindsTest : public LoopTest, public ::testing::WithParamInterface<KindRow>
@@ -111,6 +118,7 @@ public:
     // The object drawn with the row's mouse gestures, added to the document with one undo entry.
     TData* Draw(const KindRow& row)
     {
+        TypedEntries asked(row.drawEntries, false);
         InputScript script(canvas, Steps(row.draw), 5000, &ReadyForInput);
         if (canvas->AddObject(row.toolId, row.variant) != 1 || document->GetCount() != 1) return nullptr;
         return document->GetObject(0);
@@ -489,10 +497,221 @@ std::vector<KindRow> CircleRows()
              commands}};
 }
 
+using Points = std::vector<wxPoint>;
+
+void ExpectPoints(TData& object, const Points& expected)
+{
+    auto* polygon = dynamic_cast<TDataPolygone*>(&object);
+    ASSERT_NE(polygon, nullptr);
+    EXPECT_EQ(Points(polygon->GetPointArray(), polygon->GetPointArray() + polygon->GetPointCount()),
+              expected);
+}
+
+Check PointsAre(Points expected)
+{
+    return [expected](ObjectKindsTest&, TData& o) { ExpectPoints(o, expected); };
+}
+
+Check InformationIs(const wxString& caption, const wxString& text)
+{
+    return [caption, text](ObjectKindsTest& t, TData&) {
+        EXPECT_EQ(t.dialogsSeen, (std::vector<wxString>{caption, text}));
+    };
+}
+
+std::vector<KindRow> PointListRows()
+{
+    const Points triangle = {{40, 50}, {100, 50}, {100, 90}};
+    const std::vector<KindCommand> polygonCommands = {
+        {"position", ID_POSITION, {Drag(15, -5), Accept()}, {}, PointsAre({{55, 45}, {115, 45}, {115, 85}})},
+        // A point inside the box moves: the bounds alone would not show the change. The bands start
+        // at the bottom right of the points, where nothing else lies when they grow.
+        {"move a point",
+         ID_SIZE,
+         {ClickAt(95, 85), Accept(), Drag(-10, -5), Accept()},
+         {},
+         PointsAre({{40, 50}, {100, 50}, {90, 85}})},
+        {"shift a point",
+         ID_SIZE,
+         {ClickAt(95, 85), Accept(), Key(WXK_SPACE)},
+         {{"-10", "20"}},
+         PointsAre({{40, 50}, {100, 50}, {90, 110}})},
+        {"no point surrounded", ID_SIZE, {ClickAt(150, 150), Accept()}, {}, PointsAre(triangle), false},
+        {"add a point",
+         ID_ADD_DELETE_POINTS,
+         {Drag(-30, 0), Accept(), Key(WXK_RETURN)},
+         {},
+         PointsAre({{40, 50}, {100, 50}, {100, 90}, {70, 90}})},
+        {"add and delete cancelled",
+         ID_ADD_DELETE_POINTS,
+         {Drag(-30, 0), Accept(), Key(WXK_DELETE), Key(WXK_ESCAPE)},
+         {},
+         PointsAre(triangle),
+         false},
+        {"swap ends", ID_SWAP_ENDS, {}, {}, PointsAre({{100, 90}, {100, 50}, {40, 50}})},
+        {"rounding on",
+         ID_ROUNDING_ON,
+         {},
+         {},
+         [](ObjectKindsTest&, TData& o) { EXPECT_TRUE(dynamic_cast<TDataPolygone&>(o).IsSpline()); }},
+        {"rotation",
+         ID_ANGLE,
+         {Drag(30, -30), Accept()},
+         {},
+         [](ObjectKindsTest&, TData& o) {
+             EXPECT_EQ(o.GetAngle(ID_ANGLE), 30);
+             ExpectPoints(o, {{40, 50}, {100, 50}, {100, 90}});
+             EXPECT_EQ(o.x1, 40);
+             EXPECT_LT(o.y1, 50) << "turned counter-clockwise about point 0";
+         }},
+        {"informations",
+         ID_INFORMATIONS,
+         {},
+         {},
+         InformationIs("Polygon", L"Position : 40, 50\nArea : 1200\nPerimeter : 172\nAngle : 0\u00ba\n"),
+         false},
+    };
+    const std::vector<KindCommand> multilineCommands = {
+        {"add a point",
+         ID_ADD_DELETE_POINTS,
+         {Drag(-30, 0), Accept(), Key(WXK_ESCAPE)},
+         {},
+         PointsAre(triangle),
+         false},
+        {"add a point and confirm",
+         ID_ADD_DELETE_POINTS,
+         {Drag(-30, 0), Accept(), Key(WXK_RETURN)},
+         {},
+         PointsAre({{40, 50}, {100, 50}, {100, 90}, {70, 90}})},
+        {"swap ends", ID_SWAP_ENDS, {}, {}, PointsAre({{100, 90}, {100, 50}, {40, 50}})},
+        {"informations",
+         ID_INFORMATIONS,
+         {},
+         {},
+         InformationIs("Multiline",
+                       L"Position : 40, 50\nSegments : 2\nTotal Length : 100\nAngle : 0\u00ba\n"),
+         false},
+    };
+    const Points freehand = {{40, 50}, {60, 50}, {60, 60}, {60, 60}};
+    const std::vector<KindCommand> freehandCommands = {
+        {"position",
+         ID_POSITION,
+         {Drag(15, -5), Accept()},
+         {},
+         PointsAre({{55, 45}, {75, 45}, {75, 55}, {75, 55}})},
+        {"move a point",
+         ID_SIZE,
+         {ClickAt(55, 55), Accept(), Drag(0, -10), Accept()},
+         {},
+         PointsAre({{40, 50}, {60, 50}, {60, 50}, {60, 50}})},
+        {"rotation",
+         ID_ANGLE,
+         {Drag(30, -30), Accept()},
+         {},
+         [](ObjectKindsTest&, TData& o) { EXPECT_EQ(o.GetAngle(ID_ANGLE), 30); }},
+        {"informations",
+         ID_INFORMATIONS,
+         {},
+         {},
+         InformationIs("Freehand Line",
+                       L"Position : 40, 50\nSegments : 3\nTotal Length : 30\nAngle : 0\u00ba\n"),
+         false},
+    };
+    auto regular = [](int radius, Points points) {
+        return [radius, points](ObjectKindsTest&, TData& o) {
+            auto& polygon = dynamic_cast<TDataPolygoneReg&>(o);
+            EXPECT_EQ(polygon.GetRadius(), radius);
+            ExpectPoints(o, points);
+        };
+    };
+    const std::vector<KindCommand> regularCommands = {
+        {"position",
+         ID_POSITION,
+         {Drag(15, -5), Accept()},
+         {},
+         [](ObjectKindsTest&, TData& o) {
+             EXPECT_EQ(dynamic_cast<TDataPolygoneReg&>(o).GetCentre(), wxPoint(215, 145));
+             ExpectPoints(o, {{215, 120}, {190, 145}, {215, 170}, {240, 145}});
+         }},
+        {"size",
+         ID_SIZE,
+         {Drag(10, 0), Accept()},
+         {},
+         regular(30, {{200, 120}, {170, 150}, {200, 180}, {230, 150}})},
+        {"shrinks to 2 at most",
+         ID_SIZE,
+         {Drag(-100, 0), Accept()},
+         {},
+         regular(2, {{200, 148}, {198, 150}, {200, 152}, {202, 150}})},
+        {"number of sides",
+         ID_NUMBER_OF_SIDES,
+         {},
+         {{"3"}},
+         [](ObjectKindsTest&, TData& o) {
+             ASSERT_EQ(dynamic_cast<TDataPolygoneReg&>(o).GetPointCount(), 3u);
+             EXPECT_EQ(dynamic_cast<TDataPolygoneReg&>(o).GetPoint(0), wxPoint(200, 125));
+         }},
+        {"same number of sides",
+         ID_NUMBER_OF_SIDES,
+         {},
+         {{"4"}},
+         regular(25, {{200, 125}, {175, 150}, {200, 175}, {225, 150}}),
+         false},
+        {"informations",
+         ID_INFORMATIONS,
+         {},
+         {},
+         InformationIs("Regular Polygon",
+                       L"Position : 200, 150\nArea : 1250\nPerimeter : 140\nAngle : 0\u00ba\n"),
+         false},
+    };
+    return {
+        {"polygon",
+         ID_TOOL_POLYGON,
+         nullptr,
+         {ClickAt(40, 50), Drag(60, 0), Accept(), Drag(0, 40), Key(WXK_RETURN)},
+         PointsAre(triangle),
+         {{"30", "40"}, {"50", "0"}, {"0", "30"}},
+         PointsAre({{30, 40}, {80, 40}, {80, 70}}),
+         polygonCommands,
+         {},
+         {Key(WXK_SPACE), Key(WXK_SPACE), Key(WXK_SPACE), Key(WXK_RETURN)}},
+        {"multiline",
+         ID_TOOL_MULTILINE,
+         nullptr,
+         {ClickAt(40, 50), Drag(60, 0), Accept(), Drag(0, 40), Accept(), Drag(5, 5), Key(WXK_ESCAPE)},
+         PointsAre(triangle),
+         {{"30", "40"}, {"50", "0"}},
+         PointsAre({{30, 40}, {80, 40}}),
+         multilineCommands,
+         {},
+         {Key(WXK_SPACE), Key(WXK_SPACE), Key(WXK_RETURN)}},
+        {"freehand line",
+         ID_TOOL_FREEHAND,
+         nullptr,
+         {ClickAt(40, 50), Drag(10, 0), Drag(10, 0), Drag(0, 10), Accept()},
+         PointsAre(freehand),
+         {{"30", "40"}},
+         PointsAre({{30, 40}, {40, 40}}),
+         freehandCommands,
+         {},
+         {Key(WXK_SPACE), Drag(10, 0), Accept()}},
+        {"regular polygon",
+         ID_TOOL_REGULAR_POLYGON,
+         nullptr,
+         {ClickAt(200, 150), Drag(20, -20), Accept()},
+         regular(25, {{200, 125}, {175, 150}, {200, 175}, {225, 150}}),
+         {{"4"}, {"200", "150"}, {"30", "0"}},
+         regular(20, {{200, 130}, {180, 150}, {200, 170}, {220, 150}}),
+         regularCommands,
+         {{"4"}}},
+    };
+}
+
 std::vector<KindRow> AllRows()
 {
     std::vector<KindRow> rows;
-    for (auto* part : {&RectangleRows, &ArrowRows, &DimensionRows, &CircleRows})
+    for (auto* part : {&RectangleRows, &ArrowRows, &DimensionRows, &CircleRows, &PointListRows})
         for (KindRow& row : part())
             rows.push_back(std::move(row));
     return rows;
@@ -516,7 +735,10 @@ TEST_P(ObjectKindsTest, CreatedByTypedValues)
 {
     const KindRow& row = GetParam();
     TypedEntries typed(row.typedCreation, false);
-    InputScript script(canvas, Steps({Key(WXK_SPACE), Key(WXK_SPACE)}), 5000, &ReadyForInput);
+    InputScript script(
+        canvas,
+        Steps(row.typedInput.empty() ? std::vector<Gesture>{Key(WXK_SPACE), Key(WXK_SPACE)} : row.typedInput),
+        5000, &ReadyForInput);
     ASSERT_EQ(canvas->AddObject(row.toolId, row.variant), 1);
     ASSERT_EQ(document->GetCount(), 1);
     EXPECT_EQ(typed.next, row.typedCreation.size());
@@ -529,6 +751,7 @@ TEST_P(ObjectKindsTest, CancelledCreationAddsNothing)
     // Escape at the first point, and in the step after it.
     for (const std::vector<Gesture>& input :
          {std::vector<Gesture>{Key(WXK_ESCAPE)}, std::vector<Gesture>{row.draw[0], Key(WXK_ESCAPE)}}) {
+        TypedEntries asked(row.drawEntries, false);
         InputScript script(canvas, Steps(input), 5000, &ReadyForInput);
         EXPECT_EQ(canvas->AddObject(row.toolId, row.variant), 0);
         EXPECT_EQ(document->GetCount(), 0);
