@@ -143,8 +143,10 @@ int TDataManager::ReadObjects(DStreamIn& in)
     for (;;) {
         // The end of the objects is the end of the input or the next section; any record before
         // it that does not read means the records after it are lost.
-        if (!in.IsOk() || FindNextRecord(in) == KIND_STREAMABLE) break;
-        TStreamable* record = ReadObject(in);
+        if (!in.IsOk()) break;
+        const TObjectKind kind = FindNextRecord(in);
+        if (kind == KIND_STREAMABLE) break;
+        TStreamable* record = ReadFoundObject(in, kind);
         if (!record) {
             m_readIncomplete = true;
             break;

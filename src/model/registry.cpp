@@ -257,8 +257,12 @@ TObjectKind FindNextRecord(DStreamIn& in)
 TStreamable* ReadObject(DStreamIn& in)
 {
     if (!in.IsOk()) return nullptr;
-    const TObjectKind kind = FindNextRecord(in);
-    if (kind == KIND_STREAMABLE) return nullptr;
+    return ReadFoundObject(in, FindNextRecord(in));
+}
+
+TStreamable* ReadFoundObject(DStreamIn& in, TObjectKind kind)
+{
+    if (!in.IsOk() || kind == KIND_STREAMABLE) return nullptr;
     const long start = in.Tell();
     TStreamable* obj = CreateObject(kind, nullptr, nullptr);
     if (!obj) return nullptr;

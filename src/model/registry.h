@@ -42,5 +42,8 @@ TStreamable* CreateObjectForCommand(int commandId, TClient* view, const wchar_t*
 TObjectKind PeekKind(DStreamIn& in);
 TObjectKind FindNextRecord(DStreamIn& in);
 TStreamable* ReadObject(DStreamIn& in);
+// The record FindNextRecord has just found (the input at its start, kind its answer), so a
+// reader that looked for it does not look again.
+TStreamable* ReadFoundObject(DStreamIn& in, TObjectKind kind);
 DStreamIn& ReadStreamable(DStreamIn& in, TStreamable& obj);
 DStreamOut& WriteStreamable(DStreamOut& out, const TStreamable& obj);
