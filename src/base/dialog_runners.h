@@ -22,6 +22,8 @@ int RunTextDialog(wxWindow* parent, wxString& text, const wxString& title, const
 bool RunColorDialog(wxWindow* parent, wxColour& colour, bool allowNoColour);
 // The text alignment: 0 left, 1 centre, 2 right.
 bool RunTextAlignDialog(wxWindow* parent, uint16_t& alignment);
+// The sizing mode of an image: 0 normal size, 1 variable, 2 proportional.
+bool RunSizingModeDialog(wxWindow* parent, uint16_t& mode);
 // Bit i is layer index i (0..7); a canvas parent names the layers and protects its protected ones.
 bool RunLayerDialog(wxWindow* parent, uint16_t* layerMask);
 

@@ -5,6 +5,7 @@
 #include "model/data_view.h"
 #include "shapes/property_menu.h"
 #include "shapes/dimension.h"
+#include "shapes/image.h"
 #include "shapes/view_services.h"
 
 namespace {
@@ -86,6 +87,16 @@ int ViewStatus(TClient* view, const wxString& text, int pane)
     return view->SetStatusText(text, pane);
 }
 
+int ViewDragInImage(TClient* view, TImage* image, int mode)
+{
+    return view->DragInImage(image, mode);
+}
+
+void ViewDrawDirect(TClient* view, TData* object, int mode, int code)
+{
+    view->DrawObjectDirect(object, mode, code);
+}
+
 bool ViewValueDialog(TClient* view, int& value, const wxString& title, const wxString& label)
 {
     return view->RunValueDialog(value, title, label);
@@ -103,6 +114,8 @@ void TClient::InstallViewServices()
     TShapeViewServices services;
     services.getFileName = &ViewFileName;
     services.refreshArea = &RefreshViewPageArea;
+    services.dragInImage = &ViewDragInImage;
+    services.drawDirect = &ViewDrawDirect;
     SetShapeViewServices(services);
     SetDimensionLengthFormatter(&ViewLength);
     InstallDataViewServices();

@@ -1,5 +1,7 @@
 #include "dialogs/choice_dialogs.h"
 
+#include "base/dialog_runners.h"
+
 namespace {
 
 // The item a value shows: itself when the radio box has it, else the first.
@@ -65,4 +67,13 @@ bool RunTextAlignDialog(wxWindow* parent, uint16_t& alignment)
 {
     TDialogTextAlign dialog(parent);
     return dialog.Run(alignment);
+}
+
+bool RunSizingModeDialog(wxWindow* parent, uint16_t& mode)
+{
+    TDialogModeDim dialog(parent);
+    dialog.SetMode(mode);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    mode = static_cast<uint16_t>(dialog.GetMode());
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "model/data_view.h"
 
+#include "model/data.h"
 #include "model/layer.h"
 
 namespace {
@@ -68,4 +69,11 @@ bool ViewRunValueDialog(TClient* view, int& value, const wxString& title, const 
 uint16_t ViewActiveLayer(TClient* view)
 {
     return view && Services().activeLayer ? Services().activeLayer(view) : LAYER_DEFAULT;
+}
+
+void PlaceOnView(TData* object, TClient* view)
+{
+    if (!object || !view) return;
+    object->SetLayer(ViewActiveLayer(view));
+    object->SetOwner(view);
 }

@@ -54,3 +54,5 @@ int SetViewStatusText(TClient* view, const wxString& text, int pane);
 bool ViewRunValueDialog(TClient* view, int& value, const wxString& title, const wxString& label);
 // The layer new objects go on; the default layer without a view.
 uint16_t ViewActiveLayer(TClient* view);
+// Puts a new object on the view's active layer and makes the view its owner.
+void PlaceOnView(TData* object, TClient* view);

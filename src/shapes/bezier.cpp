@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
 #include "base/command_ids.h"
+#include "model/data_view.h"
 #include "model/draw_scope.h"
 #include "model/geometry.h"
 #include "model/muldiv.h"
@@ -229,7 +231,15 @@ int TDataBezier::DoCommand(TClient* view, int command)
 {
     if (command == 0) command = ChooseCommand(view);
     if (command == 0) return 0;
-    return TData::DoCommand(view, command);
+    if (command != ID_CURVE_SHAPE) return TData::DoCommand(view, command);
+    // Only the control point is dragged, so only it is held on the page.
+    std::unique_ptr<TData> copy(Clone(nullptr, 1));
+    auto* curve = dynamic_cast<TDataBezier*>(copy.get());
+    if (!curve) return 0;
+    curve->SetEditHandle(kHandleControl);
+    if (ViewEditLoop(view, curve, ID_SIZE, nullptr) == 0) return 0;
+    ApplyCommand(ID_CURVE_SHAPE, curve);
+    return ID_CURVE_SHAPE;
 }
 
 int TDataBezier::ApplyCommand(int command, TData* edited)
@@ -292,9 +302,20 @@ void TDataBezier::Register()
     RegisterFactory(KIND_DATA_BEZIER, &TDataBezier::Create);
 }
 
-// The interactive creation needs the canvas; a view gives no object yet.
+// Two drags: the end point from the clicked start, then the control point from the middle.
 TStreamable* TDataBezier::Create(TClient* view, const wchar_t* /*option*/)
 {
-    if (view) return nullptr;
-    return new TDataBezier;
+    if (!view) return new TDataBezier;
+    wxPoint start;
+    if (!ViewWaitPosition(view, &start)) return nullptr;
+    auto curve = std::make_unique<TDataBezier>(start, start, start);
+    PlaceOnView(curve.get(), view);
+    curve->SetEditHandle(kHandleEnd);
+    if (ViewEditLoop(view, curve.get(), ID_SIZE, nullptr) == 0) return nullptr;
+    curve->control = wxPoint(static_cast<int>((int64_t{curve->start.x} + curve->end.x) / 2),
+                             static_cast<int>((int64_t{curve->start.y} + curve->end.y) / 2));
+    curve->UpdateCurve();
+    curve->SetEditHandle(kHandleControl);
+    if (ViewEditLoop(view, curve.get(), ID_SIZE, nullptr) == 0) return nullptr;
+    return curve.release();
 }

@@ -13,6 +13,7 @@ public:
     static constexpr int kSampleCount = 21;
     // Edit handles: which point ResizeBy moves (any other value: the end point).
     static constexpr int kHandleStart = 1;
+    static constexpr int kHandleEnd = 2;
     static constexpr int kHandleControl = 3;
 
     TDataBezier(const wxPoint& start, const wxPoint& end, const wxPoint& control);

@@ -27,3 +27,13 @@ int TDataTexteField::HandleMessage(int code, int a, int b, void* data)
     if (code == ID_UPDATE_FIELDS) return UpdateText();
     return TDataTexteRpt::HandleMessage(code, a, b, data);
 }
+
+int TDataTexteField::DoCommand(TClient* view, int command)
+{
+    if (command == 0) command = ChooseCommand(view);
+    if (command == 0) return 0;
+    if (command != ID_FORMAT) return TDataTexteRpt::DoCommand(view, command);
+    if (!ChooseFormat(view)) return 0;
+    HandleMessage(MSG_REFRESH_FIELD, 0, 0, nullptr);
+    return ID_FORMAT;
+}

@@ -92,13 +92,6 @@ void TImage::Register()
     RegisterFactory(KIND_DATA_IMAGE, &TImage::Create);
 }
 
-// The interactive creation needs the canvas; until then only the reader's blank image is made.
-TStreamable* TImage::Create(TClient* view, const wchar_t* /*option*/)
-{
-    if (view) return nullptr;
-    return new TImage(0, 0, 10, 10);
-}
-
 DStreamIn& TImage::Read(DStreamIn& in)
 {
     int32_t version = 0;
@@ -356,6 +349,8 @@ void TImage::EditSourceRect(int command, int dx, int dy, TClient* view)
     FitSourceRect(std::abs(dy) >= std::abs(dx));
     before.Union(*this);
     RefreshViewArea(view, before, true);
+    // The frame outlined over the repainted picture.
+    DrawOnView(view, this, DRAW_GHOST, command);
 }
 
 int TImage::HandleMessage(int code, int a, int b, void* data)

@@ -50,6 +50,9 @@ public:
     bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override;
     int HandleMessage(int code, int a, int b, void* data) override;
     uint64_t GetCommandMask() const override;
+    // Sizing Mode, Change File and the two drags inside the picture; the rest as every object.
+    int DoCommand(TClient* view, int command) override;
+    int ShowInformation(TClient* view) override;
     int ApplyCommand(int command, TData* edited) override;
     TData* Clone(TData* target, int flag) const override;
     // Sets the bounds from the target as SetBounds does for that mode.
@@ -58,6 +61,15 @@ public:
     // Finds the file (at the path, else beside the owner view's document) and shares or loads its
     // picture; false, with the path kept and no picture, when it cannot be found or read.
     bool LoadFile(const wxString& path);
+    // The picture for a new image or Change File: the clipboard's (saved as PNG first) or a file
+    // chosen by the user; false when the user cancelled.
+    static bool AskImageFile(TClient* view, wxString& path);
+    // 0 no picture on the clipboard (or the user chose not to save it), wxYES saved to path, wxNO,
+    // or wxCANCEL (the save failed or the user cancelled).
+    static int TakeClipboardImage(TClient* view, wxString& path);
+    // AskImageFile, then LoadFile; false when cancelled or the picture could not be loaded.
+    bool ChooseImageFile(TClient* view);
+    bool RunSizingModeDialog(TClient* view);
     bool AttachImageBuffer(const wxString& path);
     // Why the last LoadFile or AttachImageBuffer found no picture; empty after a success.
     const wxString& GetLoadError() const { return loadError; }
@@ -81,6 +93,9 @@ public:
     void SetSourceRect(const wxRect& r);
 
 protected:
+    // Another file, keeping the current picture and name when the new one cannot be loaded.
+    int ChangeFile(TClient* view);
+    int DragInImage(TClient* view, int command);
     int PictureWidth() const;
     int PictureHeight() const;
 

@@ -92,27 +92,32 @@ void TDataLine::MoveTo(int x, int y)
 
 namespace {
 
-// The end's place along one side when that side's span changes from span to newSpan.
-int Rescale(int value, int origin, int span, int newSpan)
+// The second end's offset along one side for a box side of size; the direction stays, and a side
+// of no extent (a box of one pixel) keeps its zero length unless it grows.
+int SpanFor(int offset, int size)
 {
-    if (span == 0) return value;
-    return origin + static_cast<int>((static_cast<int64_t>(value - origin) * newSpan) / span);
+    if (offset == 0 && size <= 1) return 0;
+    return offset < 0 ? -size : size;
 }
 
 } // namespace
 
+// As with the mouse in the size mode, the first end stays and the second end moves: a line
+// drawn from a typed starting point keeps it whichever way it runs.
 void TDataLine::SetSize(int width, int height)
 {
-    // A side of no extent has a box of one pixel; it keeps its zero length.
-    const int left = std::min(first.x, second.x);
-    const int top = std::min(first.y, second.y);
-    const int spanX = std::abs(second.x - first.x);
-    const int spanY = std::abs(second.y - first.y);
-    first.x = Rescale(first.x, left, spanX, width);
-    second.x = Rescale(second.x, left, spanX, width);
-    first.y = Rescale(first.y, top, spanY, height);
-    second.y = Rescale(second.y, top, spanY, height);
+    second.x = first.x + SpanFor(second.x - first.x, width);
+    second.y = first.y + SpanFor(second.y - first.y, height);
     UpdateBounds();
+}
+
+bool TDataLine::CanSetSize(const TRect* limit, int width, int height) const
+{
+    TDataLine resized(first.x, first.y, second.x, second.y);
+    resized.SetSize(width, height);
+    // The page check of a box at its own place: the centre of the resized box.
+    const TRect box(resized);
+    return box.TRect::CanMoveTo(limit, box.x1, box.y1);
 }
 
 bool TDataLine::ShowStatus(TClient* view, TData* reference, int command)

@@ -24,6 +24,7 @@ public:
     // Typed positions and sizes move the ends with the box, so the next bounds update keeps them.
     void MoveTo(int x, int y) override;
     void SetSize(int width, int height) override;
+    bool CanSetSize(const TRect* limit, int width, int height) const override;
     bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override;
     uint64_t GetCommandMask() const override;
     int DoCommand(TClient* view, int command) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include <wx/dcgraph.h>
@@ -193,12 +194,14 @@ bool TDataSin::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)
     return true;
 }
 
+// No "Curve Shape": a wave has no control point, and a command that changes nothing would only
+// record an empty undo step.
 uint64_t TDataSin::GetCommandMask() const
 {
     return CommandBit(COMMAND_BIT_POSITION) | CommandBit(COMMAND_BIT_SIZE) | CommandBit(COMMAND_BIT_COLOR) |
            CommandBit(COMMAND_BIT_LINE_PROPERTIES) | CommandBit(COMMAND_BIT_ANGLE) |
-           CommandBit(COMMAND_BIT_LAYER) | CommandBit(COMMAND_BIT_CURVE_SHAPE) |
-           CommandBit(COMMAND_BIT_NUMBER_OF_CYCLES) | CommandBit(COMMAND_BIT_START_POSITION);
+           CommandBit(COMMAND_BIT_LAYER) | CommandBit(COMMAND_BIT_NUMBER_OF_CYCLES) |
+           CommandBit(COMMAND_BIT_START_POSITION);
 }
 
 int TDataSin::DoCommand(TClient* view, int command)
@@ -281,9 +284,14 @@ void TDataSin::Register()
     RegisterFactory(KIND_DATA_SIN, &TDataSin::Create);
 }
 
-// The interactive sizing needs the canvas; a view gives no object yet.
+// A 10 x 10 wave at the clicked corner, then sized with the mouse.
 TStreamable* TDataSin::Create(TClient* view, const wchar_t* /*option*/)
 {
-    if (view) return nullptr;
-    return new TDataSin(0, 0, 10, 10);
+    if (!view) return new TDataSin(0, 0, 10, 10);
+    wxPoint corner;
+    if (!ViewWaitPosition(view, &corner)) return nullptr;
+    auto wave = std::make_unique<TDataSin>(corner.x, corner.y, 10, 10);
+    PlaceOnView(wave.get(), view);
+    if (wave->DoCommand(view, ID_SIZE) == 0) return nullptr;
+    return wave.release();
 }

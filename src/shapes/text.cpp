@@ -4,19 +4,23 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
+#include <wx/intl.h>
 
 #include "base/command_ids.h"
 #include "base/dialog_runners.h"
+#include "base/prompts.h"
 #include "model/drawing_resources.h"
 #include "model/draw_scope.h"
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"
 #include "model/data_view.h"
+#include "shapes/rectangle.h"
 
 namespace {
 
@@ -45,11 +49,16 @@ void TDataTexte::Register()
     RegisterFactory(KIND_DATA_TEXTE, &TDataTexte::Create);
 }
 
-// The interactive creation needs the canvas; until then only the reader's blank text is made.
+// The clicked corner, then the text typed: an empty or cancelled text makes no object.
 TStreamable* TDataTexte::Create(TClient* view, const wchar_t* /*option*/)
 {
-    if (view) return nullptr;
-    return new TDataTexte(0, 0);
+    if (!view) return new TDataTexte(0, 0);
+    wxPoint corner;
+    if (!ViewWaitPosition(view, &corner)) return nullptr;
+    auto made = std::make_unique<TDataTexte>(corner.x, corner.y);
+    PlaceOnView(made.get(), view);
+    if (made->DoCommand(view, ID_EDIT_TEXT) == 0 || made->text.empty()) return nullptr;
+    return made.release();
 }
 
 DStreamIn& TDataTexte::Read(DStreamIn& in)
@@ -246,10 +255,67 @@ uint64_t TDataTexte::GetCommandMask() const
     return mask;
 }
 
-// The commands that need no dialog or edit loop; the others go to the base until the canvas runs them.
+int TDataTexte::EditFrame(TClient* view, int command)
+{
+    // The text itself is not dragged: a plain frame of its size is, and the text follows it.
+    TDataRectangle frame(x1, y1, GetWidth(), GetHeight());
+    frame.SetAngle(angle, ID_ANGLE);
+    frame.SetLayer(GetLayer());
+    if (command == ID_SIZE) frame.SetRectFlag(RECT_KEEP_RATIO, true);
+    const int mode = command == ID_FRAME_TEXT ? ID_SIZE : command;
+    if (ViewEditLoop(view, &frame, mode, nullptr) == 0) return 0;
+    switch (command) {
+    case ID_POSITION:
+        SetRect(frame);
+        break;
+    case ID_SIZE:
+        SetBounds(frame, PLACE_COPY);
+        break;
+    case ID_FRAME_TEXT:
+        SetBounds(frame, PLACE_REWRAP);
+        break;
+    default:
+        angle = frame.GetAngle(ID_ANGLE);
+        break;
+    }
+    return command;
+}
+
+bool TDataTexte::RunLineSpacingDialog(TClient* view)
+{
+    int percent = lineSpacing;
+    const wxString message =
+        wxString::Format(_("Line Spacing in percent (%d-%d)"), kMinLineSpacing, kMaxLineSpacing);
+    if (AskInteger(ViewWindow(view), percent, kMinLineSpacing, kMaxLineSpacing, _("Line Spacing"), message,
+                   3) != wxID_OK)
+        return false;
+    lineSpacing = static_cast<uint16_t>(percent);
+    UpdateLayout(TEXT_LAYOUT_REMEASURE);
+    return true;
+}
+
 int TDataTexte::DoCommand(TClient* view, int command)
 {
+    if (command == 0) command = ChooseCommand(view);
+    if (command == 0) return 0;
     switch (command) {
+    case ID_POSITION:
+    case ID_SIZE:
+    case ID_ANGLE:
+    case ID_FRAME_TEXT:
+        return EditFrame(view, command);
+    case ID_FONT:
+        if (!font.RunDialog(ViewWindow(view))) return 0;
+        UpdateLayout(TEXT_LAYOUT_REMEASURE);
+        return command;
+    case ID_TEXT_ALIGN: {
+        uint16_t alignment = static_cast<uint16_t>(GetAlignment());
+        if (!RunTextAlignDialog(ViewWindow(view), alignment)) return 0;
+        SetAlignment(alignment);
+        return command;
+    }
+    case ID_LINE_SPACING:
+        return RunLineSpacingDialog(view) ? command : 0;
     case ID_EDIT_TEXT: {
         wxString edited(text);
         if (RunTextDialog(ViewWindow(view), edited, wxString(), nullptr) != wxID_OK) return 0;

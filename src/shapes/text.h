@@ -35,6 +35,8 @@ public:
     static constexpr int32_t kVersion = 8;
     static constexpr int kInitialWidth = 200;
     static constexpr int kInitialHeight = 20;
+    static constexpr int kMinLineSpacing = 50;
+    static constexpr int kMaxLineSpacing = 200;
 
     // A 200 x 20 frame at (x, y), transparent brush, the default text colour and font, no text.
     TDataTexte(int x = 0, int y = 0);
@@ -73,7 +75,12 @@ public:
     // Distance between line tops: the line height times the spacing, in whole pixels.
     int GetLineStep() const;
 
+    // The line spacing asked in percent; false when cancelled.
+    bool RunLineSpacingDialog(TClient* view);
+
 protected:
+    // Position, Size (the font scaled), Angle and Frame Text (wrapped anew) by dragging a frame.
+    int EditFrame(TClient* view, int command);
     // Copies the text's fields into target (a text) and lays the copy out.
     void CloneText(TDataTexte* target) const;
 

@@ -1,7 +1,9 @@
 #include "shapes/text_date.h"
 
 #include "base/command_ids.h"
+#include "model/data_view.h"
 #include "model/registry.h"
+#include "shapes/format_menus.h"
 #include "units/dates.h"
 
 TDataTexteDate::TDataTexteDate(TClient* view, int x, int y)
@@ -16,16 +18,25 @@ void TDataTexteDate::Register()
     RegisterFactory(KIND_DATA_TEXTE_DATE, &TDataTexteDate::Create);
 }
 
-// The interactive placing needs the canvas; until then only the reader's blank object is made.
+// Placed at the clicked corner; the content is computed when the document takes it.
 TStreamable* TDataTexteDate::Create(TClient* view, const wchar_t* /*option*/)
 {
-    if (view) return nullptr;
-    return new TDataTexteDate(nullptr, 0, 0);
+    if (!view) return new TDataTexteDate(nullptr, 0, 0);
+    wxPoint corner;
+    if (!ViewWaitPosition(view, &corner)) return nullptr;
+    auto* made = new TDataTexteDate(view, corner.x, corner.y);
+    PlaceOnView(made, view);
+    return made;
 }
 
 int TDataTexteDate::UpdateText()
 {
     return ShowContent(FormatTodayDate(style));
+}
+
+bool TDataTexteDate::ChooseFormat(TClient* view)
+{
+    return ChooseDateStyle(view, style, 0);
 }
 
 uint64_t TDataTexteDate::GetCommandMask() const

@@ -18,4 +18,5 @@ public:
     TData* Clone(TData* target, int flag) const override;
 
     int UpdateText() override;
+    bool ChooseFormat(TClient* view) override;
 };

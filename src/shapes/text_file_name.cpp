@@ -1,6 +1,7 @@
 #include "shapes/text_file_name.h"
 
 #include "base/command_ids.h"
+#include "model/data_view.h"
 #include "model/registry.h"
 #include "shapes/view_services.h"
 
@@ -16,11 +17,15 @@ void TDataTexteNomFichier::Register()
     RegisterFactory(KIND_DATA_TEXTE_NOM_FICHIER, &TDataTexteNomFichier::Create);
 }
 
-// The interactive placing needs the canvas; until then only the reader's blank object is made.
+// Placed at the clicked corner; the content is computed when the document takes it.
 TStreamable* TDataTexteNomFichier::Create(TClient* view, const wchar_t* /*option*/)
 {
-    if (view) return nullptr;
-    return new TDataTexteNomFichier(nullptr, 0, 0);
+    if (!view) return new TDataTexteNomFichier(nullptr, 0, 0);
+    wxPoint corner;
+    if (!ViewWaitPosition(view, &corner)) return nullptr;
+    auto* made = new TDataTexteNomFichier(view, corner.x, corner.y);
+    PlaceOnView(made, view);
+    return made;
 }
 
 int TDataTexteNomFichier::UpdateText()

@@ -1,7 +1,9 @@
 #include "shapes/text_time.h"
 
 #include "base/command_ids.h"
+#include "model/data_view.h"
 #include "model/registry.h"
+#include "shapes/format_menus.h"
 #include "units/dates.h"
 
 TDataTexteHeure::TDataTexteHeure(TClient* view, int x, int y)
@@ -16,16 +18,25 @@ void TDataTexteHeure::Register()
     RegisterFactory(KIND_DATA_TEXTE_HEURE, &TDataTexteHeure::Create);
 }
 
-// The interactive placing needs the canvas; until then only the reader's blank object is made.
+// Placed at the clicked corner; the content is computed when the document takes it.
 TStreamable* TDataTexteHeure::Create(TClient* view, const wchar_t* /*option*/)
 {
-    if (view) return nullptr;
-    return new TDataTexteHeure(nullptr, 0, 0);
+    if (!view) return new TDataTexteHeure(nullptr, 0, 0);
+    wxPoint corner;
+    if (!ViewWaitPosition(view, &corner)) return nullptr;
+    auto* made = new TDataTexteHeure(view, corner.x, corner.y);
+    PlaceOnView(made, view);
+    return made;
 }
 
 int TDataTexteHeure::UpdateText()
 {
     return ShowContent(style == VS_TIME_HMS ? FormatNowHMS() : FormatNowHM());
+}
+
+bool TDataTexteHeure::ChooseFormat(TClient* view)
+{
+    return ChooseTimeStyle(view, style, 0);
 }
 
 uint64_t TDataTexteHeure::GetCommandMask() const

@@ -262,10 +262,11 @@ TEST_F(ObjectCommandsTest, TypedPositionAndSizeOfALineMoveItsEnds)
     line.MoveTo(10, 10);
     EXPECT_EQ(line.GetFirstEnd(), wxPoint(110, 10));
     EXPECT_EQ(line.GetSecondEnd(), wxPoint(10, 40));
+    // The first end stays, as when the size is dragged; the line keeps its direction.
     line.SetSize(50, 60);
-    EXPECT_EQ(line.GetFirstEnd(), wxPoint(60, 10));
-    EXPECT_EQ(line.GetSecondEnd(), wxPoint(10, 70));
-    EXPECT_EQ(wxRect(line.x1, line.y1, line.x2 - line.x1, line.y2 - line.y1), wxRect(10, 10, 50, 60));
+    EXPECT_EQ(line.GetFirstEnd(), wxPoint(110, 10));
+    EXPECT_EQ(line.GetSecondEnd(), wxPoint(60, 70));
+    EXPECT_EQ(wxRect(line.x1, line.y1, line.x2 - line.x1, line.y2 - line.y1), wxRect(60, 10, 50, 60));
     TDataLine flat(0, 50, 100, 50);
     flat.SetSize(40, 1);
     EXPECT_EQ(flat.GetSecondEnd(), wxPoint(40, 50));

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,11 @@
 #include "typed_entries.h"
 #include "model/data.h"
 #include "model/drawing_resources.h"
+#include "model/geometry.h"
+#include "shapes/line.h"
+#include "shapes/register_all.h"
+#include "test_util.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -117,6 +123,82 @@ TEST_F(TypedValuesTest, AReferencePointOfATurnedObjectIsTakenBackIntoItsFrame)
     EXPECT_EQ(script.seen, (std::vector<wxString>{"", "Now, give the reference point"}));
     EXPECT_EQ(dx, 10);
     EXPECT_EQ(dy, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TypedValuesTest, ALineTypedAsFiftyMillimetresAtThirtyDegreesLandsOnItsPixels)
+{
+    RegisterAllFactories();
+    canvas->GetPage()->SetExtent(wxSize(1000, 700));
+    canvas->SetZoom(0.5);
+    // Units of true scale: ratio = the unit's length of one pixel at the page's resolution.
+    struct Case
+    {
+        const char* name;
+        int unitType;
+        int resolution;
+        double millimetresPerUnit;
+    };
+    const Case cases[] = {
+        {"millimetres at 254 dpi", UNIT_MILLIMETER, 254, 1.0},
+        {"millimetres at 100 dpi", UNIT_MILLIMETER, 100, 1.0},
+        {"millimetres at 72 dpi", UNIT_MILLIMETER, 72, 1.0},
+        {"centimetres at 254 dpi", UNIT_CENTIMETER, 254, 10.0},
+        {"inches at 200 dpi", UNIT_INCH_DECIMAL, 200, 25.4},
+    };
+    const double pi = std::acos(-1.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document->DeleteAll();
+        TPage* page = canvas->GetPage();
+        page->SetUnitType(c.unitType);
+        page->SetResolution(c.resolution);
+        page->SetRatio(25.4 / c.resolution / c.millimetresPerUnit);
+        page->SetDecimals(4);
+        const double pixelsPerMillimetre = c.resolution / 25.4;
+        // From (20 mm, 60 mm), 50 mm long, up and to the right at 30 degrees.
+        auto typed = [&](double millimetres) {
+            return wxString::Format("%.4f", millimetres / c.millimetresPerUnit);
+        };
+        const double across = 50 * std::cos(30 * pi / 180), up = 50 * std::sin(30 * pi / 180);
+        TypedEntries entries({{typed(20), typed(60)}, {typed(across), typed(up)}}, false);
+        // The drag up and to the right gives the direction, the typed size the length.
+        InputScript input(canvas,
+                          {[&] { Char(WXK_SPACE); }, [] {}, [&] { Step(8, -4); }, [&] { Char(WXK_SPACE); }});
+        const int added = canvas->AddObject(ID_TOOL_LINE, nullptr);
+        ASSERT_EQ(added, 1);
+        EXPECT_EQ(entries.script.seen, (std::vector<wxString>{"Position", "Set Size"}));
+        ASSERT_EQ(document->GetCount(), 1);
+        auto* line = dynamic_cast<TDataLine*>(document->GetObject(0));
+        ASSERT_NE(line, nullptr);
+        const wxPoint start(std::lround(20 * pixelsPerMillimetre), std::lround(60 * pixelsPerMillimetre));
+        EXPECT_EQ(line->GetFirstEnd(), start);
+        EXPECT_EQ(line->GetSecondEnd(), start + wxPoint(std::lround(across * pixelsPerMillimetre),
+                                                        -std::lround(up * pixelsPerMillimetre)));
+        const wxPoint end = line->GetSecondEnd();
+        EXPECT_NEAR(GetVectorAngleD(start.x, start.y, end.x, end.y), 30.0, 0.3);
+
+        // On screen at half size (a thin grey there): the line's pixels run from one end to the other.
+        canvas->Refresh();
+        canvas->Update();
+        YieldEvents();
+        const wxImage picture = canvas->GetLastPaint().ConvertToImage();
+        for (double t : {0.1, 0.5, 0.9}) {
+            const wxPoint device = canvas->PageToDevice(wxPoint(
+                std::lround(start.x + t * (end.x - start.x)), std::lround(start.y + t * (end.y - start.y))));
+            int darkest = 255;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    darkest = std::min<int>(darkest, PixelAt(picture, device.x + dx, device.y + dy).Red());
+            EXPECT_LT(darkest, 230) << "line pixel near " << device.x << "," << device.y << " at " << t;
+        }
+        EXPECT_EQ(PixelAt(picture, canvas->PageToDevice(start).x, canvas->PageToDevice(start).y - 20),
+                  *wxWHITE)
+            << "nothing drawn off the line";
+    }
 }
 
 } // namespace
