@@ -6,6 +6,8 @@ TStatusPane::TStatusPane(TStatusBar* parent, long style)
     : wxGenericStaticText(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, style,
                           "staticText")
 {
+    // Opaque: the bar draws its field's own text underneath, which must not show through.
+    SetBackgroundColour(parent->GetBackgroundColour());
     Bind(wxEVT_LEFT_UP, &TStatusPane::OnLeftUp, this);
 }
 

@@ -20,6 +20,8 @@ bool RunAngleDialog(wxWindow* parent, int& angle);
 int RunTextDialog(wxWindow* parent, wxString& text, const wxString& title, const wxFont* font);
 // The colour with its opacity; with allowNoColour, "No Color" gives (0, 0, 0) with alpha 0.
 bool RunColorDialog(wxWindow* parent, wxColour& colour, bool allowNoColour);
+// The figure of a circle (0 full, 1 pie, 2 chord, 3 arc) and its type (0 circle, 1 ellipse).
+bool RunCircleFormatDialog(wxWindow* parent, int& format, int& type);
 // The text alignment: 0 left, 1 centre, 2 right.
 bool RunTextAlignDialog(wxWindow* parent, uint16_t& alignment);
 // The sizing mode of an image: 0 normal size, 1 variable, 2 proportional.

@@ -119,6 +119,7 @@ int TClient::Edit(TData* object, int command)
     case ID_ANGLE:
     case ID_ANGLE_START:
     case ID_ANGLE_END: {
+        if (!object->ChangeShowsInBounds(result)) return result;
         const bool same = object->x1 == before.x1 && object->y1 == before.y1 && object->x2 == before.x2 &&
                           object->y2 == before.y2 && object->GetAngle(ID_ANGLE) == angles[0] &&
                           object->GetAngle(ID_ANGLE_START) == angles[1] &&

@@ -148,6 +148,10 @@ public:
     TData* GetOverlayObject() const { return m_overlayObject; }
     // Draws one object straight onto the window, over the last painted picture.
     bool DrawObjectDirect(TData* object, int mode, int code);
+    // Adds a ghost segment to the overlay drawing without drawing the rest again, so that a
+    // captured line costs the same per point however long it is; the overlay's removal takes it
+    // away with the rest.
+    bool DrawOverlaySegment(const wxPoint& from, const wxPoint& to);
 
     // Paints the window area (client coordinates at the current scroll position) into dc, whose
     // origin is the client area's top-left corner. Painting, the overlay picture and the

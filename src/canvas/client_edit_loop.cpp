@@ -14,6 +14,7 @@
 #include "model/data.h"
 #include "model/drawing_resources.h"
 #include "model/geometry.h"
+#include "shapes/freehand.h"
 #include "shapes/image.h"
 
 namespace {
@@ -97,10 +98,20 @@ bool TClient::EditStep(TData* object, int mode, int dx, int dy, int* carryX, int
         object->SetBounds(dragged, PLACE_COPY);
         return true;
     }
-    case TEditKind::directResize:
+    case TEditKind::directResize: {
         if (!object->CanResizeBy(&m_page, dx, dy)) return false;
-        object->ResizeBy(dx, dy);
-        break;
+        auto* line = dynamic_cast<TDataFreehand*>(object);
+        if (!line || line->GetPointCount() == 0) {
+            object->ResizeBy(dx, dy);
+            break;
+        }
+        // A captured line only grows at its end: the new piece of its trail is all there is
+        // to draw.
+        const wxPoint from = line->GetPoint(line->GetPointCount() - 1);
+        line->ResizeBy(dx, dy);
+        DrawOverlaySegment(from, line->GetPoint(line->GetPointCount() - 1));
+        return true;
+    }
     case TEditKind::none:
         return false;
     }

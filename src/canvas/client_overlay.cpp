@@ -1,6 +1,7 @@
 // The canvas overlay: objects under interactive change drawn over a kept picture of the last
 // paint, so that a mouse move repaints neither the page nor the other objects. Nothing is read
 // back from the window.
+#include <algorithm>
 #include <memory>
 
 #include <wx/dcclient.h>
@@ -12,6 +13,8 @@
 #include "canvas/client.h"
 #include "canvas/graphics_context.h"
 #include "model/data.h"
+#include "model/drawing_resources.h"
+#include "model/pen.h"
 
 namespace {
 
@@ -143,6 +146,35 @@ bool TClient::DrawObjectDirect(TData* object, int mode, int code)
     if (!object) return false;
     // Not an overlay drawing, but kept the same way: the next overlay drawing takes it away.
     return ShowOverlay(object, mode, code, false);
+}
+
+bool TClient::DrawOverlaySegment(const wxPoint& from, const wxPoint& to)
+{
+    BringLastPaintUpToDate();
+    if (!m_overlayPictureValid || !m_overlayPicture.IsOk() ||
+        m_overlayPicture.GetSize() != m_lastPaint.GetSize()) {
+        // No picture to add to: the whole drawing, once.
+        return m_overlayObject && ShowOverlay(m_overlayObject, DRAW_GHOST, m_editMode, true);
+    }
+    const int penWidth = GhostPen ? std::max(1, GhostPen->GetWidth()) : 1;
+    wxRect area = PageRectToDevice(wxRect(wxPoint(std::min(from.x, to.x), std::min(from.y, to.y)),
+                                          wxPoint(std::max(from.x, to.x), std::max(from.y, to.y))));
+    area.Inflate(kSmoothingMargin + static_cast<int>(penWidth * m_zoomFactor) + 1);
+    area.Intersect(wxRect(m_overlayPicture.GetSize()));
+    if (area.IsEmpty()) return true;
+    {
+        wxMemoryDC picture(m_overlayPicture);
+        std::unique_ptr<wxGCDC> dc(CreateGCDC(&picture));
+        if (!dc) return false;
+        dc->SetClippingRegion(area);
+        MapPageToClient(*dc);
+        if (GhostPen) dc->SetPen(*GhostPen);
+        dc->DrawLine(from, to);
+    }
+    m_overlayDrawnArea.Union(area);
+    ShowPictureArea(area);
+    m_overlayShown = true;
+    return true;
 }
 
 void TClient::OnScrollWin(wxScrollWinEvent& event)

@@ -347,6 +347,11 @@ int TClient::AddObject(int toolId, const wxChar* variant)
 {
     TDataManager* document = GetManager();
     if (!document || TInputLoop::IsAnyRunning() || HasPickedObjects()) return 0;
+    // The rounded tools make their base kind with the creation option "Spline".
+    if (toolId == ID_TOOL_ROUNDED_POLYGON || toolId == ID_TOOL_ROUNDED_MULTILINE) {
+        toolId = toolId == ID_TOOL_ROUNDED_POLYGON ? ID_TOOL_POLYGON : ID_TOOL_MULTILINE;
+        variant = wxS("Spline");
+    }
     TStreamable* created = CreateObjectForCommand(toolId, this, variant);
     if (!created) return 0;
     TData* object = created->IsKindOf(KIND_DATA) ? dynamic_cast<TData*>(created) : nullptr;

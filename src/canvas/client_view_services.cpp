@@ -87,6 +87,22 @@ int ViewStatus(TClient* view, const wxString& text, int pane)
     return view->SetStatusText(text, pane);
 }
 
+int ViewMeasure(TClient* view, wchar_t* buf, int maxLen, double value, int kind)
+{
+    if (kind == VIEW_MEASURE_AREA) return view->FormatArea(buf, maxLen, value, 0, false);
+    return view->FormatLengthD(buf, maxLen, value, 0, false);
+}
+
+int ViewRubberBand(TClient* view, TData* rect, const wxString& prompt)
+{
+    return view->WaitRubberBand(rect, prompt, 0, 0) == 1 ? 1 : 0;
+}
+
+void ViewHighlight(TClient* view, TData* object)
+{
+    view->SetHighlightObject(object);
+}
+
 int ViewDragInImage(TClient* view, TImage* image, int mode)
 {
     return view->DragInImage(image, mode);
@@ -132,6 +148,9 @@ void TClient::InstallDataViewServices()
     services.waitPosition = &ViewPosition;
     services.formatValue = &ViewValue;
     services.setStatusText = &ViewStatus;
+    services.formatMeasure = &ViewMeasure;
+    services.waitRubberBand = &ViewRubberBand;
+    services.setHighlight = &ViewHighlight;
     services.runValueDialog = &ViewValueDialog;
     services.activeLayer = &ViewLayer;
     SetDataViewServices(services);

@@ -63,6 +63,12 @@ bool TDialogTextAlign::Run(uint16_t& alignment)
     return true;
 }
 
+bool RunCircleFormatDialog(wxWindow* parent, int& format, int& type)
+{
+    TDialogFormatCercle dialog(parent);
+    return dialog.Run(format, type);
+}
+
 bool RunTextAlignDialog(wxWindow* parent, uint16_t& alignment)
 {
     TDialogTextAlign dialog(parent);

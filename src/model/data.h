@@ -122,6 +122,10 @@ public:
     // flag is passed on to the clones of parts (a group's members).
     virtual TData* Clone(TData* target, int flag) const;
     virtual bool ShowStatus(TClient* view, TData* reference, int command);
+    // Whether every change the command makes shows in the bounds or the angles, so that the
+    // canvas can tell a change from none by them. Objects whose inner points move within the
+    // same box answer false and answer 0 themselves for a command that changed nothing.
+    virtual bool ChangeShowsInBounds(int /*command*/) const { return true; }
 
     // The property menu of the object on the view; the chosen command id, 0 for none.
     int ChooseCommand(TClient* view);

@@ -61,6 +61,24 @@ int SetViewStatusText(TClient* view, const wxString& text, int pane)
     return view && Services().setStatusText ? Services().setStatusText(view, text, pane) : 0;
 }
 
+wxString FormatViewMeasure(TClient* view, double value, int kind)
+{
+    if (!view || !Services().formatMeasure) return wxString();
+    wchar_t buf[100] = {};
+    Services().formatMeasure(view, buf, 99, value, kind);
+    return wxString(buf);
+}
+
+int ViewWaitRubberBand(TClient* view, TData* rect, const wxString& prompt)
+{
+    return view && rect && Services().waitRubberBand ? Services().waitRubberBand(view, rect, prompt) : 0;
+}
+
+void ViewSetHighlight(TClient* view, TData* object)
+{
+    if (view && Services().setHighlight) Services().setHighlight(view, object);
+}
+
 bool ViewRunValueDialog(TClient* view, int& value, const wxString& title, const wxString& label)
 {
     return view && Services().runValueDialog ? Services().runValueDialog(view, value, title, label) : false;

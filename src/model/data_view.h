@@ -21,6 +21,13 @@ enum : int
     VIEW_VALUE_LENGTH = 2, // a plain length
 };
 
+// Kinds of measure for FormatViewMeasure.
+enum : int
+{
+    VIEW_MEASURE_LENGTH = 0, // a length in pixels, in page units
+    VIEW_MEASURE_AREA = 1,   // an area in square pixels, in square page units
+};
+
 struct TDataViewServices
 {
     wxWindow* (*window)(TClient* view) = nullptr;
@@ -33,6 +40,11 @@ struct TDataViewServices
     int (*waitPosition)(TClient* view, wxPoint* out) = nullptr;
     int (*formatValue)(TClient* view, wchar_t* buf, int maxLen, int value, int kind, bool plusSign) = nullptr;
     int (*setStatusText)(TClient* view, const wxString& text, int pane) = nullptr;
+    int (*formatMeasure)(TClient* view, wchar_t* buf, int maxLen, double value, int kind) = nullptr;
+    // A rectangle dragged out on the view: 1 drawn (into rect, normalised), 0 cancelled.
+    int (*waitRubberBand)(TClient* view, TData* rect, const wxString& prompt) = nullptr;
+    // The object drawn over the page with its point marks until cleared with null.
+    void (*setHighlight)(TClient* view, TData* object) = nullptr;
     // The one-value dialog in the page's units; value in document pixels, written on OK.
     bool (*runValueDialog)(TClient* view, int& value, const wxString& title, const wxString& label) = nullptr;
     uint16_t (*activeLayer)(TClient* view) = nullptr;
@@ -50,6 +62,10 @@ int ViewWaitPoint(TClient* view, wxPoint* out, const wxString& prompt, wxCursor*
 int ViewWaitPosition(TClient* view, wxPoint* out);
 int FormatViewValue(TClient* view, wchar_t* buf, int maxLen, int value, int kind, bool plusSign);
 int SetViewStatusText(TClient* view, const wxString& text, int pane);
+// A length or an area in the view's units; empty without a view.
+wxString FormatViewMeasure(TClient* view, double value, int kind);
+int ViewWaitRubberBand(TClient* view, TData* rect, const wxString& prompt);
+void ViewSetHighlight(TClient* view, TData* object);
 // False without a view or when the user cancelled; value changes only on OK.
 bool ViewRunValueDialog(TClient* view, int& value, const wxString& title, const wxString& label);
 // The layer new objects go on; the default layer without a view.

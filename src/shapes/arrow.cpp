@@ -5,6 +5,7 @@
 #include <wx/dcgraph.h>
 
 #include "base/command_ids.h"
+#include "model/data_view.h"
 #include "model/draw_scope.h"
 #include "model/geometry.h"
 #include "model/pen.h"
@@ -67,6 +68,24 @@ bool TDataFleche::ResizeBy(int dw, int dh)
     ShiftPoint(tip, dw, dh);
     UpdateHead();
     return true;
+}
+
+void TDataFleche::MoveTo(int x, int y)
+{
+    MoveBy(x - x1, y - y1);
+}
+
+void TDataFleche::SetSize(int width, int height)
+{
+    if (tail == tip) {
+        // A new arrow has no direction yet: the typed size is the shaft's.
+        tip = wxPoint(ShiftClamped(tail.x, width), ShiftClamped(tail.y, height));
+        UpdateHead();
+        return;
+    }
+    tail = ScaleInBox(tail, *this, width, height);
+    tip = ScaleInBox(tip, *this, width, height);
+    UpdateHead();
 }
 
 void TDataFleche::GetBounds(TRect* out, int mode) const
@@ -182,7 +201,14 @@ void TDataFleche::SetPoints(const wxPoint& newTail, const wxPoint& newTip)
 
 TStreamable* CreateTDataFleche(TClient* view, const wchar_t* /*option*/)
 {
-    // Creation on a canvas comes with the interactive tools.
-    if (view) return nullptr;
-    return new TDataFleche(0, 0, 0, 0);
+    if (!view) return new TDataFleche(0, 0, 0, 0);
+    wxPoint start;
+    if (!ViewWaitPosition(view, &start)) return nullptr;
+    auto* arrow = new TDataFleche(start.x, start.y, start.x, start.y);
+    arrow->SetLayer(ViewActiveLayer(view));
+    if (arrow->DoCommand(view, ID_SIZE) == 0) {
+        delete arrow;
+        return nullptr;
+    }
+    return arrow;
 }

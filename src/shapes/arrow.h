@@ -21,6 +21,9 @@ public:
 
     bool MoveBy(int dx, int dy) override;
     bool ResizeBy(int dw, int dh) override;
+    // Typed positions and sizes carry the tail and tip with the box.
+    void MoveTo(int x, int y) override;
+    void SetSize(int width, int height) override;
     void GetBounds(TRect* out, int mode) const override;
     bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override;
     uint64_t GetCommandMask() const override;
@@ -46,4 +49,5 @@ private:
     int32_t headSize = 6;
 };
 
+// With a view: the tail where the user clicks, the tip dragged from it.
 TStreamable* CreateTDataFleche(TClient* view, const wchar_t* option);

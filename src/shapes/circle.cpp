@@ -7,6 +7,8 @@
 #include <wx/graphics.h>
 
 #include "base/command_ids.h"
+#include "base/dialog_runners.h"
+#include "model/data_view.h"
 #include "model/draw_scope.h"
 #include "model/brush.h"
 #include "model/geometry.h"
@@ -291,7 +293,36 @@ int TDataCercle::DoCommand(TClient* view, int command)
         command = ChooseCommand(view);
         if (command == 0) return 0;
     }
+    if (command == ID_FORMAT) {
+        if (!RunFormatDialog(view)) return 0;
+        ApplyCommand(ID_FORMAT, nullptr);
+        return ID_FORMAT;
+    }
     return TData::DoCommand(view, command);
+}
+
+bool TDataCercle::RunFormatDialog(TClient* view)
+{
+    int newFormat = static_cast<int>(format);
+    int newType = static_cast<int>(ellipse);
+    if (!view || !RunCircleFormatDialog(ViewWindow(view), newFormat, newType)) return false;
+    if (newFormat == static_cast<int>(format) && newType == static_cast<int>(ellipse)) return false;
+    if (newFormat != static_cast<int>(format)) SetFormat(static_cast<uint32_t>(newFormat));
+    if (newType != static_cast<int>(ellipse)) SetType(static_cast<uint32_t>(newType));
+    return true;
+}
+
+void TDataCercle::SetSize(int width, int height)
+{
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (ellipse == 0) {
+        if (width != GetWidth())
+            height = width;
+        else
+            width = height;
+    }
+    PlaceAround(*this, Centre(), width, height);
 }
 
 double TDataCercle::GetArea() const
@@ -309,7 +340,8 @@ double TDataCercle::GetArea() const
     case CIRCLE_SEGMENT: {
         const double sector = extent / 360 * 0.785 * w * h;
         const double triangle = r * r * std::sin(extent / 114.59) * std::cos(extent / 114.59);
-        return extent < 180 ? sector - triangle : sector + triangle;
+        // Past 180 degrees the sine turns negative, so the chord's triangle is added by itself.
+        return sector - triangle;
     }
     case CIRCLE_ARC:
         return extent / 360 * r * 6.283 * std::max(1, GetLineWidth());
@@ -355,7 +387,14 @@ int TDataCercle::SetFormat(uint32_t newFormat)
 
 TStreamable* CreateTDataCercle(TClient* view, const wchar_t* /*option*/)
 {
-    // Creation on a canvas comes with the interactive tools.
-    if (view) return nullptr;
-    return new TDataCercle(wxPoint(0, 0), 0);
+    if (!view) return new TDataCercle(wxPoint(0, 0), 0);
+    wxPoint centre;
+    if (!ViewWaitPosition(view, &centre)) return nullptr;
+    auto* circle = new TDataCercle(centre, 0);
+    circle->SetLayer(ViewActiveLayer(view));
+    if (circle->DoCommand(view, ID_SIZE) == 0) {
+        delete circle;
+        return nullptr;
+    }
+    return circle;
 }

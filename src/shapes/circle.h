@@ -36,6 +36,8 @@ public:
     bool ResizeBy(int dw, int dh) override;
     // Puts the centre at (x, y), keeping the size.
     void MoveTo(int x, int y) override;
+    // A typed size keeps the centre; a circle stays square (the side that changed leads).
+    void SetSize(int width, int height) override;
     // ID_ANGLE_START and ID_ANGLE_END set the limits of a partial figure, anything else the turn.
     void SetAngle(int angle, int command) override;
     wxPoint GetPivot() const override;
@@ -50,6 +52,8 @@ public:
     // 1: a free ellipse, bounds unchanged; 0: a circle, squared about the centre. Returns 1.
     int SetType(uint32_t type);
     int SetFormat(uint32_t format);
+    // The format dialog on the figure and the type; true when the user confirmed a change.
+    bool RunFormatDialog(TClient* view);
     uint32_t GetType() const { return ellipse; }
     uint32_t GetFormat() const { return format; }
     int GetStartAngle() const { return startAngle; }
@@ -67,4 +71,5 @@ private:
     int32_t endAngle = 0;
 };
 
+// With a view: the centre where the user clicks, the size dragged from it.
 TStreamable* CreateTDataCercle(TClient* view, const wchar_t* option);

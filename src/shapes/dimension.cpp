@@ -5,6 +5,8 @@
 #include <wx/dcgraph.h>
 
 #include "base/command_ids.h"
+#include "base/dialog_runners.h"
+#include "model/data_view.h"
 #include "model/drawing_resources.h"
 #include "model/draw_scope.h"
 #include "model/font.h"
@@ -112,6 +114,47 @@ bool TDataDim::ResizeBy(int dw, int dh)
     return true;
 }
 
+void TDataDim::MoveTo(int x, int y)
+{
+    MoveBy(x - x1, y - y1);
+}
+
+void TDataDim::SetSize(int width, int height)
+{
+    if (first == second) {
+        // A new dimension has no direction yet: the typed size is the line's.
+        second = wxPoint(ShiftClamped(first.x, width), ShiftClamped(first.y, height));
+        UpdateDimension();
+        return;
+    }
+    // The ends are scaled in the box of the line and heads; the text follows the rebuild.
+    TRect box(first.x, first.y, 0, 0);
+    for (const wxPoint& p : {head1, head2, second, head3, head4})
+        box.Union(TRect(p.x, p.y, 0, 0));
+    const int dw = width - GetWidth();
+    const int dh = height - GetHeight();
+    const int64_t boxWidth = std::max<int64_t>(1, int64_t(box.x2) - box.x1 + dw);
+    const int64_t boxHeight = std::max<int64_t>(1, int64_t(box.y2) - box.y1 + dh);
+    first = ScaleInBox(first, box, static_cast<int>(boxWidth), static_cast<int>(boxHeight));
+    second = ScaleInBox(second, box, static_cast<int>(boxWidth), static_cast<int>(boxHeight));
+    UpdateDimension();
+}
+
+bool TDataDim::ShowStatus(TClient* view, TData* reference, int command)
+{
+    if (!view) return false;
+    wchar_t text[150] = {};
+    if (!FormatStatus(text, 149, view, reference, BOUNDS_ENDPOINTS)) return false;
+    wxString status(text);
+    if (command == ID_SIZE) {
+        wchar_t length[21] = {};
+        FormatViewValue(view, length, 20, GetLength(), VIEW_VALUE_LENGTH, false);
+        status << wxS("  L= ") << length;
+    }
+    SetViewStatusText(view, status, 0);
+    return true;
+}
+
 void TDataDim::SetOwner(TClient* view)
 {
     TData::SetOwner(view);
@@ -164,13 +207,30 @@ int TDataDim::DoCommand(TClient* view, int command)
         if (command == 0) return 0;
     }
     switch (command) {
-    case ID_FONT:
+    case ID_FONT: {
+        TFont font(measure.GetFont());
+        if (!view || !font.RunDialog(ViewWindow(view))) return 0;
+        // The same font again is no change and no undo step.
+        if (static_cast<const wxFont&>(font) == static_cast<const wxFont&>(measure.GetFont())) return 0;
+        SetTextFont(font);
+        return ID_FONT;
+    }
+    case ID_TEXT_COLOR: {
+        wxColour colour = measure.GetColour(DATA_COLOUR_LINE);
+        if (!view || !RunColorDialog(ViewWindow(view), colour, false)) return 0;
+        if (colour == measure.GetColour(DATA_COLOUR_LINE)) return 0;
+        SetColour(DATA_COLOUR_TEXT, colour);
+        return ID_TEXT_COLOR;
+    }
     case ID_COPY_TO_DEFAULT_FONT:
+        if (DefaultFont) DefaultFont->Assign(measure.GetFont());
+        return 0;
     case ID_PASTE_DEFAULT_FONT:
-    case ID_TEXT_COLOR:
-        if (measure.DoCommand(view, command == ID_TEXT_COLOR ? ID_COLOR : command) == 0) return 0;
-        ApplyCommand(command, nullptr);
-        return command;
+        if (!DefaultFont ||
+            static_cast<const wxFont&>(*DefaultFont) == static_cast<const wxFont&>(measure.GetFont()))
+            return 0;
+        SetTextFont(*DefaultFont);
+        return ID_PASTE_DEFAULT_FONT;
     default:
         return TData::DoCommand(view, command);
     }
@@ -304,7 +364,14 @@ void TDataDim::SetEnds(const wxPoint& a, const wxPoint& b)
 
 TStreamable* CreateTDataDim(TClient* view, const wchar_t* /*option*/)
 {
-    // Creation on a canvas comes with the interactive tools.
-    if (view) return nullptr;
-    return new TDataDim;
+    if (!view) return new TDataDim;
+    wxPoint start;
+    if (!ViewWaitPosition(view, &start)) return nullptr;
+    auto* dimension = new TDataDim(start.x, start.y, start.x, start.y);
+    dimension->SetLayer(ViewActiveLayer(view));
+    if (dimension->DoCommand(view, ID_SIZE) == 0) {
+        delete dimension;
+        return nullptr;
+    }
+    return dimension;
 }

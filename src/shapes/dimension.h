@@ -29,6 +29,9 @@ public:
     bool HitTest(int x, int y) const override;
     bool MoveBy(int dx, int dy) override;
     bool ResizeBy(int dw, int dh) override;
+    // Typed positions and sizes carry the two ends with the box.
+    void MoveTo(int x, int y) override;
+    void SetSize(int width, int height) override;
     void SetOwner(TClient* view) override;
     bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override;
     int HandleMessage(int code, int a, int b, void* data) override;
@@ -39,6 +42,8 @@ public:
     void SetColour(int which, const wxColour& colour) override;
     double GetArea() const override;
     TData* Clone(TData* target, int flag) const override;
+    // The two ends, and while the second end is dragged the length in the page's units.
+    bool ShowStatus(TClient* view, TData* reference, int command) override;
 
     // Heads, measure text and bounds from the two ends, the pen and the owner's units.
     void UpdateDimension(int mode = 0);
@@ -66,4 +71,5 @@ private:
     TDataTexte measure;
 };
 
+// With a view: the first end where the user clicks, the second dragged from it.
 TStreamable* CreateTDataDim(TClient* view, const wchar_t* option);

@@ -1,8 +1,12 @@
 #include "shapes/freehand.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <memory>
 
+#include "base/command_ids.h"
+#include "model/data_view.h"
 #include "model/geometry.h"
 #include "model/record.h"
 #include "model/registry.h"
@@ -49,12 +53,67 @@ bool TDataFreehand::ResizeBy(int dx, int dy)
     wxPoint* p = points.GetPointArray();
     const wxPoint next(p[n - 1].x + dx, p[n - 1].y + dy);
     if (n == 1) {
-        AddPoint(next);
+        AppendCapturedPoint(next);
         return true;
     }
     p[n - 1] = next;
-    if (Distance(p[n - 2], p[n - 1]) >= kSampleDistance) AddPoint(next);
+    if (Distance(p[n - 2], p[n - 1]) >= kSampleDistance) AppendCapturedPoint(next);
     return true;
+}
+
+void TDataFreehand::BeginCapture(uint32_t capacity)
+{
+    ReservePoints(capacity);
+    const uint32_t n = points.GetCount();
+    capturing = n > 0;
+    if (!capturing) return;
+    const wxPoint* p = points.GetPointArray();
+    minX = maxX = p[0].x;
+    minY = maxY = p[0].y;
+    for (uint32_t i = 1; i < n; ++i) {
+        minX = std::min<int64_t>(minX, p[i].x);
+        maxX = std::max<int64_t>(maxX, p[i].x);
+        minY = std::min<int64_t>(minY, p[i].y);
+        maxY = std::max<int64_t>(maxY, p[i].y);
+    }
+}
+
+void TDataFreehand::AppendCapturedPoint(const wxPoint& p)
+{
+    if (!capturing || angle != 0) {
+        AddPoint(p);
+        return;
+    }
+    if (!points.AddPoint(p)) return;
+    // Every point is in the box already but the new one: the box grows by it alone.
+    minX = std::min<int64_t>(minX, p.x);
+    maxX = std::max<int64_t>(maxX, p.x);
+    minY = std::min<int64_t>(minY, p.y);
+    maxY = std::max<int64_t>(maxY, p.y);
+    const auto clamp = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); };
+    x1 = clamp(minX);
+    y1 = clamp(minY);
+    x2 = clamp(maxX == minX ? maxX + 1 : maxX);
+    y2 = clamp(maxY == minY ? maxY + 1 : maxY);
+}
+
+int TDataFreehand::DoCommand(TClient* view, int command)
+{
+    if (command == ID_RESIZE_DIRECT) return Capture(view);
+    return TDataPolygone::DoCommand(view, command);
+}
+
+int TDataFreehand::Capture(TClient* view)
+{
+    std::unique_ptr<TDataFreehand> copy(dynamic_cast<TDataFreehand*>(Clone(nullptr, 1)));
+    if (!copy) return 0;
+    copy->BeginCapture();
+    const int result = ViewEditLoop(view, copy.get(), ID_RESIZE_DIRECT, this);
+    copy->EndCapture();
+    if (result == 0 || !copy->IsValidCapture()) return 0;
+    copy->ReservePoints(copy->GetPointCount());
+    ApplyCommand(ID_RESIZE_DIRECT, copy.get());
+    return ID_RESIZE_DIRECT;
 }
 
 uint64_t TDataFreehand::GetCommandMask() const
@@ -82,10 +141,17 @@ void TDataFreehand::Register()
     RegisterFactory(KIND_DATA_FREEHAND, &TDataFreehand::Create);
 }
 
-// The mouse capture needs the canvas; a view gives no object yet.
+// Without a view a blank line for the file reader.
 TStreamable* TDataFreehand::Create(TClient* view, const wchar_t* /*option*/)
 {
-    if (view) return nullptr;
-    const wxPoint origin(0, 0);
-    return new TDataFreehand(&origin, 1);
+    wxPoint first(0, 0);
+    if (view && !ViewWaitPosition(view, &first)) return nullptr;
+    auto* line = new TDataFreehand(&first, 1);
+    if (!view) return line;
+    if (const uint16_t layer = ViewActiveLayer(view)) line->SetLayer(layer);
+    if (line->DoCommand(view, ID_RESIZE_DIRECT) == 0) {
+        delete line;
+        return nullptr;
+    }
+    return line;
 }

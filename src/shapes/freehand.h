@@ -22,13 +22,25 @@ public:
     // With marks the marked points move; otherwise one sampling step of the capture.
     bool ResizeBy(int dx, int dy) override;
     uint64_t GetCommandMask() const override;
+    int DoCommand(TClient* view, int command) override;
     TData* Clone(TData* target, int flag) const override;
 
-    // Room for a capture; the stored line keeps only what it holds.
-    void BeginCapture() { ReservePoints(kCaptureCapacity); }
+    // Room for a capture; the stored line keeps only what it holds. While it runs an appended
+    // point extends the bounds without a pass over the others.
+    void BeginCapture(uint32_t capacity = kCaptureCapacity);
+    void EndCapture() { capturing = false; }
     // More than one point, and not all on one spot.
     bool IsValidCapture() const;
 
     static void Register();
     static TStreamable* Create(TClient* view, const wchar_t* option);
+
+private:
+    // The mouse capture on a working copy; the command id when a line was taken.
+    int Capture(TClient* view);
+    void AppendCapturedPoint(const wxPoint& p);
+
+    bool capturing = false;
+    // Exact extremes of the points while capturing.
+    int64_t minX = 0, minY = 0, maxX = 0, maxY = 0;
 };

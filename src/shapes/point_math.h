@@ -8,6 +8,7 @@
 #include <wx/gdicmn.h>
 
 #include "model/geometry.h"
+#include "model/rect.h"
 
 inline int32_t ShiftClamped(int32_t value, int64_t delta)
 {
@@ -34,4 +35,16 @@ inline double SampledLength(const wxRealPoint* samples, int count)
     for (int i = 0; i + 1 < count; ++i)
         length += DistanceD(samples[i].x, samples[i].y, samples[i + 1].x, samples[i + 1].y);
     return length;
+}
+
+// The point's place in the box when the box takes a new width and height, its top-left corner
+// fixed; a side of no extent keeps the point where it is.
+inline wxPoint ScaleInBox(const wxPoint& p, const TRect& box, int width, int height)
+{
+    const auto scale = [](int32_t value, int32_t origin, int64_t span, int64_t newSpan) {
+        if (span == 0) return value;
+        return ShiftClamped(origin, (int64_t(value) - origin) * newSpan / span);
+    };
+    return wxPoint(scale(p.x, box.x1, int64_t(box.x2) - box.x1, width),
+                   scale(p.y, box.y1, int64_t(box.y2) - box.y1, height));
 }

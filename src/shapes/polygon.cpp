@@ -4,11 +4,16 @@
 #include <climits>
 #include <cmath>
 #include <cwchar>
+#include <memory>
 
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
 
 #include "base/command_ids.h"
+#include "base/preferences.h"
+#include "model/data_view.h"
 #include "model/draw_scope.h"
 #include "model/geometry.h"
 #include "model/record.h"
@@ -299,11 +304,23 @@ int TDataPolygone::DoCommand(TClient* view, int command)
     switch (command) {
     case 0:
         return 0;
-    case ID_SWAP_ENDS:
+    case ID_EDIT_POINTS:
+    case ID_ADD_DELETE_POINTS:
+        return EnterPoints(view, command);
+    case ID_SIZE:
+        return MovePoints(view);
+    case ID_SWAP_ENDS: {
+        // A list that reads the same both ways is no change.
+        const TPolygone before(points);
         ReversePoints();
+        bool same = true;
+        for (uint32_t i = 0; same && i < points.GetCount(); ++i)
+            same = points.GetPointArray()[i] == before.GetPointArray()[i];
+        if (same) return 0;
         // The pivot is point 0: the stored bounds follow the figure as it is now drawn.
         UpdateBounds();
         break;
+    }
     case ID_ROUNDING_OFF:
         rounded = 0;
         break;
@@ -349,7 +366,7 @@ double TDataPolygone::GetArea() const
 
 double TDataPolygone::GetPerimeter() const
 {
-    return points.GetLength(!IsKindOf(KIND_DATA_POLY_LINE));
+    return points.GetLength(!IsKindOf(KIND_DATA_POLY_LINE) && !IsKindOf(KIND_DATA_FREEHAND));
 }
 
 TData* TDataPolygone::Clone(TData* target, int flag) const
@@ -443,12 +460,141 @@ void TDataPolygone::Register()
     RegisterFactory(KIND_DATA_POLYGONE, &TDataPolygone::Create);
 }
 
-// The interactive point entry needs the canvas; a view gives no object yet.
+// Without a view a blank polygon for the file reader.
 TStreamable* TDataPolygone::Create(TClient* view, const wchar_t* option)
 {
-    if (view) return nullptr;
-    const wxPoint origin(0, 0);
-    auto* polygon = new TDataPolygone(&origin, 1);
+    wxPoint first(0, 0);
+    if (view && !ViewWaitPosition(view, &first)) return nullptr;
+    auto* polygon = new TDataPolygone(&first, 1);
     if (option && std::wcsstr(option, L"Spline")) polygon->SetSpline(true);
+    return view ? CreateOnView(view, polygon) : polygon;
+}
+
+TStreamable* TDataPolygone::CreateOnView(TClient* view, TDataPolygone* polygon)
+{
+    if (const uint16_t layer = ViewActiveLayer(view)) polygon->SetLayer(layer);
+    if (polygon->DoCommand(view, ID_EDIT_POINTS) == 0) {
+        delete polygon;
+        return nullptr;
+    }
     return polygon;
+}
+
+bool TDataPolygone::HasSamePoints(const TDataPolygone& other) const
+{
+    const uint32_t n = points.GetCount();
+    if (other.points.GetCount() != n) return false;
+    return std::equal(points.GetPointArray(), points.GetPointArray() + n, other.points.GetPointArray());
+}
+
+int TDataPolygone::EnterPoints(TClient* view, int command)
+{
+    const uint32_t n = points.GetCount();
+    if (n == 0) return 0;
+    std::unique_ptr<TDataPolygone> copy(dynamic_cast<TDataPolygone*>(Clone(nullptr, 1)));
+    if (!copy) return 0;
+    // Room for the floating point even on a polygon read with more points than the entry can
+    // reach: confirming the command must not cut any of them.
+    const uint32_t capacity = n < kEntryPoints ? kEntryPoints : n + 1;
+    copy->ReservePoints(capacity);
+    copy->RepeatLastPoint();
+    copy->MarkLastPoint();
+    const uint32_t minimum = IsKindOf(KIND_DATA_POLY_LINE) ? 2 : 3;
+    const bool adding = command == ID_ADD_DELETE_POINTS;
+    for (bool entering = true; entering;) {
+        switch (ViewEditLoop(view, copy.get(), command, nullptr)) {
+        case 1: // a click leaves the floating point where it is and takes a new one
+            copy->RepeatLastPoint();
+            copy->MarkLastPoint();
+            break;
+        case 4:
+            if (copy->GetPointCount() > 2) {
+                copy->RemoveLastPoint();
+                copy->MarkLastPoint();
+            }
+            break;
+        case 3:
+            entering = false;
+            break;
+        case 0:
+            // ESC on a polygon that exists cancels; on a new one it ends with the clicked points.
+            if (adding || copy->GetPointCount() <= minimum) return 0;
+            entering = false;
+            break;
+        default:
+            break;
+        }
+    }
+    const uint32_t count = copy->GetPointCount();
+    if (count < minimum || !GetPointsBounds(copy->GetPointArray(),
+                                            static_cast<int>(std::min<uint32_t>(count, INT32_MAX)), nullptr))
+        return 0;
+    // A full entry keeps the floating point as its last vertex.
+    const bool full = capacity == kEntryPoints && count == kEntryPoints;
+    if (count > minimum && !full) copy->RemoveLastPoint();
+    copy->ReservePoints(copy->GetPointCount());
+    if (HasSamePoints(*copy)) return 0;
+    ApplyCommand(command, copy.get());
+    return command;
+}
+
+int TDataPolygone::MovePoints(TClient* view)
+{
+    std::unique_ptr<TDataPolygone> copy(dynamic_cast<TDataPolygone*>(Clone(nullptr, 1)));
+    if (!copy || !view) return 0;
+    ViewSetHighlight(view, copy.get());
+    TData band;
+    int result = 0;
+    if (ViewWaitRubberBand(view, &band, _("Surround points to move...")) && copy->MarkPointsIn(band) > 0 &&
+        ViewEditLoop(view, copy.get(), ID_SIZE, this) != 0 && !HasSamePoints(*copy)) {
+        ApplyCommand(ID_SIZE, copy.get());
+        result = ID_SIZE;
+    }
+    ViewSetHighlight(view, nullptr);
+    return result;
+}
+
+bool TDataPolygone::ChangeShowsInBounds(int command) const
+{
+    // Points can move inside the same box.
+    return command != ID_SIZE;
+}
+
+bool TDataPolygone::ShowStatus(TClient* view, TData* reference, int command)
+{
+    if (!view) return false;
+    const uint32_t n = points.GetCount();
+    if (n < 2 || (command != ID_EDIT_POINTS && command != ID_ADD_DELETE_POINTS))
+        return TData::ShowStatus(view, reference, command);
+    wchar_t text[150] = {};
+    if (!FormatStatus(text, 149, view, nullptr, BOUNDS_ENDPOINTS)) return false;
+    const wxPoint* p = points.GetPointArray();
+    const double direction = GetVectorAngleD(p[n - 2].x, p[n - 2].y, p[n - 1].x, p[n - 1].y);
+    const wxString length = FormatViewMeasure(view, GetPerimeter(), VIEW_MEASURE_LENGTH);
+    // Read as UTF-8 whatever the C library's locale, for the degree sign.
+    const wxString format =
+        wxGetTranslation(wxString::FromUTF8(wxTRANSLATE(" Angle = %3.1lfº Total length = %s")));
+    wxString part = wxString::Format(format, direction, length);
+    if (PrefDecimalSeparator != L'.') {
+        const size_t dot = part.find('.');
+        if (dot != wxString::npos) part[dot] = PrefDecimalSeparator;
+    }
+    wxString status(text);
+    status += part;
+    status.Truncate(499);
+    SetViewStatusText(view, status, 0);
+    return true;
+}
+
+int TDataPolygone::ShowInformation(TClient* view)
+{
+    const wxPoint pivot = GetPivot();
+    wxString text;
+    text << _("Position : ") << FormatViewMeasure(view, pivot.x, VIEW_MEASURE_LENGTH) << ", "
+         << FormatViewMeasure(view, pivot.y, VIEW_MEASURE_LENGTH) << "\n";
+    text << _("Area : ") << FormatViewMeasure(view, GetArea(), VIEW_MEASURE_AREA) << "\n";
+    text << _("Perimeter : ") << FormatViewMeasure(view, points.GetLength(true), VIEW_MEASURE_LENGTH) << "\n";
+    text << _("Angle : ") << angle << wxString::FromUTF8("\xc2\xba") << "\n";
+    wxMessageBox(text, GetKindDisplayName(m_kind), wxOK | wxICON_INFORMATION, ViewWindow(view));
+    return 1;
 }

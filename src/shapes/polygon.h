@@ -17,6 +17,8 @@ class TDataPolygone : public TData
 {
 public:
     static constexpr int32_t kVersion = 2;
+    // Points the interactive entry can reach; a polygon read with more keeps them all.
+    static constexpr uint32_t kEntryPoints = 100;
 
     TDataPolygone(const wxPoint* points, unsigned n);
     explicit TDataPolygone(uint32_t capacity);
@@ -39,6 +41,9 @@ public:
     double GetArea() const override;
     double GetPerimeter() const override;
     TData* Clone(TData* target, int flag) const override;
+    bool ShowStatus(TClient* view, TData* reference, int command) override;
+    int ShowInformation(TClient* view) override;
+    bool ChangeShowsInBounds(int command) const override;
     // Mode 1 puts the bounds' top-left corner on the target's; answers the mode.
     virtual int PlaceAt(const TRect& target, int mode);
 
@@ -75,6 +80,13 @@ protected:
     bool GetRotatedPointsBox(TRect* out) const;
     // Whether the figure gets an edge from the last point back to point 0.
     bool IsClosedFigure() const;
+    bool HasSamePoints(const TDataPolygone& other) const;
+    // The point entry of a creation (ID_EDIT_POINTS) or of Add/Delete Points, on a working copy.
+    int EnterPoints(TClient* view, int command);
+    // Moves the points surrounded by a rectangle, on a working copy.
+    int MovePoints(TClient* view);
+    // Shared by the factories: the first point, the view's layer, then the point entry.
+    static TStreamable* CreateOnView(TClient* view, TDataPolygone* polygon);
 
     TPolygone points;
     std::vector<char> marks; // one per point while a working copy is edited; never stored

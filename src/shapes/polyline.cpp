@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cwchar>
 
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+
 #include "base/command_ids.h"
+#include "model/data_view.h"
 #include "model/drawing_resources.h"
 #include "model/geometry.h"
 #include "model/record.h"
@@ -139,12 +143,26 @@ void TDataPolyLine::Register()
     RegisterFactory(KIND_DATA_POLY_LINE, &TDataPolyLine::Create);
 }
 
-// The interactive point entry needs the canvas; a view gives no object yet.
+// Without a view a blank multiline for the file reader.
 TStreamable* TDataPolyLine::Create(TClient* view, const wchar_t* option)
 {
-    if (view) return nullptr;
-    const wxPoint origin(0, 0);
-    auto* line = new TDataPolyLine(&origin, 1);
+    wxPoint first(0, 0);
+    if (view && !ViewWaitPosition(view, &first)) return nullptr;
+    auto* line = new TDataPolyLine(&first, 1);
     if (option && std::wcsstr(option, L"Spline")) line->SetSpline(true);
-    return line;
+    return view ? CreateOnView(view, line) : line;
+}
+
+int TDataPolyLine::ShowInformation(TClient* view)
+{
+    const wxPoint pivot = GetPivot();
+    const uint32_t n = points.GetCount();
+    wxString text;
+    text << _("Position : ") << pivot.x << ", " << pivot.y << "\n";
+    text << _("Segments : ") << (n > 0 ? n - 1 : 0) << "\n";
+    text << _("Total Length : ") << FormatViewMeasure(view, points.GetLength(false), VIEW_MEASURE_LENGTH)
+         << "\n";
+    text << _("Angle : ") << angle << wxString::FromUTF8("\xc2\xba") << "\n";
+    wxMessageBox(text, GetKindDisplayName(m_kind), wxOK | wxICON_INFORMATION, ViewWindow(view));
+    return 1;
 }

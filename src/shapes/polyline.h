@@ -24,6 +24,8 @@ public:
     uint64_t GetCommandMask() const override;
     int ApplyCommand(int command, TData* edited) override;
     TData* Clone(TData* target, int flag) const override;
+    // Point 0 in whole document pixels, the segments, the open length and the angle.
+    int ShowInformation(TClient* view) override;
 
     // Bounds anew, then the flattened curve while rounded with more than 2 points.
     void UpdateSmoothedPoints();

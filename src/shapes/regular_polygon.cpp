@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
+#include <wx/intl.h>
+
 #include "base/command_ids.h"
+#include "base/prompts.h"
+#include "model/data_view.h"
 #include "model/geometry.h"
 #include "model/record.h"
 #include "model/registry.h"
@@ -70,8 +75,19 @@ bool TDataPolygoneReg::CanMoveBy(const TRect* limit, int dx, int dy) const
     return limit->HitTest(ClampToInt(int64_t(centre.x) + dx), ClampToInt(int64_t(centre.y) + dy));
 }
 
+namespace {
+
+bool IsGeneratedCount(uint32_t n)
+{
+    return n >= uint32_t(TDataPolygoneReg::kMinSides) && n <= uint32_t(TDataPolygoneReg::kMaxSides);
+}
+
+} // namespace
+
 bool TDataPolygoneReg::CanResizeBy(const TRect* /*limit*/, int dx, int dy) const
 {
+    // Points that cannot be generated are scaled about the centre, which needs a radius.
+    if (!IsGeneratedCount(points.GetCount()) && radius <= 0) return false;
     return GetRadiusDelta(dx, dy) != 0;
 }
 
@@ -86,8 +102,25 @@ bool TDataPolygoneReg::ResizeBy(int dx, int dy)
 {
     const int d = GetRadiusDelta(dx, dy);
     if (d == 0) return false;
-    radius = ClampToInt(int64_t(radius) + d);
-    UpdatePoints(false, 0);
+    const uint32_t n = points.GetCount();
+    if (IsGeneratedCount(n)) {
+        radius = ClampToInt(int64_t(radius) + d);
+        UpdatePoints(false, 0);
+        return true;
+    }
+    // A record may hold more points than a regular polygon is generated with: they move with
+    // the radius, scaled about the centre.
+    if (radius <= 0 || n == 0) return false;
+    const int newRadius = ClampToInt(int64_t(radius) + d);
+    const double scale = double(newRadius) / radius;
+    wxPoint* p = points.GetPointArray();
+    for (uint32_t i = 0; i < n; ++i) {
+        p[i].x = ClampToInt(std::llround(centre.x + (double(p[i].x) - centre.x) * scale));
+        p[i].y = ClampToInt(std::llround(centre.y + (double(p[i].y) - centre.y) * scale));
+    }
+    radius = newRadius;
+    ClearMarks();
+    UpdateBounds();
     return true;
 }
 
@@ -122,12 +155,21 @@ uint64_t TDataPolygoneReg::GetCommandMask() const
            CommandBit(COMMAND_BIT_NUMBER_OF_SIDES);
 }
 
-// The point commands of the polygon do not apply: everything goes to the base drawing object.
+// The point commands of the polygon do not apply: everything else goes to the base drawing
+// object.
 int TDataPolygoneReg::DoCommand(TClient* view, int command)
 {
     if (command == 0) command = ChooseCommand(view);
     if (command == 0) return 0;
-    return TData::DoCommand(view, command);
+    if (command != ID_NUMBER_OF_SIDES) return TData::DoCommand(view, command);
+    int sides = static_cast<int>(std::min<uint32_t>(points.GetCount(), INT_MAX));
+    if (!AskNumberOfSides(sides)) return 0;
+    const TPolygone before(points);
+    UpdatePoints(false, sides);
+    bool same = before.GetCount() == points.GetCount();
+    for (uint32_t i = 0; same && i < points.GetCount(); ++i)
+        same = before.GetPointArray()[i] == points.GetPointArray()[i];
+    return same ? 0 : ID_NUMBER_OF_SIDES;
 }
 
 int TDataPolygoneReg::ApplyCommand(int command, TData* edited)
@@ -136,11 +178,15 @@ int TDataPolygoneReg::ApplyCommand(int command, TData* edited)
     case ID_POSITION:
     case ID_SIZE:
     case ID_ANGLE:
+        // The copy's points are taken as they are: they were generated from its centre and
+        // radius, or scaled with them when there are more than can be generated.
         if (auto* source = dynamic_cast<TDataPolygoneReg*>(edited)) {
             centre = source->centre;
             radius = source->radius;
             SetAngle(source->angle, ID_ANGLE);
-            UpdatePoints(false, static_cast<int>(source->GetPointCount()));
+            points.Assign(source->points);
+            ClearMarks();
+            UpdateBounds();
         }
         return 1;
     default:
@@ -204,9 +250,31 @@ void TDataPolygoneReg::Register()
     RegisterFactory(KIND_DATA_POLYGONE_REG, &TDataPolygoneReg::Create);
 }
 
-// The interactive creation needs the canvas; a view gives no object yet.
+bool AskNumberOfSides(int& sides)
+{
+    int value = sides;
+    const wxString message =
+        wxString::Format(_("Number of sides (%u-%u)"), unsigned(TDataPolygoneReg::kMinSides),
+                         unsigned(TDataPolygoneReg::kMaxSides));
+    if (AskInteger(nullptr, value, TDataPolygoneReg::kMinSides, TDataPolygoneReg::kMaxSides,
+                   GetKindDisplayName(KIND_DATA_POLYGONE_REG), message, 2) != wxID_OK)
+        return false;
+    sides = value;
+    return true;
+}
+
+// Without a view a blank polygon for the file reader.
 TStreamable* TDataPolygoneReg::Create(TClient* view, const wchar_t* /*option*/)
 {
-    if (view) return nullptr;
-    return new TDataPolygoneReg;
+    if (!view) return new TDataPolygoneReg;
+    if (!AskNumberOfSides(LastNumberOfSides)) return nullptr;
+    wxPoint centre;
+    if (!ViewWaitPosition(view, &centre)) return nullptr;
+    auto* polygon = new TDataPolygoneReg(centre, 5, LastNumberOfSides);
+    if (const uint16_t layer = ViewActiveLayer(view)) polygon->SetLayer(layer);
+    if (polygon->DoCommand(view, ID_SIZE) == 0) {
+        delete polygon;
+        return nullptr;
+    }
+    return polygon;
 }

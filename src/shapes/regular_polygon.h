@@ -7,6 +7,9 @@
 // The number of sides the next creation offers; 3 at start, not saved.
 extern int LastNumberOfSides;
 
+// Asks for a number of sides from 3 to 20, offering sides; changes it only when confirmed.
+bool AskNumberOfSides(int& sides);
+
 class TDataPolygoneReg : public TDataPolygone
 {
 public:
@@ -32,6 +35,8 @@ public:
     int ApplyCommand(int command, TData* edited) override;
     TData* Clone(TData* target, int flag) const override;
     int PlaceAt(const TRect& target, int mode) override;
+    // A radius change always shows in the bounds.
+    bool ChangeShowsInBounds(int /*command*/) const override { return true; }
 
     // keep: only the bounds anew. Otherwise the points anew with that many sides (0: as many as
     // now); a count outside 3 to 20 changes nothing.

@@ -6,43 +6,41 @@
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/process.h>
 #include <wx/utils.h>
 
+#include "canvas/document_window.h"
 #include "environment.h"
+#include "model/brush.h"
+#include "model/data_manager.h"
+#include "model/drawing_resources.h"
+#include "model/stream.h"
+#include "shapes/rectangle.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// Where each part of the main window lies in its picture, found from the document area: the
-// longest run of rows of one colour across the whole width.
+// The picture of the main window, with the rows the page of the open document covers: the rows
+// where the page's white shows over a good part of the width.
 struct WindowPicture
 {
     explicit WindowPicture(const wxImage& picture) : image(picture)
     {
         if (!image.IsOk()) return;
-        background = Pixel(image.GetWidth() / 2, image.GetHeight() / 2);
-        int run = 0;
         for (int y = 0; y < image.GetHeight(); ++y) {
-            run = RowIs(y, background) ? run + 1 : 0;
-            if (run > documentBottom - documentTop + 1) {
-                documentTop = y - run + 1;
-                documentBottom = y;
-            }
+            if (Count(y, y + 1, [](const wxColour& c) { return c == *wxWHITE; }) < image.GetWidth() / 4)
+                continue;
+            if (pageTop < 0) pageTop = y;
+            pageBottom = y;
         }
     }
     wxColour Pixel(int x, int y) const
     {
         return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-    }
-    bool RowIs(int y, const wxColour& colour) const
-    {
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (Pixel(x, y) != colour) return false;
-        return true;
     }
     // Pixels of the rows [top, bottom) that match.
     template <typename Match> int Count(int top, int bottom, Match match) const
@@ -54,10 +52,14 @@ struct WindowPicture
         return n;
     }
     wxImage image;
-    wxColour background;
-    int documentTop = 0;
-    int documentBottom = -1;
+    int pageTop = -1;
+    int pageBottom = -1;
 };
+
+bool IsRed(const wxColour& c)
+{
+    return c.Red() > 200 && c.Green() < 60 && c.Blue() < 60;
+}
 
 bool IsText(const wxColour& c)
 {
@@ -82,7 +84,7 @@ wxString RunForOutput(const wxString& command)
 class StartedProgram
 {
 public:
-    explicit StartedProgram(const wxString& home)
+    StartedProgram(const wxString& home, const wxString& file)
     {
         wxExecuteEnv environment;
         environment.cwd = home;
@@ -90,7 +92,7 @@ public:
         environment.env["GDK_BACKEND"] = "x11";
         m_process.Bind(wxEVT_END_PROCESS, [this](wxProcessEvent&) { m_ended = true; });
         const wxString program = wxString(DREVON_BUILD_DIR) + "/drevon2";
-        const wchar_t* argv[] = {program.wc_str(), nullptr};
+        const wchar_t* argv[] = {program.wc_str(), file.wc_str(), nullptr};
         m_pid = wxExecute(argv, wxEXEC_ASYNC, &m_process, &environment);
     }
     ~StartedProgram()
@@ -115,11 +117,36 @@ private:
     bool m_ended = false;
 };
 
-TEST(Screenshot, TheStartedProgramShowsMenusToolsAndStatusBar)
+// A document of one page with a red box on it, written as the program writes its files.
+void WriteDocument(const wxString& path)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "writer");
+    auto* client = new MyClient(frame, 400, 300);
+    auto* box = new TDataRectangle(50, 50, 120, 80);
+    box->SetBrush(TBrush(wxColour(255, 0, 0), wxBRUSHSTYLE_SOLID));
+    client->GetDocument()->AddObject(box, NOTIFY_ADDED, true, false);
+    // The sections in the order the program writes them.
+    DStreamOut out;
+    ASSERT_TRUE(out.Open(path));
+    client->WriteClientSection(out);
+    client->WritePaperSection(out);
+    client->WriteSnapSection(out);
+    client->WriteLayersSection(out);
+    EXPECT_NE(client->GetDocument()->WriteDocument(out), 0);
+    EXPECT_TRUE(out.Close());
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+TEST(Screenshot, TheStartedProgramShowsMenusToolsAPageAndTheStatusBar)
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     CleanHome home;
-    StartedProgram program(home.Path());
+    CreateDrawingResources();
+    const wxString document = home.Path() + "/plan.dv1";
+    WriteDocument(document);
+    DeleteDrawingResources();
+    StartedProgram program(home.Path(), document);
     ASSERT_GT(program.Pid(), 0) << "the program did not start";
 
     wxString window;
@@ -130,11 +157,11 @@ TEST(Screenshot, TheStartedProgramShowsMenusToolsAndStatusBar)
     }
     ASSERT_FALSE(window.empty()) << "no window of the program showed";
 
-    // Taken again until the window is painted, then kept.
+    // Taken again until the page with its box is painted, then kept.
     wxFileName::Mkdir(wxString(DREVON_BUILD_DIR) + "/Testing", 0755, wxPATH_MKDIR_FULL);
     const wxString path = wxString(DREVON_BUILD_DIR) + "/Testing/started-program.png";
     auto painted = [](const WindowPicture& p) {
-        return p.image.IsOk() && p.documentTop > 0 && p.Count(0, p.documentTop, IsColoured) > 0;
+        return p.image.IsOk() && p.pageTop > 0 && p.Count(p.pageTop, p.pageBottom, IsRed) > 0;
     };
     WindowPicture picture{wxImage()};
     while (std::chrono::steady_clock::now() < end) {
@@ -147,22 +174,21 @@ TEST(Screenshot, TheStartedProgramShowsMenusToolsAndStatusBar)
     }
     ASSERT_TRUE(picture.image.IsOk()) << "no picture of the window was taken";
     const int height = picture.image.GetHeight();
-    const int width = picture.image.GetWidth();
-    const int top = picture.documentTop;
-    const int bottom = picture.documentBottom;
-    SCOPED_TRACE(wxString::Format("document area rows %d to %d of %d", top, bottom, height).ToStdString());
-    // The document area fills most of the window; the menus and tools lie above it.
-    EXPECT_GT(bottom - top, height / 2);
-    ASSERT_GE(top, 40) << "room for the menu bar and the tools";
+    const int top = picture.pageTop;
+    const int bottom = picture.pageBottom;
+    SCOPED_TRACE(wxString::Format("page rows %d to %d of %d", top, bottom, height).ToStdString());
+    // The page, with the document's red box on it.
+    ASSERT_GE(top, 40) << "room for the menu bar and the tools above the page";
+    EXPECT_GE(bottom - top, 200) << "the page";
+    EXPECT_GT(picture.Count(top, bottom + 1, IsRed), 120 * 80 / 2) << "the box on the page";
     // Menu labels in the upper band, the tools' pictures in colour below them.
     EXPECT_GT(picture.Count(0, top / 3, IsText), 40) << "menu labels";
     EXPECT_GT(picture.Count(top / 3, top, IsColoured), 30) << "tool pictures";
-    // The status bar below: a band of its own colour across the width.
+    // The status bar at the bottom shows the document's panes (units, zoom, grid, snap).
     ASSERT_GE(height - bottom - 1, 15) << "room for the status bar";
-    const int barRows = height - bottom - 1;
-    const int other =
-        picture.Count(bottom + 1, height, [&](const wxColour& c) { return c != picture.background; });
-    EXPECT_GT(other, barRows * width * 9 / 10) << "the status bar differs from the document area";
+    EXPECT_GT(picture.Count(height - 25, height, IsText), 20) << "status pane texts";
+    EXPECT_EQ(picture.Count(height - 25, height, [](const wxColour& c) { return c == *wxWHITE; }), 0)
+        << "the status bar lies below the page";
 }
 
 } // namespace
