@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cwchar>
 #include <memory>
 
@@ -15,6 +16,8 @@
 #include "base/preferences.h"
 #include "model/data_view.h"
 #include "model/draw_scope.h"
+#include "model/drawing_resources.h"
+#include "model/pen.h"
 #include "model/geometry.h"
 #include "model/record.h"
 #include "model/registry.h"
@@ -278,10 +281,26 @@ bool TDataPolygone::Draw(wxGCDC* dc, int mode, int code, TPage* page)
     const bool markerCode = code == ID_POSITION || code == ID_SIZE || code == ID_ADD_DELETE_POINTS ||
                             code == ID_EDIT_POINTS || code == ID_DRAW_OVERLAY;
     if (n >= 2 && markerCode && !TestFlag(DATA_NO_CROSS)) {
-        for (uint32_t i = 0; i + 1 < n; ++i)
-            DrawReferenceCross(dc, p[i].x, p[i].y, 4);
-        const int lastHalf = (code == ID_ADD_DELETE_POINTS || code == ID_EDIT_POINTS) ? 8 : 4;
-        DrawReferenceCross(dc, p[n - 1].x, p[n - 1].y, lastHalf);
+        // One path for all the crosses, and none beside the one before (a pixel apart, where the
+        // two could not be told apart): a polygon of many points keeps a drag step short.
+        wxGraphicsPath crosses = gc->CreatePath();
+        auto addCross = [&crosses](const wxPoint& at, int half) {
+            crosses.MoveToPoint(at.x - half, at.y);
+            crosses.AddLineToPoint(at.x + half, at.y);
+            crosses.MoveToPoint(at.x, at.y - half);
+            crosses.AddLineToPoint(at.x, at.y + half);
+        };
+        wxPoint marked = p[0];
+        addCross(p[0], 4);
+        for (uint32_t i = 1; i + 1 < n; ++i) {
+            if (std::abs(int64_t(p[i].x) - marked.x) <= 1 && std::abs(int64_t(p[i].y) - marked.y) <= 1)
+                continue;
+            addCross(p[i], 4);
+            marked = p[i];
+        }
+        addCross(p[n - 1], (code == ID_ADD_DELETE_POINTS || code == ID_EDIT_POINTS) ? 8 : 4);
+        gc->SetPen(CrossPen ? static_cast<const wxPen&>(*CrossPen) : *wxBLACK_PEN);
+        gc->StrokePath(crosses);
     }
     return true;
 }

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dialog.h>
 #include <wx/msgdlg.h>
+#include <wx/toplevel.h>
 #include <wx/textctrl.h>
 
 #include "base/command_ids.h"
+#include "canvas/input_loop.h"
 #include "loop_fixture.h"
 #include "modal_script.h"
 #include "base/preferences.h"
@@ -24,6 +27,15 @@
 #include "units/unit.h"
 
 namespace {
+
+// Input goes to a waiting loop, never to a dialog in front of it.
+bool ReadyForInput()
+{
+    if (!TInputLoop::IsAnyRunning()) return false;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) return false;
+    return true;
+}
 
 using Points = std::vector<wxPoint>;
 
@@ -396,7 +408,12 @@ TEST_F(PointObjectsTest, RegularPolygonCreationAndNumberOfSides)
     {
         ModalScript dialogs;
         dialogs.Script(answer("4"), nullptr, 1);
-        InputScript script(canvas, {[&] { Click({200, 150}); }, [&] { Step(20, -20); }, [&] { Release(); }});
+        InputScript script(canvas,
+                           {[&] {
+                                Click({200, 150});
+                            },
+                            [&] { Step(20, -20); }, [&] { Release(); }},
+                           5000, &ReadyForInput);
         ASSERT_EQ(canvas->AddObject(ID_TOOL_REGULAR_POLYGON, nullptr), 1);
         EXPECT_EQ(dialogs.seen.at(0), "Regular Polygon");
     }
