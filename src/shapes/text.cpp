@@ -10,9 +10,11 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 
 #include "base/command_ids.h"
 #include "base/dialog_runners.h"
+#include "base/preferences.h"
 #include "base/prompts.h"
 #include "model/drawing_resources.h"
 #include "model/draw_scope.h"
@@ -363,4 +365,35 @@ TData* TDataTexte::Clone(TData* target, int flag) const
     TData::Clone(target, flag);
     if (auto* copy = dynamic_cast<TDataTexte*>(target)) CloneText(copy);
     return target;
+}
+
+int TDataTexte::ShowInformation(TClient* view)
+{
+    wxString info;
+    info << _("Position: ") << x1 << ", " << y1 << '\n';
+    info << _("Size: ") << GetWidth() << " x " << GetHeight() << '\n';
+    info << _("Angle: ") << angle << wxString(L"\u00BA") << '\n';
+    wxMessageBox(info, GetKindDisplayName(m_kind), wxOK | wxICON_INFORMATION, ViewWindow(view));
+    return 1;
+}
+
+bool TDataTexte::ShowStatus(TClient* view, TData* reference, int /*command*/)
+{
+    if (!view) return false;
+    wchar_t common[150] = {};
+    if (!FormatStatus(common, 149, view, reference, BOUNDS_ORIGIN_SIZE)) return false;
+    wxString status(common);
+    if (status.length() <= 124) {
+        // Read as UTF-8 whatever the C locale: the degree sign is no ASCII.
+        const wxString format = wxGetTranslation(wxString::FromUTF8(wxTRANSLATE(" Angle = %3.1lfº")));
+        wxString part = wxString::Format(format, double(angle));
+        if (PrefDecimalSeparator != L'.') {
+            const size_t dot = part.find('.');
+            if (dot != wxString::npos) part[dot] = PrefDecimalSeparator;
+        }
+        status += part;
+        status.Truncate(499);
+    }
+    SetViewStatusText(view, status, 0);
+    return true;
 }

@@ -54,6 +54,9 @@ public:
     uint64_t GetCommandMask() const override;
     int DoCommand(TClient* view, int command) override;
     TData* Clone(TData* target, int flag) const override;
+    int ShowInformation(TClient* view) override;
+    // The common status text, and the angle when there is room for it.
+    bool ShowStatus(TClient* view, TData* reference, int command) override;
 
     // Lays the text out in the mode and makes the frame fit the lines.
     void UpdateLayout(int mode);

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include "base/command_ids.h"
+#include "base/preferences.h"
 #include "base/prompts.h"
 #include "canvas/document_frame.h"
 #include "canvas/document_window.h"
@@ -218,6 +220,28 @@ TEST_F(TextObjectTest, FrameCommandsScaleOrRewrapAndLineSpacingIsAsked)
         EXPECT_FALSE(document->EditObject(text, client, ID_LINE_SPACING));
     }
     EXPECT_EQ(Written(client), before);
+}
+
+TEST_F(TextObjectTest, InformationsAndStatusShowPlaceSizeAndAngle)
+{
+    MyClient* client = NewWindow();
+    auto* text = new TDataTexte(12, 34);
+    text->SetText("Informed");
+    text->SetAngle(30, ID_ANGLE);
+    client->GetDocument()->AddObject(text, NOTIFY_ADDED, true, false);
+    {
+        ModalScript modal;
+        modal.Answer(wxID_OK);
+        EXPECT_FALSE(client->GetDocument()->EditObject(text, client, ID_INFORMATIONS));
+        ASSERT_EQ(modal.Count(), 2);
+        EXPECT_EQ(modal.seen[0], "Text");
+        EXPECT_EQ(modal.seen[1], wxString::Format(L"Position: 12, 34\nSize: %d x %d\nAngle: 30\u00ba\n",
+                                                  text->GetWidth(), text->GetHeight()));
+    }
+    EXPECT_FALSE(client->CanUndo());
+    ASSERT_TRUE(text->ShowStatus(client, nullptr, ID_ANGLE));
+    const wxString status = frame->GetStatusBar()->GetStatusText(0);
+    EXPECT_TRUE(status.EndsWith(wxString(" Angle = 30") + PrefDecimalSeparator + L"0\u00ba")) << status;
 }
 
 TEST_F(TextObjectTest, FileNameTextShowsThePathAfterSaveAs)
