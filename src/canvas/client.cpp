@@ -138,6 +138,8 @@ void TClient::Notify(TData* object, int code)
         object->HandleMessage(ID_UPDATE_FIELDS, 0, 0, nullptr);
     }
     if (object && IsInRange(code, 1, 9)) RefreshRect(DrawnDeviceRect(object), true);
+    // A change of a definition shows wherever its instances are.
+    if (IsInRange(code, NOTIFY_SYMBOL_REFERENCE_MOVED, NOTIFY_SYMBOLS_IMPORTED)) Refresh(true);
     SetModified(1);
 }
 

@@ -48,6 +48,16 @@ int TClient::DoCommand(int id, int value, int /*extra*/, TData* object)
     case ID_UPDATE_FIELDS:
         document->BroadcastMessage(0xFFFF, ID_UPDATE_FIELDS, 0, 0, nullptr);
         return 0;
+    case ID_SYMBOL_CREATE:
+        return document->CreateSymbol(this) ? 1 : 0;
+    case ID_SYMBOL_DELETE:
+        if (!document->DeleteSymbol()) return 0;
+        // Its instances now draw as outlines.
+        Refresh(true);
+        SetModified(1);
+        return 1;
+    case ID_SYMBOL_RENAME:
+        return document->RenameSymbol() ? 1 : 0;
     default:
         return 0;
     }

@@ -118,9 +118,35 @@ bool ViewValueDialog(TClient* view, int& value, const wxString& title, const wxS
     return view->RunValueDialog(value, title, label);
 }
 
+TDataManager* ViewDocument(TClient* view)
+{
+    return view->GetManager();
+}
+
 uint16_t ViewLayer(TClient* view)
 {
     return view->GetActiveLayer();
+}
+
+int ViewMouse(TClient* view, wxPoint* out)
+{
+    return view->GetMousePagePosition(out);
+}
+
+int ViewSelect(TClient* view, TDataGroup* group, const wxString& clickPrompt, const wxString& surroundPrompt,
+               bool startWithClick)
+{
+    return view->SelectObjects(group, clickPrompt, surroundPrompt, startWithClick);
+}
+
+bool ViewDraw(TClient* view, TData* object, int mode, int code)
+{
+    return view->DrawObjectDirect(object, mode, code);
+}
+
+int ViewReference(TClient* view, TData* object, int* dx, int* dy, bool tell)
+{
+    return view->AskReferencePoint(object, dx, dy, tell);
 }
 
 } // namespace
@@ -153,5 +179,10 @@ void TClient::InstallDataViewServices()
     services.setHighlight = &ViewHighlight;
     services.runValueDialog = &ViewValueDialog;
     services.activeLayer = &ViewLayer;
+    services.manager = &ViewDocument;
+    services.mousePagePosition = &ViewMouse;
+    services.selectObjects = &ViewSelect;
+    services.drawDirect = &ViewDraw;
+    services.askReferencePoint = &ViewReference;
     SetDataViewServices(services);
 }

@@ -11,6 +11,7 @@
 #include "base/preferences.h"
 #include "base/prompts.h"
 #include "canvas/document_frame.h"
+#include "canvas/input_loop.h"
 #include "model/data.h"
 #include "model/data_manager.h"
 #include "model/stream.h"
@@ -295,42 +296,34 @@ bool MyClient::OpenModelFile(const wxString& requested)
     return read;
 }
 
+int MyClient::DoCommand(int id, int value, int extra, TData* object)
+{
+    if (id == ID_SYMBOL_IMPORT) return TInputLoop::IsAnyRunning() ? 0 : ImportSymbols(false);
+    return TClient::DoCommand(id, value, extra, object);
+}
+
 int MyClient::ImportSymbols(bool replaceAll)
 {
     if (!m_manager) return 0;
     wxString path;
     if (!AskOpenFileName(this, path, _("Open Document"), wxGetTranslation(DocumentOrModelFilter))) return 0;
     DStreamIn in;
-    if (!in.Open(path)) return 0;
-    TDataManager source;
-    source.ReadSymbolsSection(in);
-    in.Close();
-    // Definitions of a name this document already has are kept unless replaceAll is set.
-    int imported = 0;
-    while (source.GetSymbolCount() > 0) {
-        TDataGroupSymbol* definition = source.GetSymbol(0);
-        source.RemoveSymbol(definition);
-        TDataGroupSymbol* existing = m_manager->FindSymbol(definition->GetName());
-        if (existing && !replaceAll) {
-            delete definition;
-            continue;
-        }
-        if (existing) {
-            m_manager->RemoveSymbol(existing);
-            if (!m_manager->AddSymbol(definition)) {
-                m_manager->AddSymbol(existing);
-                delete definition;
-                continue;
-            }
-            m_manager->UpdateSymbolUsers(definition->GetName());
-            delete existing;
-        } else if (!m_manager->AddSymbol(definition)) {
-            delete definition;
-            continue;
-        }
-        ++imported;
+    if (!in.Open(path)) {
+        wxMessageBox(path + "\n\n" + _("Error opening file !"), _("Import Symbols"),
+                     wxOK | wxICON_EXCLAMATION, this);
+        return 0;
     }
-    if (imported) Refresh(true);
+    wxString failure;
+    const int imported = m_manager->ImportSymbols(in, replaceAll, &failure);
+    in.Close();
+    if (!failure.empty()) {
+        wxMessageBox(failure, _("Import Symbols"), wxOK | wxICON_EXCLAMATION, this);
+        return 0;
+    }
+    if (imported) {
+        Refresh(true);
+        SetModified(1);
+    }
     wxMessageBox(wxString::Format("%d", imported) +
                      (imported > 1 ? _(" symbols imported.") : _(" symbol imported.")),
                  _("Import Symbols"), wxOK | wxICON_INFORMATION, this);

@@ -35,6 +35,8 @@ public:
     wxString GetFileName() const override { return m_fileName; }
     void SetModified(int flag) override;
     int OpenModel() override { return OpenModelFile(wxString()) ? 1 : 0; }
+    // Adds the window's own commands (the symbol import) to the canvas's.
+    int DoCommand(int id, int value, int extra, TData* object) override;
 
     // SAVE_DONE under the document's name, SAVE_NEW_NAME under a name chosen now, SAVE_CANCELLED
     // when cancelled or not written (the file on disk and the document's state unchanged),

@@ -625,11 +625,9 @@ bool TDataManager::OrderMatchesList(TDataGroup* order) const
     return Contains(order);
 }
 
-namespace {
-
 // Whether restoring the saved order gives back the document with the entering objects in and
 // the leaving ones out, so that nothing is lost or doubled.
-bool OrderFits(const TDataManager& manager, TDataGroup* order, TData* entering, TData* leaving)
+bool TDataManager::OrderFits(const TDataManager& manager, TDataGroup* order, TData* entering, TData* leaving)
 {
     if (!order || order->GetCount() == 0) return false;
     std::unordered_set<const TData*> present;
@@ -657,8 +655,6 @@ bool OrderFits(const TDataManager& manager, TDataGroup* order, TData* entering, 
         if (!present.count(order->GetChild(i))) return false;
     return true;
 }
-
-} // namespace
 
 bool TDataManager::Undo(TUndoData* entry)
 {

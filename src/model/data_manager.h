@@ -17,6 +17,7 @@
 class DModuleUndo;
 class DStreamIn;
 class DStreamOut;
+class TClient;
 class TData;
 class TDataGroup;
 class TDataGroupSymbol;
@@ -166,6 +167,16 @@ public:
     bool AskSymbolName(wxString& name);
     bool DeleteSymbol();
     bool RenameSymbol();
+    // Asks before moving the reference point of every instance of the instance's symbol, then
+    // for the new point on the view: true with the offset from the instance's top-left in dx, dy.
+    bool AskSymbolReference(TDataSymbol* instance, TClient* view, int& dx, int& dy);
+    // Moves the reference point of the instance's definition, every instance keeping its point.
+    bool ChangeSymbolReference(TDataSymbol* instance, TClient* view);
+    // A new definition in the list made from objects the user selects on the view; null when
+    // nothing was chosen or cancelled. selection holds the chosen objects (still the document's).
+    TDataGroupSymbol* MakeSymbolDefinition(TDataGroup* selection, TClient* view);
+    // Replaces objects the user selects by an instance of a new symbol made from them.
+    bool CreateSymbol(TClient* view);
     // Imports the definitions of another document or model file; the number added. A damaged
     // file adds nothing and failure (when given) says what went wrong.
     int ImportSymbols(DStreamIn& in, bool replaceAll, wxString* failure = nullptr);
@@ -176,6 +187,8 @@ public:
 private:
     bool ExchangeImported(TUndoData& entry, int notice);
     bool ExchangeReference(TUndoData& entry);
+    bool UndoMakeSymbol(TUndoData& entry);
+    bool RedoMakeSymbol(TUndoData& entry);
     using ObjectMarks = std::unordered_map<const TData*, int>;
     // The document objects an operation on object stands for: itself, or the members of a plain
     // group (nested plain groups are flattened).
@@ -185,6 +198,7 @@ private:
     bool MovedOrder(const std::vector<TData*>& targets, int type, std::vector<TData*>& out) const;
     bool RestoreOrder(TUndoData& entry);
     bool OrderMatchesList(TDataGroup* order) const;
+    static bool OrderFits(const TDataManager& manager, TDataGroup* order, TData* entering, TData* leaving);
     void AttachInstances(TData* object);
     TData* GroupCopy(TData* object) const;
     static void DeleteOwned(TData* object);

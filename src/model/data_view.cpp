@@ -84,9 +84,37 @@ bool ViewRunValueDialog(TClient* view, int& value, const wxString& title, const 
     return view && Services().runValueDialog ? Services().runValueDialog(view, value, title, label) : false;
 }
 
+TDataManager* ViewManager(TClient* view)
+{
+    return view && Services().manager ? Services().manager(view) : nullptr;
+}
+
 uint16_t ViewActiveLayer(TClient* view)
 {
     return view && Services().activeLayer ? Services().activeLayer(view) : LAYER_DEFAULT;
+}
+
+int ViewMousePagePosition(TClient* view, wxPoint* out)
+{
+    return view && out && Services().mousePagePosition ? Services().mousePagePosition(view, out) : 0;
+}
+
+int ViewSelectObjects(TClient* view, TDataGroup* group, const wxString& clickPrompt,
+                      const wxString& surroundPrompt, bool startWithClick)
+{
+    if (!view || !group || !Services().selectObjects) return 0;
+    return Services().selectObjects(view, group, clickPrompt, surroundPrompt, startWithClick);
+}
+
+bool ViewDrawDirect(TClient* view, TData* object, int mode, int code)
+{
+    return view && object && Services().drawDirect && Services().drawDirect(view, object, mode, code);
+}
+
+int ViewAskReferencePoint(TClient* view, TData* object, int* dx, int* dy, bool tell)
+{
+    if (!view || !object || !dx || !dy || !Services().askReferencePoint) return 0;
+    return Services().askReferencePoint(view, object, dx, dy, tell);
 }
 
 void PlaceOnView(TData* object, TClient* view)

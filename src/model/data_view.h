@@ -8,8 +8,12 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <cstdint>
+
 class TClient;
 class TData;
+class TDataGroup;
+class TDataManager;
 class wxCursor;
 class wxWindow;
 
@@ -48,6 +52,12 @@ struct TDataViewServices
     // The one-value dialog in the page's units; value in document pixels, written on OK.
     bool (*runValueDialog)(TClient* view, int& value, const wxString& title, const wxString& label) = nullptr;
     uint16_t (*activeLayer)(TClient* view) = nullptr;
+    TDataManager* (*manager)(TClient* view) = nullptr;
+    int (*mousePagePosition)(TClient* view, wxPoint* out) = nullptr;
+    int (*selectObjects)(TClient* view, TDataGroup* group, const wxString& clickPrompt,
+                         const wxString& surroundPrompt, bool startWithClick) = nullptr;
+    bool (*drawDirect)(TClient* view, TData* object, int mode, int code) = nullptr;
+    int (*askReferencePoint)(TClient* view, TData* object, int* dx, int* dy, bool tell) = nullptr;
 };
 
 void SetDataViewServices(const TDataViewServices& services);
@@ -70,5 +80,16 @@ void ViewSetHighlight(TClient* view, TData* object);
 bool ViewRunValueDialog(TClient* view, int& value, const wxString& title, const wxString& label);
 // The layer new objects go on; the default layer without a view.
 uint16_t ViewActiveLayer(TClient* view);
+// The document the view shows; null without one.
+TDataManager* ViewManager(TClient* view);
+// Where the pointer is, in page coordinates: 1 known, 0 not.
+int ViewMousePagePosition(TClient* view, wxPoint* out);
+// Fills group with objects the user picks on the view (they stay in the document): 1 chosen, 0 none.
+int ViewSelectObjects(TClient* view, TDataGroup* group, const wxString& clickPrompt,
+                      const wxString& surroundPrompt, bool startWithClick);
+// Draws the object straight on the view's window, until the next repaint.
+bool ViewDrawDirect(TClient* view, TData* object, int mode, int code);
+// A point the user clicks, relative to the object's top-left and unturned by its angle: 1 given.
+int ViewAskReferencePoint(TClient* view, TData* object, int* dx, int* dy, bool tell);
 // Puts a new object on the view's active layer and makes the view its owner.
 void PlaceOnView(TData* object, TClient* view);

@@ -10,6 +10,7 @@
 #include "model/draw_scope.h"
 #include "model/data_managed.h"
 #include "model/data_manager.h"
+#include "model/data_view.h"
 #include "model/geometry.h"
 #include "model/record.h"
 #include "model/registry.h"
@@ -294,9 +295,43 @@ void TDataSymbol::Register()
     TDataGroupSymbol::Register();
 }
 
-TStreamable* TDataSymbol::Create(TClient*, const wchar_t*)
+TStreamable* TDataSymbol::Create(TClient* view, const wchar_t*)
 {
-    return new TDataSymbol();
+    if (!view) return new TDataSymbol();
+    TDataManager* document = ViewManager(view);
+    if (!document) return nullptr;
+    TDataGroupSymbol* definition = document->ChooseSymbol();
+    if (!definition) return nullptr;
+    auto* instance = new TDataSymbol(document, 0, 0, wxString(definition->GetName()));
+    PlaceOnView(instance, view);
+    wxPoint mouse;
+    ViewMousePagePosition(view, &mouse);
+    instance->PlaceAt(TRect(mouse.x, mouse.y, 1, 1), PLACE_MOVE);
+    if (instance->DoCommand(view, ID_POSITION) == 0) {
+        delete instance;
+        return nullptr;
+    }
+    return instance;
+}
+
+uint64_t TDataSymbol::GetCommandMask() const
+{
+    return CommandBit(COMMAND_BIT_POSITION) | CommandBit(COMMAND_BIT_ANGLE) | CommandBit(COMMAND_BIT_CENTER) |
+           CommandBit(COMMAND_BIT_EXPLODE) | CommandBit(COMMAND_BIT_REFERENCE_POINT);
+}
+
+int TDataSymbol::DoCommand(TClient* view, int command)
+{
+    if (command == 0) {
+        command = ChooseCommand(view);
+        if (command == 0) return 0;
+    }
+    if (command == ID_EXPLODE) return ID_EXPLODE;
+    if (command == ID_REFERENCE_POINT) {
+        if (manager) manager->ChangeSymbolReference(this, view);
+        return 0;
+    }
+    return TData::DoCommand(view, command);
 }
 
 DStreamIn& TDataSymbol::Read(DStreamIn& in)

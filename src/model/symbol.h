@@ -90,7 +90,7 @@ public:
 
     // Enters the instance factory, then registers the definition and the group.
     static void Register();
-    // Without a view a blank instance; placing one interactively belongs to the canvas.
+    // Without a view a blank instance; with one, the user chooses a symbol and places it.
     static TStreamable* Create(TClient* view, const wchar_t* option);
 
     DStreamIn& Read(DStreamIn& in) override;
@@ -104,6 +104,10 @@ public:
     void SetLayer(uint16_t newLayer) override;
     uint16_t GetLayer() const override;
     TData* Clone(TData* target, int flag) const override;
+    uint64_t GetCommandMask() const override;
+    // Explode is answered for the document to carry out; Reference Point changes the definition
+    // and records its own undo entry, so it answers 0.
+    int DoCommand(TClient* view, int command) override;
 
     // PLACE_MOVE puts the reference point on target's top-left corner.
     virtual void PlaceAt(const TRect& target, int mode);

@@ -265,6 +265,8 @@ bool TDataManager::UndoSymbolRecord(TUndoData* entry)
 {
     if (!entry || entry->GetModuleId() != m_moduleId) return false;
     switch (entry->GetType()) {
+    case UNDO_MAKE_SYMBOL:
+        return UndoMakeSymbol(*entry);
     case UNDO_RENAME_SYMBOL: {
         auto* newName = dynamic_cast<TDataString*>(entry->GetHeld());
         auto* oldName = dynamic_cast<TDataString*>(entry->GetHeld2());
@@ -293,6 +295,8 @@ bool TDataManager::RedoSymbolRecord(TUndoData* entry)
 {
     if (!entry || entry->GetModuleId() != m_moduleId) return false;
     switch (entry->GetType()) {
+    case UNDO_MAKE_SYMBOL:
+        return RedoMakeSymbol(*entry);
     case UNDO_RENAME_SYMBOL: {
         auto* newName = dynamic_cast<TDataString*>(entry->GetHeld());
         auto* oldName = dynamic_cast<TDataString*>(entry->GetHeld2());

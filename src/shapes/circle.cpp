@@ -350,6 +350,38 @@ double TDataCercle::GetArea() const
     }
 }
 
+double TDataCercle::GetPerimeter() const
+{
+    const double a = GetWidth() / 2.0;
+    const double b = GetHeight() / 2.0;
+    if (format == CIRCLE_FULL || format > CIRCLE_ARC) {
+        // Ramanujan's approximation, exact for a circle.
+        const double h = (a + b) > 0 ? ((a - b) * (a - b)) / ((a + b) * (a + b)) : 0.0;
+        return M_PI * (a + b) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h)));
+    }
+    int start = startAngle;
+    int end = endAngle;
+    NormalizeAngleRange(&start, &end);
+    // The outline one degree at a time, as it is drawn.
+    const auto point = [a, b](int degree) {
+        const double r = degree * M_PI / 180.0;
+        return wxRealPoint(a * std::cos(r), -b * std::sin(r));
+    };
+    double length = 0.0;
+    wxRealPoint previous = point(start);
+    for (int d = start + 1; d <= end; ++d) {
+        const wxRealPoint next = point(d);
+        length += DistanceD(previous.x, previous.y, next.x, next.y);
+        previous = next;
+    }
+    const wxRealPoint first = point(start);
+    if (format == CIRCLE_SECTOR)
+        length += DistanceD(0, 0, first.x, first.y) + DistanceD(0, 0, previous.x, previous.y);
+    else if (format == CIRCLE_SEGMENT)
+        length += DistanceD(first.x, first.y, previous.x, previous.y);
+    return length;
+}
+
 TData* TDataCercle::Clone(TData* target, int flag) const
 {
     if (!target) target = new TDataCercle;

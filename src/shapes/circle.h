@@ -47,6 +47,9 @@ public:
     uint64_t GetCommandMask() const override;
     int DoCommand(TClient* view, int command) override;
     double GetArea() const override;
+    // The length of the outline drawn: the arc, with the two radii of a sector or the chord of a
+    // segment.
+    double GetPerimeter() const override;
     TData* Clone(TData* target, int flag) const override;
 
     // 1: a free ellipse, bounds unchanged; 0: a circle, squared about the centre. Returns 1.

@@ -314,7 +314,11 @@ bool TImage::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)
         source.SelectObject(wxNullBitmap);
     } else {
         dc->DrawRectangle(0, 0, width - 1, height - 1);
-        if (mode != DRAW_GHOST) dc->DrawText(fileName.empty() ? _("???") : wxString(fileName), 4, 4);
+        if (mode != DRAW_GHOST) {
+            // The context of a paint has no font of its own.
+            dc->SetFont(*wxNORMAL_FONT);
+            dc->DrawText(fileName.empty() ? _("???") : wxString(fileName), 4, 4);
+        }
     }
     return true;
 }

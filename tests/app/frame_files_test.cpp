@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/app_pictures.h"
 #include "app/frame.h"
+#include "app/status_bar.h"
 #include "base/command_ids.h"
 #include "base/events.h"
 #include "base/prompts.h"
@@ -459,4 +460,21 @@ TEST_F(FrameFilesTest, RecentFilesKeepTheirOrderAndShowTheFirstEight)
     ASSERT_EQ(Tabs(), 2u);
     EXPECT_EQ(Title(1), "c.dv1");
     EXPECT_EQ(frame->GetRecentFiles()[0], c);
+}
+
+TEST_F(FrameFilesTest, TheSelectedTabShowsItsDocumentInTheStatusPanes)
+{
+    MyClient* first = AddDocument("Document 1", 0);
+    MyClient* second = AddDocument("Document 2", 0);
+    if (first->GetPage()->IsGridShown()) first->ToggleGrid();
+    if (!second->GetPage()->IsGridShown()) second->ToggleGrid();
+    wxWindow* gridPane = frame->GetPaneBar()->GetPane(3);
+    frame->GetNotebook()->SetSelection(0);
+    EXPECT_EQ(gridPane->GetLabel(), "Grid: off");
+    frame->GetNotebook()->SetSelection(1);
+    EXPECT_EQ(gridPane->GetLabel(), "Grid: on");
+    // The document windows bring their tab to the front without that event: the panes stay.
+    EXPECT_TRUE(frame->SelectTab(first));
+    EXPECT_EQ(frame->GetCurrentDocument(), first);
+    EXPECT_EQ(gridPane->GetLabel(), "Grid: on");
 }

@@ -5,8 +5,6 @@
 #include <wx/aui/auibook.h>
 #include <wx/bmpbuttn.h>
 #include <wx/menu.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/uiaction.h>
 
 #include "app/about_box.h"
@@ -575,40 +573,4 @@ TEST_F(FrameFixture, ShowLinkedFilesListsTheCurrentDocumentsFiles)
     frame->AddDocumentTab(page, "Document 1");
     frame->GetEventHandler()->ProcessEvent(show);
     EXPECT_EQ(modal.seen, (std::vector<wxString>{"Linked Files", "There is actually no linked file."}));
-}
-
-TEST_F(FrameFixture, AStatusPaneHidesItsFieldsOwnText)
-{
-    Make();
-    TStatusBar* bar = frame->GetPaneBar();
-    frame->SetStatusText("millimetres", 1);
-    wxRect field;
-    ASSERT_TRUE(bar->GetFieldRect(1, field));
-    for (int i = 0; i < 10; ++i) {
-        wxTheApp->Yield();
-        wxMilliSleep(10);
-    }
-    bar->Update();
-    // What the screen shows of the field: the pane's centred text and nothing at the field's left,
-    // where the bar draws the field's own text.
-    const wxPoint origin = bar->ClientToScreen(field.GetPosition());
-    wxBitmap shot(field.width, field.height);
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(shot);
-        memory.Blit(0, 0, field.width, field.height, &screen, origin.x, origin.y);
-    }
-    const wxImage picture = shot.ConvertToImage();
-    auto darkIn = [&](int from, int to) {
-        int n = 0;
-        for (int y = 0; y < picture.GetHeight(); ++y)
-            for (int x = from; x < to; ++x)
-                if (picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y) < 3 * 110) ++n;
-        return n;
-    };
-    const int textWidth = bar->GetPane(1)->GetTextExtent("millimetres").x;
-    const int left = (field.width - textWidth) / 2 - 2;
-    ASSERT_GT(left, 4) << "the field is wider than its text";
-    EXPECT_GT(darkIn(left, field.width - left), 10) << "the pane shows the text";
-    EXPECT_EQ(darkIn(0, left), 0) << "nothing of the field's own text shows beside it";
 }

@@ -451,7 +451,10 @@ TEST_F(ClientTest, NoticesAttachRefreshAndMarkModified)
     client->SetModified(0);
     client->refreshed.clear();
     client->Notify(object, NOTIFY_SYMBOL_REFERENCE_MOVED);
-    EXPECT_TRUE(client->refreshed.empty());
+    // A definition's notice repaints the whole window, where its instances may be; never the
+    // definition's own rectangle, which is not on the page.
+    ASSERT_EQ(client->refreshed.size(), 1u);
+    EXPECT_EQ(client->refreshed[0], wxRect(client->GetClientSize()));
     EXPECT_EQ(client->IsModified(), 1);
 
     client->refreshed.clear();

@@ -12,6 +12,7 @@
 #include <wx/frame.h>
 #include <wx/statusbr.h>
 
+#include "base/command_ids.h"
 #include "base/prompts.h"
 #include "canvas/document_frame.h"
 #include "canvas/document_window.h"
@@ -21,6 +22,7 @@
 #include "model/data_manager.h"
 #include "model/layer.h"
 #include "model/pen.h"
+#include "model/stream.h"
 #include "model/symbol.h"
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
@@ -455,7 +457,7 @@ TEST_F(DocumentWindowTest, WithoutOwnerNothingIsDone)
 
 namespace {
 
-TEST_F(DocumentWindowTest, ImportSymbolsReportsHowManyWereTaken)
+TEST_F(DocumentWindowTest, ImportSymbolsCommandAsksAboutClashesAndReportsTheCount)
 {
     // A file with two definitions, one of them already in the window.
     TempFile file("symbols.dv1");
@@ -480,22 +482,49 @@ TEST_F(DocumentWindowTest, ImportSymbolsReportsHowManyWereTaken)
     ASSERT_TRUE(client->GetDocument()->AddSymbol(mark));
     ChooseFile(file.Path());
     {
+        // The clashing Mark is neither replaced nor kept under another name.
         ModalScript modal;
+        modal.Answer(wxID_NO, ModalScript::TitleIs("Symbol"), 2);
         modal.Answer(wxID_OK, ModalScript::TitleIs("Import Symbols"), 1);
-        EXPECT_EQ(1, client->ImportSymbols(false));
-        ASSERT_EQ(2, modal.Count());
-        EXPECT_EQ("1 symbol imported.", modal.seen[1]);
+        EXPECT_EQ(1, client->DoCommand(ID_SYMBOL_IMPORT, 0, 0, nullptr));
+        ASSERT_EQ(6, modal.Count());
+        EXPECT_EQ("Mark\n\nA symbol with this name exists\nreplace-it ?", modal.seen[1]);
+        EXPECT_EQ("1 symbol imported.", modal.seen[5]);
     }
     EXPECT_EQ("Open Document", asked.back().message);
     EXPECT_EQ("Drevon2 Files (*.dv1;*.dv2)|*.dv1;*.dv2", asked.back().wildcard);
-    EXPECT_EQ(2, client->GetDocument()->GetSymbolCount());
+    ASSERT_EQ(2, client->GetDocument()->GetSymbolCount());
+    EXPECT_EQ(mark, client->GetDocument()->FindSymbol("Mark"));
     EXPECT_EQ(0, client->GetDocument()->GetCount()) << "objects are not imported";
+    // The import is one undo step.
+    ASSERT_TRUE(client->Undo());
+    EXPECT_EQ(1, client->GetDocument()->GetSymbolCount());
+    ASSERT_TRUE(client->Redo());
+    EXPECT_EQ(2, client->GetDocument()->GetSymbolCount());
+    {
+        ModalScript modal;
+        modal.Answer(wxID_CANCEL, ModalScript::TitleIs("Symbol"), 1);
+        modal.Answer(wxID_OK, ModalScript::TitleIs("Import Symbols"), 1);
+        EXPECT_EQ(1, client->ImportSymbols(false));
+        EXPECT_EQ("0 symbol imported.", modal.seen.at(3));
+    }
+    // A file cut short in its definitions: a message, nothing taken.
+    TempFile cut("cut.dv1");
+    const std::string whole = file.Read();
+    const size_t second = whole.find("TDataGroupSymbol", whole.find("TDataGroupSymbol") + 1);
+    ASSERT_NE(second, std::string::npos);
+    cut.Write(whole.substr(0, second + 20));
+    ChooseFile(cut.Path());
+    const std::string before =
+        WrittenBytes([&](DStreamOut& out) { client->GetDocument()->WriteDocument(out); });
     {
         ModalScript modal;
         modal.Answer(wxID_OK, ModalScript::TitleIs("Import Symbols"), 1);
-        EXPECT_EQ(1, client->ImportSymbols(false));
-        EXPECT_EQ("0 symbol imported.", modal.seen.at(1));
+        EXPECT_EQ(0, client->ImportSymbols(false));
+        ASSERT_EQ(2, modal.Count());
+        EXPECT_TRUE(modal.seen[1].Contains("Nothing was imported")) << modal.seen[1];
     }
+    EXPECT_EQ(before, WrittenBytes([&](DStreamOut& out) { client->GetDocument()->WriteDocument(out); }));
     ChooseFile(wxString());
     ModalScript modal;
     EXPECT_EQ(0, client->ImportSymbols(false));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -287,6 +288,55 @@ TEST_F(ObjectCommandsTest, LineStatusShowsItsEndsAndDirectionWhileSized)
     EXPECT_TRUE(line.ShowStatus(canvas, nullptr, ID_SIZE));
     EXPECT_TRUE(MainPrompt().StartsWith("X1= ")) << MainPrompt();
     EXPECT_TRUE(MainPrompt().EndsWith(" Angle = 180.0\u00ba")) << MainPrompt();
+}
+
+} // namespace
+
+namespace {
+
+bool SamePicture(const wxBitmap& a, const wxBitmap& b)
+{
+    const wxImage x = a.ConvertToImage(), y = b.ConvertToImage();
+    return x.GetSize() == y.GetSize() &&
+           std::equal(x.GetData(), x.GetData() + x.GetWidth() * x.GetHeight() * 3, y.GetData());
+}
+
+TEST_F(ObjectCommandsTest, AfterAPickCycleTheCanvasIsBackAsItWasAndTheNextCycleStartsAnew)
+{
+    AddRect(10, 10, 100, 100);
+    AddRect(20, 20, 60, 60);
+    AddRect(30, 30, 20, 20);
+    TData* alone = AddRect(300, 200, 40, 40);
+    canvas->Refresh();
+    canvas->Update();
+    YieldEvents();
+    auto release = [&] {
+        PopupScript dismiss([](TMenu&) { return 0; });
+        wxKeyEvent up(wxEVT_KEY_UP);
+        up.m_keyCode = WXK_CONTROL;
+        canvas->GetEventHandler()->ProcessEvent(up);
+        return dismiss.Count();
+    };
+    for (int i = 0; i < 2; ++i)
+        Mouse(wxEVT_RIGHT_UP, wxPoint(35, 35), wxMOD_CONTROL);
+    EXPECT_EQ(MainPrompt(), "Rectangle : Object 2 of 3");
+    EXPECT_FALSE(SamePicture(canvas->GetOverlayPicture(), canvas->GetLastPaint())) << "the ghost shows";
+    EXPECT_EQ(release(), 1);
+    EXPECT_FALSE(canvas->HasPickedObjects());
+    EXPECT_EQ(MainPrompt(), "");
+    EXPECT_TRUE(SamePicture(canvas->GetOverlayPicture(), canvas->GetLastPaint())) << "the ghost is gone";
+    // A new cycle starts from the lowest object again.
+    Mouse(wxEVT_RIGHT_UP, wxPoint(35, 35), wxMOD_CONTROL);
+    EXPECT_EQ(MainPrompt(), "Rectangle : Object 1 of 3");
+    EXPECT_EQ(release(), 1);
+    // One object under the pointer: every click shows it, 1 of 1.
+    for (int i = 0; i < 3; ++i) {
+        Mouse(wxEVT_RIGHT_UP, wxPoint(320, 220), wxMOD_CONTROL);
+        EXPECT_EQ(MainPrompt(), "Rectangle : Object 1 of 1");
+        EXPECT_EQ(canvas->GetOverlayObject(), alone);
+    }
+    EXPECT_EQ(release(), 1);
+    EXPECT_FALSE(canvas->HasPickedObjects());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -29,6 +30,8 @@
 #include "shapes/register_all.h"
 #include "test_util.h"
 #include "typed_entries.h"
+#include "units/preference_guard.h"
+#include "units/unit.h"
 
 // Failures show texts as the user reads them.
 void PrintTo(const wxString& text, std::ostream* out)
@@ -804,5 +807,104 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ObjectKindsTest, ::testing::ValuesIn(AllRows()),
                                  if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+} // namespace
+
+namespace {
+
+class MeasuresTest : public LoopTest
+{
+protected:
+    void SetUnits(int unitType, double ratio, int decimals)
+    {
+        canvas->GetPage()->SetUnitType(unitType);
+        canvas->GetPage()->SetRatio(ratio);
+        canvas->GetPage()->SetDecimals(decimals);
+    }
+    std::wstring Area(double squarePixels) const
+    {
+        wchar_t buffer[100] = {};
+        canvas->FormatArea(buffer, 99, squarePixels, 0, false);
+        return buffer;
+    }
+    std::wstring Length(double pixels) const
+    {
+        wchar_t buffer[100] = {};
+        canvas->FormatLengthD(buffer, 99, pixels, 0, false);
+        return buffer;
+    }
+};
+
+std::unique_ptr<TData> Figure(uint32_t format, int start, int end)
+{
+    auto circle = std::make_unique<TDataCercle>(wxPoint(100, 100), 50);
+    circle->SetFormat(format);
+    circle->SetAngle(start, ID_ANGLE_START);
+    circle->SetAngle(end, ID_ANGLE_END);
+    return circle;
+}
+
+TEST_F(MeasuresTest, AreasAndPerimetersInPixelsAndMillimetres)
+{
+    const SeparatorGuard separators(L'.', L'/');
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<TData>()> make;
+        const wchar_t* pixelArea;
+        const wchar_t* pixelPerimeter;
+        const wchar_t* mmArea; // at 100 pixels to the inch
+        const wchar_t* mmPerimeter;
+    };
+    const auto circle = [](uint32_t format, int start, int end) {
+        return [=] { return Figure(format, start, end); };
+    };
+    const Case cases[] = {
+        {"rectangle 100 x 40", [] { return std::make_unique<TDataRectangle>(0, 0, 100, 40); }, L"4000.0",
+         L"280.0", L"258.06", L"71.12"},
+        {"full circle", circle(CIRCLE_FULL, 0, 0), L"7850.0", L"314.2", L"506.45", L"79.80"},
+        {"quarter sector", circle(CIRCLE_SECTOR, 0, 90), L"1962.5", L"178.5", L"126.61", L"45.35"},
+        {"quarter segment", circle(CIRCLE_SEGMENT, 0, 90), L"712.5", L"149.2", L"45.97", L"37.91"},
+        // Past 180 degrees the chord's triangle adds to the sector.
+        {"segment of 270 degrees", circle(CIRCLE_SEGMENT, 0, 270), L"7137.5", L"306.3", L"460.48", L"77.81"},
+        {"open arc of 270 degrees", circle(CIRCLE_ARC, 90, 0), L"235.6", L"235.6", L"15.20", L"59.85"},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<TData> object = c.make();
+        SetUnits(UNIT_PIXEL, 1.0, 1);
+        EXPECT_EQ(Area(object->GetArea()), c.pixelArea) << c.name;
+        EXPECT_EQ(Length(object->GetPerimeter()), c.pixelPerimeter) << c.name;
+        SetUnits(UNIT_MILLIMETER, 0.254, 2);
+        EXPECT_EQ(Area(object->GetArea()), c.mmArea) << c.name;
+        EXPECT_EQ(Length(object->GetPerimeter()), c.mmPerimeter) << c.name;
+    }
+}
+
+TEST_F(MeasuresTest, DimensionTextFollowsThePageUnits)
+{
+    const SeparatorGuard separators(L'.', L'/');
+    struct Case
+    {
+        const char* page;
+        int unitType;
+        double ratio;
+        int decimals;
+        const wxString text; // of a 200-pixel dimension
+    };
+    const Case cases[] = {
+        {"millimetres at 100 dpi", UNIT_MILLIMETER, 0.254, 2, "50.80"},
+        {"inches at 100 dpi", UNIT_INCH_DECIMAL, 0.01, 2, "2.00"},
+        {"feet and inches, a pixel an inch", UNIT_FEET_INCH, 1.0, 0, "16'-8\""},
+        {"metres at 1 pixel for 5 cm", UNIT_METER, 0.05, 1, "10.0"},
+    };
+    TDataDim dimension(0, 50, 200, 50);
+    EXPECT_EQ(dimension.GetMeasureText().GetText(), "200") << "whole pixels before it is on a page";
+    dimension.SetOwner(canvas);
+    for (const Case& c : cases) {
+        SetUnits(c.unitType, c.ratio, c.decimals);
+        EXPECT_EQ(dimension.HandleMessage(ID_UNITS_CHANGED, 0, 0, nullptr), 1) << c.page;
+        EXPECT_EQ(dimension.GetMeasureText().GetText(), c.text) << c.page;
+    }
+}
 
 } // namespace

@@ -261,3 +261,60 @@ TEST_F(SymbolCommands, ADamagedFileImportsNothingAndSaysWhy)
 }
 
 } // namespace
+
+namespace {
+
+// An entry that replaced objects by an instance refuses to apply, changing nothing, when any
+// object it names is not where it needs it.
+TEST_F(SymbolCommands, MakeSymbolUndoTestsEveryConditionBeforeChangingAnything)
+{
+    struct Case
+    {
+        const char* what;
+        bool instanceInDocument;
+        bool definitionInList;
+        bool orderSaved;
+    };
+    const Case cases[] = {
+        {"instance gone", false, true, true},
+        {"definition gone", true, false, true},
+        {"no order", true, true, false},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        TDataManager& manager = *doc.manager;
+        TData* kept = MakeBox(200, 0, 10, 10);
+        ASSERT_TRUE(manager.AddToList(kept));
+        TData* replacedBox = MakeBox(10, 10, 10, 10);
+        ASSERT_TRUE(manager.AddToList(replacedBox));
+        auto* entry = new TUndoData(UNDO_MODULE_MANAGER);
+        entry->SetType(UNDO_MAKE_SYMBOL);
+        if (c.orderSaved) {
+            ASSERT_TRUE(entry->SaveOrder(&manager));
+        }
+        auto* replaced = new TDataGroup();
+        replaced->Add(replacedBox);
+        manager.RemoveGroupMembers(replaced);
+        TDataGroupSymbol* definition = Definition(&manager, "S");
+        if (c.definitionInList) {
+            ASSERT_TRUE(manager.AddSymbol(definition));
+        }
+        auto* instance = new TDataSymbol(&manager, 10, 10, "S");
+        if (c.instanceInDocument) {
+            ASSERT_TRUE(manager.AddToList(instance));
+        }
+        entry->SetHeld(replaced);
+        entry->SetPlaced(instance);
+        entry->SetPlaced2(definition);
+        const std::string before = WrittenBytes([&](DStreamOut& out) { manager.WriteDocument(out); });
+        EXPECT_FALSE(manager.Undo(entry)) << c.what;
+        EXPECT_EQ(WrittenBytes([&](DStreamOut& out) { manager.WriteDocument(out); }), before) << c.what;
+        EXPECT_EQ(manager.GetSymbolCount(), c.definitionInList ? 1 : 0) << c.what;
+        EXPECT_EQ(entry->GetPlaced2(), definition) << c.what;
+        delete entry; // owns the replaced box
+        if (!c.instanceInDocument) delete instance;
+        if (!c.definitionInList) delete definition;
+    }
+}
+
+} // namespace

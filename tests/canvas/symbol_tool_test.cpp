@@ -1,0 +1,301 @@
+// Making a symbol from page objects, placing its instances with the symbol tool, and the
+// instance's menu, driven with mouse events and real dialogs on a canvas.
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/choicdlg.h>
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+
+#include "base/command_ids.h"
+#include "loop_fixture.h"
+#include "modal_script.h"
+#include "model/stream.h"
+#include "model/symbol.h"
+#include "popup_script.h"
+#include "shapes/rectangle.h"
+#include "shapes/register_all.h"
+#include "test_util.h"
+
+namespace {
+
+wxPoint TopLeft(const TRect* r)
+{
+    return wxPoint(r->x1, r->y1);
+}
+
+class SymbolToolTest : public LoopTest
+{
+protected:
+    void SetUp() override
+    {
+        LoopTest::SetUp();
+        RegisterAllFactories();
+    }
+    void AddRect(int x, int y, int w, int h)
+    {
+        ASSERT_TRUE(document->AddObject(new TDataRectangle(x, y, w, h), NOTIFY_ADDED, true, false));
+    }
+    // The whole document as its file holds it: symbols, then objects.
+    std::string Written() const
+    {
+        return WrittenBytes([&](DStreamOut& out) { document->WriteDocument(out); });
+    }
+    void Click(wxPoint p)
+    {
+        Mouse(wxEVT_LEFT_DOWN, p);
+        Mouse(wxEVT_LEFT_UP, p);
+    }
+    // A rubber band from `from` to `to` (the band starts 10 x 10 at the click).
+    std::unique_ptr<InputScript> Band(wxPoint from, wxPoint to)
+    {
+        return std::make_unique<InputScript>(
+            canvas,
+            std::vector<InputScript::Step>{[this, from] { Click(from); },
+                                           [this, from, to] { Step(to.x - from.x - 10, to.y - from.y - 10); },
+                                           [this] { Mouse(wxEVT_LEFT_UP, wxPoint(0, 0)); }});
+    }
+    static ModalScript::Match Question(const wxString& message)
+    {
+        return [message](wxDialog* d) {
+            auto* box = dynamic_cast<wxMessageDialog*>(d);
+            return box && box->GetMessage() == message;
+        };
+    }
+    static ModalScript::Run Type(const wxString& text)
+    {
+        return [text](wxDialog* dialog) {
+            static_cast<wxTextEntryDialog*>(dialog)->SetValue(text);
+            EXPECT_TRUE(PressButton(dialog, wxID_OK));
+        };
+    }
+    // Chooses the symbol, then lets `after` start the input that follows the dialog.
+    static ModalScript::Run Choose(const wxString& name, std::function<void()> after = nullptr)
+    {
+        return [name, after](wxDialog* dialog) {
+            auto* choice = static_cast<wxSingleChoiceDialog*>(dialog);
+            auto* list = FindChild<wxListBox>(dialog);
+            ASSERT_NE(list, nullptr);
+            const int index = list->FindString(name, true);
+            ASSERT_NE(index, wxNOT_FOUND) << name;
+            choice->SetSelection(index);
+            if (after) after();
+            EXPECT_TRUE(PressButton(choice, wxID_OK));
+        };
+    }
+    std::vector<TDataSymbol*> Instances() const
+    {
+        std::vector<TDataSymbol*> out;
+        for (int i = 0; i < document->GetCount(); ++i)
+            if (auto* instance = dynamic_cast<TDataSymbol*>(document->GetObject(i))) out.push_back(instance);
+        return out;
+    }
+    // Places an instance of `name` with the symbol tool: the pointer starts at `pointer`, the
+    // drag moves it by (dx, dy).
+    int PlaceInstance(const wxString& name, wxPoint pointer, int dx, int dy)
+    {
+        canvas->WarpPointerToPagePoint(pointer);
+        std::unique_ptr<InputScript> drag;
+        ModalScript modal;
+        modal.Script(Choose(name,
+                            [&] {
+                                drag = std::make_unique<InputScript>(
+                                    canvas, std::vector<InputScript::Step>{
+                                                [this, dx, dy] { Step(dx, dy); },
+                                                [this] { Mouse(wxEVT_LEFT_UP, wxPoint(0, 0)); }});
+                            }),
+                     ModalScript::Is<wxSingleChoiceDialog>(), 1);
+        const int added = canvas->AddObject(ID_TOOL_SYMBOL, nullptr);
+        EXPECT_TRUE(drag && drag->Finished());
+        return added;
+    }
+};
+
+TEST_F(SymbolToolTest, CreatePlaceRenameExplodeThenUndoAllAndRedoAll)
+{
+    AddRect(20, 20, 30, 30);
+    AddRect(60, 20, 30, 30);
+    AddRect(20, 60, 30, 30);
+    AddRect(300, 200, 10, 10); // outside the band: stays
+    std::vector<std::string> states{Written()};
+
+    {
+        auto band = Band({10, 10}, {100, 100});
+        ModalScript modal;
+        modal.Answer(wxID_YES, Question("Make symbol with those objects ?"), 1);
+        modal.Script(Type("Box"), ModalScript::Is<wxTextEntryDialog>(), 1);
+        EXPECT_EQ(canvas->DoCommand(ID_SYMBOL_CREATE, 0, 0, nullptr), 1);
+        EXPECT_TRUE(band->Finished());
+    }
+    ASSERT_EQ(document->GetSymbolCount(), 1);
+    TDataGroupSymbol* box = document->FindSymbol("Box");
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->GetCount(), 3);
+    EXPECT_EQ(TopLeft(box->GetChild(0)), wxPoint(0, 0));
+    EXPECT_EQ(TopLeft(box->GetChild(1)), wxPoint(40, 0));
+    EXPECT_EQ(TopLeft(box->GetChild(2)), wxPoint(0, 40));
+    ASSERT_EQ(document->GetCount(), 2) << "the three became one instance";
+    ASSERT_EQ(Instances().size(), 1u);
+    EXPECT_EQ(document->GetObject(0)->x1, 300) << "the object left alone keeps its place";
+    TRect covered;
+    Instances()[0]->GetBounds(&covered, BOUNDS_RECT);
+    EXPECT_EQ(covered.x1, 20);
+    EXPECT_EQ(covered.y1, 20);
+    EXPECT_EQ(covered.GetWidth(), 70);
+    EXPECT_EQ(covered.GetHeight(), 70);
+    states.push_back(Written());
+
+    ASSERT_EQ(PlaceInstance("Box", {150, 100}, 30, 20), 1);
+    states.push_back(Written());
+    ASSERT_EQ(PlaceInstance("Box", {100, 200}, -10, 5), 1);
+    std::vector<TDataSymbol*> placed = Instances();
+    ASSERT_EQ(placed.size(), 3u);
+    int referenceX = 0;
+    int referenceY = 0;
+    box->GetReference(referenceX, referenceY);
+    EXPECT_EQ(TopLeft(placed[1]), wxPoint(180 - referenceX, 120 - referenceY))
+        << "the reference point lands where the pointer took it";
+    EXPECT_EQ(TopLeft(placed[2]), wxPoint(90 - referenceX, 205 - referenceY));
+    EXPECT_EQ(placed[1]->GetSize(), placed[0]->GetSize());
+    states.push_back(Written());
+
+    {
+        ModalScript modal;
+        modal.Script(Choose("Box"), ModalScript::Is<wxSingleChoiceDialog>(), 1);
+        modal.Script(Type("Crate"), ModalScript::Is<wxTextEntryDialog>(), 1);
+        EXPECT_EQ(canvas->DoCommand(ID_SYMBOL_RENAME, 0, 0, nullptr), 1);
+    }
+    ASSERT_NE(document->FindSymbol("Crate"), nullptr);
+    for (TDataSymbol* instance : Instances())
+        EXPECT_EQ(wxString(instance->GetName()), "Crate");
+    states.push_back(Written());
+
+    // Explode the first instance from its own menu.
+    {
+        PopupScript popup = PopupScript::Choose("Explode");
+        Mouse(wxEVT_RIGHT_DOWN, wxPoint(22, 22));
+        Mouse(wxEVT_RIGHT_UP, wxPoint(22, 22));
+        ASSERT_EQ(popup.Count(), 1);
+        std::vector<wxString> labels;
+        for (const PopupEntry& e : popup.shown[0])
+            if (!e.separator) labels.push_back(e.label);
+        ASSERT_GE(labels.size(), 6u);
+        EXPECT_EQ(labels[0], "Symbol");
+        for (const char* entry : {"Position", "Angle", "Center", "Explode", "Reference Point"})
+            EXPECT_NE(std::find(labels.begin(), labels.end(), entry), labels.end()) << entry;
+        EXPECT_EQ(std::find(labels.begin(), labels.end(), "Size"), labels.end());
+    }
+    EXPECT_EQ(Instances().size(), 2u);
+    ASSERT_EQ(document->GetCount(), 6) << "three pieces, two instances and the one left alone";
+    std::vector<wxPoint> pieces;
+    for (int i = 0; i < document->GetCount(); ++i)
+        if (dynamic_cast<TDataRectangle*>(document->GetObject(i)) && document->GetObject(i)->x1 < 300)
+            pieces.push_back(TopLeft(document->GetObject(i)));
+    EXPECT_EQ(pieces, (std::vector<wxPoint>{{20, 20}, {60, 20}, {20, 60}}));
+    states.push_back(Written());
+
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        ASSERT_TRUE(canvas->Undo()) << "undo to state " << i - 1;
+        EXPECT_EQ(Written(), states[i - 1]) << "undo to state " << i - 1;
+    }
+    EXPECT_EQ(document->GetSymbolCount(), 0);
+    EXPECT_EQ(document->GetCount(), 4);
+    EXPECT_FALSE(canvas->Undo());
+    for (size_t i = 1; i < states.size(); ++i) {
+        ASSERT_TRUE(canvas->Redo()) << "redo to state " << i;
+        EXPECT_EQ(Written(), states[i]) << "redo to state " << i;
+    }
+    EXPECT_FALSE(canvas->Redo());
+}
+
+TEST_F(SymbolToolTest, CancelledCreationsChangeNothing)
+{
+    AddRect(20, 20, 30, 30);
+    const std::string before = Written();
+    struct Case
+    {
+        const char* what;
+        int answer;    // to the question
+        bool typeName; // false: the name entry is cancelled
+    };
+    const Case cases[] = {{"No to the question", wxID_NO, false}, {"name cancelled", wxID_YES, false}};
+    for (const Case& c : cases) {
+        auto band = Band({10, 10}, {60, 60});
+        ModalScript modal;
+        modal.Answer(c.answer, Question("Make symbol with this object ?"), 1);
+        if (c.answer == wxID_YES) modal.Answer(wxID_CANCEL, ModalScript::Is<wxTextEntryDialog>(), 1);
+        EXPECT_EQ(canvas->DoCommand(ID_SYMBOL_CREATE, 0, 0, nullptr), 0) << c.what;
+        EXPECT_EQ(Written(), before) << c.what;
+        EXPECT_FALSE(canvas->CanUndo()) << c.what;
+    }
+    // An empty band selects nothing: no question at all.
+    {
+        auto band = Band({200, 200}, {250, 250});
+        ModalScript modal;
+        EXPECT_EQ(canvas->DoCommand(ID_SYMBOL_CREATE, 0, 0, nullptr), 0);
+        EXPECT_EQ(modal.Count(), 0);
+    }
+    // The symbol tool without symbols says so and places nothing.
+    ModalScript modal;
+    modal.Answer(wxID_OK, ModalScript::TitleIs("Symbol Object"), 1);
+    EXPECT_EQ(canvas->AddObject(ID_TOOL_SYMBOL, nullptr), 0);
+    EXPECT_EQ(modal.Count(), 2);
+    EXPECT_EQ(Written(), before);
+}
+
+TEST_F(SymbolToolTest, ReferencePointMovesEveryInstanceDrawingAndUndoes)
+{
+    AddRect(40, 40, 20, 10);
+    {
+        auto band = Band({30, 30}, {70, 70});
+        ModalScript modal;
+        modal.Answer(wxID_YES, Question("Make symbol with this object ?"), 1);
+        modal.Script(Type("Tag"), ModalScript::Is<wxTextEntryDialog>(), 1);
+        ASSERT_EQ(canvas->DoCommand(ID_SYMBOL_CREATE, 0, 0, nullptr), 1);
+    }
+    ASSERT_EQ(PlaceInstance("Tag", {200, 150}, 0, 0), 1);
+    ASSERT_EQ(Instances().size(), 2u);
+    TDataSymbol* first = Instances()[0];
+    TDataSymbol* second = Instances()[1];
+    int oldX = 0;
+    int oldY = 0;
+    document->FindSymbol("Tag")->GetReference(oldX, oldY);
+    const wxPoint secondBefore = TopLeft(second);
+    const std::string before = Written();
+
+    // The new reference point: 5, 3 inside the first instance's top-left corner.
+    const wxPoint target(first->x1 + 5, first->y1 + 3);
+    {
+        PopupScript popup = PopupScript::Choose("Reference Point");
+        ModalScript modal;
+        modal.Answer(wxID_YES, Question("All symbols of this name will move\n\nDo you really want this ?"),
+                     1);
+        modal.Answer(wxID_OK, Question("Now, give the reference point"), 1);
+        // Menu and questions are answered without showing: the click reaches the point wait.
+        InputScript click(canvas, {[&] { Click(target); }});
+        Mouse(wxEVT_RIGHT_DOWN, wxPoint(45, 45));
+        Mouse(wxEVT_RIGHT_UP, wxPoint(45, 45));
+        ASSERT_EQ(popup.Count(), 1);
+        EXPECT_TRUE(click.Finished());
+        EXPECT_EQ(modal.Count(), 4);
+    }
+    int newX = 0;
+    int newY = 0;
+    document->FindSymbol("Tag")->GetReference(newX, newY);
+    EXPECT_EQ(wxPoint(newX, newY), wxPoint(5, 3));
+    // Each instance keeps its reference point where it was, so its drawing moves.
+    EXPECT_EQ(TopLeft(second), secondBefore + wxPoint(oldX - newX, oldY - newY));
+    const std::string after = Written();
+    EXPECT_NE(after, before);
+    ASSERT_TRUE(canvas->Undo());
+    EXPECT_EQ(Written(), before);
+    ASSERT_TRUE(canvas->Redo());
+    EXPECT_EQ(Written(), after);
+}
+
+} // namespace
