@@ -7,6 +7,9 @@
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
+#include <wx/html/helpdlg.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
@@ -45,11 +48,19 @@ DHelpController::DHelpController() : wxHtmlHelpController(wxHF_DEFAULT_STYLE, nu
 
 DHelpController::~DHelpController()
 {
-    // The window outlives this controller for a moment (it is destroyed later); it must not keep
-    // a handler that is gone.
+    *m_self = nullptr;
     if (m_shownWindow) m_shownWindow->RemoveEventHandler(&handler);
     m_shownWindow = nullptr;
-    *m_self = nullptr;
+    // The toolkit would only schedule the help frame's destruction, yet the frame and its pages
+    // read this controller's book data until they are gone: end them now, while the data lives.
+    wxWindow* top = (m_helpFrame || m_helpDialog) ? FindTopLevelWindow() : nullptr;
+    if (m_helpWindow) m_helpWindow->SetController(nullptr);
+    if (m_helpFrame) m_helpFrame->SetController(nullptr);
+    if (m_helpDialog) m_helpDialog->SetController(nullptr);
+    m_helpWindow = nullptr;
+    m_helpFrame = nullptr;
+    m_helpDialog = nullptr;
+    delete top;
 }
 
 wxWindow* DHelpController::CreateHelpWindow()
