@@ -9,15 +9,26 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
 #include "base/main_window.h"
 #include "canvas/client.h"
+#include "canvas/input_loop.h"
 #include "canvas/yield.h"
 #include "model/data_manager.h"
 #include "model/drawing_resources.h"
 #include "model/undo.h"
+
+// Input goes to a waiting loop, never to a dialog in front of it.
+inline bool CanvasReadyForInput()
+{
+    if (!TInputLoop::IsAnyRunning()) return false;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) return false;
+    return true;
+}
 
 class InputScript
 {

@@ -100,14 +100,6 @@ public:
         Mouse(wxEVT_LEFT_UP, p);
     }
     void Release() { Mouse(wxEVT_LEFT_UP, wxPoint(0, 0)); }
-    // Input goes to a waiting loop, never to a dialog in front of it.
-    static bool ReadyForInput()
-    {
-        if (!TInputLoop::IsAnyRunning()) return false;
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) return false;
-        return true;
-    }
     std::vector<InputScript::Step> Steps(const std::vector<Gesture>& gestures)
     {
         std::vector<InputScript::Step> steps;
@@ -119,7 +111,7 @@ public:
     TData* Draw(const KindRow& row)
     {
         TypedEntries asked(row.drawEntries, false);
-        InputScript script(canvas, Steps(row.draw), 5000, &ReadyForInput);
+        InputScript script(canvas, Steps(row.draw), 5000, &CanvasReadyForInput);
         if (canvas->AddObject(row.toolId, row.variant) != 1 || document->GetCount() != 1) return nullptr;
         return document->GetObject(0);
     }
@@ -738,7 +730,7 @@ TEST_P(ObjectKindsTest, CreatedByTypedValues)
     InputScript script(
         canvas,
         Steps(row.typedInput.empty() ? std::vector<Gesture>{Key(WXK_SPACE), Key(WXK_SPACE)} : row.typedInput),
-        5000, &ReadyForInput);
+        5000, &CanvasReadyForInput);
     ASSERT_EQ(canvas->AddObject(row.toolId, row.variant), 1);
     ASSERT_EQ(document->GetCount(), 1);
     EXPECT_EQ(typed.next, row.typedCreation.size());
@@ -752,7 +744,7 @@ TEST_P(ObjectKindsTest, CancelledCreationAddsNothing)
     for (const std::vector<Gesture>& input :
          {std::vector<Gesture>{Key(WXK_ESCAPE)}, std::vector<Gesture>{row.draw[0], Key(WXK_ESCAPE)}}) {
         TypedEntries asked(row.drawEntries, false);
-        InputScript script(canvas, Steps(input), 5000, &ReadyForInput);
+        InputScript script(canvas, Steps(input), 5000, &CanvasReadyForInput);
         EXPECT_EQ(canvas->AddObject(row.toolId, row.variant), 0);
         EXPECT_EQ(document->GetCount(), 0);
         EXPECT_FALSE(canvas->CanUndo());
@@ -780,7 +772,7 @@ TEST_P(ObjectKindsTest, EachCommandUndoesAndRedoesToTheSameRecords)
                 own.emplace().Script(c.dialog);
             else
                 typed.emplace(c.typed, false);
-            InputScript script(canvas, Steps(c.input), 5000, &ReadyForInput);
+            InputScript script(canvas, Steps(c.input), 5000, &CanvasReadyForInput);
             document->EditObject(object, canvas, c.command);
             dialogsSeen = own ? own->seen : typed->script.seen;
             EXPECT_TRUE(script.Finished());

@@ -28,15 +28,6 @@
 
 namespace {
 
-// Input goes to a waiting loop, never to a dialog in front of it.
-bool ReadyForInput()
-{
-    if (!TInputLoop::IsAnyRunning()) return false;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) return false;
-    return true;
-}
-
 using Points = std::vector<wxPoint>;
 
 Points PointsOf(const TDataPolygone& polygon)
@@ -413,7 +404,7 @@ TEST_F(PointObjectsTest, RegularPolygonCreationAndNumberOfSides)
                                 Click({200, 150});
                             },
                             [&] { Step(20, -20); }, [&] { Release(); }},
-                           5000, &ReadyForInput);
+                           5000, &CanvasReadyForInput);
         ASSERT_EQ(canvas->AddObject(ID_TOOL_REGULAR_POLYGON, nullptr), 1);
         EXPECT_EQ(dialogs.seen.at(0), "Regular Polygon");
     }

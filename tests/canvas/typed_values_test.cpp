@@ -167,7 +167,8 @@ TEST_F(TypedValuesTest, ALineTypedAsFiftyMillimetresAtThirtyDegreesLandsOnItsPix
         TypedEntries entries({{typed(20), typed(60)}, {typed(across), typed(up)}}, false);
         // The drag up and to the right gives the direction, the typed size the length.
         InputScript input(canvas,
-                          {[&] { Char(WXK_SPACE); }, [] {}, [&] { Step(8, -4); }, [&] { Char(WXK_SPACE); }});
+                          {[&] { Char(WXK_SPACE); }, [] {}, [&] { Step(8, -4); }, [&] { Char(WXK_SPACE); }},
+                          5000, &CanvasReadyForInput);
         const int added = canvas->AddObject(ID_TOOL_LINE, nullptr);
         ASSERT_EQ(added, 1);
         EXPECT_EQ(entries.script.seen, (std::vector<wxString>{"Position", "Set Size"}));
