@@ -128,7 +128,8 @@ bool TDataLine::ShowStatus(TClient* view, TData* reference, int command)
     wxString status(text);
     if (command == ID_SIZE && status.length() <= 124) {
         const double angle = GetVectorAngleD(first.x, first.y, second.x, second.y);
-        wxString part = wxString::Format(_(" Angle = %3.1lfº"), angle);
+        wxString part =
+            wxString::Format(wxGetTranslation(wxString::FromUTF8(wxTRANSLATE(" Angle = %3.1lfº"))), angle);
         if (PrefDecimalSeparator != L'.') {
             const size_t dot = part.find('.');
             if (dot != wxString::npos) part[dot] = PrefDecimalSeparator;
