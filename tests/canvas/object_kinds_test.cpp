@@ -18,7 +18,7 @@
 
 #include "base/command_ids.h"
 #include "canvas/input_loop.h"
-#include "loop_fixture.h"
+#include "object_fixture.h"
 #include "model/stream.h"
 #include "shapes/arrow.h"
 #include "shapes/circle.h"
@@ -77,29 +77,9 @@ struct KindRow
     std::vector<Gesture> typedInput = {};
 };
 
-class ObjectKindsTest : public LoopTest, public ::testing::WithParamInterface<KindRow>
+class ObjectKindsTest : public ObjectFixture, public ::testing::WithParamInterface<KindRow>
 {
-protected:
-    void SetUp() override
-    {
-        LoopTest::SetUp();
-        RegisterAllFactories();
-        // Typed values are whole pixels.
-        canvas->GetPage()->SetRatio(1.0);
-        canvas->GetPage()->SetDecimals(0);
-    }
-
 public:
-    std::string Written() const
-    {
-        return WrittenBytes([&](DStreamOut& out) { document->WriteObjects(out); });
-    }
-    void Click(wxPoint p)
-    {
-        Mouse(wxEVT_LEFT_DOWN, p);
-        Mouse(wxEVT_LEFT_UP, p);
-    }
-    void Release() { Mouse(wxEVT_LEFT_UP, wxPoint(0, 0)); }
     std::vector<InputScript::Step> Steps(const std::vector<Gesture>& gestures)
     {
         std::vector<InputScript::Step> steps;

@@ -13,7 +13,7 @@
 
 #include "base/command_ids.h"
 #include "canvas/input_loop.h"
-#include "loop_fixture.h"
+#include "object_fixture.h"
 #include "modal_script.h"
 #include "base/preferences.h"
 #include "model/geometry.h"
@@ -35,28 +35,9 @@ Points PointsOf(const TDataPolygone& polygon)
     return Points(polygon.GetPointArray(), polygon.GetPointArray() + polygon.GetPointCount());
 }
 
-class PointObjectsTest : public LoopTest
+class PointObjectsTest : public ObjectFixture
 {
-protected:
-    void SetUp() override
-    {
-        LoopTest::SetUp();
-        RegisterAllFactories();
-        canvas->GetPage()->SetRatio(1.0);
-        canvas->GetPage()->SetDecimals(0);
-    }
-
 public:
-    std::string Written() const
-    {
-        return WrittenBytes([&](DStreamOut& out) { document->WriteObjects(out); });
-    }
-    void Click(wxPoint p)
-    {
-        Mouse(wxEVT_LEFT_DOWN, p);
-        Mouse(wxEVT_LEFT_UP, p);
-    }
-    void Release() { Mouse(wxEVT_LEFT_UP, wxPoint(0, 0)); }
     // The document holding what the written records say.
     void ReadDocument(const std::string& records)
     {
