@@ -10,13 +10,13 @@
 #include <wx/intl.h>
 
 #include "base/command_ids.h"
-#include "base/preferences.h"
 #include "model/data_view.h"
 #include "model/draw_scope.h"
 #include "model/geometry.h"
 #include "model/pen.h"
 #include "model/record.h"
 #include "model/stream.h"
+#include "shapes/angle_status.h"
 #include "shapes/end_cross.h"
 #include "shapes/point_math.h"
 
@@ -122,23 +122,15 @@ bool TDataLine::CanSetSize(const TRect* limit, int width, int height) const
 
 bool TDataLine::ShowStatus(TClient* view, TData* reference, int command)
 {
-    if (!view) return false;
-    wchar_t text[150] = {};
-    if (!FormatStatus(text, 149, view, reference, BOUNDS_ENDPOINTS)) return false;
-    wxString status(text);
-    if (command == ID_SIZE && status.length() <= 124) {
-        const double angle = GetVectorAngleD(first.x, first.y, second.x, second.y);
-        wxString part =
-            wxString::Format(wxGetTranslation(wxString::FromUTF8(wxTRANSLATE(" Angle = %3.1lfº"))), angle);
-        if (PrefDecimalSeparator != L'.') {
-            const size_t dot = part.find('.');
-            if (dot != wxString::npos) part[dot] = PrefDecimalSeparator;
-        }
-        status += part;
-        status.Truncate(499);
+    if (command != ID_SIZE) {
+        if (!view) return false;
+        wchar_t text[150] = {};
+        if (!FormatStatus(text, 149, view, reference, BOUNDS_ENDPOINTS)) return false;
+        SetViewStatusText(view, wxString(text), 0);
+        return true;
     }
-    SetViewStatusText(view, status, 0);
-    return true;
+    return ShowStatusWithAngle(*this, view, reference, BOUNDS_ENDPOINTS,
+                               GetVectorAngleD(first.x, first.y, second.x, second.y));
 }
 
 bool TDataLine::Draw(wxGCDC* dc, int mode, int code, TPage* page)

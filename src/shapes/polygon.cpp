@@ -13,7 +13,6 @@
 #include <wx/msgdlg.h>
 
 #include "base/command_ids.h"
-#include "base/preferences.h"
 #include "model/data_view.h"
 #include "model/draw_scope.h"
 #include "model/drawing_resources.h"
@@ -22,6 +21,7 @@
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"
+#include "shapes/angle_status.h"
 
 namespace {
 
@@ -594,10 +594,7 @@ bool TDataPolygone::ShowStatus(TClient* view, TData* reference, int command)
     const wxString format =
         wxGetTranslation(wxString::FromUTF8(wxTRANSLATE(" Angle = %3.1lfº Total length = %s")));
     wxString part = wxString::Format(format, direction, length);
-    if (PrefDecimalSeparator != L'.') {
-        const size_t dot = part.find('.');
-        if (dot != wxString::npos) part[dot] = PrefDecimalSeparator;
-    }
+    UseDecimalSeparator(part);
     wxString status(text);
     status += part;
     status.Truncate(499);

@@ -16,6 +16,7 @@
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"
+#include "shapes/angle_status.h"
 
 namespace {
 // What the legacy reader passes over of each of the two lines after the embedded rectangle.
@@ -148,18 +149,7 @@ int TDataRectangle::ShowInformation(TClient* view)
 
 bool TDataRectangle::ShowStatus(TClient* view, TData* reference, int /*command*/)
 {
-    if (!view) return false;
-    wchar_t text[150] = {};
-    if (!FormatStatus(text, 149, view, reference, BOUNDS_ORIGIN_SIZE)) return false;
-    wxString status(text);
-    if (status.length() <= 124) {
-        // The degree sign must survive a program started without a UTF-8 locale.
-        const wxString format = wxGetTranslation(wxString::FromUTF8(wxTRANSLATE(" Angle = %3.1lfº")));
-        status += wxString::Format(format, static_cast<double>(angle));
-        status.Truncate(499);
-    }
-    SetViewStatusText(view, status, 0);
-    return true;
+    return ShowStatusWithAngle(*this, view, reference, BOUNDS_ORIGIN_SIZE, static_cast<double>(angle));
 }
 
 int TDataRectangle::ApplyCommand(int command, TData* edited)

@@ -14,7 +14,6 @@
 
 #include "base/command_ids.h"
 #include "base/dialog_runners.h"
-#include "base/preferences.h"
 #include "base/prompts.h"
 #include "model/drawing_resources.h"
 #include "model/draw_scope.h"
@@ -22,6 +21,7 @@
 #include "model/registry.h"
 #include "model/stream.h"
 #include "model/data_view.h"
+#include "shapes/angle_status.h"
 #include "shapes/rectangle.h"
 
 namespace {
@@ -379,21 +379,5 @@ int TDataTexte::ShowInformation(TClient* view)
 
 bool TDataTexte::ShowStatus(TClient* view, TData* reference, int /*command*/)
 {
-    if (!view) return false;
-    wchar_t common[150] = {};
-    if (!FormatStatus(common, 149, view, reference, BOUNDS_ORIGIN_SIZE)) return false;
-    wxString status(common);
-    if (status.length() <= 124) {
-        // Read as UTF-8 whatever the C locale: the degree sign is no ASCII.
-        const wxString format = wxGetTranslation(wxString::FromUTF8(wxTRANSLATE(" Angle = %3.1lfº")));
-        wxString part = wxString::Format(format, double(angle));
-        if (PrefDecimalSeparator != L'.') {
-            const size_t dot = part.find('.');
-            if (dot != wxString::npos) part[dot] = PrefDecimalSeparator;
-        }
-        status += part;
-        status.Truncate(499);
-    }
-    SetViewStatusText(view, status, 0);
-    return true;
+    return ShowStatusWithAngle(*this, view, reference, BOUNDS_ORIGIN_SIZE, double(angle));
 }

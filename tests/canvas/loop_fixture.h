@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,7 +20,9 @@
 #include "canvas/yield.h"
 #include "model/data_manager.h"
 #include "model/drawing_resources.h"
+#include "model/stream.h"
 #include "model/undo.h"
+#include "test_util.h"
 
 // Input goes to a waiting loop, never to a dialog in front of it.
 inline bool CanvasReadyForInput()
@@ -115,6 +118,18 @@ public:
         event.SetControlDown(modifiers & wxMOD_CONTROL);
         event.SetEventObject(canvas);
         canvas->GetEventHandler()->ProcessEvent(event);
+    }
+    // A click at a page point (the page is unscrolled at zoom 1, so device = page).
+    void Click(wxPoint p)
+    {
+        Mouse(wxEVT_LEFT_DOWN, p);
+        Mouse(wxEVT_LEFT_UP, p);
+    }
+    void Release() { Mouse(wxEVT_LEFT_UP, wxPoint(0, 0)); }
+    // The document's object records as the file holds them.
+    std::string Written() const
+    {
+        return WrittenBytes([&](DStreamOut& out) { document->WriteObjects(out); });
     }
     void Char(int keyCode)
     {

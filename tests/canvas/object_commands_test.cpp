@@ -35,16 +35,6 @@ protected:
         document->AddObject(l, NOTIFY_ADDED, true, false);
         return l;
     }
-    std::string Written() const
-    {
-        return WrittenBytes([&](DStreamOut& out) { document->WriteObjects(out); });
-    }
-    // A click at a page point (the page is unscrolled at zoom 1, so device = page).
-    void Click(wxPoint p)
-    {
-        Mouse(wxEVT_LEFT_DOWN, p);
-        Mouse(wxEVT_LEFT_UP, p);
-    }
 };
 
 TEST_F(ObjectCommandsTest, LineMenuShowsItsEntriesAndSwapEndsIsOneUndoableChange)

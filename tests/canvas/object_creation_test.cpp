@@ -108,16 +108,6 @@ protected:
         PrefDateSeparator = savedSeparator;
         LoopTest::TearDown();
     }
-    std::string Written() const
-    {
-        return WrittenBytes([&](DStreamOut& out) { document->WriteObjects(out); });
-    }
-    void Click(wxPoint p)
-    {
-        Mouse(wxEVT_LEFT_DOWN, p);
-        Mouse(wxEVT_LEFT_UP, p);
-    }
-    void Release() { Mouse(wxEVT_LEFT_UP, wxPoint(0, 0)); }
     // The file dialog answers path and remembers what it was asked.
     void ChooseFile(const wxString& path)
     {
