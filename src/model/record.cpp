@@ -6,6 +6,11 @@
 
 bool ReadRecordHead(DStreamIn& in, int kind, int32_t& version)
 {
+    // Most heads are the expected name, whole in the read buffer: compared in place.
+    if (in.TakeName(GetKindNameBytes(kind))) {
+        in.ReadInt(version);
+        return true;
+    }
     int kindRead = 0;
     return ReadRecordHead(in, {kind}, kindRead, version);
 }

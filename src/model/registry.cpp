@@ -233,16 +233,23 @@ TObjectKind FindNextRecord(DStreamIn& in)
     char line[4 * kMaxChars];
     for (;;) {
         const long lineStart = in.Tell();
+        // A line inside the read buffer is looked at where it lies; others are copied.
+        const char* bytes = nullptr;
         size_t length = 0;
-        in.ReadRawLine(line, sizeof line, &length);
-        if (!in.IsOk()) break; // the last line of the input is never taken
-        if (!IsValidUtf8(line, length) || CountUtf8Chars(line, length) > kMaxChars) continue;
-        if (length > 0 && line[0] == '[') break;
-        if (length == 0 || line[0] != 'T') continue;
+        if (!in.TakeBufferedLine(bytes, length, sizeof line)) {
+            in.ReadRawLine(line, sizeof line, &length);
+            if (!in.IsOk()) break; // the last line of the input is never taken
+            bytes = line;
+        }
+        // Only a section or a record line matters, and only when the text reader would take it.
+        if (length == 0 || (bytes[0] != '[' && bytes[0] != 'T')) continue;
+        if (!IsValidUtf8(bytes, length) || (length > kMaxChars && CountUtf8Chars(bytes, length) > kMaxChars))
+            continue;
+        if (bytes[0] == '[') break;
         size_t wordEnd = 1;
-        while (wordEnd < length && !IsStreamWhitespace(static_cast<unsigned char>(line[wordEnd])))
+        while (wordEnd < length && !IsStreamWhitespace(static_cast<unsigned char>(bytes[wordEnd])))
             ++wordEnd;
-        const TObjectKind kind = KindFromNameBytes(std::string_view(line, wordEnd));
+        const TObjectKind kind = KindFromNameBytes(std::string_view(bytes, wordEnd));
         if (kind != KIND_STREAMABLE) {
             in.ClearError();
             in.Seek(lineStart);

@@ -464,8 +464,78 @@ bool DStreamIn::TakeBufferedWord(const char*& word, size_t& length)
     return true;
 }
 
+bool DStreamIn::TakeBufferedInteger(bool& negative, uint64_t& magnitude)
+{
+    if (!IsOk()) return false;
+    while (m_cur < m_end && IsStreamWhitespace(*m_cur))
+        ++m_cur;
+    if (m_cur == m_end) {
+        SkipWhitespace();
+        if (!IsOk()) return false;
+    }
+    // Eighteen digits stay below 2^63, so neither reader saturates on such a word.
+    constexpr ptrdiff_t kMaxDigits = 18;
+    const unsigned char* p = m_cur;
+    negative = false;
+    if (*p == '-' || *p == '+') {
+        negative = *p == '-';
+        ++p;
+    }
+    const unsigned char* const digits = p;
+    const unsigned char* const limit = std::min(m_end, digits + kMaxDigits);
+    uint64_t m = 0;
+    while (p < limit && static_cast<unsigned>(*p - '0') <= 9) {
+        m = m * 10 + static_cast<unsigned>(*p - '0');
+        ++p;
+    }
+    if (p == digits || p == m_end || !IsStreamWhitespace(*p)) return false;
+    m_cur = p;
+    magnitude = m;
+    return true;
+}
+
+bool DStreamIn::TakeName(std::string_view name)
+{
+    if (!IsOk() || name.empty()) return false;
+    const unsigned char* p = m_cur;
+    while (p < m_end && IsStreamWhitespace(*p))
+        ++p;
+    if (static_cast<size_t>(m_end - p) <= name.size() || memcmp(p, name.data(), name.size()) != 0 ||
+        !IsStreamWhitespace(p[name.size()]))
+        return false;
+    m_cur = p + name.size();
+    return true;
+}
+
+bool DStreamIn::TakeBufferedLine(const char*& bytes, size_t& length, size_t maxBytes)
+{
+    if (!IsOk()) return false;
+    const unsigned char* const limit = m_cur + std::min(maxBytes, static_cast<size_t>(m_end - m_cur));
+    const unsigned char* p = m_cur;
+    while (p < limit && *p != '\r' && *p != '\n')
+        ++p;
+    // The break, the byte after it and, for a joined CR LF or LF CR pair, one more after that
+    // must be buffered for the answer to be ReadRawLine's.
+    if (p == limit || m_end - p < 2) return false;
+    const unsigned char* next = p + 1;
+    if ((*next == '\r' || *next == '\n') && *next != *p) {
+        if (m_end - next < 2) return false;
+        ++next;
+    }
+    bytes = reinterpret_cast<const char*>(m_cur);
+    length = static_cast<size_t>(p - m_cur);
+    m_cur = next;
+    return true;
+}
+
 DStreamIn& DStreamIn::ReadInt(int32_t& value)
 {
+    bool negative = false;
+    uint64_t magnitude = 0;
+    if (TakeBufferedInteger(negative, magnitude)) {
+        value = static_cast<int32_t>(static_cast<uint32_t>(negative ? ~magnitude + 1 : magnitude));
+        return *this;
+    }
     value = 0;
     const char* buffered = nullptr;
     size_t length = 0;
@@ -480,6 +550,12 @@ DStreamIn& DStreamIn::ReadInt(int32_t& value)
 
 DStreamIn& DStreamIn::ReadUInt(uint32_t& value)
 {
+    bool negative = false;
+    uint64_t magnitude = 0;
+    if (TakeBufferedInteger(negative, magnitude)) {
+        value = static_cast<uint32_t>(negative ? ~magnitude + 1 : magnitude);
+        return *this;
+    }
     value = 0;
     const char* buffered = nullptr;
     size_t length = 0;
@@ -636,18 +712,28 @@ DStreamOut& DStreamOut::WriteString(const wxString& text)
     return *this;
 }
 
-DStreamOut& DStreamOut::WriteInt(int32_t value)
+template <typename T> DStreamOut& DStreamOut::WriteInteger(T value)
 {
+    // Eleven bytes hold any 32-bit number; with room for them it is formatted in place.
+    constexpr size_t kMaxBytes = 11;
+    if (m_ok && m_used + kMaxBytes <= kOutBufferSize) {
+        char* const at = m_buffer.data() + m_used;
+        m_used += static_cast<size_t>(std::to_chars(at, at + kMaxBytes, value).ptr - at);
+        return *this;
+    }
     char buffer[32];
     Write(buffer, FormatInteger(buffer, value));
     return *this;
 }
 
+DStreamOut& DStreamOut::WriteInt(int32_t value)
+{
+    return WriteInteger(value);
+}
+
 DStreamOut& DStreamOut::WriteUInt(uint32_t value)
 {
-    char buffer[32];
-    Write(buffer, FormatInteger(buffer, value));
-    return *this;
+    return WriteInteger(value);
 }
 
 DStreamOut& DStreamOut::WriteUShort(uint16_t value)

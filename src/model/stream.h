@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <wx/string.h>
@@ -74,6 +75,14 @@ public:
     bool ReadLine(wxString& out, size_t maxChars);
     bool ReadLineCP1252(wxString& out, size_t maxChars);
 
+    // Consumes the next word when it is exactly name and ends inside the read buffer; otherwise
+    // consumes nothing (not even white space) and answers false, leaving the caller the general way.
+    bool TakeName(std::string_view name);
+    // Consumes the next line when it lies in the read buffer with at least one byte after its break,
+    // is at most maxBytes long and so reads as ReadRawLine would read it; bytes point into the
+    // buffer until the next read. Otherwise consumes nothing and answers false.
+    bool TakeBufferedLine(const char*& bytes, size_t& length, size_t maxBytes);
+
     DStreamIn& ReadInt(int32_t& value);
     DStreamIn& ReadUInt(uint32_t& value);
     DStreamIn& ReadUShort(uint16_t& value);
@@ -91,6 +100,9 @@ private:
         return -1;
     }
     size_t ReadNumberWord(char* word);
+    // A word of an optional sign and at most 18 digits ending inside the buffer, read in one pass;
+    // false, with only the white space before it consumed, for any other word.
+    bool TakeBufferedInteger(bool& negative, uint64_t& magnitude);
     // The next word without a copy when it ends inside the buffer (at most a number word's bytes
     // of it); false, with only the white space before it consumed, otherwise.
     bool TakeBufferedWord(const char*& word, size_t& length);
@@ -162,6 +174,7 @@ private:
     // Writes are gathered in a buffer of this size; m_ok is only true while the stream is open.
     static constexpr size_t kOutBufferSize = 64 * 1024;
     bool FlushBuffer();
+    template <typename T> DStreamOut& WriteInteger(T value);
     size_t WriteSlow(const void* bytes, size_t len);
     DStreamOut& PutCharSlow(int c);
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/record.h"
+#include "model/registry.h"
 #include "model/stream.h"
 #include "test_util.h"
 
@@ -194,6 +196,73 @@ TEST(StreamIn, SeeksAcrossTheReadBufferOfALargeFile)
     EXPECT_EQ(fgetc(fp), ' ');
 }
 
+// What the record readers get from the input, position by position.
+std::vector<std::string> RecordReadsOf(DStreamIn& in)
+{
+    std::vector<std::string> reads;
+    auto note = [&](const std::string& what) {
+        reads.push_back(what + " @" + std::to_string(in.Tell()) + (in.IsOk() ? "" : " end"));
+    };
+    for (int i = 0; i < 5; ++i) {
+        int32_t value = 0;
+        in.ReadInt(value);
+        note(std::to_string(value));
+    }
+    uint32_t unsignedValue = 0;
+    in.ReadUInt(unsignedValue);
+    note(std::to_string(unsignedValue));
+    for (int kind : {KIND_PEN, KIND_PEN, KIND_BRUSH}) {
+        int32_t version = -1;
+        const bool read = ReadRecordHead(in, kind, version);
+        note(std::string(read ? "head " : "no head ") + std::to_string(version));
+    }
+    for (int i = 0; i < 3; ++i) {
+        // Past the section the search meets the last line, which ends the input and is not taken.
+        if (i == 2) in.Skip(100, ']');
+        const TObjectKind kind = FindNextRecord(in);
+        note("record " + std::to_string(kind));
+        int32_t version = -1, field = -1;
+        if (ReadRecordHead(in, kind, version)) in.ReadInt(field);
+        note("head " + std::to_string(version) + " " + std::to_string(field));
+    }
+    return reads;
+}
+
+TEST(StreamIn, RecordReadersReadTheSameWhereverTheReadBufferEnds)
+{
+    // Numbers (short, signed, too long for a quick read, with a tail), record heads, line breaks
+    // of every kind and a section, with the end of the first 64 KiB of a file falling on each byte.
+    const std::string records = "-12 +7 123456789012345678901 12abc 4294967295 -1 TPen 3 TBrush 2\r\n"
+                                "\tTData 1\n\r\n\rTDataLine 1 5\n\tTRect 1\r\n[PAGE x]\nTDataLine 2 6\n";
+    constexpr size_t kBuffer = 64 * 1024;
+    const std::string line = std::to_string(KIND_DATA_LINE);
+    const std::vector<std::string> expected = {
+        "-12 @3", "7 @6", "-1 @28", "12 @34", "-1 @45", "4294967295 @48", "head 3 @55", "no head -1 @55",
+        "head 2 @64", "record " + line + " @78", "head 1 5 @91",
+        // The section ends the search where it began; so does the last line of the input.
+        "record 0 @91", "head -1 -1 @91", "record 0 @110", "head -1 -1 @110"};
+    MemoryIn whole(records);
+    EXPECT_EQ(RecordReadsOf(whole), expected);
+    for (size_t cut = 0; cut <= records.size(); ++cut) {
+        const std::string padding(kBuffer - cut, ' ');
+        TempFile file;
+        file.Write(padding + records);
+        DStreamIn in;
+        ASSERT_TRUE(in.Open(file.Path()));
+        std::vector<std::string> reads = RecordReadsOf(in);
+        MemoryIn padded(padding + records);
+        EXPECT_EQ(reads, RecordReadsOf(padded)) << "buffer ends " << cut << " bytes in";
+        // Positions aside, the file reads as the records alone do.
+        for (std::string& read : reads) {
+            const size_t at = read.find(" @");
+            const long position = std::stol(read.substr(at + 2)) - static_cast<long>(padding.size());
+            read = read.substr(0, at) + " @" + std::to_string(position) +
+                   (read.find(" end") != std::string::npos ? " end" : "");
+        }
+        EXPECT_EQ(reads, expected) << "buffer ends " << cut << " bytes in";
+    }
+}
+
 TEST(StreamOut, WritesNumbersAndTexts)
 {
     const std::string bytes = WrittenBytes([](DStreamOut& out) {
@@ -205,6 +274,22 @@ TEST(StreamOut, WritesNumbersAndTexts)
     });
     EXPECT_EQ(bytes, "-5 4294967295 65535 -2147483648 16777216\nabc\xC3\xA9\xE2\x82\xAC"
                      "xy");
+}
+
+TEST(StreamOut, NumbersWriteWholeWhereverTheWriteBufferFills)
+{
+    // Numbers of every length, written past several fillings of the 64 KiB buffer.
+    const int32_t values[] = {0, -1, 7, -2147483647 - 1, 2147483647, 123456, -98765};
+    std::string expected;
+    const std::string bytes = WrittenBytes([&](DStreamOut& out) {
+        for (int i = 0; i < 30000; ++i) {
+            const int32_t value = values[i % 7];
+            out.WriteInt(value).PutChar(' ').WriteUInt(static_cast<uint32_t>(value)).PutChar('\n');
+            expected += std::to_string(value) + " " + std::to_string(static_cast<uint32_t>(value)) + "\n";
+        }
+    });
+    ASSERT_GT(bytes.size(), 4u * 64 * 1024);
+    EXPECT_EQ(bytes, expected);
 }
 
 TEST(StreamOut, DoublesUseTheCFormWhateverTheLocale)
