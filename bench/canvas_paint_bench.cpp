@@ -1,7 +1,9 @@
 // Paints a page of 100,000 mixed objects through the canvas into a memory bitmap of the page's
 // size at zoom 1.0, whole and for a 400 x 300 window area, and strokes the same shapes with cairo
 // alone as the baseline for both (the same round caps and joins the pens have), then picks an object under
-// a point and the objects inside a rubber band. Run under a display (xvfb-run).
+// a point and the objects inside a rubber band, and scrolls a window over the page. Run under a
+// display (xvfb-run).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -217,6 +219,23 @@ int main(int argc, char** argv)
             canvasWindow = std::min(canvasWindow, PaintScrolled(client, window, small.GetPosition()));
             canvasEmpty = std::min(canvasEmpty, PaintScrolled(client, window, empty.GetPosition()));
         }
+        // Scrolling the window: the first picture of the view whole, then steps of 40 pixels down,
+        // where the pixels still in view move and only the strip brought into view is painted.
+        frame->Show();
+        client->Scroll(120, 90);
+        BenchTimer viewTimer;
+        client->BringLastPaintUpToDate();
+        const double viewSeconds = viewTimer.Seconds();
+        std::vector<double> scrollSteps;
+        for (int step = 1; step <= 21; ++step) {
+            client->Scroll(120, 90 + 4 * step);
+            BenchTimer stepTimer;
+            client->BringLastPaintUpToDate();
+            scrollSteps.push_back(stepTimer.Seconds());
+        }
+        std::sort(scrollSteps.begin(), scrollSteps.end());
+        const wxSize view = client->GetLastPaint().GetSize();
+
         // Picking: the smallest object under a point, and what a rubber band surrounds.
         std::uniform_int_distribution<int> qx(0, kPageWidth - 150), qy(0, kPageHeight - 120);
         constexpr int kPicks = 2000;
@@ -242,6 +261,9 @@ int main(int argc, char** argv)
                     canvasSmall * 1000, canvasSmall / cairoSmall);
         std::printf("  the same into a 400 x 300 window picture: %6.2f ms  (goal 5)\n", canvasWindow * 1000);
         std::printf("  an area beside the page, nothing in it:   %6.2f ms  (goal 1)\n", canvasEmpty * 1000);
+        std::printf("window of %d x %d, whole view:  %8.2f ms\n", view.x, view.y, viewSeconds * 1000);
+        std::printf("  a scroll step of 40 pixels:   %8.2f ms  (median of %zu)\n",
+                    scrollSteps[scrollSteps.size() / 2] * 1000, scrollSteps.size());
         std::printf("pick the object under a point: %8.3f ms  (goal 1; %d of %d points hit)\n",
                     pickSeconds * 1000, picked, kPicks);
         std::printf("rubber band of %d objects:     %8.3f ms  (goal 1)\n", surrounded / kPicks,

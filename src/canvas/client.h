@@ -9,6 +9,7 @@
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
+#include <wx/region.h>
 #include <wx/scrolwin.h>
 #include <wx/string.h>
 
@@ -159,6 +160,13 @@ public:
     void PaintArea(wxDC& dc, const wxRect& area);
     // The picture of the last paint, client-sized: what the overlay draws over.
     const wxBitmap& GetLastPaint() const { return m_lastPaint; }
+    // Brings the last paint to the window's scroll position, zoom and size. After a scroll the
+    // pixels still in view move and only what came into view or was marked for repainting is
+    // painted; anything else the picture cannot follow paints it whole.
+    void BringLastPaintUpToDate();
+    // Marks the area (the whole window without one) for repainting, and keeps it marked across a
+    // scroll that comes before the paint.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     // The picture last shown with the overlay drawing on it.
     const wxBitmap& GetOverlayPicture() const { return m_overlayPicture; }
 
@@ -393,8 +401,12 @@ private:
     void MapPageToClient(wxGCDC& dc) const;
     // The page rectangle that covers a client area, widened so no partly visible pixel is missed.
     TRect ClientAreaToPageCover(const wxRect& area) const;
-    // Repaints the whole last-paint picture when the window was scrolled, zoomed or resized since.
-    void BringLastPaintUpToDate();
+    // Paints the last paint again for the window as it is now; update, when given, is a window area
+    // to repaint even without a scroll.
+    void RenewLastPaint(const wxRect* update);
+    // Moves the last paint's pixels by the scroll's shift; false when none would stay in view. The
+    // window areas this uncovers are added to exposed.
+    bool MoveLastPaint(const wxPoint& shift, std::vector<wxRect>& exposed);
     // Shows the last paint with first (when not null) and the highlight object drawn over it.
     bool ShowOverlay(TData* first, int mode, int code, bool withHighlight);
     // Renews the overlay picture with first (and the highlight object) drawn over the last paint,
@@ -413,6 +425,12 @@ private:
     wxPoint m_lastPaintOrigin{0, 0}; // unscrolled position of the client origin at that paint
     double m_lastPaintZoom = 0.0;
     bool m_lastPaintValid = false;
+    wxBitmap m_movedPaint; // where a scroll moves the last paint's pixels
+    // Areas marked for repainting since the last paint, in unscrolled client coordinates; past a
+    // few dozen, or for a whole-window refresh, everything is.
+    wxRegion m_pendingRepaint;
+    int m_pendingRepaintCount = 0;
+    bool m_pendingRepaintAll = false;
     wxBitmap m_overlayPicture;
     bool m_overlayShown = false;
     // Client area of the overlay drawing now on the window, so the next drawing repaints only

@@ -1,10 +1,14 @@
 // Painting of the canvas: the page with its grid and the document's objects, layer by layer.
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <wx/dcclient.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
+#include <wx/region.h>
 
 #include "base/command_ids.h"
 #include "canvas/client.h"
@@ -23,26 +27,8 @@ constexpr int kSmoothingMargin = 1;
 
 void TClient::OnPaint(wxPaintEvent&)
 {
-    const wxSize client = GetClientSize();
-    const wxSize size(std::max(client.x, 1), std::max(client.y, 1));
-    if (!m_lastPaint.IsOk() || m_lastPaint.GetSize() != size) {
-        m_lastPaint = wxBitmap(size.x, size.y, 24);
-        m_lastPaintValid = false;
-    }
-    wxRect area = GetUpdateRegion().GetBox();
-    // The toolkit moves the window's pixels when it scrolls; the kept picture did not move, so it
-    // is painted whole once.
-    if (!m_lastPaintValid || m_lastPaintOrigin != CalcUnscrolledPosition(wxPoint(0, 0)) ||
-        m_lastPaintZoom != m_zoomFactor)
-        area = wxRect(size);
-    {
-        wxMemoryDC buffer(m_lastPaint);
-        PaintArea(buffer, area);
-    }
-    m_lastPaintOrigin = CalcUnscrolledPosition(wxPoint(0, 0));
-    m_lastPaintZoom = m_zoomFactor;
-    m_lastPaintValid = true;
-    m_overlayPictureValid = false;
+    const wxRect update = GetUpdateRegion().GetBox();
+    RenewLastPaint(&update);
     wxPaintDC window(this);
     // A ghost on the window stays over the new picture.
     if (m_overlayShown && m_overlayObject && m_overlayObject == m_overlayShownObject) {
@@ -56,20 +42,84 @@ void TClient::OnPaint(wxPaintEvent&)
 
 void TClient::BringLastPaintUpToDate()
 {
+    RenewLastPaint(nullptr);
+}
+
+void TClient::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    // A few dozen areas are kept apart; more would cost more to merge than to paint whole.
+    constexpr int kMaxPendingAreas = 48;
+    if (!rect || ++m_pendingRepaintCount > kMaxPendingAreas) {
+        m_pendingRepaintAll = true;
+        m_pendingRepaint.Clear();
+    } else if (!m_pendingRepaintAll) {
+        m_pendingRepaint.Union(wxRect(CalcUnscrolledPosition(rect->GetPosition()), rect->GetSize()));
+    }
+    wxScrolled<wxWindow>::Refresh(eraseBackground, rect);
+}
+
+void TClient::RenewLastPaint(const wxRect* update)
+{
     const wxSize client = GetClientSize();
     const wxSize size(std::max(client.x, 1), std::max(client.y, 1));
-    if (m_lastPaintValid && m_lastPaint.IsOk() && m_lastPaint.GetSize() == size &&
-        m_lastPaintOrigin == CalcUnscrolledPosition(wxPoint(0, 0)) && m_lastPaintZoom == m_zoomFactor)
-        return;
-    if (!m_lastPaint.IsOk() || m_lastPaint.GetSize() != size) m_lastPaint = wxBitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC dc(m_lastPaint);
-        PaintArea(dc, wxRect(size));
+    const wxRect whole(size);
+    if (!m_lastPaint.IsOk() || m_lastPaint.GetSize() != size) {
+        m_lastPaint = wxBitmap(size.x, size.y, 24);
+        m_lastPaintValid = false;
     }
-    m_lastPaintOrigin = CalcUnscrolledPosition(wxPoint(0, 0));
+    const wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
+    std::vector<wxRect> areas;
+    if (!m_lastPaintValid || m_lastPaintZoom != m_zoomFactor) {
+        areas.push_back(whole);
+    } else if (origin != m_lastPaintOrigin) {
+        // The toolkit may ask for the whole window after a scroll; what the picture lacks is what
+        // came into view and what was marked since the last paint.
+        if (m_pendingRepaintAll || !MoveLastPaint(m_lastPaintOrigin - origin, areas)) {
+            areas.assign(1, whole);
+        } else {
+            for (wxRegionIterator marked(m_pendingRepaint); marked; ++marked) {
+                const wxRect area(CalcScrolledPosition(marked.GetRect().GetPosition()),
+                                  marked.GetRect().GetSize());
+                if (whole.Intersects(area)) areas.push_back(area.Intersect(whole));
+            }
+        }
+    } else if (update) {
+        areas.push_back(*update);
+    } else {
+        return; // up to date; what is marked comes with the next paint
+    }
+    {
+        wxMemoryDC buffer(m_lastPaint);
+        for (const wxRect& area : areas)
+            if (!area.IsEmpty()) PaintArea(buffer, area);
+    }
+    m_lastPaintOrigin = origin;
     m_lastPaintZoom = m_zoomFactor;
     m_lastPaintValid = true;
     m_overlayPictureValid = false;
+    m_pendingRepaint.Clear();
+    m_pendingRepaintCount = 0;
+    m_pendingRepaintAll = false;
+}
+
+bool TClient::MoveLastPaint(const wxPoint& shift, std::vector<wxRect>& exposed)
+{
+    const wxSize size = m_lastPaint.GetSize();
+    if (std::abs(shift.x) >= size.x || std::abs(shift.y) >= size.y) return false;
+    if (!m_movedPaint.IsOk() || m_movedPaint.GetSize() != size) m_movedPaint = wxBitmap(size.x, size.y, 24);
+    const wxRect kept = wxRect(size).Intersect(wxRect(wxPoint(shift.x, shift.y), size));
+    {
+        wxMemoryDC from(m_lastPaint);
+        wxMemoryDC to(m_movedPaint);
+        if (!to.Blit(kept.x, kept.y, kept.width, kept.height, &from, kept.x - shift.x, kept.y - shift.y))
+            return false;
+    }
+    std::swap(m_lastPaint, m_movedPaint);
+    if (shift.y > 0) exposed.emplace_back(0, 0, size.x, shift.y);
+    if (shift.y < 0) exposed.emplace_back(0, size.y + shift.y, size.x, -shift.y);
+    if (shift.x > 0) exposed.emplace_back(0, 0, shift.x, size.y);
+    if (shift.x < 0) exposed.emplace_back(size.x + shift.x, 0, -shift.x, size.y);
+    return true;
 }
 
 void TClient::MapPageToClient(wxGCDC& dc) const

@@ -410,6 +410,108 @@ TEST_F(ClientTest, ARegionPaintShowsWhatTheWholePagePaintShowsThere)
     document->DeleteAll();
 }
 
+TEST_F(ClientTest, AScrollMovesTheLastPaintAndPaintsWhatCameIntoViewOrChanged)
+{
+    MakeClient(3000, 3000);
+    client->GetPage()->SetBackgroundColour(*wxWHITE);
+    std::mt19937 random(11);
+    auto uniform = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    std::vector<TProbe*> probes;
+    for (int i = 0; i < 400; ++i) {
+        auto* probe = new TProbe(uniform(0, 900), uniform(0, 900), uniform(2, 50), uniform(2, 50),
+                                 wxColour(uniform(0, 255), uniform(0, 255), uniform(0, 255)), LAYER_1);
+        probe->SetPen(TPen(*wxBLACK, uniform(1, 4), wxPENSTYLE_SOLID));
+        probes.push_back(Add(probe));
+    }
+    // Turned rectangles, so that smoothed edges of every slope are moved too.
+    for (int i = 0; i < 60; ++i) {
+        auto* turned = new TDataRectangle(uniform(0, 900), uniform(0, 900), uniform(5, 60), uniform(5, 60));
+        turned->SetPen(TPen(wxColour(uniform(0, 255), 0, 0), uniform(1, 3), wxPENSTYLE_SOLID));
+        turned->angle = uniform(1, 359);
+        document->AddObject(turned, NOTIFY_ADDED, true, false);
+    }
+    Repaint();
+    const wxSize size = client->GetLastPaint().GetSize();
+    ASSERT_GT(size.y, 150);
+    const wxRect middle = wxRect(size).Deflate(60);
+
+    struct Step
+    {
+        int x, y; // scroll position in units of 10 pixels
+        bool change;
+        bool inView; // some of the picture stays in view
+    };
+    // Down, up, right with an object changed before the paint, diagonally, past the window and back.
+    const Step steps[] = {{0, 3, false, true}, {0, 1, false, true},   {3, 1, true, true},
+                          {5, 4, false, true}, {5, 60, false, false}, {0, 0, false, false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "scrolled to " << step.x << ", " << step.y);
+        TProbe* changed = nullptr;
+        TRect changedArea; // in the page, before and after the change
+        if (step.change) {
+            // One in the middle of the window, away from what the scroll brings into view.
+            for (TProbe* probe : probes)
+                if (!changed && middle.Contains(client->PageRectToDevice(
+                                    wxRect(probe->x1, probe->y1, probe->GetWidth(), probe->GetHeight()))))
+                    changed = probe;
+            ASSERT_NE(changed, nullptr);
+            changed->GetBounds(&changedArea, BOUNDS_ROTATED_WIDE);
+            document->NotifyObservers(changed, NOTIFY_BEFORE_CHANGE);
+            changed->MoveBy(15, -10);
+            changedArea.x1 -= 5;
+            changedArea.y1 -= 15;
+            changedArea.x2 += 20;
+            changedArea.y2 += 5;
+            changed->SetBrush(TBrush(kGreen, wxBRUSHSTYLE_SOLID));
+            document->NotifyObservers(changed, NOTIFY_AFTER_CHANGE);
+        }
+        const wxPoint before = client->CalcUnscrolledPosition(wxPoint(0, 0));
+        for (TProbe* probe : probes)
+            probe->drawnInPass.clear();
+        // The picture follows the scroll before the toolkit's paint comes, as for a drag in a
+        // scrolled view; the toolkit's paint (which may ask for the whole window) follows below.
+        client->Scroll(step.x, step.y);
+        client->BringLastPaintUpToDate();
+        const wxPoint shift = before - client->CalcUnscrolledPosition(wxPoint(0, 0));
+        std::vector<bool> drawnByThePaint;
+        for (TProbe* probe : probes)
+            drawnByThePaint.push_back(!probe->drawnInPass.empty());
+
+        const wxImage kept = client->GetLastPaint().ConvertToImage();
+        const wxImage fresh = PaintToImage(wxRect(size));
+        ASSERT_EQ(kept.GetSize(), fresh.GetSize());
+        // cairo smooths a slanted edge a few levels differently when the paint is clipped to a part.
+        const size_t bytes = size_t(size.x) * size.y * 3;
+        EXPECT_TRUE(std::equal(kept.GetData(), kept.GetData() + bytes, fresh.GetData(),
+                               [](unsigned char a, unsigned char b) { return std::abs(a - b) <= 24; }))
+            << "the kept picture shows what a whole paint shows";
+
+        // What stayed in view and did not change is not drawn again.
+        if (step.inView) {
+            ASSERT_TRUE(std::abs(shift.x) < size.x && std::abs(shift.y) < size.y);
+            int drawnAgain = 0, there = 0;
+            for (size_t i = 0; i < probes.size(); ++i) {
+                TProbe* probe = probes[i];
+                TRect drawn;
+                probe->GetBounds(&drawn, BOUNDS_ROTATED_WIDE);
+                if (changed && drawn.x1 <= changedArea.x2 && drawn.x2 >= changedArea.x1 &&
+                    drawn.y1 <= changedArea.y2 && drawn.y2 >= changedArea.y1)
+                    continue; // marked for repainting by the change
+                const wxRect device = client->PageRectToDevice(
+                    wxRect(drawn.x1, drawn.y1, drawn.GetWidth() + 1, drawn.GetHeight() + 1));
+                if (!middle.Contains(device)) continue;
+                ++there;
+                drawnAgain += drawnByThePaint[i];
+            }
+            EXPECT_GT(there, 0);
+            EXPECT_EQ(drawnAgain, 0);
+        }
+        client->Update();
+        YieldEvents();
+    }
+    document->DeleteAll();
+}
+
 TEST_F(ClientTest, InstancesFarFromTheOriginAreDrawnWholeInAnyRepaintedPart)
 {
     MakeClient(4000, 4000);
