@@ -1,4 +1,5 @@
 #include "canvas/client.h"
+#include "canvas/classic_scrollbars.h"
 
 #include <cmath>
 
@@ -49,6 +50,7 @@ TClient::TClient(wxWindow* parent, int pageWidth, int pageHeight)
     SetScrollbars(kPixelsPerScrollUnit, kPixelsPerScrollUnit, kInitialScrollUnits, kInitialScrollUnits, 0, 0,
                   true);
     ShowScrollbars(wxSHOW_SB_ALWAYS, wxSHOW_SB_ALWAYS);
+    UseClassicScrollbars(this);
     UpdateVirtualSize();
 
     Bind(wxEVT_MENU, &TClient::OnMenu, this);

@@ -509,6 +509,29 @@ TEST_F(ClientTest, AScrollMovesTheLastPaintAndPaintsWhatCameIntoViewOrChanged)
         client->Update();
         YieldEvents();
     }
+
+    // Through the toolkit's own paints: the scrollbars do not ask for the page again once the
+    // strip that came into view is painted.
+    client->Scroll(0, 4);
+    client->Update();
+    YieldEvents();
+    for (TProbe* probe : probes)
+        probe->drawnInPass.clear();
+    client->Scroll(0, 8);
+    for (int i = 0; i < 15; ++i) {
+        wxMilliSleep(20);
+        YieldEvents();
+    }
+    int drawn = 0, inMiddle = 0;
+    for (TProbe* probe : probes) {
+        if (!middle.Contains(client->PageRectToDevice(
+                wxRect(probe->x1, probe->y1, probe->GetWidth() + 1, probe->GetHeight() + 1))))
+            continue;
+        ++inMiddle;
+        drawn += !probe->drawnInPass.empty();
+    }
+    EXPECT_GT(inMiddle, 0);
+    EXPECT_EQ(drawn, 0) << "objects in view that did not move were painted again";
     document->DeleteAll();
 }
 
