@@ -1,8 +1,10 @@
 // Timing and memory figures printed by the benchmarks.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -25,4 +27,12 @@ inline double PeakMemoryMiB()
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The middle of the figures (the upper one of an even count); 0 for none.
+inline double Median(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }

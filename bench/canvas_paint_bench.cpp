@@ -233,7 +233,6 @@ int main(int argc, char** argv)
             client->BringLastPaintUpToDate();
             scrollSteps.push_back(stepTimer.Seconds());
         }
-        std::sort(scrollSteps.begin(), scrollSteps.end());
         const wxSize view = client->GetLastPaint().GetSize();
 
         // Picking: the smallest object under a point, and what a rubber band surrounds.
@@ -262,8 +261,8 @@ int main(int argc, char** argv)
         std::printf("  the same into a 400 x 300 window picture: %6.2f ms  (goal 5)\n", canvasWindow * 1000);
         std::printf("  an area beside the page, nothing in it:   %6.2f ms  (goal 1)\n", canvasEmpty * 1000);
         std::printf("window of %d x %d, whole view:  %8.2f ms\n", view.x, view.y, viewSeconds * 1000);
-        std::printf("  a scroll step of 40 pixels:   %8.2f ms  (median of %zu)\n",
-                    scrollSteps[scrollSteps.size() / 2] * 1000, scrollSteps.size());
+        std::printf("  a scroll step of 40 pixels:   %8.2f ms  (median of %zu)\n", Median(scrollSteps) * 1000,
+                    scrollSteps.size());
         std::printf("pick the object under a point: %8.3f ms  (goal 1; %d of %d points hit)\n",
                     pickSeconds * 1000, picked, kPicks);
         std::printf("rubber band of %d objects:     %8.3f ms  (goal 1)\n", surrounded / kPicks,

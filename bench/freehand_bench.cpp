@@ -31,12 +31,6 @@ void Pump()
     wxTheApp->ProcessIdle();
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)

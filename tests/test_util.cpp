@@ -3,6 +3,7 @@
 #include "canvas/graphics_context.h"
 #include "model/streamable.h"
 
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -73,4 +74,17 @@ wxImage Render(int width, int height, const std::function<void(wxGCDC&)>& draw)
 wxColour PixelAt(const wxImage& image, int x, int y)
 {
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+time_t LocalTime(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm when{};
+    when.tm_year = year - 1900;
+    when.tm_mon = month - 1;
+    when.tm_mday = day;
+    when.tm_hour = hour;
+    when.tm_min = minute;
+    when.tm_sec = second;
+    when.tm_isdst = -1;
+    return std::mktime(&when);
 }

@@ -1,6 +1,7 @@
 // Helpers shared by the tests: temporary files and streams over literal bytes.
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,9 @@ private:
     wxString m_dir;
     wxString m_path;
 };
+
+// A moment of local time (month 1 to 12), as the clock of a test.
+time_t LocalTime(int year, int month, int day, int hour, int minute, int second);
 
 // A reader over literal bytes.
 class MemoryIn : public DStreamIn

@@ -108,11 +108,6 @@ int ViewDragInImage(TClient* view, TImage* image, int mode)
     return view->DragInImage(image, mode);
 }
 
-void ViewDrawDirect(TClient* view, TData* object, int mode, int code)
-{
-    view->DrawObjectDirect(object, mode, code);
-}
-
 bool ViewValueDialog(TClient* view, int& value, const wxString& title, const wxString& label)
 {
     return view->RunValueDialog(value, title, label);
@@ -157,7 +152,6 @@ void TClient::InstallViewServices()
     services.getFileName = &ViewFileName;
     services.refreshArea = &RefreshViewPageArea;
     services.dragInImage = &ViewDragInImage;
-    services.drawDirect = &ViewDrawDirect;
     SetShapeViewServices(services);
     SetDimensionLengthFormatter(&ViewLength);
     InstallDataViewServices();

@@ -123,3 +123,17 @@ void PlaceOnView(TData* object, TClient* view)
     object->SetLayer(ViewActiveLayer(view));
     object->SetOwner(view);
 }
+
+TData* CreateAtClickedPoint(TClient* view, int command, const std::function<TData*(const wxPoint&)>& make)
+{
+    wxPoint first;
+    if (!ViewWaitPosition(view, &first)) return nullptr;
+    TData* object = make(first);
+    if (!object) return nullptr;
+    PlaceOnView(object, view);
+    if (command != 0 && object->DoCommand(view, command) == 0) {
+        delete object;
+        return nullptr;
+    }
+    return object;
+}

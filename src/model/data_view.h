@@ -4,11 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>
-
-#include <cstdint>
 
 class TClient;
 class TData;
@@ -93,3 +92,7 @@ bool ViewDrawDirect(TClient* view, TData* object, int mode, int code);
 int ViewAskReferencePoint(TClient* view, TData* object, int* dx, int* dy, bool tell);
 // Puts a new object on the view's active layer and makes the view its owner.
 void PlaceOnView(TData* object, TClient* view);
+// The interactive creation the drawing tools share: the first point clicked on the view, the
+// object make builds there put on the view (PlaceOnView), then the object's creation command
+// (none for 0). Null when the click is cancelled or the command answers 0 (the object deleted).
+TData* CreateAtClickedPoint(TClient* view, int command, const std::function<TData*(const wxPoint&)>& make);

@@ -301,9 +301,8 @@ void DStreamIn::Skip(size_t maxCount, int delimiter)
     }
 }
 
-void DStreamIn::SkipWhitespace()
+void DStreamIn::SkipWhitespaceAcrossFills()
 {
-    if (!IsOk()) return;
     for (;;) {
         while (m_cur < m_end && IsStreamWhitespace(*m_cur))
             ++m_cur;
@@ -464,19 +463,14 @@ bool DStreamIn::TakeBufferedWord(const char*& word, size_t& length)
     return true;
 }
 
-bool DStreamIn::TakeBufferedInteger(bool& negative, uint64_t& magnitude)
+bool DStreamIn::TakeBufferedInteger(uint64_t& bits)
 {
+    SkipWhitespace();
     if (!IsOk()) return false;
-    while (m_cur < m_end && IsStreamWhitespace(*m_cur))
-        ++m_cur;
-    if (m_cur == m_end) {
-        SkipWhitespace();
-        if (!IsOk()) return false;
-    }
     // Eighteen digits stay below 2^63, so neither reader saturates on such a word.
     constexpr ptrdiff_t kMaxDigits = 18;
     const unsigned char* p = m_cur;
-    negative = false;
+    bool negative = false;
     if (*p == '-' || *p == '+') {
         negative = *p == '-';
         ++p;
@@ -490,7 +484,7 @@ bool DStreamIn::TakeBufferedInteger(bool& negative, uint64_t& magnitude)
     }
     if (p == digits || p == m_end || !IsStreamWhitespace(*p)) return false;
     m_cur = p;
-    magnitude = m;
+    bits = negative ? ~m + 1 : m;
     return true;
 }
 
@@ -530,10 +524,9 @@ bool DStreamIn::TakeBufferedLine(const char*& bytes, size_t& length, size_t maxB
 
 DStreamIn& DStreamIn::ReadInt(int32_t& value)
 {
-    bool negative = false;
-    uint64_t magnitude = 0;
-    if (TakeBufferedInteger(negative, magnitude)) {
-        value = static_cast<int32_t>(static_cast<uint32_t>(negative ? ~magnitude + 1 : magnitude));
+    uint64_t bits = 0;
+    if (TakeBufferedInteger(bits)) {
+        value = static_cast<int32_t>(static_cast<uint32_t>(bits));
         return *this;
     }
     value = 0;
@@ -550,10 +543,9 @@ DStreamIn& DStreamIn::ReadInt(int32_t& value)
 
 DStreamIn& DStreamIn::ReadUInt(uint32_t& value)
 {
-    bool negative = false;
-    uint64_t magnitude = 0;
-    if (TakeBufferedInteger(negative, magnitude)) {
-        value = static_cast<uint32_t>(negative ? ~magnitude + 1 : magnitude);
+    uint64_t bits = 0;
+    if (TakeBufferedInteger(bits)) {
+        value = static_cast<uint32_t>(bits);
         return *this;
     }
     value = 0;

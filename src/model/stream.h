@@ -62,7 +62,14 @@ public:
     int GetC();
     size_t ReadBytes(void* out, size_t n);
     void Skip(size_t maxCount, int delimiter);
-    void SkipWhitespace();
+    void SkipWhitespace()
+    {
+        if (!IsOk()) return;
+        // Most runs end inside the buffer; the rest go on through the next fillings.
+        while (m_cur < m_end && IsStreamWhitespace(*m_cur))
+            ++m_cur;
+        if (m_cur == m_end) SkipWhitespaceAcrossFills();
+    }
     void SkipOneWhitespace();
 
     // Stores at most maxBytes bytes of the next word (no terminator); returns how many were stored.
@@ -99,10 +106,12 @@ private:
         m_ok = false;
         return -1;
     }
+    void SkipWhitespaceAcrossFills();
     size_t ReadNumberWord(char* word);
-    // A word of an optional sign and at most 18 digits ending inside the buffer, read in one pass;
-    // false, with only the white space before it consumed, for any other word.
-    bool TakeBufferedInteger(bool& negative, uint64_t& magnitude);
+    // A word of an optional sign and at most 18 digits ending inside the buffer, read in one pass
+    // into the two's complement bits both integer readers take their low 32 bits from; false, with
+    // only the white space before it consumed, for any other word.
+    bool TakeBufferedInteger(uint64_t& bits);
     // The next word without a copy when it ends inside the buffer (at most a number word's bytes
     // of it); false, with only the white space before it consumed, otherwise.
     bool TakeBufferedWord(const char*& word, size_t& length);

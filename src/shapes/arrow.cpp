@@ -202,13 +202,7 @@ void TDataFleche::SetPoints(const wxPoint& newTail, const wxPoint& newTip)
 TStreamable* CreateTDataFleche(TClient* view, const wchar_t* /*option*/)
 {
     if (!view) return new TDataFleche(0, 0, 0, 0);
-    wxPoint start;
-    if (!ViewWaitPosition(view, &start)) return nullptr;
-    auto* arrow = new TDataFleche(start.x, start.y, start.x, start.y);
-    arrow->SetLayer(ViewActiveLayer(view));
-    if (arrow->DoCommand(view, ID_SIZE) == 0) {
-        delete arrow;
-        return nullptr;
-    }
-    return arrow;
+    return CreateAtClickedPoint(view, ID_SIZE, [](const wxPoint& start) {
+        return new TDataFleche(start.x, start.y, start.x, start.y);
+    });
 }

@@ -420,13 +420,6 @@ int TDataCercle::SetFormat(uint32_t newFormat)
 TStreamable* CreateTDataCercle(TClient* view, const wchar_t* /*option*/)
 {
     if (!view) return new TDataCercle(wxPoint(0, 0), 0);
-    wxPoint centre;
-    if (!ViewWaitPosition(view, &centre)) return nullptr;
-    auto* circle = new TDataCercle(centre, 0);
-    circle->SetLayer(ViewActiveLayer(view));
-    if (circle->DoCommand(view, ID_SIZE) == 0) {
-        delete circle;
-        return nullptr;
-    }
-    return circle;
+    return CreateAtClickedPoint(view, ID_SIZE,
+                                [](const wxPoint& centre) { return new TDataCercle(centre, 0); });
 }

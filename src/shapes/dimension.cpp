@@ -365,13 +365,6 @@ void TDataDim::SetEnds(const wxPoint& a, const wxPoint& b)
 TStreamable* CreateTDataDim(TClient* view, const wchar_t* /*option*/)
 {
     if (!view) return new TDataDim;
-    wxPoint start;
-    if (!ViewWaitPosition(view, &start)) return nullptr;
-    auto* dimension = new TDataDim(start.x, start.y, start.x, start.y);
-    dimension->SetLayer(ViewActiveLayer(view));
-    if (dimension->DoCommand(view, ID_SIZE) == 0) {
-        delete dimension;
-        return nullptr;
-    }
-    return dimension;
+    return CreateAtClickedPoint(
+        view, ID_SIZE, [](const wxPoint& start) { return new TDataDim(start.x, start.y, start.x, start.y); });
 }

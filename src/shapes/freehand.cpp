@@ -144,14 +144,8 @@ void TDataFreehand::Register()
 // Without a view a blank line for the file reader.
 TStreamable* TDataFreehand::Create(TClient* view, const wchar_t* /*option*/)
 {
-    wxPoint first(0, 0);
-    if (view && !ViewWaitPosition(view, &first)) return nullptr;
-    auto* line = new TDataFreehand(&first, 1);
-    if (!view) return line;
-    if (const uint16_t layer = ViewActiveLayer(view)) line->SetLayer(layer);
-    if (line->DoCommand(view, ID_RESIZE_DIRECT) == 0) {
-        delete line;
-        return nullptr;
-    }
-    return line;
+    const wxPoint origin(0, 0);
+    if (!view) return new TDataFreehand(&origin, 1);
+    return CreateAtClickedPoint(view, ID_RESIZE_DIRECT,
+                                [](const wxPoint& first) { return new TDataFreehand(&first, 1); });
 }

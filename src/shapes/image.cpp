@@ -16,6 +16,7 @@
 #include <wx/log.h>
 
 #include "base/command_ids.h"
+#include "model/data_view.h"
 #include "model/draw_scope.h"
 #include "base/image_buffer.h"
 #include "model/muldiv.h"
@@ -354,7 +355,7 @@ void TImage::EditSourceRect(int command, int dx, int dy, TClient* view)
     before.Union(*this);
     RefreshViewArea(view, before, true);
     // The frame outlined over the repainted picture.
-    DrawOnView(view, this, DRAW_GHOST, command);
+    ViewDrawDirect(view, this, DRAW_GHOST, command);
 }
 
 int TImage::HandleMessage(int code, int a, int b, void* data)

@@ -214,14 +214,8 @@ void TDataLine::SetEnds(const wxPoint& a, const wxPoint& b)
 TStreamable* CreateTDataLine(TClient* view, const wchar_t* /*option*/)
 {
     if (!view) return new TDataLine(0, 0, 0, 0);
-    wxPoint start;
-    if (!ViewWaitPosition(view, &start)) return nullptr;
-    auto* line = new TDataLine(start.x, start.y, start.x, start.y);
-    line->SetOwner(view);
     // The size step drags the second end; a click without a drag keeps a line of no length.
-    if (line->DoCommand(view, ID_SIZE) == 0) {
-        delete line;
-        return nullptr;
-    }
-    return line;
+    return CreateAtClickedPoint(view, ID_SIZE, [](const wxPoint& start) {
+        return new TDataLine(start.x, start.y, start.x, start.y);
+    });
 }

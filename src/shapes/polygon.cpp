@@ -482,21 +482,21 @@ void TDataPolygone::Register()
 // Without a view a blank polygon for the file reader.
 TStreamable* TDataPolygone::Create(TClient* view, const wchar_t* option)
 {
-    wxPoint first(0, 0);
-    if (view && !ViewWaitPosition(view, &first)) return nullptr;
-    auto* polygon = new TDataPolygone(&first, 1);
-    if (option && std::wcsstr(option, L"Spline")) polygon->SetSpline(true);
-    return view ? CreateOnView(view, polygon) : polygon;
+    return CreateFromFirstPoint(view, option,
+                                [](const wxPoint& first) { return new TDataPolygone(&first, 1); });
 }
 
-TStreamable* TDataPolygone::CreateOnView(TClient* view, TDataPolygone* polygon)
+TStreamable* TDataPolygone::CreateFromFirstPoint(TClient* view, const wchar_t* option,
+                                                 TDataPolygone* (*make)(const wxPoint& first))
 {
-    if (const uint16_t layer = ViewActiveLayer(view)) polygon->SetLayer(layer);
-    if (polygon->DoCommand(view, ID_EDIT_POINTS) == 0) {
-        delete polygon;
-        return nullptr;
-    }
-    return polygon;
+    const bool spline = option && std::wcsstr(option, L"Spline");
+    const auto made = [make, spline](const wxPoint& first) -> TData* {
+        TDataPolygone* figure = make(first);
+        if (spline) figure->SetSpline(true);
+        return figure;
+    };
+    if (!view) return made(wxPoint(0, 0));
+    return CreateAtClickedPoint(view, ID_EDIT_POINTS, made);
 }
 
 bool TDataPolygone::HasSamePoints(const TDataPolygone& other) const

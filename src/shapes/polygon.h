@@ -85,8 +85,10 @@ protected:
     int EnterPoints(TClient* view, int command);
     // Moves the points surrounded by a rectangle, on a working copy.
     int MovePoints(TClient* view);
-    // Shared by the factories: the first point, the view's layer, then the point entry.
-    static TStreamable* CreateOnView(TClient* view, TDataPolygone* polygon);
+    // Shared by the factories: a blank figure without a view; with one, the figure make builds at
+    // the first point clicked, rounded for the option "Spline", then the point entry.
+    static TStreamable* CreateFromFirstPoint(TClient* view, const wchar_t* option,
+                                             TDataPolygone* (*make)(const wxPoint& first));
 
     TPolygone points;
     std::vector<char> marks; // one per point while a working copy is edited; never stored

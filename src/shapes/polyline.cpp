@@ -146,11 +146,8 @@ void TDataPolyLine::Register()
 // Without a view a blank multiline for the file reader.
 TStreamable* TDataPolyLine::Create(TClient* view, const wchar_t* option)
 {
-    wxPoint first(0, 0);
-    if (view && !ViewWaitPosition(view, &first)) return nullptr;
-    auto* line = new TDataPolyLine(&first, 1);
-    if (option && std::wcsstr(option, L"Spline")) line->SetSpline(true);
-    return view ? CreateOnView(view, line) : line;
+    return CreateFromFirstPoint(
+        view, option, [](const wxPoint& first) -> TDataPolygone* { return new TDataPolyLine(&first, 1); });
 }
 
 int TDataPolyLine::ShowInformation(TClient* view)

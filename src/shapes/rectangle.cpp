@@ -191,16 +191,16 @@ wxString TDataRectangle::GetInformationText() const
 TStreamable* CreateTDataRectangle(TClient* view, const wchar_t* option)
 {
     if (!view) return new TDataRectangle;
-    wxPoint corner;
-    if (!ViewWaitPosition(view, &corner)) return nullptr;
-    auto* rectangle = new TDataRectangle(corner.x, corner.y, 0, 0);
-    if (option && std::wcsstr(option, L"Rounded")) {
-        rectangle->SetRect(TRect(corner.x, corner.y, 20, 20));
-        rectangle->SetCorner(10);
-    }
-    rectangle->SetLayer(ViewActiveLayer(view));
-    if (rectangle->DoCommand(view, ID_SIZE) == 0 || rectangle->GetWidth() <= 0 ||
-        rectangle->GetHeight() <= 0) {
+    const bool rounded = option && std::wcsstr(option, L"Rounded");
+    TData* rectangle = CreateAtClickedPoint(view, ID_SIZE, [rounded](const wxPoint& corner) {
+        auto* made = new TDataRectangle(corner.x, corner.y, 0, 0);
+        if (rounded) {
+            made->SetRect(TRect(corner.x, corner.y, 20, 20));
+            made->SetCorner(10);
+        }
+        return made;
+    });
+    if (rectangle && (rectangle->GetWidth() <= 0 || rectangle->GetHeight() <= 0)) {
         delete rectangle;
         return nullptr;
     }

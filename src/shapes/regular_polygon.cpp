@@ -268,13 +268,7 @@ TStreamable* TDataPolygoneReg::Create(TClient* view, const wchar_t* /*option*/)
 {
     if (!view) return new TDataPolygoneReg;
     if (!AskNumberOfSides(LastNumberOfSides)) return nullptr;
-    wxPoint centre;
-    if (!ViewWaitPosition(view, &centre)) return nullptr;
-    auto* polygon = new TDataPolygoneReg(centre, 5, LastNumberOfSides);
-    if (const uint16_t layer = ViewActiveLayer(view)) polygon->SetLayer(layer);
-    if (polygon->DoCommand(view, ID_SIZE) == 0) {
-        delete polygon;
-        return nullptr;
-    }
-    return polygon;
+    return CreateAtClickedPoint(view, ID_SIZE, [](const wxPoint& centre) {
+        return new TDataPolygoneReg(centre, 5, LastNumberOfSides);
+    });
 }

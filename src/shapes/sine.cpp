@@ -288,10 +288,6 @@ void TDataSin::Register()
 TStreamable* TDataSin::Create(TClient* view, const wchar_t* /*option*/)
 {
     if (!view) return new TDataSin(0, 0, 10, 10);
-    wxPoint corner;
-    if (!ViewWaitPosition(view, &corner)) return nullptr;
-    auto wave = std::make_unique<TDataSin>(corner.x, corner.y, 10, 10);
-    PlaceOnView(wave.get(), view);
-    if (wave->DoCommand(view, ID_SIZE) == 0) return nullptr;
-    return wave.release();
+    return CreateAtClickedPoint(
+        view, ID_SIZE, [](const wxPoint& corner) { return new TDataSin(corner.x, corner.y, 10, 10); });
 }

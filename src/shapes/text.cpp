@@ -55,11 +55,9 @@ void TDataTexte::Register()
 TStreamable* TDataTexte::Create(TClient* view, const wchar_t* /*option*/)
 {
     if (!view) return new TDataTexte(0, 0);
-    wxPoint corner;
-    if (!ViewWaitPosition(view, &corner)) return nullptr;
-    auto made = std::make_unique<TDataTexte>(corner.x, corner.y);
-    PlaceOnView(made.get(), view);
-    if (made->DoCommand(view, ID_EDIT_TEXT) == 0 || made->text.empty()) return nullptr;
+    std::unique_ptr<TData> made(CreateAtClickedPoint(
+        view, ID_EDIT_TEXT, [](const wxPoint& corner) { return new TDataTexte(corner.x, corner.y); }));
+    if (!made || static_cast<TDataTexte*>(made.get())->text.empty()) return nullptr;
     return made.release();
 }
 

@@ -22,11 +22,8 @@ void TDataTexteDate::Register()
 TStreamable* TDataTexteDate::Create(TClient* view, const wchar_t* /*option*/)
 {
     if (!view) return new TDataTexteDate(nullptr, 0, 0);
-    wxPoint corner;
-    if (!ViewWaitPosition(view, &corner)) return nullptr;
-    auto* made = new TDataTexteDate(view, corner.x, corner.y);
-    PlaceOnView(made, view);
-    return made;
+    return CreateAtClickedPoint(
+        view, 0, [view](const wxPoint& corner) { return new TDataTexteDate(view, corner.x, corner.y); });
 }
 
 int TDataTexteDate::UpdateText()

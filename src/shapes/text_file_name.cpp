@@ -21,11 +21,9 @@ void TDataTexteNomFichier::Register()
 TStreamable* TDataTexteNomFichier::Create(TClient* view, const wchar_t* /*option*/)
 {
     if (!view) return new TDataTexteNomFichier(nullptr, 0, 0);
-    wxPoint corner;
-    if (!ViewWaitPosition(view, &corner)) return nullptr;
-    auto* made = new TDataTexteNomFichier(view, corner.x, corner.y);
-    PlaceOnView(made, view);
-    return made;
+    return CreateAtClickedPoint(view, 0, [view](const wxPoint& corner) {
+        return new TDataTexteNomFichier(view, corner.x, corner.y);
+    });
 }
 
 int TDataTexteNomFichier::UpdateText()

@@ -22,11 +22,8 @@ void TDataTexteHeure::Register()
 TStreamable* TDataTexteHeure::Create(TClient* view, const wchar_t* /*option*/)
 {
     if (!view) return new TDataTexteHeure(nullptr, 0, 0);
-    wxPoint corner;
-    if (!ViewWaitPosition(view, &corner)) return nullptr;
-    auto* made = new TDataTexteHeure(view, corner.x, corner.y);
-    PlaceOnView(made, view);
-    return made;
+    return CreateAtClickedPoint(
+        view, 0, [view](const wxPoint& corner) { return new TDataTexteHeure(view, corner.x, corner.y); });
 }
 
 int TDataTexteHeure::UpdateText()

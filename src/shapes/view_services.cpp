@@ -30,8 +30,3 @@ int DragInViewImage(TClient* view, TImage* image, int mode)
 {
     return view && image && Services().dragInImage ? Services().dragInImage(view, image, mode) : 0;
 }
-
-void DrawOnView(TClient* view, TData* object, int mode, int code)
-{
-    if (view && object && Services().drawDirect) Services().drawDirect(view, object, mode, code);
-}

@@ -5,7 +5,6 @@
 #include <wx/string.h>
 
 class TClient;
-class TData;
 class TImage;
 class TRect;
 
@@ -17,12 +16,9 @@ struct TShapeViewServices
     void (*refreshArea)(TClient* view, const TRect& area, bool update) = nullptr;
     // The drag inside a picture: each pointer move reaches the image as a message. 1 accepted, 0 cancelled.
     int (*dragInImage)(TClient* view, TImage* image, int mode) = nullptr;
-    // Draws the object over the view's last paint at once.
-    void (*drawDirect)(TClient* view, TData* object, int mode, int code) = nullptr;
 };
 
 void SetShapeViewServices(const TShapeViewServices& services);
 wxString GetViewFileName(TClient* view);
 void RefreshViewArea(TClient* view, const TRect& area, bool update);
 int DragInViewImage(TClient* view, TImage* image, int mode);
-void DrawOnView(TClient* view, TData* object, int mode, int code);

@@ -16,6 +16,7 @@
 #include "base/prompts.h"
 #include "canvas/document_frame.h"
 #include "canvas/document_window.h"
+#include "tab_frame.h"
 #include "canvas/yield.h"
 #include "drawing_fixture.h"
 #include "modal_script.h"
@@ -31,30 +32,6 @@
 #include "test_util.h"
 
 namespace {
-
-// The frame side of one tab.
-class TabFrame : public wxFrame, public TDocumentFrame
-{
-public:
-    TabFrame() : wxFrame(nullptr, wxID_ANY, "tabs", wxDefaultPosition, wxSize(500, 400))
-    {
-        CreateStatusBar(5);
-    }
-    bool SelectTab(MyClient* client) override { return client == tab; }
-    wxString GetTabTitle(MyClient* client) override { return client == tab ? title : wxString(); }
-    bool SetTabTitle(MyClient* client, const wxString& text) override
-    {
-        if (client != tab) return false;
-        title = text;
-        return true;
-    }
-    void SetTabIcon(MyClient*, bool modified) override { icons.push_back(modified); }
-    wxString Pane(int i) const { return GetStatusBar()->GetStatusText(i); }
-
-    MyClient* tab = nullptr;
-    wxString title = "Untitled";
-    std::vector<bool> icons;
-};
 
 class DocumentWindowTest : public DrawingResourcesTest
 {

@@ -38,15 +38,7 @@ namespace {
 // Friday 5 January 2024, 9:05:04 local time.
 time_t FixedClock()
 {
-    std::tm local = {};
-    local.tm_year = 2024 - 1900;
-    local.tm_mon = 0;
-    local.tm_mday = 5;
-    local.tm_hour = 9;
-    local.tm_min = 5;
-    local.tm_sec = 4;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
+    return LocalTime(2024, 1, 5, 9, 5, 4);
 }
 
 // Types a value into a dialog's first text field and presses OK.

@@ -15,6 +15,7 @@
 #include "base/prompts.h"
 #include "canvas/document_frame.h"
 #include "canvas/document_window.h"
+#include "tab_frame.h"
 #include "canvas/yield.h"
 #include "drawing_fixture.h"
 #include "modal_script.h"
@@ -26,23 +27,6 @@
 #include "test_util.h"
 
 namespace {
-
-class TabFrame : public wxFrame, public TDocumentFrame
-{
-public:
-    TabFrame() : wxFrame(nullptr, wxID_ANY, "tabs", wxPoint(0, 0), wxSize(600, 500)) { CreateStatusBar(5); }
-    bool SelectTab(MyClient* client) override { return client == tab; }
-    wxString GetTabTitle(MyClient*) override { return title; }
-    bool SetTabTitle(MyClient*, const wxString& text) override
-    {
-        title = text;
-        return true;
-    }
-    void SetTabIcon(MyClient*, bool) override {}
-
-    MyClient* tab = nullptr;
-    wxString title = "Untitled";
-};
 
 // The box of the dark pixels of a picture; empty when there are none.
 wxRect InkBox(const wxImage& image)
@@ -66,7 +50,7 @@ protected:
     {
         DrawingResourcesTest::SetUp();
         RegisterAllFactories();
-        frame = new TabFrame;
+        frame = new TabFrame(wxSize(600, 500), wxPoint(0, 0));
         frame->Show();
     }
     void TearDown() override

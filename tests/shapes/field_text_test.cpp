@@ -22,15 +22,7 @@ namespace {
 wxString viewFileName;
 std::time_t FixedClock()
 {
-    std::tm when{};
-    when.tm_year = 2024 - 1900;
-    when.tm_mon = 2;
-    when.tm_mday = 5;
-    when.tm_hour = 9;
-    when.tm_min = 5;
-    when.tm_sec = 30;
-    when.tm_isdst = -1;
-    return std::mktime(&when);
+    return LocalTime(2024, 3, 5, 9, 5, 30);
 }
 
 class FieldTextTest : public RegisteredShapeTest<&RegisterTextShapes>

@@ -7,6 +7,7 @@
 #include "canvas/client.h"
 #include "popup_script.h"
 #include "shapes/format_menus.h"
+#include "test_util.h"
 #include "units/dates.h"
 
 namespace {
@@ -15,19 +16,6 @@ time_t g_now = 0;
 time_t TestClock()
 {
     return g_now;
-}
-
-time_t LocalTime(int year, int month, int day, int hour, int minute, int second)
-{
-    std::tm when{};
-    when.tm_year = year - 1900;
-    when.tm_mon = month - 1;
-    when.tm_mday = day;
-    when.tm_hour = hour;
-    when.tm_min = minute;
-    when.tm_sec = second;
-    when.tm_isdst = -1;
-    return std::mktime(&when);
 }
 
 class FormatMenusTest : public ::testing::Test

@@ -13,6 +13,7 @@
 #include <wx/quantize.h>
 
 #include "base/command_ids.h"
+#include "model/data_view.h"
 #include "model/drawing_resources.h"
 #include "base/image_buffer.h"
 #include "model/registry.h"
@@ -38,6 +39,8 @@ protected:
         TShapeViewServices services;
         services.getFileName = [](TClient*) { return documentPath; };
         SetShapeViewServices(services);
+        // The view below is a token: no canvas service may take it for a real one.
+        SetDataViewServices(TDataViewServices());
         documentPath.clear();
     }
     void TearDown() override
