@@ -18,6 +18,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 
 #include "base/command_ids.h"
 #include "canvas/client.h"
@@ -392,6 +393,57 @@ TEST_F(ExportTest, ExportCommandAsksForTheFileAndAddsTheExtension)
     EXPECT_FALSE(client->Export(ID_EXPORT_PDF));
     // Not an export format: false without asking.
     EXPECT_FALSE(client->Export(ID_EXPORT_LAST));
+}
+
+TEST_F(ExportTest, NameTypedWithoutExtensionAsksBeforeTheFileOfThatNameIsReplaced)
+{
+    MakePage();
+    struct Case
+    {
+        int format;
+        const char* extension;
+        std::string signature;
+    };
+    const Case cases[] = {{ID_EXPORT_PNG, "png", "\x89PNG"},
+                          {ID_EXPORT_PDF, "pdf", "%PDF-"},
+                          {ID_EXPORT_BMP, "bmp", "BM"},
+                          {ID_EXPORT_EMF, "emf", std::string("\x01\0\0\0", 4)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        TempFile existing(wxString("drawing.") + c.extension);
+        existing.Write("the drawing of yesterday");
+        const wxString typed = wxFileName(existing.Path()).GetPathWithSep() + "drawing";
+        // The user types the name without extension; asked again, the user cancels.
+        std::vector<TFileChooserRequest> asked;
+        SetFileChooser([&](const TFileChooserRequest& request, wxString& path) {
+            asked.push_back(request);
+            if (asked.size() > 1) return false;
+            path = typed;
+            return true;
+        });
+        {
+            // No: the file stays as it was and the dialog comes back on the completed name.
+            ModalScript modal;
+            modal.Press(wxID_NO, ModalScript::Is<wxMessageDialog>(), 1);
+            EXPECT_FALSE(client->Export(c.format));
+            ASSERT_EQ(2, modal.Count());
+            EXPECT_EQ("New Image File", modal.seen[0]);
+            EXPECT_EQ(existing.Path() + "\n\nThis file already exists\nreplace-it ?", modal.seen[1]);
+            EXPECT_EQ("the drawing of yesterday", existing.Read());
+            ASSERT_EQ(2u, asked.size());
+            EXPECT_EQ(wxString("drawing.") + c.extension, asked[1].fileName);
+        }
+        asked.clear();
+        {
+            // Yes: the file of the completed name is replaced by the export.
+            ModalScript modal;
+            modal.Press(wxID_YES, ModalScript::Is<wxMessageDialog>(), 1);
+            EXPECT_TRUE(client->Export(c.format));
+            EXPECT_EQ(2, modal.Count());
+            EXPECT_EQ(0u, existing.Read().find(c.signature));
+            EXPECT_FALSE(wxFileExists(typed));
+        }
+    }
 }
 
 TEST_F(ExportTest, FileThatCannotBeCreatedIsReportedAndAnswersFalse)
