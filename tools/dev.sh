@@ -37,7 +37,8 @@ run)
 test)
     configure
     cmake --build "$build_dir" -j "$jobs"
-    with_display ctest --test-dir "$build_dir" --output-on-failure
+    # Every test program starts a virtual X server of its own (tools/own_display.sh), so they run side by side.
+    ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
     ;;
 build)
     configure
