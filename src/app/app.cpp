@@ -7,6 +7,7 @@
 
 #include "app/app_pictures.h"
 #include "app/frame.h"
+#include "app/frame_geometry.h"
 #include "app/help.h"
 #include "app/language.h"
 #include "app/paths.h"
@@ -49,16 +50,22 @@ bool MyApp::OnInit()
     // the settings.
     if (PrefAutoUpdate && CheckForUpdate(true) == 1) return false;
 
-    auto* frame =
-        new MyFrame(GetAppName(), wxPoint(PrefFrameX, PrefFrameY), wxSize(PrefFrameWidth, PrefFrameHeight));
-    if (PrefFrameMaximized) frame->Maximize();
-    frame->Show();
+    MyFrame* frame = CreateMainFrame(GetAppName());
     SetTopWindow(frame);
     MainFrame = frame;
     frame->Raise();
     if (argc > 1) PostCommandLineFile(frame, argv[1]);
     server.SetTarget(frame);
     return true;
+}
+
+MyFrame* CreateMainFrame(const wxString& title)
+{
+    const wxRect rect = SavedFrameRect();
+    auto* frame = new MyFrame(title, rect.GetPosition(), rect.GetSize());
+    if (PrefFrameMaximized) frame->Maximize();
+    frame->Show();
+    return frame;
 }
 
 void PostCommandLineFile(wxEvtHandler* frame, const wxString& argument)

@@ -23,6 +23,9 @@ public:
     DIpcServer server;
 };
 
+// The main frame at the saved place and size, fitted to the screen, maximised when saved so, shown.
+MyFrame* CreateMainFrame(const wxString& title);
+
 // The file named on the command line goes the File > Open road once the event loop runs.
 void PostCommandLineFile(wxEvtHandler* frame, const wxString& argument);
 
