@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -502,4 +503,48 @@ TEST_F(UpdateTest, CheckForUpdateNowInstallsAfterClosingTheDocumentsAndClosesThe
     DeleteAppPictures();
     UpdateBaseUrl = savedBase;
     PrefConfirmClose = savedConfirm;
+}
+
+TEST_F(UpdateTest, ListsBeyondTheReadersBoundsAreRefusedAtOnce)
+{
+    // Distinct attribute names of four letters, as many as asked for.
+    const auto attributes = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            char name[5] = {char('a' + i % 26), char('a' + i / 26 % 26), char('a' + i / 676 % 26),
+                            char('a' + i / 17576 % 26), '\0'};
+            text += std::string(" ") + name + "=\"\"";
+        }
+        return text;
+    };
+    std::string manyElements;
+    for (int i = 0; i < 20000; ++i)
+        manyElements += "<e/>";
+    const struct
+    {
+        const char* name;
+        std::string list;
+        int expected;
+    } cases[] = {
+        {"100,000 attributes on one element", ListOf(Entry("2.1.0", "b", attributes(100000))), -1},
+        {"100,000 attributes after a comment and CDATA",
+         ListOf("<!-- <update version='9'> --><![CDATA[<x a='1'>]]>" + Entry("2.1.0", "b", attributes(100000))),
+         -1},
+        {"20,000 elements", ListOf(Entry("2.1.0", "b") + "<other>" + manyElements + "</other>"), -1},
+        {"60 attributes", ListOf(Entry("2.1.0", "b", attributes(60))), 1},
+        {"quoted '>' and '=' in values", ListOf(Entry("2.1.0", "b", " note=\"a > b = c\" other='\"'")), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.list.size(), 1024u * 1024);
+        ServeList(c.list);
+        DUpdate update = MakeUpdate(0);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(update.Check(), c.expected);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        if (c.expected == 1) {
+            EXPECT_EQ(std::vector<wxString>(update.Versions().begin(), update.Versions().end()),
+                      std::vector<wxString>{"2.1.0"});
+        }
+    }
 }
