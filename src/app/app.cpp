@@ -3,6 +3,7 @@
 #include <wx/cmdline.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
 #include "app/app_pictures.h"
@@ -34,8 +35,16 @@ bool MyApp::OnInit()
     InitPaths(AppName, VendorName);
     RegisterHelpFileSystem();
     const wxString argument = argc > 1 ? argv[1] : wxString();
-    if (!address.empty() && SendToRunningInstance(address, "open", HandOverText(argument))) {
-        HandedOverToRunningInstance = true;
+    bool busy = false;
+    if (!address.empty() && SendToRunningInstance(address, "open", HandOverText(argument), 3000, &busy)) {
+        // A copy that runs but took nothing is not replaced by this one: the user tries again.
+        if (busy) {
+            wxMessageDialog box(nullptr, _("Drevon2 is already running but does not answer.\nTry again in a moment."),
+                                AppName, wxOK | wxICON_EXCLAMATION);
+            box.ShowModal();
+        } else {
+            HandedOverToRunningInstance = true;
+        }
         return false;
     }
     if (!address.empty()) server.Create(address);
