@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
+#include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/htmlwin.h>
 #include <wx/hyperlink.h>
@@ -12,6 +19,7 @@
 
 #include "app/about_box.h"
 #include "app/help.h"
+#include "app/help_book_check.h"
 #include "base/browser.h"
 #include "app/language.h"
 #include "base/preferences.h"
@@ -173,6 +181,113 @@ TEST_F(HelpTest, WithoutAControllerOrABookTheHelpDoesNothing)
     EXPECT_FALSE(ShowHelpContents());
     EXPECT_FALSE(CreateHelpController(wxString(DREVON_BUILD_DIR) + "/missingHelp_en.htb"));
     EXPECT_NE(AppHelpController, nullptr);
+}
+
+namespace {
+struct BookMember
+{
+    std::string name;
+    std::string text;
+    size_t times = 1; // the text written that many times over
+};
+
+// A zipped book of the toolkit's format holding the members given.
+void WriteBook(const wxString& path, const std::vector<BookMember>& members)
+{
+    wxFFileOutputStream file(path);
+    wxZipOutputStream zip(file);
+    for (const BookMember& member : members) {
+        zip.PutNextEntry(member.name);
+        for (size_t i = 0; i < member.times; ++i)
+            zip.Write(member.text.data(), member.text.size());
+    }
+    zip.Close();
+    file.Close();
+}
+
+long PeakMemoryKb()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+} // namespace
+
+TEST_F(HelpTest, DamagedBookIsNotReadAndHelpSaysSoWhenAskedFor)
+{
+    const BookMember project{"book.hhp", "[OPTIONS]\nContents file=contents.hhc\nIndex file=index.hhk\n"
+                                         "Default topic=index.html\nTitle=Hostile\n\n[FILES]\nindex.html\n"};
+    const BookMember page{"index.html", "<html><body><p>Hello</body></html>"};
+    const BookMember index{"index.hhk", "<ul><li><object><param name=\"Name\" value=\"x\"></object></ul>"};
+    const BookMember fineContents{"contents.hhc",
+                                  "<ul><li><object><param name=\"Name\" value=\"Hello\">"
+                                  "<param name=\"Local\" value=\"index.html\"></object><ul><li><object>"
+                                  "<param name=\"Name\" value=\"Inner\"></object></ul></ul>"};
+    std::string nested;
+    for (int i = 0; i < 50000; ++i)
+        nested += "<ul><li><object><param name=\"Name\" value=\"x\"></object>";
+    const struct
+    {
+        const char* name;
+        std::vector<BookMember> members;
+        bool sound;
+    } cases[] = {
+        {"a sound book", {project, page, index, fineContents}, true},
+        {"contents nesting 50,000 lists", {project, page, index, {"contents.hhc", nested}}, false},
+        {"an index of 100 MB", {project, page, fineContents, {"index.hhk", std::string(1024 * 1024, ' '), 100}}, false},
+        {"a picture of 100 MB", {project, page, index, fineContents, {"big.png", std::string(1024 * 1024, 'x'), 100}},
+         false},
+    };
+    const wxString folder = wxFileName::CreateTempFileName("drevon2-help");
+    wxRemoveFile(folder);
+    ASSERT_TRUE(wxFileName::Mkdir(folder, 0700));
+    const wxString book = folder + "/hostileHelp_en.htb";
+    LanguageGuard language(DISPLAY_LANGUAGE_ENGLISH);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBook(book, c.members);
+        const long memoryBefore = PeakMemoryKb();
+        // As a start does: the book of the display language beside the program.
+        SetHelpBookProgram(folder + "/hostile");
+        SetupLanguage(DISPLAY_LANGUAGE_ENGLISH);
+        ASSERT_NE(AppHelpController, nullptr);
+        EXPECT_LT(PeakMemoryKb() - memoryBefore, 200 * 1024);
+        if (c.sound) {
+            EXPECT_EQ(AppHelpController->GetDamagedBook(), "");
+            EXPECT_EQ(BookTitle(), "Hostile");
+            continue;
+        }
+        EXPECT_EQ(AppHelpController->GetDamagedBook(), book);
+        EXPECT_EQ(AppHelpController->GetHelpData()->GetBookRecArray().size(), 0u);
+        ModalScript script;
+        script.Answer(wxID_OK);
+        EXPECT_FALSE(ShowHelpContents());
+        ASSERT_EQ(script.Count(), 2);
+        EXPECT_EQ(script.seen[0], "Help");
+        EXPECT_EQ(script.seen[1], "The help book \"" + book + "\" is damaged and cannot be shown.");
+        EXPECT_EQ(AppHelpController->GetFrame(), nullptr);
+    }
+    DeleteHelpController();
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+
+TEST(HelpBookCheck, NestingCountsOnlyWhatTheParserNests)
+{
+    const struct
+    {
+        const char* html;
+        int depth;
+    } cases[] = {
+        {"", 0},
+        {"<html><body><p>a<p>b<br><img src='x>y'></body></html>", 3},
+        {"<ul><li>a<li>b<ul><li>c</ul><li>d</ul>", 4},
+        {"<object><param name=a><param name=b></object>", 1},
+        {"<!-- <ul><ul><ul> --><div/><b>x</b>", 1},
+        {"<a><b><c></a><d>", 3},
+        {"<ul", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HtmlNestingDepth(c.html, strlen(c.html)), c.depth) << c.html;
 }
 
 TEST_F(HelpTest, AboutBoxShowsTheDescriptionOfTheLanguageAndItsWebLinkClosesIt)
