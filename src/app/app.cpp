@@ -39,7 +39,8 @@ bool MyApp::OnInit()
     if (!address.empty() && SendToRunningInstance(address, "open", HandOverText(argument), 3000, &busy)) {
         // A copy that runs but took nothing is not replaced by this one: the user tries again.
         if (busy) {
-            wxMessageDialog box(nullptr, _("Drevon2 is already running but does not answer.\nTry again in a moment."),
+            wxMessageDialog box(nullptr,
+                                _("Drevon2 is already running but does not answer.\nTry again in a moment."),
                                 AppName, wxOK | wxICON_EXCLAMATION);
             box.ShowModal();
         } else {

@@ -31,7 +31,8 @@ public:
             if (n) std::memcpy(out, m_data + offset, n);
             return true;
         }
-        if (offset < m_windowStart || offset + wxFileOffset(n) > m_windowStart + wxFileOffset(m_window.size())) {
+        if (offset < m_windowStart ||
+            offset + wxFileOffset(n) > m_windowStart + wxFileOffset(m_window.size())) {
             m_window.resize(std::max<size_t>(n, 64 * 1024));
             m_windowStart = offset;
             if (m_file.Seek(offset) != offset) return false;

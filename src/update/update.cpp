@@ -97,7 +97,6 @@ int SuffixRank(const wxString& suffix)
     return 4;
 }
 
-
 } // namespace
 
 std::function<bool(const wxString& path)> InstallerLauncher = &LaunchInstaller;

@@ -234,8 +234,11 @@ TEST_F(HelpTest, DamagedBookIsNotReadAndHelpSaysSoWhenAskedFor)
     } cases[] = {
         {"a sound book", {project, page, index, fineContents}, true},
         {"contents nesting 50,000 lists", {project, page, index, {"contents.hhc", nested}}, false},
-        {"an index of 100 MB", {project, page, fineContents, {"index.hhk", std::string(1024 * 1024, ' '), 100}}, false},
-        {"a picture of 100 MB", {project, page, index, fineContents, {"big.png", std::string(1024 * 1024, 'x'), 100}},
+        {"an index of 100 MB",
+         {project, page, fineContents, {"index.hhk", std::string(1024 * 1024, ' '), 100}},
+         false},
+        {"a picture of 100 MB",
+         {project, page, index, fineContents, {"big.png", std::string(1024 * 1024, 'x'), 100}},
          false},
     };
     const wxString folder = wxFileName::CreateTempFileName("drevon2-help");

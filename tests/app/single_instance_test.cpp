@@ -432,7 +432,8 @@ TEST_F(SingleInstanceTest, PeersThatSendNothingNeitherHoldTheProgramNorKeepOther
         }
         // The window keeps answering: no pass of the event loop waits for them.
         auto longest = std::chrono::steady_clock::duration::zero();
-        for (const auto end = std::chrono::steady_clock::now() + 300ms; std::chrono::steady_clock::now() < end;) {
+        for (const auto end = std::chrono::steady_clock::now() + 300ms;
+             std::chrono::steady_clock::now() < end;) {
             const auto start = std::chrono::steady_clock::now();
             wxTheApp->Yield(true);
             longest = std::max(longest, std::chrono::steady_clock::now() - start);

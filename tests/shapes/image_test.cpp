@@ -380,7 +380,8 @@ TEST_F(ImageTest, PicturesDeclaringMoreInsideThanOutsideAreRefusedBeforeDecoding
     } cases[] = {
         {"icon bitmap of 30000 x 30000", IconDeclaring({{30000, 30000}}), "ico", "100 million"},
         {"icon bitmap of 20000 x 20000", IconDeclaring({{20000, 20000}}), "ico", "100 million"},
-        {"second icon image of 30000 x 30000", IconDeclaring({{16, 16}, {30000, 30000}}), "ico", "100 million"},
+        {"second icon image of 30000 x 30000", IconDeclaring({{16, 16}, {30000, 30000}}), "ico",
+         "100 million"},
         {"icon bitmap of a negative size", IconDeclaring({{-2147483647, 16}}), "ico", "100 million"},
         {"second frame of 65535 x 65535", gif, "gif", "100 million"},
         {"second directory of 30000 x 30000", tiff, "tif", "100 million"},

@@ -528,7 +528,8 @@ TEST_F(UpdateTest, ListsBeyondTheReadersBoundsAreRefusedAtOnce)
     } cases[] = {
         {"100,000 attributes on one element", ListOf(Entry("2.1.0", "b", attributes(100000))), -1},
         {"100,000 attributes after a comment and CDATA",
-         ListOf("<!-- <update version='9'> --><![CDATA[<x a='1'>]]>" + Entry("2.1.0", "b", attributes(100000))),
+         ListOf("<!-- <update version='9'> --><![CDATA[<x a='1'>]]>" +
+                Entry("2.1.0", "b", attributes(100000))),
          -1},
         {"20,000 elements", ListOf(Entry("2.1.0", "b") + "<other>" + manyElements + "</other>"), -1},
         {"60 attributes", ListOf(Entry("2.1.0", "b", attributes(60))), 1},
