@@ -234,11 +234,11 @@ TEST_F(HelpTest, DamagedBookIsNotReadAndHelpSaysSoWhenAskedFor)
     } cases[] = {
         {"a sound book", {project, page, index, fineContents}, true},
         {"contents nesting 50,000 lists", {project, page, index, {"contents.hhc", nested}}, false},
-        {"an index of 100 MB",
-         {project, page, fineContents, {"index.hhk", std::string(1024 * 1024, ' '), 100}},
+        {"an index of 40 MB",
+         {project, page, fineContents, {"index.hhk", std::string(1024 * 1024, ' '), 40}},
          false},
-        {"a picture of 100 MB",
-         {project, page, index, fineContents, {"big.png", std::string(1024 * 1024, 'x'), 100}},
+        {"a picture of 40 MB",
+         {project, page, index, fineContents, {"big.png", std::string(1024 * 1024, 'x'), 40}},
          false},
     };
     const wxString folder = wxFileName::CreateTempFileName("drevon2-help");
