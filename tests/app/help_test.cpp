@@ -263,7 +263,7 @@ TEST_F(HelpTest, DamagedBookIsNotReadAndHelpSaysSoWhenAskedFor)
         EXPECT_EQ(AppHelpController->GetDamagedBook(), book);
         EXPECT_EQ(AppHelpController->GetHelpData()->GetBookRecArray().size(), 0u);
         ModalScript script;
-        script.Answer(wxID_OK);
+        script.Press(wxID_OK);
         EXPECT_FALSE(ShowHelpContents());
         ASSERT_EQ(script.Count(), 2);
         EXPECT_EQ(script.seen[0], "Help");
