@@ -8,7 +8,6 @@
 #include "model/data_managed.h"
 #include "model/data_manager.h"
 #include "model/document_sections.h"
-#include "model/read_sharing.h"
 #include "model/registry.h"
 #include "model/stream.h"
 #include "model/symbol.h"
@@ -138,7 +137,6 @@ int TDataManager::ReadSymbolsSection(DStreamIn& in)
 
 int TDataManager::ReadObjects(DStreamIn& in)
 {
-    const TReadSharing sharing;
     int taken = 0;
     for (;;) {
         // The end of the objects is the end of the input or the next section; any record before
@@ -177,7 +175,6 @@ int TDataManager::ReadObjects(DStreamIn& in)
 
 int TDataManager::ReadDocument(DStreamIn& in)
 {
-    const TReadSharing sharing;
     m_readMessages.Clear();
     m_readIncomplete = false;
     ReadSymbolsSection(in);
