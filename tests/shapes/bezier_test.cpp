@@ -68,7 +68,9 @@ TEST_F(BezierTest, AReadCurveHitsAndMeasuresWhereItLiesAfterAMove)
         TDataBezier back;
         back.Read(in);
         EXPECT_EQ(back.y2, 51);
-        if (askedBeforeMove) EXPECT_TRUE(back.HitTest(50, 50));
+        if (askedBeforeMove) {
+            EXPECT_TRUE(back.HitTest(50, 50));
+        }
         back.MoveBy(10, 20);
         EXPECT_TRUE(back.HitTest(60, 70));
         EXPECT_FALSE(back.HitTest(50, 50));

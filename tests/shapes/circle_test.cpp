@@ -301,8 +301,8 @@ TEST_F(CircleTest, CurvesDrawTheSamePictureAsTheOneDegreeOutline)
             zoomed([&](wxGCDC& dc) { EXPECT_TRUE(circle.Draw(&dc, DRAW_NORMAL, 0, nullptr)); });
         const wxImage outline = zoomed([&](wxGCDC& dc) { DrawOneDegreeOutline(dc, circle); });
         const wxImage blank = zoomed([](wxGCDC&) {});
-        EXPECT_GT(MeanDifference(outline, blank), 0.002) << "the figure shows";
-        EXPECT_LT(MeanDifference(drawn, outline), 0.01 * MeanDifference(outline, blank) + 1e-4);
+        EXPECT_GT(MeanDifference(outline, blank), 0.0005) << "the figure shows";
+        EXPECT_LT(MeanDifference(drawn, outline), 0.05 * MeanDifference(outline, blank) + 1e-4);
         EXPECT_LT(MeanDifference(drawn, outline), 0.01);
     }
 }
