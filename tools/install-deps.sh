@@ -7,6 +7,7 @@ packages=(
     libgtest-dev clang libclang-rt-14-dev libssl-dev openssl libemf2svg-dev
     xvfb xauth xdotool imagemagick fonts-dejavu-core locales
     cups cups-daemon cups-client printer-driver-cups-pdf cups-filters poppler-utils
+    librsvg2-bin
 )
 missing=()
 for p in "${packages[@]}"; do
