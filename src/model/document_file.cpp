@@ -8,7 +8,6 @@
 #include "model/data_managed.h"
 #include "model/data_manager.h"
 #include "model/document_sections.h"
-#include "model/read_sharing.h"
 #include "model/registry.h"
 #include "model/stream.h"
 #include "model/symbol.h"
@@ -139,7 +138,6 @@ int TDataManager::ReadSymbolsSection(DStreamIn& in)
 
 int TDataManager::ReadObjects(DStreamIn& in, int* records)
 {
-    const TReadSharing sharing;
     int taken = 0;
     int found = 0;
     for (;;) {
@@ -185,7 +183,6 @@ int TDataManager::ReadObjects(DStreamIn& in, int* records)
 
 int TDataManager::ReadDocument(DStreamIn& in)
 {
-    const TReadSharing sharing;
     m_readMessages.Clear();
     m_readIncomplete = false;
     ReadSymbolsSection(in);
