@@ -26,6 +26,10 @@ public:
 // The main frame at the saved place and size, fitted to the screen, maximised when saved so, shown.
 MyFrame* CreateMainFrame(const wxString& title);
 
+// Start-up's removal of the temporaries that killed saves left in the user's configuration folder
+// and beside the recent files.
+void RemoveStaleSaveTemporaries();
+
 // The file named on the command line goes the File > Open road once the event loop runs.
 void PostCommandLineFile(wxEvtHandler* frame, const wxString& argument);
 
