@@ -1,5 +1,7 @@
 #include "canvas/document_window.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 
 #include <wx/filename.h>
@@ -203,10 +205,13 @@ int MyClient::ReadFile(const wxString& path, bool replace, bool setName, bool as
 {
     if (!m_owner || !m_manager || path.empty()) return 0;
     DStreamIn in;
-    if (!in.Open(path)) {
+    // Only a regular file is opened: a folder reads as nothing and a pipe would wait for a writer.
+    struct stat info = {};
+    const bool exists = stat(path.fn_str(), &info) == 0;
+    if (!exists || !S_ISREG(info.st_mode) || !in.Open(path)) {
         // Said plainly: a file named on the command line or in the recent files may be gone.
-        const wxString reason = wxFileName::FileExists(path) ? _("The file \"%s\" cannot be read.")
-                                                             : _("The file \"%s\" does not exist.");
+        const wxString reason =
+            exists ? _("The file \"%s\" cannot be read.") : _("The file \"%s\" does not exist.");
         wxMessageBox(wxString::Format(reason, path), _("Open document"), wxOK | wxICON_ERROR, this);
         return 0;
     }
