@@ -22,7 +22,6 @@
 #include "dialogs/color.h"
 #include "dialogs/default_data.h"
 #include "dialogs/grid_snap.h"
-#include "dialogs/layer.h"
 #include "dialogs/layers.h"
 #include "dialogs/options.h"
 #include "dialogs/printer_paper.h"
@@ -170,7 +169,6 @@ const DialogCase kDialogs[] = {
     {"circle-format", [](wxFrame* frame, TClient*) -> wxDialog* { return new TDialogFormatCercle(frame); },
      true},
     {"colour", [](wxFrame* frame, TClient*) -> wxDialog* { return new TDialogColor(frame); }, false},
-    {"layer", [](wxFrame*, TClient* canvas) -> wxDialog* { return new TDialog1Layer(canvas); }, false},
     {"grid-snap", [](wxFrame*, TClient* canvas) -> wxDialog* { return new TDialogGridSnap(canvas); }, false},
     {"units", [](wxFrame*, TClient* canvas) -> wxDialog* { return new TDialogUnites(canvas); }, false},
     {"angle", [](wxFrame* frame, TClient*) -> wxDialog* { return new TDialogAngle(frame); }, false},
