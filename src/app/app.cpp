@@ -7,6 +7,7 @@
 #include <wx/stdpaths.h>
 
 #include "app/app_pictures.h"
+#include "app/app_update.h"
 #include "app/frame.h"
 #include "app/frame_geometry.h"
 #include "app/help.h"
@@ -22,6 +23,13 @@
 
 MyFrame* MainFrame = nullptr;
 bool HandedOverToRunningInstance = false;
+bool InstallerStartedAtStartUp = false;
+
+int ProgramExitStatus(int toolkitResult)
+{
+    // The toolkit reports a start-up that ended before the event loop as a failure.
+    return HandedOverToRunningInstance || InstallerStartedAtStartUp ? 0 : toolkitResult;
+}
 
 bool MyApp::OnInit()
 {
@@ -60,7 +68,7 @@ bool MyApp::OnInit()
     CreateAppPictures();
     // A start that started the installer of a newer version ends here, without a window and without writing
     // the settings.
-    if (PrefAutoUpdate && CheckForUpdate(true) == 1) return false;
+    if (RunStartUpUpdateCheck()) return false;
 
     MyFrame* frame = CreateMainFrame(GetAppName());
     SetTopWindow(frame);

@@ -421,12 +421,9 @@ void DIpcServer::AnswerRequest(int connection, const std::string& request)
 bool DIpcServer::OnExec(const wxString& topic, const wxString& data)
 {
     if (topic != "open") return false;
-    if (data.length() > 1) {
-        // Only a file the user could have opened from the menu: an absolute path of a regular file.
-        if (!data.StartsWith("/")) return false;
-        struct stat info = {};
-        if (stat(data.fn_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    }
+    // Only an absolute path, as a start hands it over. Whether it names a file that can be read is settled
+    // where it is opened, which tells the user when it does not (a missing file, a folder, a pipe).
+    if (data.length() > 1 && !data.StartsWith("/")) return false;
     m_pending.push_back(data);
     ScheduleDelivery();
     return true;

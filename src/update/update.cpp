@@ -209,7 +209,8 @@ wxString DUpdate::NotesPage() const
     wxString html = "<html><body>\n";
     for (size_t i = 0; i < notes.size(); ++i) {
         html += "<p><font color='blue'><b>" + EscapeHtml(_("Version ") + versions[i]) + "</b></font></p>\n";
-        html += "<p>" + EscapeHtml(notes[i]) + "</p>\n";
+        // The notes' own markup is rendered; the notes window fetches nothing they name.
+        html += "<p>" + notes[i] + "</p>\n";
     }
     html += "</body></html>\n";
     return html;
@@ -226,7 +227,6 @@ int DUpdate::AskUser()
     if (interactive) {
         dialog.HideDontAskAgain();
         dialog.SetLaterLabel(_("Cancel"));
-        dialog.Fit();
     }
     switch (dialog.ShowModal()) {
     case wxID_PREFERENCES:

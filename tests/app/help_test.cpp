@@ -12,6 +12,10 @@
 #include <wx/filename.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
+#include <wx/collpane.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/tokenzr.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/htmlwin.h>
 #include <wx/hyperlink.h>
@@ -326,4 +330,41 @@ TEST_F(HelpTest, AboutBoxShowsTheDescriptionOfTheLanguageAndItsWebLinkClosesIt)
     ShowAboutBox();
     EXPECT_TRUE(sawLink);
     EXPECT_EQ(m_browser.urls, (std::vector<wxString>{WebSiteAddress}));
+}
+
+TEST_F(HelpTest, AboutBoxShowsTheProgramIconAndOneDeveloperLineEachWithoutCommas)
+{
+    struct Case
+    {
+        long language;
+        const char* team;
+        const char* cairo;
+    } cases[] = {
+        {DISPLAY_LANGUAGE_ENGLISH, "The Drevon2 team at Osterlin", "Using the Cairo graphics library"},
+        {DISPLAY_LANGUAGE_FRENCH, "L'équipe Drevon2 d'Osterlin", "Avec la bibliothèque graphique Cairo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        LanguageGuard language(c.language);
+        ModalScript script;
+        wxArrayString lines;
+        wxSize icon;
+        script.Script(
+            [&](wxDialog* dialog) {
+                if (auto* picture = FindChild<wxStaticBitmap>(dialog)) icon = picture->GetBitmap().GetSize();
+                if (auto* pane = FindChild<wxCollapsiblePane>(dialog))
+                    if (auto* text = FindChild<wxStaticText>(pane->GetPane()))
+                        lines = wxStringTokenize(text->GetLabel(), "\n", wxTOKEN_STRTOK);
+                dialog->EndModal(wxID_OK);
+            },
+            ModalScript::Is<DAboutBox>());
+        ShowAboutBox();
+        EXPECT_EQ(icon, wxSize(64, 64)) << "the program's icon beside the texts";
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[0].Strip(wxString::both), wxString::FromUTF8(c.team));
+        EXPECT_TRUE(lines[1].Contains(" wxWidgets 3.")) << lines[1];
+        EXPECT_EQ(lines[2].Strip(wxString::both), wxString::FromUTF8(c.cairo));
+        for (const wxString& line : lines)
+            EXPECT_FALSE(line.Strip(wxString::both).EndsWith(",")) << line;
+    }
 }

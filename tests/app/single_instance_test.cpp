@@ -192,7 +192,7 @@ TEST_F(SingleInstanceTest, AddressIsInTheUsersPrivateRuntimeFolderOrAPrivateFold
     EXPECT_EQ(SingleInstanceAddress(wxString('d', 200)), "");
 }
 
-TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOfRegularFilesOnTopicOpen)
+TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOnTopicOpen)
 {
     const wxString folder = m_home.Path() + "/folder";
     const wxString fifo = m_home.Path() + "/pipe.dv1";
@@ -217,9 +217,10 @@ TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOfRegularFilesOnTopicOpen
         {Request("open", "x"), '1'},
         {Request("open", "plan.dv1"), '0'},
         {Request("open", "../home/plan.dv1"), '0'},
-        {Request("open", std::string(folder.utf8_str())), '0'},
-        {Request("open", std::string(fifo.utf8_str())), '0'},
-        {Request("open", file + ".missing"), '0'},
+        // Taken, so that the running copy tells why it cannot open them.
+        {Request("open", std::string(folder.utf8_str())), '1'},
+        {Request("open", std::string(fifo.utf8_str())), '1'},
+        {Request("open", file + ".missing"), '1'},
         {Request("print", file), '0'},
         {Request("open", file + '\0' + "more"), '0'},
         {Request("open", "/\xff\xfe"), '0'},
@@ -231,8 +232,8 @@ TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOfRegularFilesOnTopicOpen
         EXPECT_EQ(answer, c.answer) << c.request;
     }
     PumpEvents(50ms);
-    EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, "", "x"}));
-    EXPECT_EQ(frame.ids, (std::vector<int>{wxID_OPEN, wxID_OPEN, wxID_OPEN}));
+    EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, "", "x", folder, fifo, m_file + ".missing"}));
+    EXPECT_EQ(frame.ids, std::vector<int>(6, wxID_OPEN));
 
     // No TCP port was opened for the service.
     const std::set<std::string> listening = ListeningTcpInodes();
