@@ -7,6 +7,7 @@
 
 #include "base/dialog_runners.h"
 #include "canvas/graphics_context.h"
+#include "dialogs/dialog_layout.h"
 #include "model/drawing_resources.h"
 #include "shapes/dimension.h"
 
@@ -21,7 +22,7 @@ TDialogDefaultData::TDialogDefaultData(wxWindow* /*parent*/)
     if (DimensionFont) m_dimensionFont.Assign(*DimensionFont);
     if (DimensionPen) m_dimensionPen.Assign(*DimensionPen);
     if (DimensionTextColour) m_dimensionTextColour = *DimensionTextColour;
-    Fit();
+    FitToContent(this);
 }
 
 TDialogDefaultData::~TDialogDefaultData() = default;
@@ -54,8 +55,8 @@ void TDialogDefaultData::PaintSample(wxDC& target)
 {
     std::unique_ptr<wxGCDC> dc(CreateGCDC(&target));
     if (!dc) return;
-    dc->SetBrush(m_brush);
-    dc->SetPen(m_pen);
+    dc->SetBrush(m_brush.ToolkitBrush());
+    dc->SetPen(m_pen.ToolkitPen());
     dc->SetFont(m_font);
     dc->SetTextForeground(m_textColour);
     dc->SetBackground(*wxWHITE_BRUSH);

@@ -7,7 +7,9 @@
 #include <wx/utils.h>
 
 #include "canvas/client.h"
+#include "dialogs/dialog_layout.h"
 #include "dialogs/input_refusal.h"
+#include "model/stream.h"
 
 namespace {
 
@@ -21,10 +23,10 @@ const char* SkipToNumber(const std::string& s)
     return p;
 }
 
-// "%g", the point as decimal mark whatever the preferences.
+// "%g", the point as decimal mark whatever the preferences and the process's numeric locale.
 wxString FormatShortest(double value)
 {
-    return wxString::FromCDouble(value);
+    return wxString(FormatDouble(value));
 }
 
 // The units the text gives, or start when it begins with no number; false (after the message)
@@ -74,7 +76,7 @@ TDialogScaledVal::TDialogScaledVal(TClient* canvas, const wxString& title, const
       m_canvas(canvas)
 {
     m_staticValue->SetLabel(label);
-    Fit();
+    FitToContent(this);
 }
 
 TDialogScaledVal::~TDialogScaledVal() = default;
@@ -100,7 +102,7 @@ TDialogScaledXY::TDialogScaledXY(TClient* canvas, const wxString& title, const w
 {
     m_staticX->SetLabel(labelX);
     m_staticY->SetLabel(labelY);
-    Fit();
+    FitToContent(this);
 }
 
 TDialogScaledXY::~TDialogScaledXY() = default;
@@ -125,7 +127,7 @@ bool TDialogScaledXY::Run(wxPoint& value)
 TDialogSizeInt::TDialogSizeInt(TClient* canvas, const wxString& title)
     : BDialogSizeInt(canvas, wxID_ANY, title, wxDefaultPosition, wxSize(194, 141), wxDEFAULT_DIALOG_STYLE)
 {
-    Fit();
+    FitToContent(this);
 }
 
 TDialogSizeInt::~TDialogSizeInt() = default;
