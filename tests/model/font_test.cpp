@@ -13,9 +13,13 @@ std::string Record(const TFont& font)
     return WrittenBytes([&](DStreamOut& out) { font.Write(out); });
 }
 
+// Read in place: a copy of a font does not keep its escapement.
 TFont ReadFont(const std::string& bytes)
 {
-    return ReadInto(TFont(), bytes);
+    TFont font;
+    MemoryIn in(bytes);
+    font.Read(in);
+    return font;
 }
 
 } // namespace
