@@ -168,21 +168,23 @@ bool TDataSin::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)
     wxGraphicsPath path = gc->CreatePath();
     if (sampleCount > 0 && mode != DRAW_GHOST) {
         // Sampled once per device pixel over the part of the width that can be seen, whatever
-        // width the file gave: the work and memory follow what is drawn.
+        // width the file gave: the work and memory follow what is drawn. The samples lie on
+        // multiples of their step from the curve's start, so pieces painted apart meet exactly.
         const double w = double(x2) - x1;
         double from = 0.0, to = w, perUnit = 1.0, top = 0, bottom = 0;
         if (GetVisibleBox(*dc, from, top, to, bottom, perUnit)) {
-            const double margin = 2.0 / perUnit;
+            const double margin = 2.0 / perUnit + std::max(1, GetLineWidth());
             from = std::max(0.0, from - margin);
             to = std::min(w, to + margin);
         }
         if (from <= to) {
-            const int count =
-                static_cast<int>(std::clamp<double>(std::ceil((to - from) * perUnit) + 1, 2, kMaxSamples));
-            const wxRealPoint start = PointAt(from);
+            double step = 1.0 / perUnit;
+            if ((to - from) / step + 2 > kMaxSamples) step = (to - from) / (kMaxSamples - 2);
+            const double first = std::floor(from / step), last = std::ceil(to / step);
+            const wxRealPoint start = PointAt(std::min(w, first * step));
             path.MoveToPoint(start.x, start.y + halfHeight);
-            for (int i = 1; i < count; ++i) {
-                const wxRealPoint p = PointAt(from + (to - from) * i / (count - 1));
+            for (double k = first + 1; k <= last; ++k) {
+                const wxRealPoint p = PointAt(std::min(w, k * step));
                 path.AddLineToPoint(p.x, p.y + halfHeight);
             }
         }
