@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
+
 #include <wx/msgdlg.h>
+#include <wx/time.h>
 #include <wx/timer.h>
 
 bool PressButton(wxWindow* dialog, wxWindowID id)
@@ -15,11 +18,52 @@ bool PressButton(wxWindow* dialog, wxWindowID id)
     return true;
 }
 
+namespace {
+
+// The GTK answer of a native message box's button.
+int GtkResponseOf(wxWindowID button)
+{
+    switch (button) {
+    case wxID_YES:
+        return GTK_RESPONSE_YES;
+    case wxID_NO:
+        return GTK_RESPONSE_NO;
+    case wxID_OK:
+        return GTK_RESPONSE_OK;
+    default:
+        return GTK_RESPONSE_CANCEL;
+    }
+}
+
+// Clicks the button of a native message box; false while the box is not shown yet or has no such
+// button.
+bool ClickNativeButton(wxMessageDialog* box, wxWindowID button)
+{
+    auto* widget = static_cast<GtkWidget*>(box->GetHandle());
+    if (!widget || !GTK_IS_DIALOG(widget) || !gtk_widget_get_visible(widget)) return false;
+    GtkWidget* pressed = gtk_dialog_get_widget_for_response(GTK_DIALOG(widget), GtkResponseOf(button));
+    if (!pressed || !GTK_IS_BUTTON(pressed)) return false;
+    gtk_button_clicked(GTK_BUTTON(pressed));
+    return true;
+}
+
+void CloseUnanswered(wxDialog* dialog)
+{
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+        if (auto* widget = static_cast<GtkWidget*>(box->GetHandle()); widget && GTK_IS_DIALOG(widget))
+            gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
+    } else if (dialog->IsModal()) {
+        dialog->EndModal(wxID_CANCEL);
+    }
+}
+
+} // namespace
+
 ModalScript::ModalScript(int timeoutMs) : m_timeoutMs(timeoutMs) { Register(); }
 
 ModalScript::~ModalScript() { Unregister(); }
 
-void ModalScript::Exit(wxDialog* dialog) { m_watchdogs.erase(dialog); }
+void ModalScript::Exit(wxDialog* dialog) { m_timers.erase(dialog); }
 
 ModalScript& ModalScript::Answer(int code, Match match, int times)
 {
@@ -31,6 +75,39 @@ ModalScript& ModalScript::Script(Run run, Match match, int times)
 {
     m_steps.push_back({std::move(match), wxID_NONE, std::move(run), times});
     return *this;
+}
+
+ModalScript& ModalScript::Press(wxWindowID button, Match match, int times)
+{
+    m_steps.push_back({std::move(match), wxID_NONE, nullptr, times, button});
+    return *this;
+}
+
+void ModalScript::StartPressing(wxDialog* dialog, wxWindowID button)
+{
+    // The timer tries until the dialog is on the screen; past the time-out the test fails and the
+    // dialog is closed, so no test waits for ever.
+    auto timer = std::make_unique<wxTimer>();
+    const wxLongLong deadline = wxGetLocalTimeMillis() + m_timeoutMs;
+    const int ms = m_timeoutMs;
+    wxTimer* self = timer.get();
+    timer->Bind(wxEVT_TIMER, [dialog, button, deadline, ms, self](wxTimerEvent&) {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        const bool pressed =
+            box ? ClickNativeButton(box, button) : dialog->IsModal() && PressButton(dialog, button);
+        if (pressed) {
+            self->Stop();
+            return;
+        }
+        if (wxGetLocalTimeMillis() > deadline) {
+            self->Stop();
+            ADD_FAILURE() << "button " << button << " of \"" << dialog->GetTitle().utf8_str().data()
+                          << "\" not pressed within " << ms << " ms";
+            CloseUnanswered(dialog);
+        }
+    });
+    timer->Start(30);
+    m_timers[dialog] = std::move(timer);
 }
 
 ModalScript::Match ModalScript::TitleIs(const wxString& title)
@@ -45,6 +122,10 @@ int ModalScript::Enter(wxDialog* dialog)
     for (Step& step : m_steps) {
         if (step.times == 0 || (step.match && !step.match(dialog))) continue;
         if (step.times > 0) --step.times;
+        if (step.button != wxID_NONE) {
+            StartPressing(dialog, step.button);
+            return wxID_NONE;
+        }
         if (!step.run) return step.code;
         Run run = step.run;
         dialog->CallAfter([run, dialog] { run(dialog); });
@@ -59,7 +140,7 @@ int ModalScript::Enter(wxDialog* dialog)
             }
         });
         watchdog->StartOnce(ms);
-        m_watchdogs[dialog] = std::move(watchdog);
+        m_timers[dialog] = std::move(watchdog);
         return wxID_NONE;
     }
     ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().utf8_str().data() << "\"";

@@ -27,7 +27,9 @@ bool PressButton(wxWindow* dialog, wxWindowID id);
 
 // While it lives, every modal dialog is offered to the steps in order. A step answers a dialog it takes:
 // - `Answer(code)` closes the dialog unseen with that code (message boxes, questions);
-// - `Script(fn)` lets the dialog open and runs fn inside its modal loop; fn must end the dialog.
+// - `Script(fn)` lets the dialog open and runs fn inside its modal loop; fn must end the dialog;
+// - `Press(id)` lets the dialog open and, from a timer inside its modal loop, clicks its button `id`
+//   as the user would: the toolkit's own button of a dialog, the GTK button of a native message box.
 // A dialog no step takes, or one still open `timeoutMs` after it opened, fails the test and is cancelled.
 class ModalScript : public wxModalDialogHook
 {
@@ -41,6 +43,7 @@ public:
     // Takes dialogs that match (null: any), each time one opens, until `times` dialogs were taken (-1: always).
     ModalScript& Answer(int code, Match match = nullptr, int times = -1);
     ModalScript& Script(Run run, Match match = nullptr, int times = -1);
+    ModalScript& Press(wxWindowID button, Match match = nullptr, int times = -1);
 
     // Titles and messages of every dialog offered, in order (a message box's message follows its title).
     std::vector<wxString> seen;
@@ -63,8 +66,11 @@ private:
         int code;
         Run run;
         int times;
+        wxWindowID button = wxID_NONE;
     };
+    void StartPressing(wxDialog* dialog, wxWindowID button);
     std::vector<Step> m_steps;
     int m_timeoutMs;
-    std::map<wxDialog*, std::unique_ptr<wxTimer>> m_watchdogs;
+    // The watchdog of a scripted dialog, or the timer that presses the button of a dialog.
+    std::map<wxDialog*, std::unique_ptr<wxTimer>> m_timers;
 };

@@ -1,5 +1,6 @@
 #include "app/language.h"
 
+#include <clocale>
 #include <set>
 
 #include <wx/filename.h>
@@ -7,6 +8,7 @@
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
 #include <wx/uilocale.h>
+#include <wx/utils.h>
 
 #include "app/help.h"
 #include "base/preferences.h"
@@ -27,6 +29,23 @@ namespace {
 bool IsFrench(wxLanguage language)
 {
     return wxUILocale::GetLanguageCanonicalName(language).StartsWith("fr");
+}
+
+// GTK translates its own texts (the buttons of message boxes, the file and print dialogs) through
+// the process's message locale, so that one follows the display language. Only the messages:
+// numbers keep the C locale.
+void SetToolkitMessageLocale(long language)
+{
+    const bool french = language == DISPLAY_LANGUAGE_FRENCH;
+    if (french) {
+        for (const char* name :
+             {"fr_FR.UTF-8", "fr_FR.utf8", "fr_CA.UTF-8", "fr_BE.UTF-8", "fr_CH.UTF-8", "fr_FR"})
+            if (setlocale(LC_MESSAGES, name)) break;
+    } else {
+        setlocale(LC_MESSAGES, "C");
+    }
+    // A language list in the environment would come before the message locale.
+    if (wxGetEnv("LANGUAGE", nullptr)) wxSetEnv("LANGUAGE", french ? "fr" : "en");
 }
 } // namespace
 
@@ -58,6 +77,7 @@ bool SetupLanguage(long language)
     }
     // The toolkit deletes the object it replaces; texts already shown keep their language.
     wxTranslations::Set(translations);
+    SetToolkitMessageLocale(PrefDisplayLanguage);
     // The help follows the language; a missing book is found out when the help is asked for.
     if (FileSystemReady) CreateHelpController(HelpBookPath(PrefDisplayLanguage, GetHelpBookProgram()));
     return result;

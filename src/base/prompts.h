@@ -11,7 +11,9 @@ class wxWindow;
 // path: the folder and name to start from (empty: the platform's default folder); the chosen full
 // path on true. An empty wildcard offers all files.
 bool AskOpenFileName(wxWindow* parent, wxString& path, const wxString& message, const wxString& wildcard);
-// As AskOpenFileName; choosing an existing file asks whether to replace it first.
+// As AskOpenFileName; choosing an existing file asks whether to replace it first. A name chosen
+// without extension gets the one of the wildcard's first filter, and the question is asked for
+// that name.
 bool AskSaveFileName(wxWindow* parent, wxString& path, const wxString& message, const wxString& wildcard);
 // A text of 1 to maxLength characters (maxLength 0: no upper limit); asked again after a message
 // until it fits or the user cancels.

@@ -37,19 +37,18 @@ struct TExportFormat
     TExportKind kind;
     wxBitmapType type;
     const char* filter;
-    const char* extension;
 };
 
 const TExportFormat kFormats[] = {
-    {ID_EXPORT_EMF, EXPORT_METAFILE, wxBITMAP_TYPE_INVALID, wxTRANSLATE("EMF Files (*.emf)|*.emf"), "emf"},
-    {ID_EXPORT_BMP, EXPORT_BITMAP, wxBITMAP_TYPE_BMP, wxTRANSLATE("BMP Files (*.bmp)|*.bmp"), "bmp"},
-    {ID_EXPORT_JPEG, EXPORT_BITMAP, wxBITMAP_TYPE_JPEG, wxTRANSLATE("JPEG Files (*.jpg)|*.jpg"), "jpg"},
-    {ID_EXPORT_GIF, EXPORT_BITMAP, wxBITMAP_TYPE_GIF, wxTRANSLATE("GIF Files (*.gif)|*.gif"), "gif"},
-    {ID_EXPORT_PNG, EXPORT_BITMAP, wxBITMAP_TYPE_PNG, wxTRANSLATE("PNG Files (*.png)|*.png"), "png"},
-    {ID_EXPORT_EPS, EXPORT_VECTOR, wxBITMAP_TYPE_INVALID, wxTRANSLATE("EPS Files (*.eps)|*.eps"), "eps"},
-    {ID_EXPORT_SVG, EXPORT_VECTOR, wxBITMAP_TYPE_INVALID, wxTRANSLATE("SVG Files (*.svg)|*.svg"), "svg"},
-    {ID_EXPORT_PDF, EXPORT_VECTOR, wxBITMAP_TYPE_INVALID, wxTRANSLATE("PDF Files (*.pdf)|*.pdf"), "pdf"},
-    {ID_EXPORT_ICO, EXPORT_BITMAP, wxBITMAP_TYPE_ICO, wxTRANSLATE("Icon Files (*.ico)|*.ico"), "ico"},
+    {ID_EXPORT_EMF, EXPORT_METAFILE, wxBITMAP_TYPE_INVALID, wxTRANSLATE("EMF Files (*.emf)|*.emf")},
+    {ID_EXPORT_BMP, EXPORT_BITMAP, wxBITMAP_TYPE_BMP, wxTRANSLATE("BMP Files (*.bmp)|*.bmp")},
+    {ID_EXPORT_JPEG, EXPORT_BITMAP, wxBITMAP_TYPE_JPEG, wxTRANSLATE("JPEG Files (*.jpg)|*.jpg")},
+    {ID_EXPORT_GIF, EXPORT_BITMAP, wxBITMAP_TYPE_GIF, wxTRANSLATE("GIF Files (*.gif)|*.gif")},
+    {ID_EXPORT_PNG, EXPORT_BITMAP, wxBITMAP_TYPE_PNG, wxTRANSLATE("PNG Files (*.png)|*.png")},
+    {ID_EXPORT_EPS, EXPORT_VECTOR, wxBITMAP_TYPE_INVALID, wxTRANSLATE("EPS Files (*.eps)|*.eps")},
+    {ID_EXPORT_SVG, EXPORT_VECTOR, wxBITMAP_TYPE_INVALID, wxTRANSLATE("SVG Files (*.svg)|*.svg")},
+    {ID_EXPORT_PDF, EXPORT_VECTOR, wxBITMAP_TYPE_INVALID, wxTRANSLATE("PDF Files (*.pdf)|*.pdf")},
+    {ID_EXPORT_ICO, EXPORT_BITMAP, wxBITMAP_TYPE_ICO, wxTRANSLATE("Icon Files (*.ico)|*.ico")},
 };
 
 // GIF pictures hold at most 256 colours; 236 leaves room as the program always has.
@@ -73,24 +72,24 @@ bool IsTransparentType(wxBitmapType type)
 
 bool TClient::Export(int formatId)
 {
-    const wxString baseName = wxFileName(GetFileName()).GetName();
-    TDataManager* document = GetManager();
-    if (!document) return false;
-    if (document->GetCount() == 0) {
+    const wxString documentPath = GetFileName();
+    TDataManager* manager = GetManager();
+    if (!manager) return false;
+    if (manager->GetCount() == 0) {
         wxMessageBox(_("The page contains no object to export!\nAdd objects to the page first."), _("Error"),
                      wxOK | wxICON_WARNING, this);
         return false;
     }
     const TExportFormat* format = FindFormat(formatId);
     if (!format) return false;
-    wxString path = baseName;
-    if (!AskSaveFileName(this, path, _("New Image File"), wxGetTranslation(format->filter))) return false;
-    // A name typed without extension gets the format's.
-    wxFileName chosen(path);
-    if (!chosen.HasExt()) {
-        chosen.SetExt(format->extension);
-        path = chosen.GetFullPath();
+    // A named document proposes its own folder and name.
+    wxString path;
+    if (!documentPath.empty()) {
+        const wxFileName document(documentPath);
+        path = wxFileName(document.GetPath(), document.GetName()).GetFullPath();
     }
+    // The dialog adds the format's extension to a name typed without one.
+    if (!AskSaveFileName(this, path, _("New Image File"), wxGetTranslation(format->filter))) return false;
     switch (format->kind) {
     case EXPORT_BITMAP:
         return ExportRaster(path, format->type);

@@ -214,14 +214,15 @@ void wxCupsNativePrinterInfo::SetPrintDataPrinter(wxPrintData* data) const
     if (!data) return;
     data->SetPrinterName(m_name);
     const wxPrintPaperDatabase* papers = m_paperDatabase.get();
+    const wxSize size = data->GetPaperSize();
+    const bool hasSize = size.x > 0 && size.y > 0;
     int index = -1;
     if (data->GetPaperId() != wxPAPER_NONE) index = FindPaperIndexById(papers, data->GetPaperId());
-    if (index < 0) {
-        const wxSize size = data->GetPaperSize();
-        if (size.x > 0 && size.y > 0) index = FindPaperIndexBySize(papers, wxSize(size.x * 10, size.y * 10));
-    }
-    if (index < 0) index = m_defaultPaper;
-    PutPaperIntoPrintData(papers, index, data);
+    if (index < 0 && hasSize) index = FindPaperIndexBySize(papers, wxSize(size.x * 10, size.y * 10));
+    // A paper this printer lacks stays the print data's own, as the user chose it; only a print
+    // data without any paper takes the printer's default one.
+    if (index < 0 && data->GetPaperId() == wxPAPER_NONE && !hasSize) index = m_defaultPaper;
+    if (index >= 0) PutPaperIntoPrintData(papers, index, data);
 }
 
 bool wxCupsNativePrinterInfo::SetPrintDataPaperType(int paperId, wxPrintData* data) const

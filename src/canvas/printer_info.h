@@ -58,8 +58,9 @@ public:
     bool MatchesPrintData(const wxPrintData& data) const { return m_native->MatchesPrintData(data); }
     // A print data on this printer with its default paper.
     wxPrintData CreatePrintData() const { return m_native->CreatePrintData(); }
-    // Names this printer in the print data and gives it one of this printer's papers: the one it
-    // has when the printer has it, else the one of its size, else the printer's default paper.
+    // Names this printer in the print data and gives it this printer's entry of its paper: by id,
+    // else by size. A paper the printer lacks is kept; a print data without paper gets the
+    // printer's default paper.
     void SetPrintDataPrinter(wxPrintData* data) const { m_native->SetPrintDataPrinter(data); }
     // Puts this printer's paper of that id (and its size) into the print data; false when it has none.
     bool SetPrintDataPaperType(int paperId, wxPrintData* data) const

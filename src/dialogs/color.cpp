@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include <wx/valnum.h>
 
@@ -102,7 +103,7 @@ void TDialogColor::ReadSliders()
     m_alpha = m_sliderAlpha->GetValue();
 }
 
-void TDialogColor::UpdateControls()
+void TDialogColor::UpdateControls(const wxTextCtrl* typedIn)
 {
     m_updating = true;
     m_sliderHue->SetValue(Rounded(m_hsl.hue));
@@ -112,10 +113,11 @@ void TDialogColor::UpdateControls()
     m_sliderGreen->SetValue(m_green);
     m_sliderBlue->SetValue(m_blue);
     m_sliderAlpha->SetValue(m_alpha);
-    m_textRed->ChangeValue(wxString::Format("%d", m_red));
-    m_textGreen->ChangeValue(wxString::Format("%d", m_green));
-    m_textBlue->ChangeValue(wxString::Format("%d", m_blue));
-    m_textAlpha->ChangeValue(wxString::Format("%d", m_alpha));
+    // Rewriting the text being typed in would put its caret back at the start.
+    const std::pair<wxTextCtrl*, int> values[] = {
+        {m_textRed, m_red}, {m_textGreen, m_green}, {m_textBlue, m_blue}, {m_textAlpha, m_alpha}};
+    for (const auto& [text, value] : values)
+        if (text != typedIn) text->ChangeValue(wxString::Format("%d", value));
     m_sample->SetColour(wxColour(m_red, m_green, m_blue, m_alpha));
     m_updating = false;
 }
@@ -165,7 +167,7 @@ void TDialogColor::OnValueText(wxCommandEvent& event)
         return;
     }
     UpdateHslFromRgb();
-    UpdateControls();
+    UpdateControls(text);
 }
 
 void TDialogColor::OnSwatchLeftUp(wxMouseEvent& event)

@@ -29,7 +29,8 @@ private:
     void UpdateHslFromRgb();
     void UpdateRgbFromHsl();
     void ReadSliders();
-    void UpdateControls();
+    // Shows the state; the value text the user is typing in keeps its text as typed.
+    void UpdateControls(const wxTextCtrl* typedIn = nullptr);
     void TakeColour(const wxColour& colour);
 
     int m_red = 0;

@@ -4,6 +4,7 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "units/number_style.h"
 
@@ -11,6 +12,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(wxNumberValidator, wxValidator);
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(wxNumberValidator, wxValidator)
+    EVT_CHAR_HOOK(wxNumberValidator::OnCharHook)
     EVT_KEY_DOWN(wxNumberValidator::OnKeyDown)
     EVT_CHAR(wxNumberValidator::OnChar)
     EVT_SET_FOCUS(wxNumberValidator::OnSetFocus)
@@ -50,14 +52,14 @@ bool wxNumberValidator::SetAllowEmpty(bool allow, const wxString&)
 
 bool wxNumberValidator::SetMin(const wxString& number, bool)
 {
-    if (number.empty() || m_formatter->CheckNumber(number) != -1) return false;
+    if (!number.empty() && m_formatter->CheckNumber(number) != -1) return false;
     m_min = number;
     return true;
 }
 
 bool wxNumberValidator::SetMax(const wxString& number, bool)
 {
-    if (number.empty() || m_formatter->CheckNumber(number) != -1) return false;
+    if (!number.empty() && m_formatter->CheckNumber(number) != -1) return false;
     m_max = number;
     return true;
 }
@@ -262,6 +264,24 @@ long wxNumberValidator::DeleteAtCaret(int which)
     return caret;
 }
 
+bool wxNumberValidator::RestoreOnEscape()
+{
+    if (m_escapeUsed) return false;
+    if (m_stringValue) TransferToWindow();
+    m_escapeUsed = true;
+    return true;
+}
+
+void wxNumberValidator::OnCharHook(wxKeyEvent& event)
+{
+    // A dialog closes on Escape when the key reaches it, which is before its field gets the key
+    // down: the first Escape is taken here, while the key is still the field's.
+    event.Skip();
+    if (!GetWindow() || event.ControlDown() || event.AltDown()) return;
+    const int key = event.GetKeyCode();
+    if ((key == WXK_ESCAPE || key == WXK_CANCEL) && RestoreOnEscape()) event.Skip(false);
+}
+
 void wxNumberValidator::OnKeyDown(wxKeyEvent& event)
 {
     event.Skip();
@@ -289,11 +309,7 @@ void wxNumberValidator::OnKeyDown(wxKeyEvent& event)
         break;
     case WXK_ESCAPE:
     case WXK_CANCEL:
-        if (!m_escapeUsed) {
-            if (m_stringValue) TransferToWindow();
-            m_escapeUsed = true;
-            event.Skip(false);
-        }
+        if (RestoreOnEscape()) event.Skip(false);
         break;
     default:
         break;
@@ -307,7 +323,13 @@ void wxNumberValidator::OnChar(wxKeyEvent& event)
     m_escapeUsed = false;
     const int c =
         event.GetUnicodeKey() != WXK_NONE ? static_cast<int>(event.GetUnicodeKey()) : event.GetKeyCode();
-    if (c == WXK_BACK || c == WXK_DELETE || c == WXK_NUMPAD_DELETE) event.Skip(false);
+    if (c == WXK_BACK || c == WXK_DELETE || c == WXK_NUMPAD_DELETE) {
+        event.Skip(false);
+    } else if (c >= WXK_SPACE && event.GetUnicodeKey() != WXK_NONE && !AcceptsChar(event.GetUnicodeKey())) {
+        // Refused as the toolkit's own number fields refuse a character.
+        if (!wxValidator::IsSilent()) wxBell();
+        event.Skip(false);
+    }
 }
 
 void wxNumberValidator::OnSetFocus(wxFocusEvent& event)

@@ -40,7 +40,8 @@ public:
 
     // Only refusing empty entries is offered: allow must be false.
     bool SetAllowEmpty(bool allow, const wxString& emptyValue);
-    // Limits are plain numbers (1234.5, -0.25, 1E3); false, nothing changed, for any other text.
+    // Limits are plain numbers (1234.5, -0.25, 1E3), or empty for no limit; false, nothing changed,
+    // for any other text.
     bool SetMin(const wxString& number, bool clamp);
     bool SetMax(const wxString& number, bool clamp);
 
@@ -63,7 +64,11 @@ protected:
     // The text the conflict box shows.
     virtual wxString ConflictMessage() const { return m_message; }
     wxString* GetVariable() const { return m_stringValue; }
+    // Whether a typed character goes into the field; every one does here, the check comes at
+    // validation.
+    virtual bool AcceptsChar(wxUniChar) const { return true; }
 
+    void OnCharHook(wxKeyEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnSetFocus(wxFocusEvent& event);
@@ -74,6 +79,9 @@ private:
     // Text to number and number to text by the display style; -1 on success.
     int ReadByStyle(const wxString& text, wxString& number);
     int WriteByStyle(const wxString& number, wxString& text);
+    // The first Escape since another key puts the variable back: true when it did, so the key is
+    // taken; a second one goes on to the dialog.
+    bool RestoreOnEscape();
 
     int m_flags;
     wxString* m_stringValue;

@@ -4,6 +4,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 #include <wx/valtext.h>
 
@@ -47,6 +48,26 @@ bool AskFileName(wxWindow* parent, wxString& path, const wxString& message, cons
     return true;
 }
 
+// The extension of the wildcard's first filter ("png" for "PNG Files (*.png)|*.png"); empty when
+// that filter is not of one plain extension.
+wxString DefaultExtension(const wxString& wildcard)
+{
+    const wxString pattern = wildcard.AfterFirst('|').BeforeFirst('|').BeforeFirst(';').Strip(wxString::both);
+    if (!pattern.StartsWith("*.")) return wxString();
+    const wxString extension = pattern.Mid(2);
+    if (extension.empty() || extension.find_first_of("*?.") != wxString::npos) return wxString();
+    return extension;
+}
+
+// The file dialog asked about the name as typed; a name that got its extension only now is asked
+// about here, before an existing file of that name is replaced.
+bool ConfirmReplace(wxWindow* parent, const wxString& path, const wxString& caption)
+{
+    const int answer = wxMessageBox(path + "\n\n" + _("This file already exists\nreplace-it ?"), caption,
+                                    wxYES_NO | wxICON_WARNING, parent);
+    return answer == wxYES;
+}
+
 } // namespace
 
 void SetFileChooser(TFileChooser chooser)
@@ -61,7 +82,19 @@ bool AskOpenFileName(wxWindow* parent, wxString& path, const wxString& message, 
 
 bool AskSaveFileName(wxWindow* parent, wxString& path, const wxString& message, const wxString& wildcard)
 {
-    return AskFileName(parent, path, message, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const wxString extension = DefaultExtension(wildcard);
+    wxString chosen = path;
+    for (;;) {
+        if (!AskFileName(parent, chosen, message, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT)) return false;
+        wxFileName name(chosen);
+        if (extension.empty() || !name.GetExt().empty()) break;
+        name.SetExt(extension);
+        chosen = name.GetFullPath();
+        // No: the dialog comes back on the completed name, as after the dialog's own question.
+        if (!name.FileExists() || ConfirmReplace(parent, chosen, message)) break;
+    }
+    path = chosen;
+    return true;
 }
 
 bool AskText(wxWindow* parent, wxString& text, const wxString& caption, const wxString& message,

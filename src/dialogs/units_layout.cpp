@@ -36,11 +36,14 @@ BDialogUnites::BDialogUnites(wxWindow* parent, wxWindowID id, const wxString& ti
     : wxDialog(parent, id, title, pos, size, style, "dialog")
 {
     BeginDialogLayout(this);
-    static const char* const kTrueSize[] = {"Pixels @ 100 DPI", "Pixels @ 200 DPI", "Pixels @ 300 DPI",
-                                            "Centimeters",      "Millimeters",      "Inches (1/64\")",
-                                            "Inches (1/100\")", "Inches (5/1000\")"};
-    static const char* const kScaled[] = {"1cm = 1m",   "2cm = 1m",   "5cm = 1m",   "10cm = 1m", "1/8\" = 1'",
-                                          "1/4\" = 1'", "3/8\" = 1'", "1/2\" = 1'", "1\" = 1'"};
+    static const char* const kTrueSize[] = {
+        wxTRANSLATE("Pixels @ 100 DPI"), wxTRANSLATE("Pixels @ 200 DPI"), wxTRANSLATE("Pixels @ 300 DPI"),
+        wxTRANSLATE("Centimeters"),      wxTRANSLATE("Millimeters"),      wxTRANSLATE("Inches (1/64\")"),
+        wxTRANSLATE("Inches (1/100\")"), wxTRANSLATE("Inches (5/1000\")")};
+    static const char* const kScaled[] = {
+        wxTRANSLATE("1cm = 1m"),   wxTRANSLATE("2cm = 1m"),   wxTRANSLATE("5cm = 1m"),
+        wxTRANSLATE("10cm = 1m"),  wxTRANSLATE("1/8\" = 1'"), wxTRANSLATE("1/4\" = 1'"),
+        wxTRANSLATE("3/8\" = 1'"), wxTRANSLATE("1/2\" = 1'"), wxTRANSLATE("1\" = 1'")};
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto* presets = new wxBoxSizer(wxHORIZONTAL);
 
@@ -82,8 +85,11 @@ BDialogUnites::BDialogUnites(wxWindow* parent, wxWindowID id, const wxString& ti
         wxALL | wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT, 5);
     wxArrayString units;
     for (const char* name :
-         {"none", "pixels", "nanometers", "micrometers", "millimeters", "centimeters", "meters", "kilometers",
-          "mils", "inches decimals", "inches fractionals", "feet / inches", "feet", "yards", "miles"})
+         {wxTRANSLATE("none"), wxTRANSLATE("pixels"), wxTRANSLATE("nanometers"), wxTRANSLATE("micrometers"),
+          wxTRANSLATE("millimeters"), wxTRANSLATE("centimeters"), wxTRANSLATE("meters"),
+          wxTRANSLATE("kilometers"), wxTRANSLATE("mils"), wxTRANSLATE("inches decimals"),
+          wxTRANSLATE("inches fractionals"), wxTRANSLATE("feet / inches"), wxTRANSLATE("feet"),
+          wxTRANSLATE("yards"), wxTRANSLATE("miles")})
         units.Add(wxGetTranslation(name));
     m_choiceUnits = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(200, -1), units, 0,
                                  wxDefaultValidator, "units");

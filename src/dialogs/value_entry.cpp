@@ -8,6 +8,7 @@
 
 #include "canvas/client.h"
 #include "dialogs/input_refusal.h"
+#include "model/stream.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ const char* SkipToNumber(const std::string& s)
     return p;
 }
 
-// "%g", the point as decimal mark whatever the preferences.
+// "%g", the point as decimal mark whatever the preferences and the process's numeric locale.
 wxString FormatShortest(double value)
 {
-    return wxString::FromCDouble(value);
+    return wxString(FormatDouble(value));
 }
 
 // The units the text gives, or start when it begins with no number; false (after the message)

@@ -25,6 +25,11 @@ wxString TWholeNumberValidator::ConflictMessage() const
     return wxString::Format(_("Please enter a whole number from %d to %d."), m_minValue, m_maxValue);
 }
 
+bool TWholeNumberValidator::AcceptsChar(wxUniChar c) const
+{
+    return (c >= '0' && c <= '9') || (c == '-' && m_minValue < 0);
+}
+
 bool TWholeNumberValidator::ParseInRange(const wxString& text, int min, int max, int& value)
 {
     wxString trimmed = text;

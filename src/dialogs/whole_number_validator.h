@@ -21,6 +21,8 @@ public:
 
 protected:
     wxString ConflictMessage() const override;
+    // Digits, and the minus sign where the range goes below zero.
+    bool AcceptsChar(wxUniChar c) const override;
 
 private:
     int m_minValue;

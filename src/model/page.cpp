@@ -201,13 +201,6 @@ bool TPage::FitToPaper()
     return true;
 }
 
-int TPage::RunPageSetupDialog(wxWindow* parent)
-{
-    wxPageSetupDialog dialog(parent, &m_pageSetupData);
-    if (dialog.ShowModal() != wxID_OK) return PAGE_DIALOG_CANCELLED;
-    return AcceptPageSetup(dialog.GetPageSetupDialogData());
-}
-
 int TPage::AcceptPageSetup(const wxPageSetupDialogData& data)
 {
     if (&data != &m_pageSetupData) m_pageSetupData = data;

@@ -145,8 +145,9 @@ public:
     // The paper minus the margins at the page's resolution; refused when that leaves no
     // drawable page (see kPageMinSide, kPageMaxSide).
     bool FitToPaper();
-    // The toolkit's page-setup dialog over the page-setup data: PAGE_DIALOG_CANCELLED,
-    // PAGE_DIALOG_ACCEPTED, or PAGE_DIALOG_REFITTED when the page follows its paper.
+    // The page-setup dialog (built with the dialogs: paper, orientation, margins) over the
+    // page-setup data: PAGE_DIALOG_CANCELLED, PAGE_DIALOG_ACCEPTED, or PAGE_DIALOG_REFITTED when
+    // the page follows its paper.
     int RunPageSetupDialog(wxWindow* parent);
     // Takes the page-setup data a dialog accepted and refits the page when it follows its paper.
     int AcceptPageSetup(const wxPageSetupDialogData& data);

@@ -171,7 +171,7 @@ void TDataTexte::SetBounds(const TRect& target, int mode)
     }
 }
 
-bool TDataTexte::Draw(wxGCDC* dc, int mode, int code, TPage* /*page*/)
+bool TDataTexte::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* /*page*/)
 {
     if (!dc) return false;
     wxGraphicsContext* gc = dc->GetGraphicsContext();
@@ -190,11 +190,11 @@ bool TDataTexte::Draw(wxGCDC* dc, int mode, int code, TPage* /*page*/)
         const wxColour colour = GetColour(DATA_COLOUR_LINE);
         dc->SetTextForeground(colour);
         dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        wxFont shown(font);
-        if (shown.IsOk() && (code == ID_EXPORT_EPS || code == ID_EXPORT_SVG || code == ID_EXPORT_PDF))
-            shown.SetPointSize(static_cast<int>(shown.GetPointSize() * 100.0 / 72.0 + 0.5));
-        dc->SetFont(shown);
-        gc->SetFont(shown, colour);
+        // Every context of the cairo renderer, the vector pages' included, turns points into
+        // pixels as the screen does, where the layout was measured: a vector page of one point
+        // per pixel needs no enlargement of its own to keep the text inside its frame.
+        dc->SetFont(font);
+        gc->SetFont(font, colour);
         scope.Place(x1, y1, angle);
         const int step = GetLineStep();
         const int space = layout.GetSpaceWidth();

@@ -108,6 +108,45 @@ protected:
 
 } // namespace
 
+TEST_F(FrameFilesTest, ADocumentSavedAsANameWithoutExtensionIsOfferedByFileOpen)
+{
+    AddDocument("Document", 3);
+    ChooseFiles({Path("plan")});
+    {
+        ModalScript none;
+        Command(ID_SAVE_AS);
+    }
+    EXPECT_EQ(Title(0), "plan.dv1");
+    EXPECT_FALSE(wxFileExists(Path("plan")));
+    {
+        ModalScript none;
+        Command(ID_CLOSE);
+    }
+    ASSERT_EQ(Tabs(), 0u);
+
+    // File > Open shows what its filter lets through: the user picks the one file it offers.
+    wxString offered, filter;
+    SetFileChooser([&](const TFileChooserRequest& request, wxString& chosen) {
+        filter = request.wildcard;
+        wxDir dir(wxFileName(folder.Path()).GetPath());
+        wxString name;
+        if (!dir.IsOpened() || !dir.GetFirst(&name, request.wildcard.AfterLast('|'), wxDIR_FILES))
+            return false;
+        offered = name;
+        chosen = dir.GetNameWithSep() + name;
+        return true;
+    });
+    {
+        ModalScript none;
+        Command(ID_OPEN);
+    }
+    EXPECT_EQ(filter, "Drevon2 Documents (*.dv1)|*.dv1");
+    EXPECT_EQ(offered, "plan.dv1");
+    ASSERT_EQ(Tabs(), 1u);
+    EXPECT_EQ(Title(0), "plan.dv1");
+    EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 3);
+}
+
 TEST_F(FrameFilesTest, SaveAsOpenAndReopenGoThroughTheTabsAndTheRecentFiles)
 {
     const wxString a = Path("a.dv1");

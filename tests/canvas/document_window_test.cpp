@@ -10,6 +10,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 
 #include "base/command_ids.h"
@@ -248,6 +249,91 @@ TEST_F(DocumentWindowTest, SaveQuestionAndDialogs)
     EXPECT_TRUE(other->GetFileName().empty());
     EXPECT_FALSE(other->IsModified());
     EXPECT_FALSE(other->OpenModelFile(model));
+}
+
+TEST_F(DocumentWindowTest, SaveAsAddsTheExtensionAndAsksBeforeReplacingThatFile)
+{
+    struct Case
+    {
+        bool asModel;
+        const char* written;
+    };
+    for (const Case& c : {Case{false, "plan.dv1"}, Case{true, "plan.dv2"}}) {
+        SCOPED_TRACE(c.written);
+        TempFile file(c.written);
+        const wxString typed = wxFileName(file.Path()).GetPathWithSep() + "plan";
+        MyClient* client = NewWindow();
+        AddObjects(client);
+        ChooseFile(typed);
+        {
+            // No file of that name yet: written under the name with its extension, nothing asked.
+            ModalScript modal;
+            EXPECT_EQ(c.asModel ? SAVE_DONE : SAVE_NEW_NAME,
+                      c.asModel ? client->SaveAsModel() : client->SaveAs());
+            EXPECT_EQ(0, modal.Count());
+        }
+        EXPECT_FALSE(wxFileExists(typed));
+        EXPECT_NE(std::string::npos, file.Read().find("[PAGE TClient]"));
+        if (!c.asModel) {
+            EXPECT_EQ(file.Path(), client->GetFileName());
+            EXPECT_EQ(c.written, frame->title);
+        }
+
+        file.Write("the plan of yesterday");
+        AddObjects(client);
+        asked.clear();
+        SetFileChooser([&](const TFileChooserRequest& request, wxString& chosen) {
+            asked.push_back(request);
+            if (asked.size() > 1) return false;
+            chosen = typed;
+            return true;
+        });
+        {
+            // No: the file stays, the dialog comes back on the completed name and is cancelled.
+            ModalScript modal;
+            modal.Press(wxID_NO, ModalScript::Is<wxMessageDialog>(), 1);
+            EXPECT_EQ(SAVE_CANCELLED, c.asModel ? client->SaveAsModel() : client->SaveAs());
+            ASSERT_EQ(2, modal.Count());
+            EXPECT_EQ(file.Path() + "\n\nThis file already exists\nreplace-it ?", modal.seen[1]);
+            ASSERT_EQ(2u, asked.size());
+            EXPECT_EQ(c.written, asked[1].fileName);
+            EXPECT_EQ("the plan of yesterday", file.Read());
+            EXPECT_TRUE(client->IsModified());
+        }
+        asked.clear();
+        {
+            ModalScript modal;
+            modal.Press(wxID_YES, ModalScript::Is<wxMessageDialog>(), 1);
+            EXPECT_NE(SAVE_CANCELLED, c.asModel ? client->SaveAsModel() : client->SaveAs());
+            EXPECT_EQ(2, modal.Count());
+            EXPECT_NE(std::string::npos, file.Read().find("[PAGE TClient]"));
+            EXPECT_EQ(c.asModel, client->IsModified() != 0);
+        }
+        EXPECT_FALSE(wxFileExists(typed));
+    }
+}
+
+TEST_F(DocumentWindowTest, ExportOfANamedDocumentProposesItsFolderAndName)
+{
+    TempFile file("plan.dv1");
+    SaveDocument(file.Path());
+    MyClient* client = frame->tab;
+    asked.clear();
+    ChooseFile(wxString());
+    EXPECT_FALSE(client->Export(ID_EXPORT_PDF));
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(wxFileName(file.Path()).GetPath(), asked[0].directory);
+    EXPECT_EQ("plan", asked[0].fileName);
+    EXPECT_EQ("PDF Files (*.pdf)|*.pdf", asked[0].wildcard);
+
+    // A new document proposes no folder and no name: the platform's default folder.
+    client = NewWindow();
+    AddObjects(client);
+    asked.clear();
+    EXPECT_FALSE(client->Export(ID_EXPORT_PNG));
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_TRUE(asked[0].directory.empty());
+    EXPECT_TRUE(asked[0].fileName.empty());
 }
 
 TEST_F(DocumentWindowTest, ReloadReadsTheFileBeforeDroppingTheChanges)

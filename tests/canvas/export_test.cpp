@@ -1,7 +1,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <set>
@@ -16,6 +18,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 
 #include "base/command_ids.h"
 #include "canvas/client.h"
@@ -392,6 +395,57 @@ TEST_F(ExportTest, ExportCommandAsksForTheFileAndAddsTheExtension)
     EXPECT_FALSE(client->Export(ID_EXPORT_LAST));
 }
 
+TEST_F(ExportTest, NameTypedWithoutExtensionAsksBeforeTheFileOfThatNameIsReplaced)
+{
+    MakePage();
+    struct Case
+    {
+        int format;
+        const char* extension;
+        std::string signature;
+    };
+    const Case cases[] = {{ID_EXPORT_PNG, "png", "\x89PNG"},
+                          {ID_EXPORT_PDF, "pdf", "%PDF-"},
+                          {ID_EXPORT_BMP, "bmp", "BM"},
+                          {ID_EXPORT_EMF, "emf", std::string("\x01\0\0\0", 4)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        TempFile existing(wxString("drawing.") + c.extension);
+        existing.Write("the drawing of yesterday");
+        const wxString typed = wxFileName(existing.Path()).GetPathWithSep() + "drawing";
+        // The user types the name without extension; asked again, the user cancels.
+        std::vector<TFileChooserRequest> asked;
+        SetFileChooser([&](const TFileChooserRequest& request, wxString& path) {
+            asked.push_back(request);
+            if (asked.size() > 1) return false;
+            path = typed;
+            return true;
+        });
+        {
+            // No: the file stays as it was and the dialog comes back on the completed name.
+            ModalScript modal;
+            modal.Press(wxID_NO, ModalScript::Is<wxMessageDialog>(), 1);
+            EXPECT_FALSE(client->Export(c.format));
+            ASSERT_EQ(2, modal.Count());
+            EXPECT_EQ("New Image File", modal.seen[0]);
+            EXPECT_EQ(existing.Path() + "\n\nThis file already exists\nreplace-it ?", modal.seen[1]);
+            EXPECT_EQ("the drawing of yesterday", existing.Read());
+            ASSERT_EQ(2u, asked.size());
+            EXPECT_EQ(wxString("drawing.") + c.extension, asked[1].fileName);
+        }
+        asked.clear();
+        {
+            // Yes: the file of the completed name is replaced by the export.
+            ModalScript modal;
+            modal.Press(wxID_YES, ModalScript::Is<wxMessageDialog>(), 1);
+            EXPECT_TRUE(client->Export(c.format));
+            EXPECT_EQ(2, modal.Count());
+            EXPECT_EQ(0u, existing.Read().find(c.signature));
+            EXPECT_FALSE(wxFileExists(typed));
+        }
+    }
+}
+
 TEST_F(ExportTest, FileThatCannotBeCreatedIsReportedAndAnswersFalse)
 {
     MakePage();
@@ -502,6 +556,129 @@ TEST_F(ExportTest, EmfOutlinesAndTurnedTextsKeepTheirPlace)
     }
     EXPECT_GE(curvePoints, 12) << "the circle's outline is missing";
     EXPECT_TRUE(turnedFont);
+}
+
+} // namespace
+
+namespace {
+
+// The rows and columns that hold ink, and the bands of rows with ink (one per text line).
+struct InkExtent
+{
+    wxRect box;
+    std::vector<std::pair<int, int>> bands;
+};
+
+InkExtent InkOf(const wxImage& image, const std::function<bool(int x, int y)>& inked)
+{
+    InkExtent ink;
+    int top = -1;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        bool row = false;
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            if (!inked(x, y)) continue;
+            row = true;
+            ink.box = ink.box.IsEmpty() ? wxRect(x, y, 1, 1) : ink.box.Union(wxRect(x, y, 1, 1));
+        }
+        if (row && top < 0) top = y;
+        if (!row && top >= 0) {
+            ink.bands.emplace_back(top, y - 1);
+            top = -1;
+        }
+    }
+    if (top >= 0) ink.bands.emplace_back(top, image.GetHeight() - 1);
+    return ink;
+}
+
+InkExtent DarkInk(const wxImage& image)
+{
+    return InkOf(image, [&image](int x, int y) {
+        const bool opaque = !image.HasAlpha() || image.GetAlpha(x, y) > 128;
+        return opaque && image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 128;
+    });
+}
+
+// The sizes ghostscript's text extraction reads from a PDF or EPS file, one per span of text.
+std::vector<double> GlyphSizes(const wxString& path)
+{
+    const std::string out = CommandOutput("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -dTextFormat=0 "
+                                          "-sOutputFile=- '" +
+                                          path.utf8_string() + "' 2>&1");
+    std::vector<double> sizes;
+    const std::regex size("size=\"([0-9.]+)\"");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), size); it != std::sregex_iterator(); ++it)
+        sizes.push_back(std::stod((*it)[1]));
+    return sizes;
+}
+
+TEST_F(ExportTest, VectorTextsHaveTheSizeOfTheScreenAndStayInsideTheirFrame)
+{
+    MakePage(400, 300, false);
+    auto* text = new TDataTexte(40, 50);
+    text->SetText("HHHH HHHH HHHH\nHH HHHHHH HH");
+    text->SetLayer(LAYER_1);
+    document->AddObject(text, NOTIFY_ADDED, true, false);
+    const wxRect frame(text->x1, text->y1, text->GetWidth(), text->GetHeight());
+
+    // The picture formats draw as the screen does: the reference.
+    TempFile png("text.png");
+    ASSERT_TRUE(client->ExportRaster(png.Path(), wxBITMAP_TYPE_PNG));
+    const InkExtent screen = DarkInk(wxImage(png.Path(), wxBITMAP_TYPE_PNG));
+    ASSERT_EQ(2u, screen.bands.size());
+
+    // The vector pages are of one point per pixel: read at 72 dots per inch, they are pictures of the page's
+    // size.
+    struct Case
+    {
+        int format;
+        const char* name;
+        std::string rasterise; // a command that turns "%in" into the PNG picture "%out"
+    };
+    const Case cases[] = {
+        {ID_EXPORT_PDF, "text.pdf", "pdftoppm -r 72 -png -singlefile '%in' '%out_base'"},
+        {ID_EXPORT_SVG, "text.svg", "rsvg-convert -d 72 -p 72 -b white -o '%out' '%in'"},
+        {ID_EXPORT_EPS, "text.eps",
+         "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=png16m -r72 -g400x300 "
+         "-sOutputFile='%out' '%in'"},
+    };
+    const double screenPixelsPerPoint = 96.0 / 72.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile file(c.name);
+        ASSERT_TRUE(client->ExportVector(file.Path(), c.format));
+        const std::string in = file.Path().utf8_string();
+        const std::string outBase = in + "-raster";
+        std::string command = c.rasterise;
+        command = std::regex_replace(command, std::regex("%in"), in);
+        command = std::regex_replace(command, std::regex("%out_base"), outBase);
+        command = std::regex_replace(command, std::regex("%out"), outBase + ".png");
+        ASSERT_EQ(0, std::system(command.c_str())) << command;
+        wxImage page(wxString::FromUTF8(outBase + ".png"), wxBITMAP_TYPE_PNG);
+        wxRemoveFile(wxString::FromUTF8(outBase + ".png"));
+        ASSERT_TRUE(page.IsOk());
+        EXPECT_EQ(wxSize(400, 300), page.GetSize());
+        const InkExtent ink = DarkInk(page);
+
+        // The ink lies inside the frame (give or take the pixel a smoothed edge reaches into), has the
+        // screen's extent and its two lines stay apart.
+        EXPECT_TRUE(wxRect(frame).Inflate(1).Contains(ink.box))
+            << "ink " << ink.box.x << "," << ink.box.y << " " << ink.box.width << "x" << ink.box.height
+            << " frame " << frame.width << "x" << frame.height;
+        EXPECT_NEAR(screen.box.width, ink.box.width, 3);
+        EXPECT_NEAR(screen.box.height, ink.box.height, 2);
+        ASSERT_EQ(2u, ink.bands.size());
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_NEAR(screen.bands[i].first, ink.bands[i].first, 1.5);
+            EXPECT_NEAR(screen.bands[i].second, ink.bands[i].second, 1.5);
+        }
+        // PDF and EPS name the size of their glyphs: the screen's size in points of the page.
+        if (c.format != ID_EXPORT_SVG) {
+            const std::vector<double> sizes = GlyphSizes(file.Path());
+            ASSERT_FALSE(sizes.empty());
+            for (double size : sizes)
+                EXPECT_NEAR(text->GetFont().GetFractionalPointSize() * screenPixelsPerPoint, size, 0.1);
+        }
+    }
 }
 
 } // namespace

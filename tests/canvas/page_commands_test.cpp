@@ -191,9 +191,9 @@ TEST_F(PageCommands, PrinterAndPageSetupRedisplayOnlyWhenThePageWasRefitted)
             },
             ModalScript::TitleIs(kPrinterPaper));
         EXPECT_EQ(client->PrinterSetup(), PAGE_DIALOG_REFITTED);
-        // A5 is not among that printer's papers: it takes its default, A4.
-        EXPECT_EQ(client->GetPage()->GetPaperId(), wxPAPER_A4);
-        EXPECT_EQ(PageSize(), wxSize(748, 1091));
+        // A5 is not among that printer's papers: the page keeps it, and is refitted to it.
+        EXPECT_EQ(client->GetPage()->GetPaperId(), wxPAPER_A5);
+        EXPECT_EQ(PageSize(), wxSize(504, 748));
         EXPECT_EQ(client->IsModified(), 1);
         ExpectScrolledOverThePage();
     }

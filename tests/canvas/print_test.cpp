@@ -1,12 +1,16 @@
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include <wx/combobox.h>
 #include <wx/dcmemory.h>
+#include <wx/generic/prntdlgg.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/print.h>
+#include <wx/textctrl.h>
 
 #include "canvas/client.h"
 #include "canvas/client_printout.h"
@@ -17,6 +21,7 @@
 #include "model/brush.h"
 #include "model/data_manager.h"
 #include "model/layer.h"
+#include "model/page.h"
 #include "model/pen.h"
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
@@ -193,6 +198,81 @@ TEST_F(PrintToQueueTest, OnePageReachesTheTestQueue)
     wxMilliSleep(300);
     const std::string info = Output("pdfinfo '" + output + "'");
     EXPECT_NE(std::string::npos, info.find("Pages:           1")) << info;
+}
+
+TEST_F(PrintToQueueTest, MarginsTypedInPageSetupMoveThePrintedPage)
+{
+    const std::string output = Server().OutputPath(TCupsTestServer::kPdfQueue);
+    std::remove(output.c_str());
+    PrintedPage page;
+    // A black block at the page's top left corner shows where the page begins on the sheet.
+    auto* corner = new TDataRectangle(0, 0, 300, 200);
+    corner->SetBrush(TBrush(*wxBLACK, wxBRUSHSTYLE_SOLID));
+    corner->SetLayer(LAYER_1);
+    page.document.AddObject(corner, NOTIFY_ADDED, true, false);
+    TPage* sheet = page.client->GetPage();
+    sheet->GetPageSetupData().GetPrintData().SetPrinterName(TCupsTestServer::kPdfQueue);
+    sheet->GetPageSetupData().GetPrintData().SetPaperId(wxPAPER_A4);
+    sheet->GetPageSetupData().SetPaperSize(wxSize(210, 297));
+
+    // The dialog offers the printer's three papers with A4 chosen; the user types the margins.
+    ModalScript modal;
+    wxArrayString papers;
+    wxString chosenPaper;
+    modal.Script(
+        [&](wxDialog* dialog) {
+            if (auto* paper = dynamic_cast<wxComboBox*>(dialog->FindWindow(wxPRINTID_PAPERSIZE))) {
+                papers = paper->GetStrings();
+                chosenPaper = paper->GetStringSelection();
+            }
+            const std::pair<int, const char*> typed[] = {{wxPRINTID_LEFTMARGIN, "35"},
+                                                         {wxPRINTID_TOPMARGIN, "25"},
+                                                         {wxPRINTID_RIGHTMARGIN, "10"},
+                                                         {wxPRINTID_BOTTOMMARGIN, "10"}};
+            for (const auto& [id, value] : typed) {
+                auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
+                if (!field) continue;
+                field->SetFocus();
+                field->SelectAll();
+                field->WriteText(value);
+            }
+            PressButton(dialog, wxID_OK);
+        },
+        [](wxDialog* d) { return dynamic_cast<wxPageSetupDialogBase*>(d) != nullptr; }, 1);
+    EXPECT_EQ(PAGE_DIALOG_ACCEPTED, sheet->RunPageSetupDialog(page.frame));
+    EXPECT_EQ(3u, papers.size());
+    EXPECT_NE(wxNOT_FOUND, papers.Index(chosenPaper)) << chosenPaper;
+    EXPECT_EQ(wxPoint(35, 25), sheet->GetPageSetupData().GetMarginTopLeft());
+    EXPECT_EQ(wxPoint(10, 10), sheet->GetPageSetupData().GetMarginBottomRight());
+    EXPECT_EQ(wxPAPER_A4, sheet->GetPaperId());
+
+    modal.Script([](wxDialog*) {}, ModalScript::TitleIs("Print"), 1);
+    ASSERT_TRUE(page.client->PrintWith(wxPrintDialogData(sheet->GetPageSetupData().GetPrintData()), false));
+    for (int i = 0; i < 300 && !wxFileExists(output); ++i)
+        wxMilliSleep(100);
+    ASSERT_TRUE(wxFileExists(output)) << "no job output in " << output;
+    wxMilliSleep(300);
+    // At 25.4 dots per inch one pixel is one millimetre of the sheet.
+    const std::string picture = output + "-sheet";
+    ASSERT_EQ(0,
+              std::system(("pdftoppm -r 25.4 -png -singlefile '" + output + "' '" + picture + "'").c_str()));
+    wxImage printed(wxString::FromUTF8(picture + ".png"), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(printed.IsOk());
+    int left = -1, top = -1;
+    for (int y = 0; y < printed.GetHeight() && top < 0; ++y)
+        for (int x = 0; x < printed.GetWidth(); ++x)
+            if (printed.GetRed(x, y) < 100 && printed.GetGreen(x, y) < 100) {
+                top = y;
+                break;
+            }
+    for (int x = 0; x < printed.GetWidth() && left < 0; ++x)
+        for (int y = 0; y < printed.GetHeight(); ++y)
+            if (printed.GetRed(x, y) < 100 && printed.GetGreen(x, y) < 100) {
+                left = x;
+                break;
+            }
+    EXPECT_NEAR(35, left, 1.5);
+    EXPECT_NEAR(25, top, 1.5);
 }
 
 } // namespace

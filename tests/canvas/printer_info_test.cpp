@@ -119,11 +119,12 @@ TEST(PrinterInfo, PrintDataGetsAPaperThePrinterHas)
         wxSize expectedSizeMm;
     } cases[] = {
         {"a paper it has", wxPAPER_A4, wxSize(210, 297), wxPAPER_A4, wxSize(209, 297)},
-        {"a paper it lacks", wxPAPER_A3, wxSize(297, 420), wxPAPER_LETTER, wxSize(215, 279)},
+        {"a paper it lacks is kept", wxPAPER_A3, wxSize(297, 420), wxPAPER_A3, wxSize(297, 420)},
         {"no id, a size less than 1 mm off", wxPAPER_NONE, wxSize(215, 279), wxPAPER_LETTER,
          wxSize(215, 279)},
         {"no id, the custom size", wxPAPER_NONE, wxSize(120, 170), wxPAPER_NONE, wxSize(120, 170)},
-        {"no id, no close size", wxPAPER_NONE, wxSize(50, 50), wxPAPER_LETTER, wxSize(215, 279)},
+        {"no id, no close size: kept", wxPAPER_NONE, wxSize(50, 50), wxPAPER_NONE, wxSize(50, 50)},
+        {"no paper at all: the default one", wxPAPER_NONE, wxDefaultSize, wxPAPER_LETTER, wxSize(215, 279)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

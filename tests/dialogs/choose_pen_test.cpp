@@ -14,6 +14,7 @@
 #include "base/preferences.h"
 #include "canvas/client.h"
 #include "dialogs/choose_pen.h"
+#include "keyboard.h"
 #include "model/pen.h"
 #include "units/unit.h"
 
@@ -192,6 +193,34 @@ TEST(ChoosePenDialog, RefusesWidthsOutsideOneToHundred)
     EXPECT_TRUE(pen.RunDialog(nullptr));
     EXPECT_EQ(widest.messages, 0);
     EXPECT_EQ(pen.GetWidth(), 100);
+}
+
+// Typed through the X server: the width takes digits only, whatever else the keys give.
+TEST(ChoosePenDialog, WidthTakesDigitsOnly)
+{
+    const struct
+    {
+        const char* keys;
+        const char* shown;
+        int width;
+    } cases[] = {{"a5b0", "50", 50}, {"-7x", "7", 7}, {"1.5", "15", 15}, {"e+9,", "9", 9}};
+    for (const auto& c : cases) {
+        TPen pen(*wxBLACK, 3, wxPENSTYLE_SOLID);
+        wxString shown;
+        PenDialogScript script([&](PenControls& d) {
+            ASSERT_TRUE(FocusField(d.width)) << "the width never got the keyboard focus";
+            d.width->SelectAll();
+            TypeText(c.keys);
+            WaitFor([&] { return d.width->GetValue() == c.shown; });
+            shown = d.width->GetValue();
+            d.Press(wxID_OK);
+            if (d.dialog->IsModal()) d.Press(wxID_CANCEL);
+        });
+        EXPECT_TRUE(pen.RunDialog(nullptr)) << c.keys;
+        EXPECT_EQ(shown, c.shown) << c.keys;
+        EXPECT_EQ(pen.GetWidth(), c.width) << c.keys;
+        EXPECT_EQ(script.messages, 0) << c.keys;
+    }
 }
 
 TEST(ChoosePenDialog, CancelChangesNothing)

@@ -13,6 +13,7 @@
 #include "base/dialog_runners.h"
 #include "base/preferences.h"
 #include "dialogs/color.h"
+#include "keyboard.h"
 #include "modal_script.h"
 
 namespace {
@@ -223,6 +224,46 @@ TEST_F(ColorDialogTest, SlidersAndTypedValuesMoveTogether)
                 d.Text(ID_TEXT_GREEN)->ChangeValue("20"); // lets the validator accept
             }
         }));
+        EXPECT_EQ(colour, c.accepted);
+    }
+}
+
+// Typed through the X server, as a user types: the text keeps the keys in order and the sample
+// follows.
+TEST_F(ColorDialogTest, TypingInAValueTextKeepsTheCaretWithTheKeys)
+{
+    const struct
+    {
+        const char* name;
+        int text;
+        bool selectAll;
+        const char* keys;
+        const char* shown;
+        wxColour accepted;
+    } cases[] = {
+        {"after the 0 shown", ID_TEXT_RED, false, "42", "042", wxColour(42, 0, 0, 255)},
+        {"over the whole text", ID_TEXT_BLUE, true, "200", "200", wxColour(0, 0, 200, 255)},
+        {"opacity", ID_TEXT_ALPHA, true, "77", "77", wxColour(0, 0, 0, 77)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxColour colour(0, 0, 0, 255);
+        wxString shown;
+        wxColour sample;
+        EXPECT_TRUE(Run(colour, false, [&](ColorControls& d) {
+            wxTextCtrl* text = d.Text(c.text);
+            ASSERT_TRUE(FocusField(text)) << "the text never got the keyboard focus";
+            if (c.selectAll)
+                text->SelectAll();
+            else
+                text->SetInsertionPointEnd();
+            TypeText(c.keys);
+            WaitFor([&] { return text->GetValue() == c.shown; });
+            shown = text->GetValue();
+            sample = d.Sample()->GetColour();
+        }));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(sample, c.accepted) << "the sample follows the typed value";
         EXPECT_EQ(colour, c.accepted);
     }
 }

@@ -1,6 +1,8 @@
 // The dialogs that take typed numbers, driven as a user drives them: the texts they open with,
 // what is typed, the messages that refuse it, and what the caller gets back.
+#include <clocale>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include "canvas/client.h"
 #include "dialogs/angle.h"
 #include "dialogs/value_entry.h"
+#include "keyboard.h"
 #include "modal_script.h"
 
 namespace {
@@ -293,6 +296,47 @@ TEST_F(EntryDialogsTest, LoadChangeStoreRefuseAndCancel)
     };
     for (const EntryCase& c : cases)
         Check(c);
+}
+
+// Under a numeric locale whose decimal mark is a comma, the texts still show and read the point.
+TEST_F(EntryDialogsTest, NumbersIgnoreTheNumericLocale)
+{
+    const char* current = setlocale(LC_NUMERIC, nullptr);
+    const std::string previous = current ? current : "C";
+    ASSERT_TRUE(setlocale(LC_NUMERIC, "fr_FR.UTF-8") && localeconv()->decimal_point[0] == ',')
+        << "fr_FR.UTF-8 is not installed (tools/install-deps.sh installs it)";
+    canvas->GetPage()->SetRatio(0.01);
+    std::vector<wxString> opened;
+    ModalScript script;
+    script.Script(
+        [&](wxDialog* d) {
+            for (wxTextCtrl* text : TextsOf(d))
+                opened.push_back(text->GetValue());
+            PressButton(d, wxID_OK);
+        },
+        nullptr, 1);
+    script.Script(
+        [&](wxDialog* d) {
+            const std::vector<wxTextCtrl*> texts = TextsOf(d);
+            for (wxTextCtrl* text : texts)
+                opened.push_back(text->GetValue());
+            ASSERT_TRUE(FocusField(texts[0])) << "the field never got the keyboard focus";
+            texts[0]->SelectAll();
+            TypeText("3.5");
+            WaitFor([&] { return texts[0]->GetValue() == "3.5"; });
+            PressButton(d, wxID_OK);
+        },
+        nullptr, 1);
+    int length = 250;
+    const bool lengthAccepted = canvas->RunValueDialog(length, "Corner", "Radius :");
+    wxPoint point(250, 125);
+    const bool pointAccepted = canvas->RunXYDialog(point, "Set Position", "X :", "Y :");
+    setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_TRUE(lengthAccepted);
+    EXPECT_TRUE(pointAccepted);
+    EXPECT_EQ(opened, (std::vector<wxString>{"2.5", "2.5", "1.25"}));
+    EXPECT_EQ(length, 250) << "the text shown reads back as the length it came from";
+    EXPECT_EQ(point, wxPoint(350, 125));
 }
 
 TEST_F(EntryDialogsTest, ShowTheTitlesAndLabelsTheyAreGiven)

@@ -205,6 +205,32 @@ TEST(NumberValidator, LimitsAndComparisons)
     }
 }
 
+TEST(NumberValidator, AnEmptyLimitClearsIt)
+{
+    wxString dpi;
+    wxNumberValidator validator = RangeValidator("###", "50", "600", &dpi);
+    EXPECT_TRUE(validator.SetMin("", false)) << "an empty text clears the minimum";
+    FieldDialog noMinimum(validator);
+    const struct
+    {
+        const char* text;
+        int caret;
+    } belowAndAbove[] = {{"10", -1}, {"0", -1}, {"601", 3}};
+    for (const auto& c : belowAndAbove) {
+        noMinimum.field->ChangeValue(c.text);
+        EXPECT_EQ(noMinimum.Validator()->CheckEntry(), c.caret) << c.text;
+    }
+    EXPECT_TRUE(validator.SetMax("", false)) << "an empty text clears the maximum";
+    FieldDialog noLimit(validator);
+    noLimit.field->ChangeValue("999");
+    EXPECT_EQ(noLimit.Validator()->CheckEntry(), -1);
+    EXPECT_TRUE(validator.SetMin("100", false));
+    FieldDialog minimumAgain(validator);
+    minimumAgain.field->ChangeValue("99");
+    EXPECT_EQ(minimumAgain.Validator()->CheckEntry(), 2);
+    EXPECT_EQ(minimumAgain.Validator()->GetMessage(), "Value is less than: 100");
+}
+
 TEST(WholeNumberValidator, RefusesWithOneClearMessage)
 {
     FieldDialog d(TWholeNumberValidator(1, 100));

@@ -21,6 +21,7 @@
 #include "dialogs/layers.h"
 #include "dialogs/units.h"
 #include "drawing_fixture.h"
+#include "keyboard.h"
 #include "model/data_manager.h"
 #include "modal_script.h"
 #include "shapes/rectangle.h"
@@ -254,6 +255,38 @@ TEST_F(PageDialogTest, UnitsDialogRefusesCustomValuesOutOfRange)
     EXPECT_EQ(Page().GetPageRect().GetHeight(), 5000);
     EXPECT_EQ(Page().GetGridSize(), wxSize(10, 10)) << "the custom unit's grid and snap";
     EXPECT_EQ(Page().GetSnapSize(), wxSize(5, 5));
+}
+
+// Keys from the keyboard reach the dialog before its field: Escape in a field still restores it.
+TEST_F(PageDialogTest, UnitsDialogFirstEscapeRestoresTheFieldSecondCloses)
+{
+    Page().SetResolution(120);
+    const std::string before = PageRecords();
+    ModalScript script;
+    wxString typed, restored;
+    bool openAfterFirst = false;
+    script.Script(
+        [&](wxDialog* d) {
+            wxTextCtrl* dpi = Field(d, "dpi");
+            ASSERT_TRUE(RadioLabelled(d, "Custom")->GetValue());
+            ASSERT_TRUE(FocusField(dpi)) << "the field never got the keyboard focus";
+            dpi->SelectAll();
+            TypeText("45");
+            WaitFor([dpi] { return dpi->GetValue() == "45"; });
+            typed = dpi->GetValue();
+            PressKey(WXK_ESCAPE);
+            WaitFor([dpi] { return dpi->GetValue() == "120"; });
+            restored = dpi->GetValue();
+            openAfterFirst = d->IsModal();
+            PressKey(WXK_ESCAPE);
+            WaitFor([d] { return !d->IsShown(); });
+        },
+        ModalScript::Is<TDialogUnites>(), 1);
+    EXPECT_FALSE(RunUnitsDialog(client)) << "the second Escape cancels the dialog";
+    EXPECT_EQ(typed, "45");
+    EXPECT_EQ(restored, "120") << "the first Escape puts the field's last good value back";
+    EXPECT_TRUE(openAfterFirst) << "the first Escape leaves the dialog open";
+    EXPECT_EQ(PageRecords(), before);
 }
 
 TEST_F(PageDialogTest, UnitsDialogPresetAfterCustomOverwritesAndClearsRed)

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <wx/choice.h>
@@ -97,18 +99,62 @@ TEST_F(PrinterPaperDialog, StartsOnTheNamedPrinterElseTheDefault)
         EXPECT_EQ(dialog.GetPrintData()->GetPaperId(), wxPAPER_A5);
     }
     {
-        // An unknown printer and a paper the default printer lacks: the default printer, its paper.
+        // An unknown printer and a paper the default printer lacks: the default printer; the paper
+        // is kept, and no paper of the list is shown as chosen.
         wxPrintData data;
         data.SetPrinterName("gone");
         data.SetPaperId(wxPAPER_A3);
+        data.SetPaperSize(wxSize(297, 420));
         TDialogPrinterPaper dialog(nullptr, &data);
+        ModalScript modal;
+        int shownPaper = 0;
+        modal.Script(
+            [&shownPaper](wxDialog* d) {
+                shownPaper = FramedChoice(d, "Paper")->GetSelection();
+                PressButton(d, wxID_OK);
+            },
+            ModalScript::TitleIs(kTitle), 1);
+        ASSERT_TRUE(dialog.Run());
+        EXPECT_EQ(shownPaper, wxNOT_FOUND);
         EXPECT_EQ(FramedChoice(&dialog, "Printer")->GetStringSelection(), TCupsTestServer::kPdfQueue);
         EXPECT_EQ(FramedChoice(&dialog, "Paper")->GetCount(), 3u);
         EXPECT_EQ(dialog.GetPrintData()->GetPrinterName(), TCupsTestServer::kPdfQueue);
-        EXPECT_EQ(dialog.GetPrintData()->GetPaperId(), wxPAPER_A4);
-        EXPECT_EQ(FramedChoice(&dialog, "Paper")->GetStringSelection(),
-                  PaperName(TCupsTestServer::kPdfQueue, wxPAPER_A4));
+        EXPECT_EQ(dialog.GetPrintData()->GetPaperId(), wxPAPER_A3);
+        EXPECT_EQ(dialog.GetPrintData()->GetPaperSize(), wxSize(297, 420));
     }
+}
+
+TEST_F(PrinterPaperDialog, APaperTheNextPrinterLacksComesBackWithThePrinterThatHasIt)
+{
+    wxPrintData data;
+    data.SetPrinterName(TCupsTestServer::kFileQueue);
+    data.SetPaperId(wxPAPER_A5);
+    TDialogPrinterPaper dialog(nullptr, &data);
+    ModalScript modal;
+    std::vector<wxString> shown;
+    modal.Script(
+        [&shown](wxDialog* d) {
+            wxChoice* papers = FramedChoice(d, "Paper");
+            shown.push_back(papers->GetStringSelection());
+            ChoosePrinter(d, TCupsTestServer::kPdfQueue);
+            shown.push_back(papers->GetSelection() == wxNOT_FOUND ? wxString("none")
+                                                                  : papers->GetStringSelection());
+            ChoosePrinter(d, TCupsTestServer::kFileQueue);
+            shown.push_back(papers->GetStringSelection());
+            ChoosePrinter(d, TCupsTestServer::kPdfQueue);
+            PressButton(d, wxID_OK);
+        },
+        ModalScript::TitleIs(kTitle), 1);
+    ASSERT_TRUE(dialog.Run());
+    const wxString a5 = PaperName(TCupsTestServer::kFileQueue, wxPAPER_A5);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], a5);
+    EXPECT_EQ(shown[1], "none");
+    EXPECT_EQ(shown[2], a5);
+    // Accepted on the printer without it, the paper is still the one chosen.
+    EXPECT_EQ(dialog.GetPrintData()->GetPrinterName(), TCupsTestServer::kPdfQueue);
+    EXPECT_EQ(dialog.GetPrintData()->GetPaperId(), wxPAPER_A5);
+    EXPECT_EQ(dialog.GetPrintData()->GetPaperSize(), wxSize(148, 210));
 }
 
 TEST_F(PrinterPaperDialog, PrinterPaperAndOrientationAreChosen)
@@ -119,9 +165,8 @@ TEST_F(PrinterPaperDialog, PrinterPaperAndOrientationAreChosen)
     script.Script(
         [](wxDialog* d) {
             ChoosePrinter(d, TCupsTestServer::kFileQueue);
-            // A4 is not among its papers: it starts on its default paper.
-            EXPECT_EQ(FramedChoice(d, "Paper")->GetStringSelection(),
-                      PaperName(TCupsTestServer::kFileQueue, wxPAPER_LETTER));
+            // The default printer's A4 is not among its papers: no paper is shown chosen.
+            EXPECT_EQ(FramedChoice(d, "Paper")->GetSelection(), wxNOT_FOUND);
             ChoosePaper(d, PaperName(TCupsTestServer::kFileQueue, wxPAPER_A5));
             ChooseOrientation(d, 1);
             PressButton(d, wxID_OK);
