@@ -11,6 +11,7 @@
 #include "app/language.h"
 #include "app/paths.h"
 #include "app/settings.h"
+#include "base/atomic_file.h"
 #include "base/command_ids.h"
 #include "base/preferences.h"
 #include "canvas/default_parameters.h"
@@ -43,6 +44,7 @@ bool MyApp::OnInit()
     CreateDrawingResources();
     AddCatalogLookupPrefix(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath());
     LoadSettings();
+    RemoveStaleSaveTemporaries();
 
     CreateAppPictures();
     // A start that started the installer of a newer version ends here, without a window and without writing
@@ -59,6 +61,15 @@ bool MyApp::OnInit()
     if (argc > 1) PostCommandLineFile(frame, argv[1]);
     server.SetTarget(frame);
     return true;
+}
+
+void RemoveStaleSaveTemporaries()
+{
+    // Saves killed before their rename left their temporaries beside the files they replace: the
+    // preferences, the default parameters and the documents of the recent files.
+    RemoveStaleTemporaries(UserConfigDir);
+    for (const wxString& recent : PrefRecentFiles)
+        if (!recent.empty()) RemoveStaleTemporaries(wxFileName(recent).GetPath());
 }
 
 void PostCommandLineFile(wxEvtHandler* frame, const wxString& argument)

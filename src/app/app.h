@@ -23,6 +23,10 @@ public:
     DIpcServer server;
 };
 
+// Start-up's removal of the temporaries that killed saves left in the user's configuration folder
+// and beside the recent files.
+void RemoveStaleSaveTemporaries();
+
 // The file named on the command line goes the File > Open road once the event loop runs.
 void PostCommandLineFile(wxEvtHandler* frame, const wxString& argument);
 

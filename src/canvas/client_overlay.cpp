@@ -168,7 +168,7 @@ bool TClient::DrawOverlaySegment(const wxPoint& from, const wxPoint& to)
         if (!dc) return false;
         dc->SetClippingRegion(area);
         MapPageToClient(*dc);
-        if (GhostPen) dc->SetPen(*GhostPen);
+        if (GhostPen) dc->SetPen(GhostPen->ToolkitPen());
         dc->DrawLine(from, to);
     }
     m_overlayDrawnArea.Union(area);

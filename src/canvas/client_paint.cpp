@@ -171,12 +171,11 @@ void TClient::DrawPage(wxGCDC* dc, int)
     dc->SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
     dc->DrawRectangle(pageRect.x1, pageRect.y1, pageRect.GetWidth(), pageRect.GetHeight());
 
-    const wxPen* gridPen = GridPen;
-    if (m_page.IsGridShown() && gridPen) {
+    if (m_page.IsGridShown() && GridPen) {
         int gx = 0, gy = 0;
         m_page.GetGridSizeXY(gx, gy);
         if (gx > 0 && gy > 0) {
-            dc->SetPen(*gridPen);
+            dc->SetPen(GridPen->ToolkitPen());
             // Lines lie on multiples of the step from coordinate 0; only those that can be seen.
             const int64_t fromX = m_cullActive ? std::max<int64_t>(m_cullArea.x1, 0) : 0;
             const int64_t toX = m_cullActive ? std::min<int64_t>(m_cullArea.x2, pageRect.x2) : pageRect.x2;

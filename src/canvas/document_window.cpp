@@ -27,6 +27,14 @@ wxString FullName(const wxString& path)
     return wxFileName(path).GetFullName();
 }
 
+// Why a file did not open for reading.
+wxString UnreadableFileMessage(const wxString& path)
+{
+    return wxString::Format(wxFileName::Exists(path) ? _("The file \"%s\" cannot be read.")
+                                                     : _("The file \"%s\" does not exist."),
+                            path);
+}
+
 } // namespace
 
 MyClient::MyClient(wxWindow* parent, int pageWidth, int pageHeight, TDocumentFrame* owner)
@@ -196,10 +204,9 @@ int MyClient::ReadFile(const wxString& path, bool replace, bool setName, bool as
     if (!m_owner || !m_manager || path.empty()) return 0;
     DStreamIn in;
     if (!in.Open(path)) {
-        // Said plainly: a file named on the command line or in the recent files may be gone.
-        const wxString reason = wxFileName::FileExists(path) ? _("The file \"%s\" cannot be read.")
-                                                             : _("The file \"%s\" does not exist.");
-        wxMessageBox(wxString::Format(reason, path), _("Open document"), wxOK | wxICON_ERROR, this);
+        // Said plainly: a file named on the command line or in the recent files may be gone, or
+        // be a device or a pipe, which no document is.
+        wxMessageBox(UnreadableFileMessage(path), _("Open document"), wxOK | wxICON_ERROR, this);
         return 0;
     }
     const int version = TDataManager::ReadDataVersion(in);
@@ -243,12 +250,10 @@ int MyClient::ReadFile(const wxString& path, bool replace, bool setName, bool as
     ReadSnapSection(in);
     ReadLayersSection(in);
     in.Close();
-    // Definitions first, in their order, then the objects, which take their place in the list.
-    while (read.GetSymbolCount() > 0) {
-        TDataGroupSymbol* definition = read.GetSymbol(0);
-        read.RemoveSymbol(definition);
-        if (!m_manager->AddSymbol(definition)) delete definition;
-    }
+    // Definitions first, in their order and checked all together (one at a time would check each
+    // against all before it), then the objects, which take their place in the list.
+    for (TDataGroupSymbol* refused : m_manager->AddSymbols(read.TakeSymbols()))
+        delete refused;
     for (int i = 0; i < read.GetCount(); ++i) {
         TData* object = read.GetObject(i);
         m_manager->AddToList(object);
@@ -301,8 +306,7 @@ int MyClient::ImportSymbols(bool replaceAll)
     if (!AskOpenFileName(this, path, _("Open Document"), wxGetTranslation(DocumentOrModelFilter))) return 0;
     DStreamIn in;
     if (!in.Open(path)) {
-        wxMessageBox(path + "\n\n" + _("Error opening file !"), _("Import Symbols"),
-                     wxOK | wxICON_EXCLAMATION, this);
+        wxMessageBox(UnreadableFileMessage(path), _("Import Symbols"), wxOK | wxICON_EXCLAMATION, this);
         return 0;
     }
     wxString failure;

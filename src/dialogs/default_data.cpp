@@ -54,8 +54,8 @@ void TDialogDefaultData::PaintSample(wxDC& target)
 {
     std::unique_ptr<wxGCDC> dc(CreateGCDC(&target));
     if (!dc) return;
-    dc->SetBrush(m_brush);
-    dc->SetPen(m_pen);
+    dc->SetBrush(m_brush.ToolkitBrush());
+    dc->SetPen(m_pen.ToolkitPen());
     dc->SetFont(m_font);
     dc->SetTextForeground(m_textColour);
     dc->SetBackground(*wxWHITE_BRUSH);

@@ -1,7 +1,6 @@
 #include "model/brush.h"
 
 #include "model/colour.h"
-#include "model/read_sharing.h"
 #include "model/record_line.h"
 #include "model/record.h"
 #include "model/stream.h"
@@ -17,12 +16,13 @@ bool IsDrawableBrushStyle(uint32_t style)
 
 } // namespace
 
-TBrush::TBrush(const wxColour& colour, wxBrushStyle style) : wxBrush(colour, style)
+TBrush::TBrush(const wxColour& colour, wxBrushStyle style)
+    : m_rgba(StoredColour(colour)), m_style(static_cast<uint32_t>(style))
 {
     m_kind = KIND_BRUSH;
 }
 
-TBrush::TBrush(const TBrush& other) : TStreamable(other), wxBrush(other) {}
+TBrush::TBrush(const TBrush& other) = default;
 
 TBrush& TBrush::operator=(const TBrush& other)
 {
@@ -35,8 +35,24 @@ TBrush::~TBrush() = default;
 void TBrush::Assign(const TBrush& other)
 {
     if (&other == this) return;
-    wxBrush::operator=(other);
     m_kind = other.m_kind;
+    m_rgba = other.m_rgba;
+    m_style = other.m_style;
+}
+
+wxColour TBrush::GetColour() const
+{
+    return ColourFromStored(m_rgba);
+}
+
+void TBrush::SetColour(const wxColour& colour)
+{
+    m_rgba = StoredColour(colour);
+}
+
+wxBrush TBrush::ToolkitBrush() const
+{
+    return wxBrush(GetColour(), GetStyle());
 }
 
 DStreamIn& TBrush::Read(DStreamIn& in)
@@ -56,30 +72,21 @@ DStreamIn& TBrush::Read(DStreamIn& in)
         rgba = (colour & 0xFFFFFFu) | 0xFF000000u;
         brushStyle = style != 0 ? wxBRUSHSTYLE_TRANSPARENT : wxBRUSHSTYLE_SOLID;
     }
-    // Brushes of equal values read in one document share one toolkit brush; the brush may share
-    // its data with others, so it is replaced rather than changed.
-    TReadSharing* sharing = TReadSharing::Current();
-    const uint64_t key = (uint64_t(rgba) << 32) | uint32_t(brushStyle);
-    if (const wxBrush* shared = sharing ? sharing->FindBrush(key) : nullptr) {
-        wxBrush::operator=(*shared);
-    } else {
-        const wxBrush brush(ColourFromStored(rgba), brushStyle);
-        wxBrush::operator=(brush);
-        if (sharing) sharing->KeepBrush(key, brush);
-    }
+    m_rgba = rgba;
+    m_style = static_cast<uint32_t>(brushStyle);
     EndRecordHead(in, version, kVersion);
     return in;
 }
 
 DStreamOut& TBrush::Write(DStreamOut& out) const
 {
-    static auto* const written = new TRecordLineCache<wxBrush>;
+    static auto* const written = new TRecordLineCache<TBrush>;
     const std::string* line = written->Find(*this);
     if (!line) {
         TRecordLine built;
         built.Head(KIND_BRUSH, kVersion);
-        built.Char(' ').Number(IsOk() ? GetStyle() : wxBRUSHSTYLE_TRANSPARENT);
-        built.Char(' ').Number(IsOk() ? StoredColour(GetColour()) : 0);
+        built.Char(' ').Number(m_style);
+        built.Char(' ').Number(m_rgba);
         built.Char(' ').Number(0);
         line = &written->Keep(*this, built.Char('\n').Take());
     }

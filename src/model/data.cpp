@@ -239,7 +239,7 @@ void TData::DrawReferenceCross(wxGCDC* dc, int x, int y, int half) const
 {
     if (!dc || TestFlag(DATA_NO_CROSS)) return;
     const wxPen oldPen = dc->GetPen();
-    dc->SetPen(CrossPen ? static_cast<const wxPen&>(*CrossPen) : *wxBLACK_PEN);
+    dc->SetPen(CrossPen ? CrossPen->ToolkitPen() : *wxBLACK_PEN);
     dc->DrawLine(x - half, y, x + half, y);
     dc->DrawLine(x, y - half, x, y + half);
     dc->SetPen(oldPen);

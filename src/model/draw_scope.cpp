@@ -9,13 +9,13 @@
 #include "model/data.h"
 #include "model/geometry.h"
 
-TDrawScope::TDrawScope(wxGCDC& dc, int mode, const wxPen& pen, const wxBrush& brush, Target target)
+TDrawScope::TDrawScope(wxGCDC& dc, int mode, const TPen& pen, const TBrush& brush, Target target)
     : dc(dc), oldPen(dc.GetPen()), oldBrush(dc.GetBrush())
 {
     const bool ghost = mode == DRAW_GHOST;
-    const wxPen& chosenPen = ghost ? (GhostPen ? static_cast<const wxPen&>(*GhostPen) : *wxBLUE_PEN) : pen;
-    const wxBrush& chosenBrush =
-        ghost ? (GhostBrush ? static_cast<const wxBrush&>(*GhostBrush) : *wxTRANSPARENT_BRUSH) : brush;
+    const wxPen chosenPen = ghost ? (GhostPen ? GhostPen->ToolkitPen() : *wxBLUE_PEN) : pen.ToolkitPen();
+    const wxBrush chosenBrush =
+        ghost ? (GhostBrush ? GhostBrush->ToolkitBrush() : *wxTRANSPARENT_BRUSH) : brush.ToolkitBrush();
     wxGraphicsContext* gc = dc.GetGraphicsContext();
     if (target == SELECT_ON_CONTEXT && gc) {
         gc->SetPen(chosenPen);

@@ -6,6 +6,8 @@
 #include <wx/gdicmn.h>
 #include <wx/pen.h>
 
+class TBrush;
+class TPen;
 class wxGCDC;
 class wxGraphicsContext;
 
@@ -22,7 +24,7 @@ public:
 
     // Saves the DC's pen and brush and selects the shared ghost pen and brush for DRAW_GHOST (blue and
     // transparent when they are missing), the given ones otherwise.
-    TDrawScope(wxGCDC& dc, int mode, const wxPen& pen, const wxBrush& brush, Target target = SELECT_ON_DC);
+    TDrawScope(wxGCDC& dc, int mode, const TPen& pen, const TBrush& brush, Target target = SELECT_ON_DC);
     // Pops the context state if it was pushed, then gives the DC its pen and brush back.
     ~TDrawScope();
     TDrawScope(const TDrawScope&) = delete;

@@ -1,7 +1,6 @@
 #include "model/pen.h"
 
 #include "model/colour.h"
-#include "model/read_sharing.h"
 #include "model/record_line.h"
 #include "model/record.h"
 #include "model/stream.h"
@@ -36,17 +35,18 @@ wxPenStyle PenStyleFromOldCode(uint32_t code)
 
 } // namespace
 
-TPen::TPen() : wxPen(wxColour(0, 0, 0, wxALPHA_OPAQUE), 1, wxPENSTYLE_SOLID)
+TPen::TPen()
 {
     m_kind = KIND_PEN;
 }
 
-TPen::TPen(const wxColour& colour, int width, wxPenStyle style) : wxPen(colour, width, style)
+TPen::TPen(const wxColour& colour, int width, wxPenStyle style)
+    : m_rgba(StoredColour(colour)), m_width(width), m_style(static_cast<uint16_t>(style))
 {
     m_kind = KIND_PEN;
 }
 
-TPen::TPen(const TPen& other) : TStreamable(other), wxPen(other) {}
+TPen::TPen(const TPen& other) = default;
 
 TPen& TPen::operator=(const TPen& other)
 {
@@ -59,8 +59,36 @@ TPen::~TPen() = default;
 void TPen::Assign(const TPen& other)
 {
     if (&other == this) return;
-    wxPen::operator=(other);
     m_kind = other.m_kind;
+    m_rgba = other.m_rgba;
+    m_width = other.m_width;
+    m_style = other.m_style;
+    m_cap = other.m_cap;
+    m_join = other.m_join;
+}
+
+wxColour TPen::GetColour() const
+{
+    return ColourFromStored(m_rgba);
+}
+
+void TPen::SetColour(const wxColour& colour)
+{
+    m_rgba = StoredColour(colour);
+}
+
+wxPen TPen::ToolkitPen() const
+{
+    wxPen pen(GetColour(), m_width, GetStyle());
+    pen.SetCap(GetCap());
+    pen.SetJoin(GetJoin());
+    return pen;
+}
+
+bool TPen::operator==(const TPen& other) const
+{
+    return m_rgba == other.m_rgba && m_width == other.m_width && m_style == other.m_style &&
+           m_cap == other.m_cap && m_join == other.m_join;
 }
 
 DStreamIn& TPen::Read(DStreamIn& in)
@@ -94,40 +122,28 @@ DStreamIn& TPen::Read(DStreamIn& in)
     // A negative width would put the cairo context into its error state.
     if (width < 0) width = 1;
 
-    // Pens of equal values read in one document share one toolkit pen.
-    TReadSharing* sharing = TReadSharing::Current();
-    const bool small = width < (1 << 20);
-    const uint64_t key = (uint64_t(rgba) << 32) | (uint64_t(width & 0xFFFFF) << 12) |
-                         (uint64_t(penStyle & 0x3FF) << 2) | (uint64_t(cap - wxCAP_ROUND) & 3);
-    const uint64_t fullKey = key ^ (uint64_t(join - wxJOIN_BEVEL) << 62);
-    if (const wxPen* shared = sharing && small && penStyle < 0x400 ? sharing->FindPen(fullKey) : nullptr) {
-        wxPen::operator=(*shared);
-    } else {
-        // The pen may share its data with others; build the new value on its own data.
-        wxPen pen(ColourFromStored(rgba), width, penStyle);
-        pen.SetCap(static_cast<wxPenCap>(cap));
-        pen.SetJoin(static_cast<wxPenJoin>(join));
-        wxPen::operator=(pen);
-        if (sharing && small && penStyle < 0x400) sharing->KeepPen(fullKey, pen);
-    }
+    m_rgba = rgba;
+    m_width = width;
+    m_style = static_cast<uint16_t>(penStyle);
+    m_cap = static_cast<uint8_t>(cap);
+    m_join = static_cast<uint8_t>(join);
     EndRecordHead(in, version, kVersion);
     return in;
 }
 
 DStreamOut& TPen::Write(DStreamOut& out) const
 {
-    static auto* const written = new TRecordLineCache<wxPen>;
+    static auto* const written = new TRecordLineCache<TPen>;
     const std::string* line = written->Find(*this);
     if (!line) {
-        const int32_t width = IsOk() ? GetWidth() : 1;
         TRecordLine built;
         built.Head(KIND_PEN, kVersion);
-        built.Char(' ').Number(IsOk() ? GetStyle() : wxPENSTYLE_SOLID);
-        built.Char(' ').Number(width).Char(' ').Number(width);
-        built.Char(' ').Number(IsOk() ? StoredColour(GetColour()) : 0);
+        built.Char(' ').Number(static_cast<int32_t>(m_style));
+        built.Char(' ').Number(m_width).Char(' ').Number(m_width);
+        built.Char(' ').Number(m_rgba);
         built.Char(' ').Number(0).Char(' ').Number(0);
-        built.Char(' ').Number(IsOk() ? GetCap() : wxCAP_ROUND);
-        built.Char(' ').Number(IsOk() ? GetJoin() : wxJOIN_ROUND);
+        built.Char(' ').Number(static_cast<int32_t>(m_cap));
+        built.Char(' ').Number(static_cast<int32_t>(m_join));
         line = &written->Keep(*this, built.Char('\n').Take());
     }
     out.Write(line->data(), line->size());

@@ -1,4 +1,4 @@
-// One record line built in memory, and the line last written for a shared toolkit value.
+// One record line built in memory, and the line last written for a pen or brush value.
 #pragma once
 
 #include <charconv>
@@ -37,25 +37,25 @@ private:
     std::string m_bytes;
 };
 
-// A document shares a few pens and brushes among many objects: an object holding the same shared
-// data as the one written last writes the kept line again instead of asking each value anew.
+// A document's objects often share their pen and brush values: a value equal to the one written
+// last writes the kept line again instead of building it anew.
 template <typename Value> class TRecordLineCache
 {
 public:
     const std::string* Find(const Value& value) const
     {
-        return value.GetRefData() && value.GetRefData() == m_value.GetRefData() ? &m_line : nullptr;
+        return m_kept && value == m_value ? &m_line : nullptr;
     }
     const std::string& Keep(const Value& value, std::string line)
     {
         m_value = value;
+        m_kept = true;
         m_line = std::move(line);
         return m_line;
     }
 
 private:
-    // The reference held here keeps the data unchanged (the toolkit's setters unshare data held
-    // twice) and stops its memory from being reused by another value.
     Value m_value;
+    bool m_kept = false;
     std::string m_line;
 };

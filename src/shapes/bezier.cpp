@@ -76,29 +76,44 @@ DStreamOut& TDataBezier::Write(DStreamOut& out) const
     return TData::Write(out);
 }
 
+bool TDataBezier::Flatten(wxRealPoint* out) const
+{
+    if (FlattenQuadBezierInt(out, kSampleCount, start.x, start.y, end.x, end.y, control.x, control.y) <= 0)
+        return false;
+    for (int i = 0; i < kSampleCount; ++i)
+        out[i] = wxRealPoint(SnapToWhole(out[i].x), SnapToWhole(out[i].y));
+    return true;
+}
+
 void TDataBezier::UpdateCurve()
 {
     samples.reset();
-    sampleCount = 0;
-    std::unique_ptr<wxRealPoint[]> made(new (std::nothrow) wxRealPoint[kSampleCount]());
-    if (!made) return;
-    if (FlattenQuadBezierInt(made.get(), kSampleCount, start.x, start.y, end.x, end.y, control.x,
-                             control.y) <= 0)
-        return;
+    hasCurve = false;
+    wxRealPoint made[kSampleCount];
+    if (!Flatten(made)) return;
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
-    for (int i = 0; i < kSampleCount; ++i) {
-        made[i] = wxRealPoint(SnapToWhole(made[i].x), SnapToWhole(made[i].y));
-        minX = std::min(minX, Truncate(made[i].x));
-        maxX = std::max(maxX, Truncate(made[i].x));
-        minY = std::min(minY, Truncate(made[i].y));
-        maxY = std::max(maxY, Truncate(made[i].y));
+    for (const wxRealPoint& p : made) {
+        minX = std::min(minX, Truncate(p.x));
+        maxX = std::max(maxX, Truncate(p.x));
+        minY = std::min(minY, Truncate(p.y));
+        maxY = std::max(maxY, Truncate(p.y));
     }
-    samples = std::move(made);
-    sampleCount = kSampleCount;
+    hasCurve = true;
     x1 = ClampToInt(int64_t(minX) - 1);
     y1 = ClampToInt(int64_t(minY) - 1);
     x2 = ClampToInt(int64_t(maxX) + 1);
     y2 = ClampToInt(int64_t(maxY) + 1);
+}
+
+const wxRealPoint* TDataBezier::GetSamples() const
+{
+    if (!hasCurve) return nullptr;
+    if (!samples) {
+        std::unique_ptr<wxRealPoint[]> made(new (std::nothrow) wxRealPoint[kSampleCount]());
+        if (!made || !Flatten(made.get())) return nullptr;
+        samples = std::move(made);
+    }
+    return samples.get();
 }
 
 void TDataBezier::SetPoints(const wxPoint& s, const wxPoint& e, const wxPoint& c)
@@ -128,15 +143,16 @@ const wxPoint& TDataBezier::HandlePoint() const
 
 bool TDataBezier::HitTest(int x, int y) const
 {
-    if (sampleCount < 2) return false;
+    if (!hasCurve) return false;
     TRect wide;
     GetBounds(&wide, BOUNDS_ROTATED_WIDE);
     if (!wide.TRect::HitTest(x, y)) return false;
     const int width = std::max(1, GetLineWidth());
     wxPoint p(x, y);
     if (angle != 0) RotatePoint(&p, x1, y1, -angle);
-    const wxRealPoint* s = samples.get();
-    for (int i = 0; i + 1 < sampleCount; ++i) {
+    const wxRealPoint* s = GetSamples();
+    if (!s) return false;
+    for (int i = 0; i + 1 < kSampleCount; ++i) {
         if (IsPointNearSegment(p.x, p.y, Truncate(s[i].x), Truncate(s[i].y), Truncate(s[i + 1].x),
                                Truncate(s[i + 1].y), width))
             return true;
@@ -163,9 +179,11 @@ bool TDataBezier::MoveBy(int dx, int dy)
         p->x += dx;
         p->y += dy;
     }
-    for (int i = 0; i < sampleCount; ++i) {
-        samples[i].x += dx;
-        samples[i].y += dy;
+    if (samples) {
+        for (int i = 0; i < kSampleCount; ++i) {
+            samples[i].x += dx;
+            samples[i].y += dy;
+        }
     }
     return TRect::MoveBy(dx, dy);
 }
@@ -206,7 +224,7 @@ bool TDataBezier::Draw(wxGCDC* dc, int mode, int code, TPage* page)
     const double ox = x1, oy = y1;
     wxGraphicsPath path = gc->CreatePath();
     path.MoveToPoint(start.x - ox, start.y - oy);
-    if (sampleCount > 0)
+    if (hasCurve)
         path.AddQuadCurveToPoint(control.x - ox, control.y - oy, end.x - ox, end.y - oy);
     else
         path.AddLineToPoint(end.x - ox, end.y - oy);
@@ -279,8 +297,9 @@ int TDataBezier::ApplyCommand(int command, TData* edited)
 
 double TDataBezier::GetArea() const
 {
-    if (sampleCount < 2) return 0.0;
-    return SampledLength(samples.get(), sampleCount) * std::max(1, GetLineWidth());
+    const wxRealPoint* s = GetSamples();
+    if (!s) return 0.0;
+    return SampledLength(s, kSampleCount) * std::max(1, GetLineWidth());
 }
 
 TData* TDataBezier::Clone(TData* target, int flag) const

@@ -1,5 +1,6 @@
 // The quadratic Bezier curve from a start point to an end point, bent by one control point. A
-// copy flattened into 21 points serves the hit test, the bounds and the area.
+// copy flattened into 21 points serves the hit test, the bounds and the area; it is kept only once
+// a hit test or a measure needs it, so a document of many curves reads and draws without it.
 #pragma once
 
 #include <memory>
@@ -40,10 +41,11 @@ public:
     void SetPoints(const wxPoint& start, const wxPoint& end, const wxPoint& control);
     void GetPoints(wxPoint* start, wxPoint* end, wxPoint* control) const;
     void SetEditHandle(int handle) { editHandle = handle; }
-    // Samples anew and bounds = their box widened by 1; on failure no samples, bounds kept.
+    // Flattens anew and bounds = the samples' box widened by 1; on failure no samples, bounds kept.
     void UpdateCurve();
-    int GetSampleCount() const { return sampleCount; }
-    const wxRealPoint* GetSamples() const { return samples.get(); }
+    int GetSampleCount() const { return hasCurve ? kSampleCount : 0; }
+    // The flattened curve (null without one), made when first asked for.
+    const wxRealPoint* GetSamples() const;
 
     static void Register();
     static TStreamable* Create(TClient* view, const wchar_t* option);
@@ -52,8 +54,11 @@ private:
     wxPoint& HandlePoint();
     const wxPoint& HandlePoint() const;
 
-    int32_t sampleCount = 0;
-    std::unique_ptr<wxRealPoint[]> samples;
+    // Fills out with the flattened curve; false when it cannot be flattened.
+    bool Flatten(wxRealPoint* out) const;
+
+    bool hasCurve = false;                          // the last flattening succeeded
+    mutable std::unique_ptr<wxRealPoint[]> samples; // kept flattening, or null until needed
     wxPoint start{0, 0};
     wxPoint end{0, 0};
     wxPoint control{0, 0};

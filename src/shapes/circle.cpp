@@ -15,6 +15,7 @@
 #include "model/pen.h"
 #include "model/record.h"
 #include "model/stream.h"
+#include "shapes/ellipse_path.h"
 #include "shapes/point_math.h"
 
 namespace {
@@ -229,29 +230,29 @@ bool TDataCercle::Draw(wxGCDC* dc, int mode, int code, TPage* page)
     int start = startAngle;
     int end = endAngle;
     NormalizeAngleRange(&start, &end);
-    wxRealPoint table[360];
-    FillEllipseTable(table, GetWidth() * 0.5, GetHeight() * 0.5);
-    auto point = [&table](int degree) { return table[NormalizeAngle(degree)]; };
+    const double rx = GetWidth() * 0.5;
+    const double ry = GetHeight() * 0.5;
+    wxDouble m11 = 1, m12 = 0, m21 = 0, m22 = 1, tx = 0, ty = 0;
+    gc->GetTransform().Get(&m11, &m12, &m21, &m22, &tx, &ty);
+    const double devicePerUnit = std::sqrt(std::fabs(m11 * m22 - m12 * m21));
+    const wxRealPoint first = EllipsePathPoint(rx, ry, format == CIRCLE_FULL ? 0 : start);
     wxGraphicsPath path = gc->CreatePath();
     switch (format) {
     case CIRCLE_FULL:
-        path.MoveToPoint(table[0].x, table[0].y);
-        for (int d = 1; d < 360; ++d)
-            path.AddLineToPoint(table[d].x, table[d].y);
-        path.AddLineToPoint(table[0].x, table[0].y);
+        path.MoveToPoint(first.x, first.y);
+        AddEllipseArc(path, rx, ry, 0, 360, devicePerUnit);
         break;
     case CIRCLE_SECTOR:
         path.MoveToPoint(0, 0);
-        for (int d = start; d <= end; ++d)
-            path.AddLineToPoint(point(d).x, point(d).y);
+        path.AddLineToPoint(first.x, first.y);
+        AddEllipseArc(path, rx, ry, start, end, devicePerUnit);
         path.AddLineToPoint(0, 0);
         break;
     case CIRCLE_SEGMENT:
     case CIRCLE_ARC:
-        path.MoveToPoint(point(start).x, point(start).y);
-        for (int d = start + 1; d <= end; ++d)
-            path.AddLineToPoint(point(d).x, point(d).y);
-        if (format == CIRCLE_SEGMENT) path.AddLineToPoint(point(start).x, point(start).y);
+        path.MoveToPoint(first.x, first.y);
+        AddEllipseArc(path, rx, ry, start, end, devicePerUnit);
+        if (format == CIRCLE_SEGMENT) path.AddLineToPoint(first.x, first.y);
         break;
     default:
         break;

@@ -1,5 +1,7 @@
 // The circle or ellipse, drawn whole or as a sector, a segment or an open arc between a start and
-// an end angle. Its bounds enclose the unrotated ellipse; the angle turns it about its centre.
+// an end angle. Its bounds enclose the unrotated ellipse; the angle turns it about its centre. It is
+// drawn as true elliptical curves; its bounds, hit test, area and perimeter follow its outline of
+// one point per degree.
 #pragma once
 
 #include <wx/gdicmn.h>

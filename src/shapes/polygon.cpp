@@ -299,7 +299,7 @@ bool TDataPolygone::Draw(wxGCDC* dc, int mode, int code, TPage* page)
             marked = p[i];
         }
         addCross(p[n - 1], (code == ID_ADD_DELETE_POINTS || code == ID_EDIT_POINTS) ? 8 : 4);
-        gc->SetPen(CrossPen ? static_cast<const wxPen&>(*CrossPen) : *wxBLACK_PEN);
+        gc->SetPen(CrossPen ? CrossPen->ToolkitPen() : *wxBLACK_PEN);
         gc->StrokePath(crosses);
     }
     return true;

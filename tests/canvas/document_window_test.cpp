@@ -1,4 +1,7 @@
+#include <chrono>
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -21,6 +25,7 @@
 #include "tab_frame.h"
 #include "canvas/yield.h"
 #include "drawing_fixture.h"
+#include "hang_guard.h"
 #include "modal_script.h"
 #include "model/data_manager.h"
 #include "model/layer.h"
@@ -419,6 +424,142 @@ TEST_F(DocumentWindowTest, FileReadInPartIsToldAndSavingOverItAsks)
     ASSERT_EQ(1, client->Open(file.Path()));
     EXPECT_EQ(0, modal.Count());
     EXPECT_TRUE(client->IsCleanCopy());
+}
+
+TEST_F(DocumentWindowTest, FilesCutInsideTheirObjectsAreToldPartialAndSavingOverThemAsks)
+{
+    TempFile file("plan.dv1");
+    SaveDocument(file.Path());
+    const std::string whole = file.Read();
+    const size_t last = whole.rfind("TDataRectangle");
+    ASSERT_NE(std::string::npos, last);
+    const size_t headEnd = whole.find('\n', last) + 1;
+    const size_t firstPartEnd = whole.find('\n', headEnd) + 1;
+    const size_t section = whole.find("[PAGE TData]\n");
+    struct Case
+    {
+        const char* what;
+        size_t cut;
+    };
+    const Case cases[] = {
+        {"in the head line of the last record", last + 10},
+        {"after the head line of the last record", headEnd},
+        {"between two parts of the last record", firstPartEnd},
+        {"before the object count", section + strlen("[PAGE TData]\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = whole.substr(0, c.cut);
+        file.Write(bytes);
+        MyClient* client = NewWindow();
+        {
+            ModalScript modal;
+            modal.Answer(wxID_OK, ModalScript::TitleIs("Open document"), 1);
+            ASSERT_EQ(1, client->Open(file.Path()));
+            ASSERT_EQ(2, modal.Count());
+            EXPECT_TRUE(modal.seen[1].Contains("could be read only in part")) << modal.seen[1];
+        }
+        EXPECT_FALSE(client->IsCleanCopy());
+        ModalScript modal;
+        modal.Answer(wxID_CANCEL, ModalScript::TitleIs("Save document"), 1);
+        EXPECT_EQ(SAVE_CANCELLED, client->Save(false, false, false));
+        ASSERT_EQ(2, modal.Count());
+        EXPECT_TRUE(modal.seen[1].Contains("Replace the original file ?")) << modal.seen[1];
+        EXPECT_EQ(bytes, file.Read()) << "the original stays";
+    }
+}
+
+TEST_F(DocumentWindowTest, DevicesPipesAndFoldersAreNotReadAndTheDocumentStays)
+{
+    TempFile pipe("pipe.dv1");
+    ASSERT_EQ(0, mkfifo(pipe.Path().fn_str(), 0600));
+    const wxString folder = wxFileName(pipe.Path()).GetPath();
+    const wxString hostile[] = {"/dev/zero", "/dev/urandom", pipe.Path(), folder};
+    const auto cannotBeRead = [](const wxString& path) {
+        return "The file \"" + path + "\" cannot be read.";
+    };
+
+    MyClient* client = NewWindow();
+    AddObjects(client); // unsaved work
+    for (const wxString& path : hostile) {
+        HangGuard guard(20, "opening " + path.ToStdString());
+        {
+            ModalScript modal;
+            modal.Answer(wxID_OK, ModalScript::TitleIs("Open document"), 1);
+            EXPECT_EQ(0, client->Open(path));
+            EXPECT_EQ(std::vector<wxString>({"Open document", cannotBeRead(path)}), modal.seen);
+        }
+        {
+            ChooseFile(path);
+            ModalScript modal;
+            modal.Answer(wxID_OK, ModalScript::TitleIs("Import Symbols"), 1);
+            EXPECT_EQ(0, client->ImportSymbols(false));
+            EXPECT_EQ(std::vector<wxString>({"Import Symbols", cannotBeRead(path)}), modal.seen);
+        }
+        EXPECT_EQ(2, client->GetDocument()->GetCount()) << path;
+        EXPECT_TRUE(client->IsModified()) << path;
+        EXPECT_EQ("Untitled", frame->title) << path;
+    }
+    client = NewWindow();
+    for (const wxString& path : hostile) {
+        HangGuard guard(20, "opening the model " + path.ToStdString());
+        ModalScript modal;
+        modal.Answer(wxID_OK, ModalScript::TitleIs("Open document"), 1);
+        EXPECT_FALSE(client->OpenModelFile(path));
+        EXPECT_EQ(std::vector<wxString>({"Open document", cannotBeRead(path)}), modal.seen);
+    }
+}
+
+// Opening many definitions costs time in proportion to them on every road into a window.
+TEST_F(DocumentWindowTest, TwentyThousandDefinitionsOpenWithoutFreezingTheWindow)
+{
+    constexpr int kDefinitions = 20000;
+    TempFile file("symbols.dv1");
+    {
+        MyClient* source = NewWindow();
+        std::vector<TDataGroupSymbol*> chain;
+        for (int i = 0; i < kDefinitions; ++i) {
+            auto* definition = new TDataGroupSymbol();
+            definition->SetName(wxString::Format("D%d", i));
+            definition->x2 = definition->y2 = 40;
+            definition->Add(new TDataRectangle(0, 0, 40, 40));
+            if (i > 0)
+                definition->Add(new TDataSymbol(source->GetDocument(), 3, 2, wxString::Format("D%d", i - 1)));
+            chain.push_back(definition);
+        }
+        ASSERT_TRUE(source->GetDocument()->AddSymbols(chain).empty());
+        ChooseFile(file.Path());
+        ASSERT_EQ(SAVE_NEW_NAME, source->Save(false, false, false));
+    }
+    struct Road
+    {
+        const char* what;
+        std::function<void(MyClient*)> open;
+    };
+    const Road roads[] = {
+        {"File > Open", [&](MyClient* client) { EXPECT_EQ(1, client->Open(file.Path())); }},
+        {"a model", [&](MyClient* client) { EXPECT_TRUE(client->OpenModelFile(file.Path())); }},
+        {"Import symbols",
+         [&](MyClient* client) {
+             ChooseFile(file.Path());
+             ModalScript modal;
+             modal.Answer(wxID_OK, ModalScript::TitleIs("Import Symbols"), 1);
+             EXPECT_EQ(1, client->ImportSymbols(false));
+             EXPECT_EQ("20000 symbols imported.", modal.seen.at(1));
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        MyClient* client = NewWindow();
+        HangGuard guard(300, road.what);
+        const auto start = std::chrono::steady_clock::now();
+        road.open(client);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(kDefinitions, client->GetDocument()->GetSymbolCount());
+        // Some hundred milliseconds when linear; a minute when each is checked against all before it.
+        EXPECT_LT(seconds, 20.0);
+    }
 }
 
 TEST_F(DocumentWindowTest, FilesThatAreNotDocumentsOrNewerAsk)

@@ -5,7 +5,6 @@
 #include "model/brush.h"
 #include "model/colour.h"
 #include "model/pen.h"
-#include "model/read_sharing.h"
 #include "model/stream.h"
 #include "test_util.h"
 
@@ -154,12 +153,11 @@ TEST(TPen, AssignSharesDataAndKind)
     EXPECT_TRUE(copy == source);
 }
 
-TEST(TPen, PensAndBrushesReadTogetherShareTheirValueUntilOneChanges)
+TEST(TPen, PensAndBrushesReadWithEqualValuesStayApartWhenOneChanges)
 {
     TPen first, second, other;
     TBrush firstBrush, secondBrush;
     {
-        const TReadSharing sharing;
         MemoryIn in(
             "TPen 3 100 2 2 4278190335 0 0 130 122\nTPen 3 100 2 2 4278190335 0 0 130 122\n"
             "TPen 3 100 3 3 4278190335 0 0 130 122\nTBrush 1 100 4278255360 0\nTBrush 1 100 4278255360 0\n");
@@ -169,10 +167,10 @@ TEST(TPen, PensAndBrushesReadTogetherShareTheirValueUntilOneChanges)
         firstBrush.Read(in);
         secondBrush.Read(in);
     }
-    EXPECT_TRUE(first.IsSameAs(second)) << "one toolkit pen for equal values";
-    EXPECT_FALSE(first.IsSameAs(other));
+    EXPECT_TRUE(first == second);
+    EXPECT_FALSE(first == other);
     EXPECT_EQ(other.GetWidth(), 3);
-    EXPECT_TRUE(firstBrush.IsSameAs(secondBrush));
+    EXPECT_TRUE(firstBrush == secondBrush);
 
     // Changing one leaves the other as it was read.
     first.SetColour(*wxBLUE);

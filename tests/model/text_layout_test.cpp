@@ -232,6 +232,37 @@ TEST_F(TextLayoutTest, SingleLineKeepsLineFeedsAndTruncates)
     EXPECT_EQ(layout.GetLine(0), "first line ");
 }
 
+TEST_F(TextLayoutTest, SingleLinesMeasureAsTheToolkitDoesInEveryScriptAndFont)
+{
+    const wxFont fonts[] = {
+        m_font,
+        m_bigFont,
+        wxFont(wxFontInfo(9).Family(wxFONTFAMILY_MODERN).Italic()),
+        wxFont(wxFontInfo(30).FaceName("DejaVu Serif").Underlined()),
+        wxFont(wxFontInfo(wxSize(0, 14)).Family(wxFONTFAMILY_SWISS).Strikethrough()),
+    };
+    const wxString texts[] = {
+        "Label 417 of the plan",
+        "WAVE AVA To. Ty, fi ffl",
+        wxString::FromUTF8("caf\xc3\xa9 na\xc3\xafve \xc3\x86sir \xc3\x98re"),
+        wxString::FromUTF8("e\xcc\x81 a\xcc\x8a combining marks"),
+        wxString::FromUTF8("\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 right to left"),
+        wxString::FromUTF8("\xe4\xb8\xad\xe6\x96\x87\xe6\xb5\x8b\xe8\xaf\x95"),
+        "tab\tinside and a line\nfeed",
+        " ",
+    };
+    for (const wxFont& font : fonts) {
+        for (const wxString& text : texts) {
+            SCOPED_TRACE(font.GetNativeFontInfoDesc() + " / " + text);
+            TTextLayout layout;
+            ASSERT_TRUE(layout.LayoutSingleLine(text, font));
+            EXPECT_EQ(layout.GetWidth(), static_cast<int>(Extent(text, font)));
+            EXPECT_EQ(layout.GetLineHeight(), static_cast<int>(Extent("H", font, true)));
+            EXPECT_GT(layout.Layout(text, font, 100000), 0u);
+        }
+    }
+}
+
 TEST_F(TextLayoutTest, WithoutContextNothingIsLaidOut)
 {
     TTextLayout none(nullptr);

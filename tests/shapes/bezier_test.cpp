@@ -57,6 +57,32 @@ TEST_F(BezierTest, RecordKeepsTheSpareAndReadsTheOldPen)
     EXPECT_EQ(c, wxPoint(5, 6));
 }
 
+TEST_F(BezierTest, AReadCurveHitsAndMeasuresWhereItLiesAfterAMove)
+{
+    // The flattened copy is made when first needed: before or after the move, it follows the curve.
+    const TDataBezier arch(wxPoint(0, 0), wxPoint(100, 0), wxPoint(50, 100));
+    const double area = arch.GetArea();
+    for (const bool askedBeforeMove : {false, true}) {
+        SCOPED_TRACE(askedBeforeMove ? "hit tested before the move" : "moved first");
+        MemoryIn in(RecordOf(arch));
+        TDataBezier back;
+        back.Read(in);
+        EXPECT_EQ(back.y2, 51);
+        if (askedBeforeMove) {
+            EXPECT_TRUE(back.HitTest(50, 50));
+        }
+        back.MoveBy(10, 20);
+        EXPECT_TRUE(back.HitTest(60, 70));
+        EXPECT_FALSE(back.HitTest(50, 50));
+        EXPECT_FALSE(back.HitTest(60, 21)) << "the chord is not the curve";
+        EXPECT_DOUBLE_EQ(back.GetArea(), area);
+        ASSERT_EQ(back.GetSampleCount(), 21);
+        EXPECT_EQ(back.GetSamples()[20], wxRealPoint(110, 20));
+        EXPECT_EQ(back.y1, 19);
+        EXPECT_EQ(back.x2, 111);
+    }
+}
+
 TEST_F(BezierTest, EditHandleChoosesThePointThatMoves)
 {
     TDataBezier curve(wxPoint(10, 10), wxPoint(50, 10), wxPoint(30, 10));

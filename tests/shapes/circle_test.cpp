@@ -1,6 +1,12 @@
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 
+#include <wx/graphics.h>
+
 #include "base/command_ids.h"
+#include "model/draw_scope.h"
+#include "model/geometry.h"
 #include "model/registry.h"
 #include "shapes/circle.h"
 #include "line_shapes_fixture.h"
@@ -198,6 +204,107 @@ TEST_F(CircleTest, DrawsTheQuarterSectorUpperRight)
     const wxImage open = Render(100, 100, [&](wxGCDC& dc) { arc.Draw(&dc, DRAW_NORMAL, 0, nullptr); });
     EXPECT_EQ(PixelAt(open, 50, 50), *wxWHITE) << "an open arc is never filled";
     EXPECT_NE(PixelAt(open, 90, 50), *wxWHITE);
+}
+
+// The figure as a path of one straight line per degree, in the object's frame: the outline that
+// its perimeter, area and hit test still measure.
+void DrawOneDegreeOutline(wxGCDC& dc, const TDataCercle& circle)
+{
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    TDrawScope scope(dc, DRAW_NORMAL, circle.GetPen(), circle.GetBrush());
+    const wxPoint centre = circle.GetPivot();
+    scope.Place(centre.x, centre.y, circle.GetAngle(0));
+    int start = circle.GetStartAngle();
+    int end = circle.GetEndAngle();
+    NormalizeAngleRange(&start, &end);
+    wxRealPoint table[360];
+    FillEllipseTable(table, circle.GetWidth() * 0.5, circle.GetHeight() * 0.5);
+    const auto point = [&table](int degree) {
+        return wxPoint2DDouble(table[NormalizeAngle(degree)].x, table[NormalizeAngle(degree)].y);
+    };
+    wxGraphicsPath path = gc->CreatePath();
+    const uint32_t format = circle.GetFormat();
+    if (format == CIRCLE_FULL) {
+        path.MoveToPoint(table[0].x, table[0].y);
+        for (int d = 1; d <= 360; ++d)
+            path.AddLineToPoint(table[d % 360].x, table[d % 360].y);
+    } else {
+        if (format == CIRCLE_SECTOR) {
+            path.MoveToPoint(0, 0);
+            path.AddLineToPoint(point(start));
+        } else {
+            path.MoveToPoint(point(start));
+        }
+        for (int d = start + 1; d <= end; ++d)
+            path.AddLineToPoint(point(d));
+        if (format == CIRCLE_SECTOR) path.AddLineToPoint(0, 0);
+        if (format == CIRCLE_SEGMENT) path.AddLineToPoint(point(start));
+    }
+    if (format != CIRCLE_ARC) gc->FillPath(path, wxODDEVEN_RULE);
+    gc->StrokePath(path);
+}
+
+// The mean difference per pixel and channel, on a 0..1 scale.
+double MeanDifference(const wxImage& a, const wxImage& b)
+{
+    const unsigned char* p = a.GetData();
+    const unsigned char* q = b.GetData();
+    const size_t bytes = size_t(a.GetWidth()) * a.GetHeight() * 3;
+    double sum = 0;
+    for (size_t i = 0; i < bytes; ++i)
+        sum += std::abs(int(p[i]) - int(q[i]));
+    return sum / 255.0 / double(bytes);
+}
+
+TEST_F(CircleTest, CurvesDrawTheSamePictureAsTheOneDegreeOutline)
+{
+    struct Case
+    {
+        const char* name;
+        wxPoint centre;
+        wxSize size;
+        uint32_t format;
+        int start, end, angle, penWidth;
+        bool filled;
+        double zoom;
+    };
+    const Case cases[] = {
+        {"circle", {100, 100}, {180, 180}, CIRCLE_FULL, 0, 0, 0, 1, false, 1},
+        {"filled turned ellipse", {100, 100}, {190, 70}, CIRCLE_FULL, 0, 0, 30, 3, true, 1},
+        {"sector", {100, 100}, {160, 120}, CIRCLE_SECTOR, 20, 250, 0, 2, true, 1},
+        {"sector of the whole turn", {100, 100}, {150, 150}, CIRCLE_SECTOR, 45, 45, 0, 1, true, 1},
+        {"segment across zero", {100, 100}, {170, 110}, CIRCLE_SEGMENT, 300, 60, 15, 2, true, 1},
+        {"open arc", {100, 100}, {180, 140}, CIRCLE_ARC, 90, 0, -40, 5, false, 1},
+        {"flat ellipse", {100, 100}, {160, 0}, CIRCLE_FULL, 0, 0, 10, 2, false, 1},
+        {"small circle zoomed in", {12, 12}, {20, 20}, CIRCLE_ARC, 10, 200, 0, 1, false, 8},
+        {"large circle", {1000, 1000}, {1990, 1990}, CIRCLE_FULL, 0, 0, 0, 1, false, 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDataCercle circle(c.centre, 0);
+        circle.SetType(1);
+        circle.SetSize(std::max(1, c.size.x), std::max(1, c.size.y));
+        if (c.size.y == 0) circle.SetRect(TRect(c.centre.x - c.size.x / 2, c.centre.y, c.size.x, 0));
+        circle.SetFormat(c.format);
+        circle.SetAngle(c.start, ID_ANGLE_START);
+        circle.SetAngle(c.end, ID_ANGLE_END);
+        circle.SetAngle(c.angle, ID_ANGLE);
+        circle.SetPen(TPen(wxColour(200, 0, 0), c.penWidth, wxPENSTYLE_SOLID));
+        if (c.filled) circle.SetColour(DATA_COLOUR_BACKGROUND, wxColour(0, 90, 200));
+        const auto zoomed = [&](const std::function<void(wxGCDC&)>& draw) {
+            return ::Render(200, 200, [&](wxGCDC& dc) {
+                dc.GetGraphicsContext()->Scale(c.zoom, c.zoom);
+                draw(dc);
+            });
+        };
+        const wxImage drawn =
+            zoomed([&](wxGCDC& dc) { EXPECT_TRUE(circle.Draw(&dc, DRAW_NORMAL, 0, nullptr)); });
+        const wxImage outline = zoomed([&](wxGCDC& dc) { DrawOneDegreeOutline(dc, circle); });
+        const wxImage blank = zoomed([](wxGCDC&) {});
+        EXPECT_GT(MeanDifference(outline, blank), 0.0005) << "the figure shows";
+        EXPECT_LT(MeanDifference(drawn, outline), 0.05 * MeanDifference(outline, blank) + 1e-4);
+        EXPECT_LT(MeanDifference(drawn, outline), 0.01);
+    }
 }
 
 TEST_F(CircleTest, HostileRecordsReadWithoutHarm)

@@ -1,0 +1,401 @@
+// Opens and exports documents of lines, rectangles, ellipses, quadratic curves and triangles, a
+// fifth of each, with random positions, sizes and colours (so every object has a colour of its
+// own), 1-pixel strokes and no fill, on an 800 x 1000 page. The same shapes are written as a
+// document and as SVG; in one run the whole process of opening the document and exporting it
+// (PNG, PDF) is timed against rsvg-convert on the SVG and against cairo alone drawing the shapes,
+// for 10,000, 100,000 and 1,000,000 objects. Drevon2 draws on one thread here.
+// Run under a display (xvfb-run). Options: --sizes 10000,100000 --runs 3.
+#include <malloc.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <wx/filename.h>
+#include <wx/frame.h>
+
+#include "bench_toolkit.h"
+#include "bench_util.h"
+#include "base/command_ids.h"
+#include "canvas/client.h"
+#include "model/data_manager.h"
+#include "model/drawing_resources.h"
+#include "model/pen.h"
+#include "model/stream.h"
+#include "shapes/bezier.h"
+#include "shapes/circle.h"
+#include "shapes/line.h"
+#include "shapes/polygon.h"
+#include "shapes/rectangle.h"
+#include "shapes/register_all.h"
+
+namespace {
+
+constexpr int kPageWidth = 800;
+constexpr int kPageHeight = 1000;
+
+enum ShapeKind
+{
+    SHAPE_LINE,
+    SHAPE_RECTANGLE,
+    SHAPE_ELLIPSE,
+    SHAPE_CURVE,
+    SHAPE_TRIANGLE,
+};
+
+// One shape as plain values: the points a, b, c and its stroke colour.
+struct Shape
+{
+    ShapeKind kind;
+    wxPoint a, b, c;
+    unsigned char red, green, blue;
+};
+
+// Lines and curves run between a, b (and the control c); a rectangle spans a and b; an ellipse is
+// centred on a with the radii b; a triangle has the corners a, b, c.
+std::vector<Shape> MakeShapes(int count)
+{
+    std::mt19937 random(32);
+    std::uniform_int_distribution<int> px(0, kPageWidth - 1), py(0, kPageHeight - 1), offset(-60, 60),
+        size(4, 120), channel(0, 255);
+    std::vector<Shape> shapes;
+    shapes.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Shape s{};
+        s.kind = static_cast<ShapeKind>(i % 5);
+        const wxPoint at(px(random), py(random));
+        s.a = at;
+        switch (s.kind) {
+        case SHAPE_RECTANGLE:
+            s.b = wxPoint(at.x + size(random), at.y + size(random));
+            break;
+        case SHAPE_ELLIPSE:
+            s.b = wxPoint(size(random) / 2, size(random) / 2);
+            break;
+        default:
+            s.b = wxPoint(at.x + offset(random), at.y + offset(random));
+            s.c = wxPoint(at.x + offset(random), at.y + offset(random));
+            break;
+        }
+        s.red = static_cast<unsigned char>(channel(random));
+        s.green = static_cast<unsigned char>(channel(random));
+        s.blue = static_cast<unsigned char>(channel(random));
+        shapes.push_back(s);
+    }
+    return shapes;
+}
+
+bool WriteDocument(const std::vector<Shape>& shapes, const wxString& path)
+{
+    TDataManager document;
+    for (const Shape& s : shapes) {
+        TData* object = nullptr;
+        switch (s.kind) {
+        case SHAPE_LINE:
+            object = new TDataLine(s.a.x, s.a.y, s.b.x, s.b.y);
+            break;
+        case SHAPE_RECTANGLE:
+            object = new TDataRectangle(s.a.x, s.a.y, s.b.x - s.a.x, s.b.y - s.a.y);
+            break;
+        case SHAPE_ELLIPSE: {
+            auto* ellipse = new TDataCercle(s.a, 0);
+            ellipse->SetType(1);
+            ellipse->SetRect(TRect(s.a.x - s.b.x, s.a.y - s.b.y, 2 * s.b.x, 2 * s.b.y));
+            object = ellipse;
+            break;
+        }
+        case SHAPE_CURVE:
+            object = new TDataBezier(s.a, s.b, s.c);
+            break;
+        case SHAPE_TRIANGLE: {
+            const wxPoint corners[3] = {s.a, s.b, s.c};
+            object = new TDataPolygone(corners, 3);
+            break;
+        }
+        }
+        object->SetPen(TPen(wxColour(s.red, s.green, s.blue), 1, wxPENSTYLE_SOLID));
+        document.AddToList(object);
+    }
+    DStreamOut out;
+    if (!out.Open(path)) return false;
+    document.WriteDocument(out);
+    out.Close();
+    document.DeleteAll();
+    return true;
+}
+
+bool WriteSvg(const std::vector<Shape>& shapes, const wxString& path)
+{
+    FILE* file = std::fopen(path.utf8_str(), "w");
+    if (!file) return false;
+    std::fprintf(
+        file,
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\">\n"
+        "<g fill=\"none\" stroke-width=\"1\">\n",
+        kPageWidth, kPageHeight, kPageWidth, kPageHeight);
+    for (const Shape& s : shapes) {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "#%02x%02x%02x", s.red, s.green, s.blue);
+        switch (s.kind) {
+        case SHAPE_LINE:
+            std::fprintf(file, "<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"%s\"/>\n", s.a.x,
+                         s.a.y, s.b.x, s.b.y, colour);
+            break;
+        case SHAPE_RECTANGLE:
+            std::fprintf(file, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" stroke=\"%s\"/>\n", s.a.x,
+                         s.a.y, s.b.x - s.a.x, s.b.y - s.a.y, colour);
+            break;
+        case SHAPE_ELLIPSE:
+            std::fprintf(file, "<ellipse cx=\"%d\" cy=\"%d\" rx=\"%d\" ry=\"%d\" stroke=\"%s\"/>\n", s.a.x,
+                         s.a.y, s.b.x, s.b.y, colour);
+            break;
+        case SHAPE_CURVE:
+            std::fprintf(file, "<path d=\"M%d %dQ%d %d %d %d\" stroke=\"%s\"/>\n", s.a.x, s.a.y, s.c.x, s.c.y,
+                         s.b.x, s.b.y, colour);
+            break;
+        case SHAPE_TRIANGLE:
+            std::fprintf(file, "<polygon points=\"%d,%d %d,%d %d,%d\" stroke=\"%s\"/>\n", s.a.x, s.a.y, s.b.x,
+                         s.b.y, s.c.x, s.c.y, colour);
+            break;
+        }
+    }
+    std::fprintf(file, "</g>\n</svg>\n");
+    return std::fclose(file) == 0;
+}
+
+// The shapes stroked with cairo alone.
+void DrawWithCairo(cairo_t* cr, const std::vector<Shape>& shapes)
+{
+    cairo_set_line_width(cr, 1);
+    for (const Shape& s : shapes) {
+        cairo_set_source_rgb(cr, s.red / 255.0, s.green / 255.0, s.blue / 255.0);
+        switch (s.kind) {
+        case SHAPE_LINE:
+            cairo_move_to(cr, s.a.x, s.a.y);
+            cairo_line_to(cr, s.b.x, s.b.y);
+            break;
+        case SHAPE_RECTANGLE:
+            cairo_rectangle(cr, s.a.x, s.a.y, s.b.x - s.a.x, s.b.y - s.a.y);
+            break;
+        case SHAPE_ELLIPSE:
+            cairo_save(cr);
+            cairo_translate(cr, s.a.x, s.a.y);
+            cairo_scale(cr, std::max(1, s.b.x), std::max(1, s.b.y));
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            break;
+        case SHAPE_CURVE: {
+            // The quadratic curve as the cubic one it equals.
+            const double c1x = s.a.x + 2.0 / 3.0 * (s.c.x - s.a.x), c1y = s.a.y + 2.0 / 3.0 * (s.c.y - s.a.y);
+            const double c2x = s.b.x + 2.0 / 3.0 * (s.c.x - s.b.x), c2y = s.b.y + 2.0 / 3.0 * (s.c.y - s.b.y);
+            cairo_move_to(cr, s.a.x, s.a.y);
+            cairo_curve_to(cr, c1x, c1y, c2x, c2y, s.b.x, s.b.y);
+            break;
+        }
+        case SHAPE_TRIANGLE:
+            cairo_move_to(cr, s.a.x, s.a.y);
+            cairo_line_to(cr, s.b.x, s.b.y);
+            cairo_line_to(cr, s.c.x, s.c.y);
+            cairo_close_path(cr);
+            break;
+        }
+        cairo_stroke(cr);
+    }
+}
+
+double CairoAlone(const std::vector<Shape>& shapes, const wxString& path, bool pdf)
+{
+    BenchTimer timer;
+    cairo_surface_t* surface = pdf ? cairo_pdf_surface_create(path.utf8_str(), kPageWidth, kPageHeight)
+                                   : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPageWidth, kPageHeight);
+    cairo_t* cr = cairo_create(surface);
+    DrawWithCairo(cr, shapes);
+    cairo_destroy(cr);
+    if (!pdf) cairo_surface_write_to_png(surface, path.utf8_str());
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    return timer.Seconds();
+}
+
+// What a child process says of its run.
+struct ChildFigures
+{
+    double seconds = -1; // the whole process, or -1 when it failed
+    double openSeconds = 0;
+    double bytesPerObject = 0;
+};
+
+ChildFigures RunProcess(const std::string& command)
+{
+    ChildFigures figures;
+    BenchTimer timer;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return figures;
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe))
+        std::sscanf(line, "open %lf %lf", &figures.openSeconds, &figures.bytesPerObject);
+    const int status = pclose(pipe);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) figures.seconds = timer.Seconds();
+    return figures;
+}
+
+std::string Quoted(const wxString& text)
+{
+    return "'" + std::string(text.utf8_str()) + "'";
+}
+
+// The child: the program's own way from a document file to an exported file.
+int OpenAndExport(int argc, char** argv, const char* format, const char* documentPath, const char* outPath)
+{
+    if (!StartToolkit(argc, argv)) return 1;
+    CreateDrawingResources();
+    RegisterAllFactories();
+    int result = 1;
+    {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(640, 480));
+        auto* client = new TClient(frame, kPageWidth, kPageHeight);
+        TDataManager document;
+        document.AddObserver(client);
+        client->SetManager(&document);
+        const size_t heapBefore = mallinfo2().uordblks;
+        BenchTimer opening;
+        DStreamIn in;
+        if (in.Open(wxString::FromUTF8(documentPath))) {
+            const int read = document.ReadDocument(in);
+            in.Close();
+            const double openSeconds = opening.Seconds();
+            const double heapBytes = double(mallinfo2().uordblks) - double(heapBefore);
+            std::printf("open %.4f %.1f\n", openSeconds, read > 0 ? heapBytes / read : 0.0);
+            const wxString out = wxString::FromUTF8(outPath);
+            const bool done = std::strcmp(format, "pdf") == 0 ? client->ExportVector(out, ID_EXPORT_PDF) != 0
+                                                              : client->ExportRaster(out, wxBITMAP_TYPE_PNG);
+            result = done && read > 0 ? 0 : 1;
+        }
+        client->SetManager(nullptr);
+        document.DeleteAll();
+        frame->Destroy();
+    }
+    DeleteDrawingResources();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}
+
+std::vector<int> ParseSizes(const char* text)
+{
+    std::vector<int> sizes;
+    for (const char* p = text; *p;) {
+        char* end = nullptr;
+        const long n = std::strtol(p, &end, 10);
+        if (end == p) break;
+        if (n > 0) sizes.push_back(static_cast<int>(n));
+        p = *end == ',' ? end + 1 : end;
+    }
+    return sizes;
+}
+
+double MiB(const wxString& path)
+{
+    return wxFileName::GetSize(path).ToDouble() / 1048576.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 5 && std::strcmp(argv[1], "--open-and-export") == 0)
+        return OpenAndExport(1, argv, argv[2], argv[3], argv[4]);
+
+    std::vector<int> sizes = {10000, 100000, 1000000};
+    int runs = 3;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--sizes") == 0) sizes = ParseSizes(argv[i + 1]);
+        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+    }
+    if (!StartToolkit(1, argv)) return 1;
+    CreateDrawingResources();
+
+    const bool haveConverter = std::system("command -v rsvg-convert > /dev/null 2>&1") == 0;
+    if (!haveConverter)
+        std::printf("rsvg-convert is missing (tools/install-deps.sh installs librsvg2-bin): its columns are "
+                    "skipped\n");
+    std::printf("Whole process times, median of %d; Drevon2 draws on one thread.\n", runs);
+    std::printf("%9s | %8s %7s | %8s %8s %8s %6s | %8s %8s %8s %6s | %8s %8s %6s\n", "objects", "open s",
+                "B/obj", "PNG s", "rsvg s", "cairo s", "x rsvg", "PDF s", "rsvg s", "cairo s", "x rsvg",
+                "PDF MiB", "rsvg MiB", "size x");
+
+    const std::string self = Quoted(wxString::FromUTF8(argv[0]));
+    const wxString folder = wxFileName::CreateTempFileName("mixed_shapes");
+    wxRemoveFile(folder);
+    wxFileName::Mkdir(folder);
+    for (int count : sizes) {
+        const std::vector<Shape> shapes = MakeShapes(count);
+        const wxString documentPath = folder + "/shapes.dv1", svgPath = folder + "/shapes.svg";
+        const wxString pngPath = folder + "/drevon.png", pdfPath = folder + "/drevon.pdf";
+        const wxString svgPngPath = folder + "/rsvg.png", svgPdfPath = folder + "/rsvg.pdf";
+        const wxString cairoPngPath = folder + "/cairo.png", cairoPdfPath = folder + "/cairo.pdf";
+        if (!WriteDocument(shapes, documentPath) || !WriteSvg(shapes, svgPath)) {
+            std::fprintf(stderr, "cannot write the test files in %s\n",
+                         static_cast<const char*>(folder.utf8_str()));
+            return 1;
+        }
+        std::vector<double> open, bytes, png, pdf, svgPng, svgPdf, cairoPng, cairoPdf;
+        for (int run = 0; run < runs; ++run) {
+            for (const char* format : {"png", "pdf"}) {
+                const bool isPdf = std::strcmp(format, "pdf") == 0;
+                const ChildFigures f =
+                    RunProcess(self + " --open-and-export " + format + " " + Quoted(documentPath) + " " +
+                               Quoted(isPdf ? pdfPath : pngPath));
+                if (f.seconds < 0) {
+                    std::fprintf(stderr, "the %s export failed\n", format);
+                    return 1;
+                }
+                (isPdf ? pdf : png).push_back(f.seconds);
+                open.push_back(f.openSeconds);
+                bytes.push_back(f.bytesPerObject);
+                if (haveConverter) {
+                    const ChildFigures c =
+                        RunProcess("rsvg-convert -f " + std::string(format) + " -o " +
+                                   Quoted(isPdf ? svgPdfPath : svgPngPath) + " " + Quoted(svgPath));
+                    (isPdf ? svgPdf : svgPng).push_back(c.seconds);
+                }
+                (isPdf ? cairoPdf : cairoPng)
+                    .push_back(CairoAlone(shapes, isPdf ? cairoPdfPath : cairoPngPath, isPdf));
+            }
+        }
+        const double pngS = Median(png), pdfS = Median(pdf);
+        char rsvgPng[16] = "-", rsvgPdf[16] = "-", pngRatio[16] = "-", pdfRatio[16] = "-", rsvgSize[16] = "-",
+             sizeRatio[16] = "-";
+        if (haveConverter) {
+            std::snprintf(rsvgPng, sizeof rsvgPng, "%.3f", Median(svgPng));
+            std::snprintf(rsvgPdf, sizeof rsvgPdf, "%.3f", Median(svgPdf));
+            std::snprintf(pngRatio, sizeof pngRatio, "%.2f", Median(svgPng) / pngS);
+            std::snprintf(pdfRatio, sizeof pdfRatio, "%.2f", Median(svgPdf) / pdfS);
+            std::snprintf(rsvgSize, sizeof rsvgSize, "%.2f", MiB(svgPdfPath));
+            std::snprintf(sizeRatio, sizeof sizeRatio, "%.2f", MiB(pdfPath) / MiB(svgPdfPath));
+        }
+        std::printf("%9d | %8.3f %7.0f | %8.3f %8s %8.3f %6s | %8.3f %8s %8.3f %6s | %8.2f %8s %6s\n", count,
+                    Median(open), Median(bytes), pngS, rsvgPng, Median(cairoPng), pngRatio, pdfS, rsvgPdf,
+                    Median(cairoPdf), pdfRatio, MiB(pdfPath), rsvgSize, sizeRatio);
+        std::fflush(stdout);
+        for (const wxString& path :
+             {documentPath, svgPath, pngPath, pdfPath, svgPngPath, svgPdfPath, cairoPngPath, cairoPdfPath})
+            wxRemoveFile(path);
+    }
+    wxFileName::Rmdir(folder);
+    std::printf("Goals at 100,000 objects: x rsvg at least 2 (PNG) and 1.5 (PDF); PDF size x at most 1.2; "
+                "open under 0.15 s; under 400 B/obj; every figure linear in the objects.\n");
+    std::printf("peak memory of this process: %.1f MiB\n", PeakMemoryMiB());
+    DeleteDrawingResources();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}
