@@ -19,6 +19,7 @@
 #include "model/data_view.h"
 #include "model/draw_scope.h"
 #include "base/image_buffer.h"
+#include "base/toolkit_assert_guard.h"
 #include "model/muldiv.h"
 #include "model/record.h"
 #include "model/registry.h"
@@ -184,12 +185,16 @@ bool TImage::AttachImageBuffer(const wxString& path)
     SharedImageBuffers()[path] = loaded;
     loaded->AddRef();
     buffer = loaded;
-    // The toolkit's handlers may complain about a damaged file; a failed load is an answer here.
+    // The toolkit's handlers may complain about a damaged file, or trip their own checks on it; a
+    // failed load is an answer here.
+    bool tripped = false;
     if (type != wxBITMAP_TYPE_INVALID) {
         wxLogNull quiet;
+        TToolkitAssertGuard assertions;
         loaded->LoadFile(path, type);
+        tripped = assertions.Failed();
     }
-    if (loaded->IsOk()) {
+    if (loaded->IsOk() && !tripped) {
         loadError.clear();
         return true;
     }

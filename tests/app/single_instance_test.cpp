@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -191,7 +192,7 @@ TEST_F(SingleInstanceTest, AddressIsInTheUsersPrivateRuntimeFolderOrAPrivateFold
     EXPECT_EQ(SingleInstanceAddress(wxString('d', 200)), "");
 }
 
-TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOfRegularFilesOnTopicOpen)
+TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOnTopicOpen)
 {
     const wxString folder = m_home.Path() + "/folder";
     const wxString fifo = m_home.Path() + "/pipe.dv1";
@@ -216,9 +217,10 @@ TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOfRegularFilesOnTopicOpen
         {Request("open", "x"), '1'},
         {Request("open", "plan.dv1"), '0'},
         {Request("open", "../home/plan.dv1"), '0'},
-        {Request("open", std::string(folder.utf8_str())), '0'},
-        {Request("open", std::string(fifo.utf8_str())), '0'},
-        {Request("open", file + ".missing"), '0'},
+        // Taken, so that the running copy tells why it cannot open them.
+        {Request("open", std::string(folder.utf8_str())), '1'},
+        {Request("open", std::string(fifo.utf8_str())), '1'},
+        {Request("open", file + ".missing"), '1'},
         {Request("print", file), '0'},
         {Request("open", file + '\0' + "more"), '0'},
         {Request("open", "/\xff\xfe"), '0'},
@@ -230,8 +232,8 @@ TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOfRegularFilesOnTopicOpen
         EXPECT_EQ(answer, c.answer) << c.request;
     }
     PumpEvents(50ms);
-    EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, "", "x"}));
-    EXPECT_EQ(frame.ids, (std::vector<int>{wxID_OPEN, wxID_OPEN, wxID_OPEN}));
+    EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, "", "x", folder, fifo, m_file + ".missing"}));
+    EXPECT_EQ(frame.ids, std::vector<int>(6, wxID_OPEN));
 
     // No TCP port was opened for the service.
     const std::set<std::string> listening = ListeningTcpInodes();
@@ -393,4 +395,100 @@ TEST_F(SingleInstanceTest, RequestsWaitWhileAModalDialogIsShownAndUntilThereIsAF
     PumpEvents(50ms);
     EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, m_file}));
     EXPECT_EQ(server.PendingCount(), 0u);
+}
+
+namespace {
+// A peer that connects and sends nothing; -1 when the queue stayed full for two seconds.
+int ConnectSilently(const wxString& path, bool serve)
+{
+    sockaddr_un address;
+    if (!FillAddress(path, address)) return -1;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    const auto end = std::chrono::steady_clock::now() + 2s;
+    while (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (errno != EAGAIN || std::chrono::steady_clock::now() > end) {
+            close(fd);
+            return -1;
+        }
+        if (serve) wxTheApp->Yield(true);
+        std::this_thread::sleep_for(1ms);
+    }
+    return fd;
+}
+} // namespace
+
+TEST_F(SingleInstanceTest, PeersThatSendNothingNeitherHoldTheProgramNorKeepOthersOut)
+{
+    DIpcServer server;
+    ASSERT_TRUE(server.Create(m_address));
+    Recorder frame;
+    server.SetTarget(&frame);
+    const std::string file(m_file.utf8_str());
+    for (const int silent : {15, 100}) {
+        SCOPED_TRACE(silent);
+        std::vector<int> peers;
+        for (int i = 0; i < silent; ++i) {
+            peers.push_back(ConnectSilently(m_address, true));
+            ASSERT_GE(peers.back(), 0);
+        }
+        // The window keeps answering: no pass of the event loop waits for them.
+        auto longest = std::chrono::steady_clock::duration::zero();
+        for (const auto end = std::chrono::steady_clock::now() + 300ms;
+             std::chrono::steady_clock::now() < end;) {
+            const auto start = std::chrono::steady_clock::now();
+            wxTheApp->Yield(true);
+            longest = std::max(longest, std::chrono::steady_clock::now() - start);
+            std::this_thread::sleep_for(2ms);
+        }
+        EXPECT_LT(longest, 200ms);
+
+        // A start in the meantime hands its file over at once.
+        bool sent = false;
+        bool busy = true;
+        const auto start = std::chrono::steady_clock::now();
+        WhileServing([&] { sent = SendToRunningInstance(m_address, "open", file, 3000, &busy); });
+        EXPECT_TRUE(sent);
+        EXPECT_FALSE(busy);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+        PumpEvents(30ms);
+        ASSERT_FALSE(frame.texts.empty());
+        EXPECT_EQ(frame.texts.back(), m_file);
+
+        // Each silent peer is ended without an answer once its time is up.
+        int ended = 0;
+        WhileServing([&] {
+            for (const int peer : peers) {
+                pollfd entry = {peer, POLLIN, 0};
+                char answer = 0;
+                if (poll(&entry, 1, 5000) == 1 && recv(peer, &answer, 1, 0) == 0) ++ended;
+            }
+        });
+        EXPECT_EQ(ended, silent);
+        for (const int peer : peers)
+            close(peer);
+    }
+    EXPECT_EQ(frame.texts.size(), 2u);
+}
+
+TEST_F(SingleInstanceTest, AFullQueueNeverStartsASecondCopy)
+{
+    // A copy that listens but has stopped taking connections, its queue full.
+    sockaddr_un address;
+    ASSERT_TRUE(FillAddress(m_address, address));
+    const int hung = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(bind(hung, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(hung, 1), 0);
+    std::vector<int> queued;
+    for (int fd; (fd = ConnectSilently(m_address, false)) >= 0 && queued.size() < 100;)
+        queued.push_back(fd);
+    ASSERT_LT(queued.size(), 100u) << "the queue never filled";
+
+    bool busy = false;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(SendToRunningInstance(m_address, "open", std::string(m_file.utf8_str()), 300, &busy));
+    EXPECT_TRUE(busy);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    for (const int fd : queued)
+        close(fd);
+    close(hung);
 }
