@@ -21,11 +21,6 @@
 
 namespace {
 
-int32_t ClampToInt(int64_t v)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 // Samples lie between the integer points, so truncation stays in range.
 int Truncate(double v)
 {

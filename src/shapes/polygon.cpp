@@ -22,14 +22,9 @@
 #include "model/registry.h"
 #include "model/stream.h"
 #include "shapes/angle_status.h"
+#include "shapes/point_math.h"
 
 namespace {
-
-// A box from 64-bit extremes, kept inside the 32-bit plane.
-int32_t ClampToInt(int64_t v)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 wxPoint2DDouble Midpoint(const wxPoint& a, const wxPoint& b)
 {

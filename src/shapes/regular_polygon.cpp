@@ -14,17 +14,13 @@
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"
+#include "shapes/point_math.h"
 
 int LastNumberOfSides = 3;
 
 namespace {
 
 constexpr uint32_t kStorage = TDataPolygoneReg::kMaxSides;
-
-int32_t ClampToInt(int64_t v)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 } // namespace
 

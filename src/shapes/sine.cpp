@@ -26,11 +26,6 @@ namespace {
 // A quarter period in radians as the format has always computed it.
 constexpr double kQuarterPeriod = 1.5707963;
 
-int32_t ClampToInt(int64_t v)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 int Truncate(double v)
 {
     return static_cast<int>(std::clamp(v, double(INT_MIN), double(INT_MAX)));
