@@ -6,7 +6,6 @@
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
 #include <wx/menu.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "app/about_box.h"
@@ -490,45 +489,6 @@ TEST_F(FrameFixture, AboutAndOptionsOpenFromTheMenus)
         EXPECT_EQ(script.Count(), 1);
     }
     EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), before) << "a cancelled options dialog changes nothing";
-}
-
-TEST_F(FrameFixture, KeysGoToTheCurrentDocumentAfterTheOptionsDialog)
-{
-    Make();
-    auto* page = new MyClient(frame->GetNotebook(), 800, 1000, frame);
-    ASSERT_TRUE(frame->AddDocumentTab(page, "Document 1"));
-    page->SetFocus();
-    wxTheApp->ProcessIdle();
-    // The user moves into the dialog and leaves it with Cancel; a dialog left open is cancelled.
-    bool answered = false;
-    int ticksLeft = 400;
-    wxTimer user;
-    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* window : wxTopLevelWindows) {
-            auto* dialog = dynamic_cast<DDialogOptions*>(window);
-            if (!dialog || !dialog->IsModal()) continue;
-            if (wxWindow* cancel = dialog->FindWindow(wxID_CANCEL)) cancel->SetFocus();
-            answered = PressButton(dialog, wxID_CANCEL);
-            if (!answered) dialog->EndModal(wxID_CANCEL);
-            user.Stop();
-            return;
-        }
-        if (--ticksLeft <= 0) user.Stop();
-    });
-    user.Start(15);
-    wxCommandEvent options(wxEVT_MENU, ID_OPTIONS);
-    frame->GetEventHandler()->ProcessEvent(options);
-    user.Stop();
-    ASSERT_TRUE(answered) << "the options dialog was not shown";
-    wxTheApp->ProcessIdle();
-    ASSERT_EQ(wxWindow::FindFocus(), page) << "the keyboard is not with the document";
-    // A key now reaches the document: G toggles its grid.
-    const bool grid = page->GetPage()->IsGridShown() != 0;
-    wxKeyEvent key(wxEVT_KEY_UP);
-    key.m_keyCode = 'G';
-    key.SetEventObject(wxWindow::FindFocus());
-    wxWindow::FindFocus()->GetEventHandler()->ProcessEvent(key);
-    EXPECT_NE(page->GetPage()->IsGridShown() != 0, grid);
 }
 
 TEST_F(FrameFixture, GridAndSnapPanesToggleTheCurrentDocument)

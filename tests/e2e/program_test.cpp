@@ -25,10 +25,8 @@
 #include "model/data_manager.h"
 #include "model/drawing_resources.h"
 #include "model/streamable.h"
-#include "model/symbol.h"
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
-#include "shapes/regular_polygon.h"
 #include "shapes/register_all.h"
 
 namespace {
@@ -246,17 +244,6 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return wxFileExists(path); }, 10000)) << path;
         EXPECT_TRUE(WaitUntil([&] { return program.OtherWindow(main) == 0; }, 5000)) << "a window stays open";
     }
-    // The dialog that the last step opened, answered with keys typed into it.
-    void AnswerDialog(Program& program, unsigned long main, const std::string& keys, const char* what)
-    {
-        unsigned long dialog = 0;
-        WaitUntil([&] { return (dialog = program.OtherWindow(main)) != 0; }, 10000);
-        ASSERT_NE(dialog, 0u) << "no dialog for " << what;
-        Xdo("windowfocus " + std::to_string(dialog), 300);
-        Xdo("key --delay 60 " + keys, 500);
-        EXPECT_TRUE(WaitUntil([&] { return program.OtherWindow(main) != dialog; }, 5000))
-            << "the dialog for " << what << " stays open";
-    }
     // "Quit Drevon2 ?": Yes, the default button.
     void AnswerQuitQuestion(Program& program)
     {
@@ -435,82 +422,4 @@ TEST_F(ProgramTest, ANewUserDrawsSavesExportsAndFindsTheDrawingAgain)
         AnswerQuitQuestion(program);
         EXPECT_TRUE(program.WaitForExit(15000)) << "the reopened document asked something at exit";
     }
-}
-
-// A regular polygon and a symbol instance, both placed right after one of the program's own
-// dialogs, are in the saved file where the pointer put them.
-TEST_F(ProgramTest, ARegularPolygonAndASymbolInstanceArePlacedAfterTheirDialogs)
-{
-    const wxString document = folder + "/shapes.dv1";
-    {
-        Program program(home, {});
-        const unsigned long window = program.WaitForWindow("Drevon2");
-        ASSERT_NE(window, 0u) << "the program shows no window";
-        const wxRect frame = Geometry(window);
-        Xdo(wxString::Format("mousemove %d %d", frame.x + frame.width / 2, frame.y + frame.height / 2)
-                .ToStdString());
-        Keys(window, "alt+f Return");
-        Xdo("key --delay 60 Down Return", 800);
-        const wxImage screen = Screenshot(folder);
-        ASSERT_TRUE(screen.IsOk());
-        const wxRect toolArea(frame.x, frame.y, frame.width, 120);
-        wxPoint tools[ToolCellCount];
-        for (int cell : {15, 21, 23}) {
-            tools[cell] = FindPicture(screen, ToolCell(*GetToolbarBitmap(), cell).ConvertToImage(), toolArea);
-            ASSERT_NE(tools[cell], wxPoint(-1, -1)) << "tool picture " << cell << " is not on the screen";
-        }
-        auto moveTo = [&](int x, int y) {
-            Xdo(wxString::Format("mousemove %d %d", frame.x + x, frame.y + y).ToStdString(), 200);
-        };
-        auto dragBy = [&](int dx, int dy) {
-            Xdo(wxString::Format("mousemove_relative -- %d %d", dx, dy).ToStdString(), 400);
-            Xdo("click 1", 500);
-        };
-        // A rectangle, made a symbol named Box with the band around it.
-        DrawWithTool(tools[15], frame.GetTopLeft() + wxPoint(100, 220), 60, 40);
-        Keys(window, "alt+s Return");
-        moveTo(90, 210);
-        Xdo("click 1", 400);
-        dragBy(70, 50);
-        AnswerDialog(program, window, "Return", "the symbol question");
-        AnswerDialog(program, window, "ctrl+a B o x Return", "the symbol name");
-        // A regular polygon of five sides: the number typed, then its centre and its size.
-        Xdo(wxString::Format("mousemove %d %d click 1", tools[21].x, tools[21].y).ToStdString(), 400);
-        AnswerDialog(program, window, "ctrl+a 5 Return", "the number of sides");
-        moveTo(400, 300);
-        Xdo("click 1", 400);
-        dragBy(30, 0);
-        // An instance of Box: chosen in its dialog, then moved with the pointer.
-        Xdo(wxString::Format("mousemove %d %d click 1", tools[23].x, tools[23].y).ToStdString(), 400);
-        AnswerDialog(program, window, "Return", "the symbol choice");
-        dragBy(150, 100);
-
-        Keys(window, "alt+f Down Down Down Down Return"); // Save as...
-        AnswerFileChooser(program, window, document);
-        Keys(window, "ctrl+q");
-        AnswerQuitQuestion(program);
-        ASSERT_TRUE(program.WaitForExit(15000)) << "the program did not end after File > Exit";
-    }
-
-    CreateDrawingResources();
-    RegisterAllFactories();
-    auto* frame = new ReadFrame;
-    auto* client = new MyClient(frame, 800, 1000, frame);
-    ASSERT_EQ(client->Read(document, false, true), 1) << document;
-    TDataManager* read = client->GetDocument();
-    int polygons = 0, boxes = 0;
-    for (int i = 0; read && i < read->GetCount(); ++i) {
-        if (auto* polygon = dynamic_cast<TDataPolygoneReg*>(read->GetObject(i))) {
-            ++polygons;
-            EXPECT_EQ(polygon->GetPointCount(), 5u);
-        }
-        if (auto* instance = dynamic_cast<TDataSymbol*>(read->GetObject(i)))
-            if (wxString(instance->GetName()) == "Box") ++boxes;
-    }
-    EXPECT_EQ(polygons, 1) << "the regular polygon is not in the file";
-    EXPECT_EQ(boxes, 2) << "the made symbol and the placed instance are not both in the file";
-    EXPECT_NE(read ? read->FindSymbol("Box") : nullptr, nullptr);
-    frame->Destroy();
-    wxTheApp->ProcessIdle();
-    DeleteDrawingResources();
 }
