@@ -25,6 +25,11 @@ private:
     wxString m_path;
 };
 
+// The permission bits of a file or folder (0 when there is none).
+unsigned PermissionsOf(const wxString& path);
+// The type and permission bits of the entry itself, a link not followed (0 when there is none).
+unsigned EntryModeOf(const wxString& path);
+
 // A moment of local time (month 1 to 12), as the clock of a test.
 time_t LocalTime(int year, int month, int day, int hour, int minute, int second);
 
@@ -34,6 +39,15 @@ class MemoryIn : public DStreamIn
 public:
     explicit MemoryIn(const std::string& bytes) { OpenMemory(bytes.data(), bytes.size()); }
 };
+
+// The value after it read the bytes: start with contents other than the bytes hold, so a field left
+// unread shows.
+template <typename T> T ReadInto(T value, const std::string& bytes)
+{
+    MemoryIn in(bytes);
+    value.Read(in);
+    return value;
+}
 
 // Writes through a DStreamOut into a temporary file and returns the bytes written.
 std::string WrittenBytes(const std::function<void(DStreamOut&)>& write);
