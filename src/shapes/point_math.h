@@ -3,18 +3,12 @@
 #pragma once
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 #include <wx/gdicmn.h>
 
 #include "model/geometry.h"
 #include "model/rect.h"
-
-inline int32_t ClampToInt(int64_t v)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 inline int32_t ShiftClamped(int32_t value, int64_t delta)
 {
