@@ -206,7 +206,7 @@ int main(int argc, char** argv)
         // The same drawing as plain cairo calls, for cairo alone.
         TDisplayList list;
         {
-            wxGCDC recording(CreateRecordingContext(&list, nullptr, kPageWidth, kPageHeight));
+            wxGCDC recording(CreateRecordingContext(&list, nullptr, kPageWidth, kPageHeight, wxRect()));
             client->DrawObjects(&recording, 1, 0);
         }
         double cairo = 1e9, cairoSmall = 1e9, single = 1e9, tiled = 1e9, singleSmall = 1e9, tiledSmall = 1e9;
