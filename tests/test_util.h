@@ -40,15 +40,6 @@ public:
     explicit MemoryIn(const std::string& bytes) { OpenMemory(bytes.data(), bytes.size()); }
 };
 
-// The value after it read the bytes: start with contents other than the bytes hold, so a field left
-// unread shows.
-template <typename T> T ReadInto(T value, const std::string& bytes)
-{
-    MemoryIn in(bytes);
-    value.Read(in);
-    return value;
-}
-
 // Writes through a DStreamOut into a temporary file and returns the bytes written.
 std::string WrittenBytes(const std::function<void(DStreamOut&)>& write);
 

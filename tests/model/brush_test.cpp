@@ -16,7 +16,10 @@ std::string Record(const TBrush& brush)
 
 TBrush ReadBrush(const std::string& bytes)
 {
-    return ReadInto(TBrush(wxColour(1, 2, 3), wxBRUSHSTYLE_CROSS_HATCH), bytes);
+    TBrush brush(wxColour(1, 2, 3), wxBRUSHSTYLE_CROSS_HATCH);
+    MemoryIn in(bytes);
+    brush.Read(in);
+    return brush;
 }
 
 } // namespace

@@ -17,7 +17,10 @@ std::string Record(const TPen& pen)
 
 TPen ReadPen(const std::string& bytes)
 {
-    return ReadInto(TPen(wxColour(1, 2, 3), 9, wxPENSTYLE_LONG_DASH), bytes);
+    TPen pen(wxColour(1, 2, 3), 9, wxPENSTYLE_LONG_DASH);
+    MemoryIn in(bytes);
+    pen.Read(in);
+    return pen;
 }
 
 } // namespace
