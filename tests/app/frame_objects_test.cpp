@@ -136,16 +136,16 @@ struct CreationLog
     std::vector<wxString> variants;
     int left = 1;
 };
-CreationLog* g_log = nullptr;
+CreationLog* g_creationLog = nullptr;
 
 template <int Kind> TStreamable* RecordingFactory(TClient* view, const wchar_t* option)
 {
-    if (!view || !g_log) return nullptr;
-    g_log->kinds.push_back(Kind);
-    g_log->variants.push_back(option ? wxString(option) : wxString("(none)"));
-    if (g_log->left <= 0) return nullptr;
-    --g_log->left;
-    return new TDataLine(10, 10 * static_cast<int>(g_log->kinds.size()), 100, 10);
+    if (!view || !g_creationLog) return nullptr;
+    g_creationLog->kinds.push_back(Kind);
+    g_creationLog->variants.push_back(option ? wxString(option) : wxString("(none)"));
+    if (g_creationLog->left <= 0) return nullptr;
+    --g_creationLog->left;
+    return new TDataLine(10, 10 * static_cast<int>(g_creationLog->kinds.size()), 100, 10);
 }
 
 void InstallRecordingFactories()
@@ -181,10 +181,10 @@ TEST_F(FrameObjectsTest, ToolsAndNewObjectItemsCreateTheirKindWithTheRoundedVari
     PrefRepeatAddObject = false;
     for (const Case& c : cases) {
         CreationLog log;
-        g_log = &log;
+        g_creationLog = &log;
         const int before = Document()->GetCount();
         Send(c.id, c.fromTool);
-        g_log = nullptr;
+        g_creationLog = nullptr;
         EXPECT_EQ(log.kinds, std::vector<int>{c.kind}) << c.id << (c.fromTool ? " tool" : " menu");
         EXPECT_EQ(log.variants, std::vector<wxString>{c.variant}) << c.id;
         EXPECT_EQ(Document()->GetCount(), before + 1) << c.id;
@@ -205,9 +205,9 @@ TEST_F(FrameObjectsTest, RepeatedCreationGoesOnUntilACreationIsCancelled)
         PrefRepeatAddObject = c.repeat;
         CreationLog log;
         log.left = 3; // the fourth creation is cancelled
-        g_log = &log;
+        g_creationLog = &log;
         ClickTool(ID_TOOL_RECTANGLE);
-        g_log = nullptr;
+        g_creationLog = nullptr;
         EXPECT_EQ(static_cast<int>(log.kinds.size()), c.asked) << c.repeat;
         EXPECT_EQ(Document()->GetCount(), c.added) << c.repeat;
     }

@@ -85,6 +85,8 @@ public:
             setenv("HOME", homeText.c_str(), 1);
             setenv("XDG_CONFIG_HOME", (homeText + "/.config").c_str(), 1);
             setenv("XDG_DATA_HOME", (homeText + "/.local/share").c_str(), 1);
+            // A runtime folder of its own: a second start elsewhere on the machine is not this program.
+            setenv("XDG_RUNTIME_DIR", (homeText + "/run").c_str(), 1);
             setenv("LANGUAGE", "en", 1);
             setenv("LC_ALL", "C.UTF-8", 1);
             std::vector<char*> argv{const_cast<char*>(binary.c_str())};
@@ -221,6 +223,7 @@ protected:
         wxRemoveFile(folder);
         ASSERT_TRUE(wxFileName::Mkdir(folder + "/home", 0700, wxPATH_MKDIR_FULL));
         home = folder + "/home";
+        ASSERT_TRUE(wxFileName::Mkdir(home + "/run", 0700));
     }
     void TearDown() override { wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE); }
 
