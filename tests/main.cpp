@@ -7,13 +7,15 @@
 #include <wx/debug.h>
 #include <wx/log.h>
 
-namespace {
+// Outside an unnamed namespace: the toolkit's macro below gives it an accessor of its own, which
+// would otherwise go unused.
 class TestApp : public wxApp
 {
 public:
     bool OnInit() override { return true; }
 };
 
+namespace {
 // A failed toolkit assertion fails the running test instead of opening a modal dialog.
 void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
 {

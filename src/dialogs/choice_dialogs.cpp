@@ -29,8 +29,7 @@ void TDialogModeDim::SetMode(uint16_t mode)
 
 TDialogFormatCercle::TDialogFormatCercle(wxWindow* parent)
     : BDialogFormatCercle(parent, wxID_ANY, _("Circle / Ellipse Format"), wxDefaultPosition, wxSize(183, 180),
-                          wxDEFAULT_DIALOG_STYLE),
-      m_parent(parent)
+                          wxDEFAULT_DIALOG_STYLE)
 {
     FitToContent(this);
 }

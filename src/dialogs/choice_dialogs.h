@@ -26,9 +26,6 @@ public:
 
     // format 0 full, 1 pie, 2 chord, 3 arc; type 0 circle, 1 ellipse. Written only when accepted.
     bool Run(int& format, int& type);
-
-private:
-    wxWindow* m_parent;
 };
 
 class TDialogTextAlign : public BDialogTextAlign
