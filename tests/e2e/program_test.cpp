@@ -32,6 +32,7 @@
 #include "shapes/rectangle.h"
 #include "shapes/regular_polygon.h"
 #include "shapes/register_all.h"
+#include "test_util.h"
 
 namespace {
 
@@ -47,11 +48,8 @@ std::string Shell(const std::string& command)
     return out;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kSlowdown = 4; // the sanitizer build answers input much later
-#else
-constexpr int kSlowdown = 1;
-#endif
+// The sanitizer build answers input much later.
+constexpr int kSlowdown = kSanitizerSlowdown;
 
 // One xdotool command, then a pause for the program to take it in.
 void Xdo(const std::string& arguments, int pauseMs = 250)
