@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <wx/dcgraph.h>
@@ -127,4 +128,11 @@ wxImage ScreenPictureOf(wxWindow* window)
     const wxPoint origin = window->ClientToScreen(wxPoint(0, 0)) - top->ClientToScreen(wxPoint(0, 0));
     const wxRect area = wxRect(origin, window->GetClientSize()).Intersect(wxRect(picture.GetSize()));
     return area.IsEmpty() ? wxImage() : picture.GetSubImage(area);
+}
+
+long PeakMemoryKb()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }

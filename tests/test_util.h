@@ -30,6 +30,16 @@ unsigned PermissionsOf(const wxString& path);
 // The type and permission bits of the entry itself, a link not followed (0 when there is none).
 unsigned EntryModeOf(const wxString& path);
 
+// Sanitizer builds run several times slower: waits and time bounds stretch by this much.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSanitizerSlowdown = 4;
+#else
+constexpr int kSanitizerSlowdown = 1;
+#endif
+
+// The most memory this process has held so far, in kilobytes.
+long PeakMemoryKb();
+
 // A moment of local time (month 1 to 12), as the clock of a test.
 time_t LocalTime(int year, int month, int day, int hour, int minute, int second);
 

@@ -10,6 +10,7 @@
 #include "model/data.h"
 #include "model/data_group.h"
 #include "model/data_managed.h"
+#include "model/geometry.h"
 #include "model/symbol.h"
 #include "model/undo.h"
 
@@ -33,9 +34,7 @@ bool IsDefinition(const TData* object)
 int32_t TruncatedArea(double area)
 {
     if (!(area == area)) return INT32_MAX; // NaN never wins
-    if (area >= double(INT32_MAX)) return INT32_MAX;
-    if (area <= double(INT32_MIN)) return INT32_MIN;
-    return static_cast<int32_t>(area);
+    return TruncateToInt(area);
 }
 
 void SendMessage(TData* object, int code)

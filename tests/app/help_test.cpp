@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstring>
@@ -30,6 +29,7 @@
 #include "environment.h"
 #include "language_guard.h"
 #include "modal_script.h"
+#include "test_util.h"
 
 namespace {
 const wxString Program = wxString(DREVON_BUILD_DIR) + "/drevon2";
@@ -207,13 +207,6 @@ void WriteBook(const wxString& path, const std::vector<BookMember>& members)
     }
     zip.Close();
     file.Close();
-}
-
-long PeakMemoryKb()
-{
-    rusage usage = {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 } // namespace
 

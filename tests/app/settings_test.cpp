@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -267,16 +266,6 @@ TEST_F(SettingsTest, FileThatCannotBeWrittenIsReported)
     EXPECT_TRUE(wxFileExists(DefaultsFilePath));
 }
 
-namespace {
-// The most memory this process has held so far, in kilobytes.
-long PeakMemoryKb()
-{
-    rusage usage = {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-} // namespace
-
 TEST_F(SettingsTest, HugeOrHostileFileIsReadWithinBoundsAndWrittenBackSmall)
 {
     std::string manyGroups = "[DPrefs]\nframe_x=100\n";
@@ -309,8 +298,9 @@ TEST_F(SettingsTest, HugeOrHostileFileIsReadWithinBoundsAndWrittenBackSmall)
         const auto start = std::chrono::steady_clock::now();
         LoadSettings();
         const auto loading = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(loading, std::chrono::seconds(3));
-        EXPECT_LT(PeakMemoryKb() - memoryBefore, 200 * 1024);
+        EXPECT_LT(loading, std::chrono::seconds(3 * kSanitizerSlowdown));
+        // The sanitizers keep freed memory aside for a while, which a peak would count.
+        if (kSanitizerSlowdown == 1) EXPECT_LT(PeakMemoryKb() - memoryBefore, 200 * 1024);
         EXPECT_EQ(PrefFrameX, 100);
         EXPECT_EQ(PrefRecentFiles[0], "");
         wxString error;

@@ -45,6 +45,7 @@
 #include "shapes/text_file_name.h"
 #include "shapes/text_time.h"
 #include "test_util.h"
+#include "units/dates.h"
 
 namespace {
 
@@ -230,6 +231,16 @@ protected:
     TDataManager document;
 };
 
+// The time text shows the clock's minute: a pair of paints across the minute's turn is made again.
+void PaintPairInOneMinute(const std::function<void()>& paintPair)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const wxString minute = FormatNowHM();
+        paintPair();
+        if (FormatNowHM() == minute) return;
+    }
+}
+
 // The largest difference of a colour channel, and where it is.
 struct TDifference
 {
@@ -281,8 +292,11 @@ TEST_P(TilePaintTest, TilesShowWhatTheSingleThreadPaintShows)
     const wxRect areas[] = {wxRect(size), wxRect(37, 23, 173, 121),
                             wxRect(size.x / 2 - 5, 3, 91, size.y - 7)};
     for (const wxRect& area : areas) {
-        const wxImage alone = Paint(area, false);
-        const wxImage tiled = Paint(area, true);
+        wxImage alone, tiled;
+        PaintPairInOneMinute([&] {
+            alone = Paint(area, false);
+            tiled = Paint(area, true);
+        });
         ASSERT_EQ(alone.GetSize(), tiled.GetSize());
         EXPECT_GT(DrawnPixels(alone), 100) << "the scene shows too little to compare";
         const TDifference difference = Compare(alone, tiled);
@@ -301,10 +315,12 @@ TEST_P(TilePaintTest, AnExportedPictureIsTheSameInTiles)
     // PNG keeps the transparency around the drawing, BMP lays it on the paper.
     for (const wxBitmapType type : {wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_BMP}) {
         TempFile alonePath("alone.img"), tiledPath("tiled.img");
-        client->SetPaintInTiles(false);
-        ASSERT_TRUE(client->ExportRaster(alonePath.Path(), type));
-        client->SetPaintInTiles(true);
-        ASSERT_TRUE(client->ExportRaster(tiledPath.Path(), type));
+        PaintPairInOneMinute([&] {
+            client->SetPaintInTiles(false);
+            ASSERT_TRUE(client->ExportRaster(alonePath.Path(), type));
+            client->SetPaintInTiles(true);
+            ASSERT_TRUE(client->ExportRaster(tiledPath.Path(), type));
+        });
         wxImage alone(alonePath.Path(), type), tiled(tiledPath.Path(), type);
         ASSERT_TRUE(alone.IsOk() && tiled.IsOk());
         // What shows of a nearly clear pixel is its colour times its opacity.

@@ -7,6 +7,7 @@
 
 #include "base/command_ids.h"
 #include "manager_test_util.h"
+#include "model/geometry.h"
 #include "model/pen.h"
 
 namespace {
@@ -54,7 +55,7 @@ TData* ScanSmallest(const TDataManager& document, const wxPoint& p, uint16_t mas
     TData* best = nullptr;
     int32_t bestArea = 0;
     for (TData* object : ScanHits(document, p, mask)) {
-        const auto area = static_cast<int32_t>(object->GetArea());
+        const int32_t area = TruncateToInt(object->GetArea());
         if (!best || area < bestArea) {
             best = object;
             bestArea = area;

@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -342,13 +341,6 @@ std::string IconDeclaring(const std::vector<std::pair<int32_t, int32_t>>& bitmap
         bytes += std::string(1024, '\x40');
     }
     return bytes;
-}
-
-long PeakMemoryKb()
-{
-    rusage usage = {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 } // namespace
 
