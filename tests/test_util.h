@@ -30,9 +30,17 @@ unsigned PermissionsOf(const wxString& path);
 // The type and permission bits of the entry itself, a link not followed (0 when there is none).
 unsigned EntryModeOf(const wxString& path);
 
-// Sanitizer builds run several times slower: waits and time bounds stretch by this much.
+// Sanitizer builds run several times slower: waits and time bounds stretch by this much. gcc
+// names the address sanitizer with a macro, clang as a feature.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kSanitizerSlowdown = 4;
+#define DREVON_TESTS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DREVON_TESTS_SANITIZED 1
+#endif
+#endif
+#ifdef DREVON_TESTS_SANITIZED
+constexpr int kSanitizerSlowdown = 5;
 #else
 constexpr int kSanitizerSlowdown = 1;
 #endif

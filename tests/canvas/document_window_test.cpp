@@ -558,7 +558,7 @@ TEST_F(DocumentWindowTest, TwentyThousandDefinitionsOpenWithoutFreezingTheWindow
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(kDefinitions, client->GetDocument()->GetSymbolCount());
         // Some hundred milliseconds when linear; a minute when each is checked against all before it.
-        EXPECT_LT(seconds, 20.0);
+        EXPECT_LT(seconds, 20.0 * kSanitizerSlowdown);
     }
 }
 

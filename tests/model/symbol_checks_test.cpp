@@ -180,7 +180,7 @@ TEST_F(SymbolChecks, DefinitionsDrawingTooMuchAreRefusedAndPaintingStaysQuick)
     // S4 draws its box and eight outlines, each level above it a box and eight of the next; S9
     // draws 1 + 8 + 64 + 512 boxes.
     EXPECT_EQ(doc.manager->CountDrawnObjects(), uint64_t(1 + 8 * (1 + 8 * (1 + 8 * (1 + 8 * 9)))) + 585);
-    EXPECT_LT(seconds, 5.0) << "reading and the first paint of a refused chain";
+    EXPECT_LT(seconds, 5.0 * kSanitizerSlowdown) << "reading and the first paint of a refused chain";
 
     // Adding one by hand is refused the same way.
     wxString reason;
@@ -242,7 +242,7 @@ TEST_F(SymbolChecks, ManyDefinitionsAreCheckedInLinearTime)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(doc.manager->GetSymbolCount(), count);
     EXPECT_TRUE(doc.manager->GetReadMessages().empty());
-    EXPECT_LT(seconds, 10.0) << "checked once, not once per definition";
+    EXPECT_LT(seconds, 10.0 * kSanitizerSlowdown) << "checked once, not once per definition";
 }
 
 } // namespace

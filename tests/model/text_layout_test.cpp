@@ -15,6 +15,7 @@
 
 #include "model/text_layout.h"
 #include "model/text_measurer.h"
+#include "test_util.h"
 
 namespace {
 
@@ -382,7 +383,7 @@ TEST_F(TextLayoutTest, OneHugeWordIsMeasuredInLinearTimeAndMemory)
     const double letter = Extent("abcdefghijklmnopqrstuvwxyz", m_font) / 26;
     EXPECT_NEAR(wrapped, letter * 1e7, letter * 1e7 * 0.02);
     EXPECT_NEAR(layout.GetWidth(), wrapped, wrapped * 0.001);
-    EXPECT_LT(seconds, 8.0);
+    EXPECT_LT(seconds, 8.0 * kSanitizerSlowdown);
     EXPECT_LT(PeakMemory() - peakBefore, size_t(400) << 20) << "not the whole word shaped at once";
 }
 
@@ -403,7 +404,7 @@ TEST_F(TextLayoutTest, ALongTextOfDistinctWordsIsLaidOutInLinearTime)
     EXPECT_GE(lines, 400000u / 12);
     EXPECT_EQ(layout.GetWords().size(), 400000u);
     EXPECT_LE(layout.GetWidth(), 400 + 2 * layout.GetSpaceWidth() + Width("zzzzz", m_font));
-    EXPECT_LT(seconds, 5.0);
+    EXPECT_LT(seconds, 5.0 * kSanitizerSlowdown);
 }
 
 } // namespace

@@ -157,7 +157,7 @@ TEST_F(SineTest, WideCurvesFromAFileCostWhatIsDrawn)
             static_cast<TData*>(curve.get())->Draw(&dc, DRAW_NORMAL, 0, nullptr);
     });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 5.0) << "each curve is sampled over the 64 pixels it can show";
+    EXPECT_LT(seconds, 5.0 * kSanitizerSlowdown) << "each curve is sampled over the 64 pixels it can show";
 }
 
 TEST_F(SineTest, DrawnPartOfAWideCurveFollowsTheWave)

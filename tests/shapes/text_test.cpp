@@ -361,7 +361,7 @@ TEST_F(TextTest, LongLinesDrawWhatShowsWhereTheWholeLineWould)
     for (int x = 0; x < 40; ++x)
         for (int y = 0; y < 40; ++y)
             ASSERT_EQ(longLine.GetRed(x, y) < 128, shortLine.GetRed(x, y) < 128) << x << ", " << y;
-    EXPECT_LT(seconds, 2.0);
+    EXPECT_LT(seconds, 2.0 * kSanitizerSlowdown);
 }
 
 } // namespace
