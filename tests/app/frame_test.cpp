@@ -308,7 +308,7 @@ TEST_F(FrameFixture, ThirtyThreeToolsWithPicturesAndTooltipsWrapToTheWidth)
     // Without a window manager the new size arrives through the X server: wait until the tools have it.
     auto resize = [&](int width) {
         frame->SetSize(width, 600);
-        const wxLongLong end = wxGetLocalTimeMillis() + 3000;
+        const wxLongLong end = wxGetLocalTimeMillis() + 3000 * kSanitizerSlowdown;
         while (wxGetLocalTimeMillis() < end) {
             frame->SendSizeEvent();
             wxYield();
