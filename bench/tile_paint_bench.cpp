@@ -135,6 +135,8 @@ double StartToFirstDrawing(const std::string& program, const std::string& file, 
         setenv("HOME", home.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
         setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+        // A program of its own, not one that another copy already running would take the file for.
+        setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
         setenv("DREVON_PAINT_LOG", "1", 1);
         execl(program.c_str(), program.c_str(), file.c_str(), static_cast<char*>(nullptr));
         _exit(127);
