@@ -211,15 +211,17 @@ int main(int argc, char** argv)
             wxGCDC recording(CreateRecordingContext(&list, nullptr, kPageWidth, kPageHeight));
             client->DrawObjects(&recording, 1, 0);
         }
-        double cairo = 1e9, cairoSmall = 1e9, single = 1e9, tiled = 1e9, singleSmall = 1e9, tiledSmall = 1e9;
-        for (int run = 0; run < 5; ++run) {
-            cairo = std::min(cairo, CairoAlone(list, whole));
-            cairoSmall = std::min(cairoSmall, CairoAlone(list, small));
-            single = std::min(single, PaintThroughCanvas(client, page, whole, false));
-            tiled = std::min(tiled, PaintThroughCanvas(client, page, whole, true));
-            singleSmall = std::min(singleSmall, PaintThroughCanvas(client, region, small, false));
-            tiledSmall = std::min(tiledSmall, PaintThroughCanvas(client, region, small, true));
-        }
+        const std::vector<double> best =
+            BestOfRuns(5, {
+                              [&] { return CairoAlone(list, whole); },
+                              [&] { return CairoAlone(list, small); },
+                              [&] { return PaintThroughCanvas(client, page, whole, false); },
+                              [&] { return PaintThroughCanvas(client, page, whole, true); },
+                              [&] { return PaintThroughCanvas(client, region, small, false); },
+                              [&] { return PaintThroughCanvas(client, region, small, true); },
+                          });
+        const double cairo = best[0], cairoSmall = best[1], single = best[2], tiled = best[3],
+                     singleSmall = best[4], tiledSmall = best[5];
         std::printf("%d objects, %zu drawing commands\n", kObjects, list.commands.size());
         std::printf("cairo alone, one thread, whole page:   %8.1f ms\n", cairo * 1000);
         std::printf("canvas on one thread, whole page:      %8.1f ms  (%.2f x cairo alone)\n", single * 1000,
