@@ -208,7 +208,7 @@ int main(int argc, char** argv)
         // The same drawing as plain cairo calls, for cairo alone.
         TDisplayList list;
         {
-            wxGCDC recording(CreateRecordingContext(&list, nullptr, kPageWidth, kPageHeight));
+            wxGCDC recording(CreateRecordingContext(&list, nullptr, kPageWidth, kPageHeight, wxRect()));
             client->DrawObjects(&recording, 1, 0);
         }
         const std::vector<double> best =

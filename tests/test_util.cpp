@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
@@ -17,6 +19,20 @@
 #include <wx/image.h>
 #include <wx/window.h>
 #include <wx/stdpaths.h>
+
+unsigned PermissionsOf(const wxString& path)
+{
+    struct stat info = {};
+    if (stat(path.fn_str(), &info) != 0) return 0;
+    return info.st_mode & 07777;
+}
+
+unsigned EntryModeOf(const wxString& path)
+{
+    struct stat info = {};
+    if (lstat(path.fn_str(), &info) != 0) return 0;
+    return info.st_mode;
+}
 
 TempFile::TempFile(const wxString& name)
 {

@@ -25,6 +25,11 @@ private:
     wxString m_path;
 };
 
+// The permission bits of a file or folder (0 when there is none).
+unsigned PermissionsOf(const wxString& path);
+// The type and permission bits of the entry itself, a link not followed (0 when there is none).
+unsigned EntryModeOf(const wxString& path);
+
 // A moment of local time (month 1 to 12), as the clock of a test.
 time_t LocalTime(int year, int month, int day, int hour, int minute, int second);
 

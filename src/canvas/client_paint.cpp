@@ -24,7 +24,7 @@
 namespace {
 
 // Smoothing spills a stroke about one device pixel past its geometry.
-constexpr int kSmoothingMargin = 1;
+constexpr int kCoverSmoothingMargin = 1;
 
 } // namespace
 
@@ -153,7 +153,7 @@ void TClient::MapPageToClient(wxGCDC& dc) const
 TRect TClient::ClientAreaToPageCover(const wxRect& area) const
 {
     const wxPoint u = CalcUnscrolledPosition(area.GetPosition());
-    const int margin = static_cast<int>(std::ceil(kSmoothingMargin / m_zoomFactor)) + 1;
+    const int margin = static_cast<int>(std::ceil(kCoverSmoothingMargin / m_zoomFactor)) + 1;
     TRect cover;
     cover.x1 = static_cast<int32_t>(std::floor(u.x / m_zoomFactor)) - margin;
     cover.y1 = static_cast<int32_t>(std::floor(u.y / m_zoomFactor)) - margin;

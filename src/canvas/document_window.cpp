@@ -27,14 +27,6 @@ wxString FullName(const wxString& path)
     return wxFileName(path).GetFullName();
 }
 
-// The number with the page's decimals and the decimal separator of the preferences.
-wxString FormatCoordinate(double value, int decimals)
-{
-    wxString text = wxString::FromCDouble(value, std::max(0, std::min(decimals, 6)));
-    text.Replace(".", wxString(PrefDecimalSeparator));
-    return text;
-}
-
 // Why a file did not open for reading.
 wxString UnreadableFileMessage(const wxString& path)
 {
@@ -389,16 +381,22 @@ void MyClient::OnKeyUp(wxKeyEvent& event)
     const bool ctrl = modifiers == wxMOD_CONTROL;
     switch (event.GetKeyCode()) {
     case 'C':
-        if (ctrl) DoCommand(ID_COPY, 0, 0, nullptr);
+        if (ctrl) CopyObjects(nullptr);
         break;
     case 'G':
         ToggleGrid();
+        break;
+    case 'O':
+        if (modifiers == wxMOD_SHIFT)
+            SetOrigin(wxPoint(0, 0));
+        else
+            SetOriginAtMouse();
         break;
     case 'S':
         ToggleSnap();
         break;
     case 'V':
-        if (ctrl) DoCommand(ID_PASTE, 0, 0, nullptr);
+        if (ctrl) PasteObject();
         break;
     case 'Y':
         if (ctrl) DoCommand(ID_REDO, 0, 0, nullptr);
@@ -415,10 +413,7 @@ void MyClient::OnKeyUp(wxKeyEvent& event)
 void MyClient::OnMotion(wxMouseEvent& event)
 {
     if (GetEditMode() == 0 && m_inputWait == 0 && m_pickGroup.GetCount() == 0) {
-        const wxRealPoint units = PointToUnits(DeviceToPage(event.GetPosition()));
-        const int decimals = m_page.GetDecimals();
-        SetStatusText(
-            "X = " + FormatCoordinate(units.x, decimals) + "  Y = " + FormatCoordinate(units.y, decimals), 0);
+        SetStatusText(FormatPosition(DeviceToPage(event.GetPosition())), 0);
     }
     event.Skip();
 }

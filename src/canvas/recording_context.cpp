@@ -207,7 +207,7 @@ TRecordingRenderer* Renderer()
 class TRecordingContext : public wxGraphicsContext
 {
 public:
-    TRecordingContext(TDisplayList* list, wxGraphicsContext* model, int width, int height)
+    TRecordingContext(TDisplayList* list, wxGraphicsContext* model, int width, int height, const wxRect& area)
         : wxGraphicsContext(Renderer()), m_list(list)
     {
         m_width = width;
@@ -221,8 +221,13 @@ public:
             cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(width, 1), std::max(height, 1));
         m_probeCairo = cairo_create(surface);
         cairo_surface_destroy(surface);
+        cairo_matrix_t matrix;
+        cairo_matrix_init_identity(&matrix);
+        // The clip, in device pixels, of what is being painted: the device's own clip and the area
+        // the recording will be replayed into. Drawings ask for it (GetClipBox) to leave out what
+        // cannot be seen, so it must be the real one, never the whole device.
+        double x1 = 0, y1 = 0, x2 = width, y2 = height;
         if (like) {
-            cairo_matrix_t matrix;
             cairo_get_matrix(like, &matrix);
             cairo_set_matrix(m_probeCairo, &matrix);
             cairo_set_antialias(m_probeCairo, cairo_get_antialias(like));
@@ -230,23 +235,29 @@ public:
             cairo_get_font_options(like, options);
             cairo_set_font_options(m_probeCairo, options);
             cairo_font_options_destroy(options);
-            // The device's own clip, in device pixels.
-            double x1, y1, x2, y2;
             cairo_save(like);
             cairo_identity_matrix(like);
             cairo_clip_extents(like, &x1, &y1, &x2, &y2);
             cairo_restore(like);
-            if (x1 > 0 || y1 > 0 || x2 < width || y2 < height) {
-                cairo_identity_matrix(m_probeCairo);
-                cairo_rectangle(m_probeCairo, x1, y1, x2 - x1, y2 - y1);
-                cairo_clip(m_probeCairo);
-                cairo_set_matrix(m_probeCairo, &matrix);
-                TDisplayCommand clip = StateCommand(TCommandKind::CLIP);
-                clip.pathStart = static_cast<uint32_t>(m_list->numbers.size());
-                m_list->numbers.insert(m_list->numbers.end(), {PATH_RECTANGLE, x1, y1, x2 - x1, y2 - y1});
-                clip.pathSize = 5;
-                m_list->commands.push_back(clip);
-            }
+        }
+        if (!area.IsEmpty()) {
+            x1 = std::max(x1, double(area.x));
+            y1 = std::max(y1, double(area.y));
+            x2 = std::min(x2, double(area.GetRight() + 1));
+            y2 = std::min(y2, double(area.GetBottom() + 1));
+        }
+        if (x2 < x1) x2 = x1;
+        if (y2 < y1) y2 = y1;
+        if (x1 > 0 || y1 > 0 || x2 < width || y2 < height) {
+            cairo_identity_matrix(m_probeCairo);
+            cairo_rectangle(m_probeCairo, x1, y1, x2 - x1, y2 - y1);
+            cairo_clip(m_probeCairo);
+            cairo_set_matrix(m_probeCairo, &matrix);
+            TDisplayCommand clip = StateCommand(TCommandKind::CLIP);
+            clip.pathStart = static_cast<uint32_t>(m_list->numbers.size());
+            m_list->numbers.insert(m_list->numbers.end(), {PATH_RECTANGLE, x1, y1, x2 - x1, y2 - y1});
+            clip.pathSize = 5;
+            m_list->commands.push_back(clip);
         }
         m_probe.reset(Cairo()->CreateContextFromNativeContext(m_probeCairo));
         if (!m_probe) m_complete = false;
@@ -690,11 +701,12 @@ private:
 
 } // namespace
 
-wxGraphicsContext* CreateRecordingContext(TDisplayList* list, wxGraphicsContext* like, int width, int height)
+wxGraphicsContext* CreateRecordingContext(TDisplayList* list, wxGraphicsContext* like, int width, int height,
+                                          const wxRect& area)
 {
     if (!list || !Cairo()) return nullptr;
     if (like && like->GetRenderer() != Cairo()) return nullptr;
-    return new TRecordingContext(list, like, width, height);
+    return new TRecordingContext(list, like, width, height, area);
 }
 
 bool IsRecordingComplete(wxGraphicsContext* context)

@@ -364,7 +364,7 @@ bool DrawInTiles(wxGCDC& dc, const wxRect& area, const std::function<void(wxGCDC
 
     list.Clear();
     {
-        wxGCDC recording(CreateRecordingContext(&list, gc, size.x, size.y));
+        wxGCDC recording(CreateRecordingContext(&list, gc, size.x, size.y, device));
         if (!recording.GetGraphicsContext()) return false;
         // Strokes move by half a pixel where the device's own context moves them.
         recording.GetGraphicsContext()->EnableOffset(gc->OffsetEnabled());

@@ -18,6 +18,7 @@
 #include "base/command_ids.h"
 #include "model/data_view.h"
 #include "model/draw_scope.h"
+#include "model/geometry.h"
 #include "base/image_buffer.h"
 #include "base/toolkit_assert_guard.h"
 #include "model/muldiv.h"
@@ -40,11 +41,6 @@ TImageBufferMap& SharedImageBuffers()
 int ClampInt(int v, int lo, int hi)
 {
     return v < lo ? lo : (v > hi ? hi : v);
-}
-
-int32_t ClampToInt32(int64_t value)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 } // namespace

@@ -71,6 +71,12 @@ uint32_t Be32(const uint8_t* p)
     return (Be16(p) << 16) | Be16(p + 2);
 }
 
+// Sizes come from the file, up to 2^32 each: their product could overflow.
+bool MorePixelsThanAllowed(int64_t w, int64_t h)
+{
+    return w > 0 && h > 0 && w > kMaxImagePixels / h;
+}
+
 const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
 bool PngSize(HeaderReader& in, wxFileOffset at, int64_t& w, int64_t& h)
@@ -113,6 +119,7 @@ bool GifSize(HeaderReader& in, int64_t& w, int64_t& h, int64_t& total)
             w = std::max(w, fw);
             h = std::max(h, fh);
             total += fw * fh;
+            if (total > 4 * kMaxImagePixels) return true;
             at += 10;
             if (frame[8] & 0x80) at += 3 * (int64_t(1) << ((frame[8] & 7) + 1));
             ++at; // the code size
@@ -227,7 +234,7 @@ bool IcoSize(HeaderReader& in, int64_t& w, int64_t& h)
         }
         w = std::max(w, ew);
         h = std::max(h, eh);
-        if (w * h > kMaxImagePixels) return true;
+        if (MorePixelsThanAllowed(w, h)) return true;
     }
     return true;
 }
@@ -262,7 +269,7 @@ bool TiffSize(HeaderReader& in, int64_t& w, int64_t& h)
         if (dw < 0 || dh < 0) return false;
         w = std::max(w, dw);
         h = std::max(h, dh);
-        if (w * h > kMaxImagePixels) return true;
+        if (MorePixelsThanAllowed(w, h)) return true;
         uint8_t next[4];
         if (!in.ReadAt(ifd + 2 + 12 * int64_t(count), next, sizeof next)) return true;
         const wxFileOffset following = u32(next);
@@ -309,7 +316,7 @@ TImageHeaderResult CheckHeader(HeaderReader& in, wxBitmapType type, int64_t& wid
     }
     if (!read || width <= 0 || height <= 0) return IMAGE_HEADER_DAMAGED;
     // Frames take one byte a pixel while they are read, the picture four.
-    if (width * height > kMaxImagePixels || total > 4 * kMaxImagePixels) return IMAGE_HEADER_TOO_LARGE;
+    if (MorePixelsThanAllowed(width, height) || total > 4 * kMaxImagePixels) return IMAGE_HEADER_TOO_LARGE;
     return IMAGE_HEADER_OK;
 }
 } // namespace

@@ -26,6 +26,7 @@
 #include "drawing_fixture.h"
 #include "environment.h"
 #include "language_guard.h"
+#include "test_util.h"
 #include "window_preferences_guard.h"
 
 namespace {
@@ -108,12 +109,6 @@ std::map<wxString, wxString> DefaultEntries()
     return entries;
 }
 
-unsigned ModeOf(const wxString& path)
-{
-    struct stat info = {};
-    if (stat(path.fn_str(), &info) != 0) return 0;
-    return info.st_mode & 07777;
-}
 } // namespace
 
 TEST_F(SettingsTest, FirstExitWritesEveryKeyWithItsDefault)
@@ -127,7 +122,7 @@ TEST_F(SettingsTest, FirstExitWritesEveryKeyWithItsDefault)
     EXPECT_EQ(wxConfigBase::Get(false), nullptr);
 
     EXPECT_EQ(WrittenEntries(), DefaultEntries());
-    EXPECT_EQ(ModeOf(UserConfigDir), 0700u);
+    EXPECT_EQ(PermissionsOf(UserConfigDir), 0700u);
     // No temporary is left beside the files.
     wxArrayString files;
     wxDir::GetAllFiles(UserConfigDir, &files);

@@ -31,6 +31,7 @@
 #include "base/events.h"
 #include "environment.h"
 #include "modal_script.h"
+#include "test_util.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -107,13 +108,6 @@ std::string Request(const char* topic, const std::string& data)
 }
 
 // The type and permission bits, 0 when there is nothing at the path.
-unsigned ModeOf(const wxString& path)
-{
-    struct stat info = {};
-    if (lstat(path.fn_str(), &info) != 0) return 0;
-    return info.st_mode;
-}
-
 // The inodes of the TCP sockets listening on this machine.
 std::set<std::string> ListeningTcpInodes()
 {
@@ -177,7 +171,7 @@ TEST_F(SingleInstanceTest, AddressIsInTheUsersPrivateRuntimeFolderOrAPrivateFold
     // A runtime folder that others can enter is not used.
     chmod((m_home.Path() + "/run").fn_str(), 0755);
     EXPECT_EQ(SingleInstanceAddress("drevon2"), expected);
-    EXPECT_EQ(ModeOf(own), S_IFDIR | 0700u);
+    EXPECT_EQ(EntryModeOf(own), S_IFDIR | 0700u);
     unsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(SingleInstanceAddress("drevon2"), expected);
 
@@ -202,7 +196,7 @@ TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOnTopicOpen)
 
     DIpcServer server;
     ASSERT_TRUE(server.Create(m_address));
-    EXPECT_EQ(ModeOf(m_address), S_IFSOCK | 0600u); // a socket, for the user alone
+    EXPECT_EQ(EntryModeOf(m_address), S_IFSOCK | 0600u); // a socket, for the user alone
     Recorder frame;
     server.SetTarget(&frame);
 
@@ -274,7 +268,7 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsFileToTheFirstAndExitsWithZero)
     // The relative path arrives made absolute; no argument arrives as an empty text.
     EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, ""}));
     EXPECT_TRUE(wxFileName::DirExists(m_home.Path() + "/.config/Osterlin/Drevon2"));
-    EXPECT_EQ(ModeOf(m_home.Path() + "/.config/Osterlin/Drevon2"), S_IFDIR | 0700u);
+    EXPECT_EQ(EntryModeOf(m_home.Path() + "/.config/Osterlin/Drevon2"), S_IFDIR | 0700u);
     // A start that handed over writes no preferences.
     EXPECT_FALSE(wxFileExists(m_home.Path() + "/.config/Osterlin/Drevon2/Drevon2.ini"));
 }
@@ -351,15 +345,15 @@ TEST_F(SingleInstanceTest, ServerNeverReplacesAFileThatIsNotASocketAndRemovesIts
         EXPECT_FALSE(server.Create(m_address));
         EXPECT_FALSE(server.IsListening());
     }
-    EXPECT_EQ(ModeOf(m_address) & S_IFMT, unsigned(S_IFREG));
+    EXPECT_EQ(EntryModeOf(m_address) & S_IFMT, unsigned(S_IFREG));
     EXPECT_EQ(std::ifstream(std::string(m_address.fn_str())).get(), 'm');
     wxRemoveFile(m_address);
     {
         DIpcServer server;
         ASSERT_TRUE(server.Create(m_address));
-        EXPECT_EQ(ModeOf(m_address) & S_IFMT, unsigned(S_IFSOCK));
+        EXPECT_EQ(EntryModeOf(m_address) & S_IFMT, unsigned(S_IFSOCK));
     }
-    EXPECT_EQ(ModeOf(m_address), 0u);
+    EXPECT_EQ(EntryModeOf(m_address), 0u);
 }
 
 TEST_F(SingleInstanceTest, RequestsWaitWhileAModalDialogIsShownAndUntilThereIsAFrame)

@@ -26,15 +26,6 @@ wxArrayString FilesBeside(const TempFile& file)
     return files;
 }
 
-mode_t ModeOf(const wxString& path)
-{
-    struct stat info
-    {
-    };
-    stat(path.fn_str(), &info);
-    return info.st_mode & 07777;
-}
-
 bool WriteText(const wxString& path, const std::string& text)
 {
     DStreamOut out;
@@ -53,7 +44,7 @@ TEST(AtomicFile, ReplacesTheFileAndKeepsItsPermissions)
         file.Path(), [](const wxString& temp) { return WriteText(temp, "new\n"); }, &error))
         << error;
     EXPECT_EQ(file.Read(), "new\n");
-    EXPECT_EQ(ModeOf(file.Path()), 0640u);
+    EXPECT_EQ(PermissionsOf(file.Path()), 0640u);
     EXPECT_EQ(FilesBeside(file).size(), 1u) << "no temporary is left";
 }
 
@@ -65,7 +56,7 @@ TEST(AtomicFile, NewFileGetsTheUmaskPermissions)
         WriteFileAtomically(file.Path(), [](const wxString& temp) { return WriteText(temp, "x"); });
     umask(mask);
     ASSERT_TRUE(written);
-    EXPECT_EQ(ModeOf(file.Path()), 0640u);
+    EXPECT_EQ(PermissionsOf(file.Path()), 0640u);
 }
 
 TEST(AtomicFile, FailedWritesLeaveTheOldFileAndNoTemporary)

@@ -18,6 +18,7 @@
 #include <wx/statusbr.h>
 
 #include "base/command_ids.h"
+#include "base/main_window.h"
 #include "base/prompts.h"
 #include "canvas/document_frame.h"
 #include "canvas/document_window.h"
@@ -35,6 +36,9 @@
 #include "shapes/rectangle.h"
 #include "shapes/register_all.h"
 #include "file_size_limit.h"
+#include "loop_fixture.h"
+#include "units/preference_guard.h"
+#include "units/unit.h"
 #include "test_util.h"
 
 namespace {
@@ -638,6 +642,100 @@ TEST_F(DocumentWindowTest, StatusPanesAndKeys)
     client->ClearStatusPanes();
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(frame->Pane(i).empty()) << i;
+}
+
+// Key releases as the keyboard delivers them to the document window.
+void KeyUp(MyClient* client, int code, int modifiers)
+{
+    wxKeyEvent event(wxEVT_KEY_UP);
+    event.m_keyCode = code;
+    event.SetControlDown(modifiers & wxMOD_CONTROL);
+    event.SetShiftDown(modifiers & wxMOD_SHIFT);
+    event.SetEventObject(client);
+    client->GetEventHandler()->ProcessEvent(event);
+}
+
+void MouseAt(MyClient* client, wxEventType type, const wxPoint& device)
+{
+    wxMouseEvent event(type);
+    event.SetPosition(device);
+    event.SetEventObject(client);
+    client->GetEventHandler()->ProcessEvent(event);
+}
+
+TEST_F(DocumentWindowTest, PointerReadOutIsFromTheOriginInThePageUnits)
+{
+    MyClient* client = NewWindow();
+    frame->Show();
+    const SeparatorGuard separators(L'.', L'/');
+    client->GetPage()->SetUnitType(UNIT_FEET_INCH);
+    client->GetPage()->SetRatio(1.0);
+    client->GetPage()->SetDecimals(2);
+    client->SetOrigin(wxPoint(100, 50));
+    MouseAt(client, wxEVT_MOTION, wxPoint(244, 74));
+    EXPECT_EQ(frame->Pane(0), "X = 12'  Y = 2'");
+    EXPECT_EQ(frame->Pane(0), client->FormatPosition(client->DeviceToPage(wxPoint(244, 74))));
+}
+
+TEST_F(DocumentWindowTest, OriginKeysSetTheOriginAtTheMouseAndBack)
+{
+    MyClient* client = NewWindow();
+    frame->Show();
+    YieldEvents();
+    client->WarpPointerToPagePoint(wxPoint(120, 80));
+    wxPoint pointer;
+    client->GetMousePagePosition(&pointer);
+    ASSERT_EQ(pointer, wxPoint(120, 80));
+    KeyUp(client, 'O', 0);
+    EXPECT_EQ(client->GetOrigin(), wxPoint(120, 80));
+    KeyUp(client, 'O', wxMOD_SHIFT);
+    EXPECT_EQ(client->GetOrigin(), wxPoint(0, 0));
+}
+
+TEST_F(DocumentWindowTest, CtrlCSelectsWhatToCopyAndCtrlVPlacesTheCopy)
+{
+    MyClient* client = NewWindow();
+    frame->Show();
+    // The selection and the edit loop show their prompts in the program's main window.
+    struct MainWindowGuard
+    {
+        explicit MainWindowGuard(wxFrame* frame) { SetMainWindow(frame); }
+        ~MainWindowGuard() { SetMainWindow(nullptr); }
+    } mainWindow(frame);
+    YieldEvents();
+    client->GetPage()->EnableSnap(0);
+    client->GetDocument()->AddObject(new TDataRectangle(50, 50, 40, 30), NOTIFY_ADDED, true, true);
+    auto click = [client](wxPoint p) {
+        MouseAt(client, wxEVT_LEFT_DOWN, p);
+        MouseAt(client, wxEVT_LEFT_UP, p);
+    };
+    // The edit loop keeps the pointer in the middle of the window; a move is taken from there.
+    auto step = [client](int dx, int dy) {
+        const wxSize size = client->GetClientSize();
+        MouseAt(client, wxEVT_MOTION, wxPoint(size.x / 2 + dx, size.y / 2 + dy));
+    };
+    {
+        // The band around the rectangle: from (40, 40), its corner dragged to (100, 90).
+        InputScript band(client,
+                         {[&] {
+                              click({40, 40});
+                          },
+                          [&] { step(50, 40); }, [&] { MouseAt(client, wxEVT_LEFT_UP, wxPoint(0, 0)); }},
+                         5000, &CanvasReadyForInput);
+        KeyUp(client, 'C', wxMOD_CONTROL);
+        EXPECT_TRUE(band.Finished());
+    }
+    ASSERT_NE(client->GetDocument()->GetClipObject(), nullptr) << "Ctrl+C copied nothing";
+    {
+        InputScript drag(client,
+                         {[&] { step(100, 60); }, [&] { MouseAt(client, wxEVT_LEFT_UP, wxPoint(0, 0)); }},
+                         5000, &CanvasReadyForInput);
+        KeyUp(client, 'V', wxMOD_CONTROL);
+        EXPECT_TRUE(drag.Finished());
+    }
+    ASSERT_EQ(client->GetDocument()->GetCount(), 2) << "Ctrl+V placed nothing";
+    TData* copy = client->GetDocument()->GetObject(1);
+    EXPECT_EQ(wxRect(copy->x1, copy->y1, copy->GetWidth(), copy->GetHeight()), wxRect(150, 110, 40, 30));
 }
 
 TEST_F(DocumentWindowTest, WithoutOwnerNothingIsDone)

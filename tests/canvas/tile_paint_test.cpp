@@ -10,11 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 
 #include "canvas/client.h"
+#include "canvas/display_list.h"
+#include "canvas/recording_context.h"
 #include "canvas/tile_painter.h"
 #include "canvas/yield.h"
 #include "model/brush.h"
@@ -313,3 +317,38 @@ INSTANTIATE_TEST_SUITE_P(Scenes, TilePaintTest, ::testing::ValuesIn(kScenes),
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
+
+// Long drawings (waves, texts) leave out what lies outside the clip box they are given: a recording
+// made for one part of a device must answer the clip of that part, in the drawing's own frame.
+TEST(RecordingContextTest, TheClipBoxIsThatOfThePartBeingPainted)
+{
+    wxBitmap bitmap(300, 200, 24);
+    wxMemoryDC memory(bitmap);
+    std::unique_ptr<wxGraphicsContext> device(wxGraphicsRenderer::GetCairoRenderer()->CreateContext(memory));
+    ASSERT_TRUE(device);
+    device->Clip(10, 10, 200, 150); // the device shows (10,10)-(210,160)
+    device->Translate(4, 6);
+    device->Scale(2, 2);
+    struct TCase
+    {
+        wxRect area;
+        wxRect2DDouble expected; // in the drawing's frame
+    };
+    const TCase cases[] = {
+        {wxRect(), wxRect2DDouble(3, 2, 100, 75)},                 // the device's own clip
+        {wxRect(50, 40, 300, 50), wxRect2DDouble(23, 17, 80, 25)}, // its right part, cut by the clip
+        {wxRect(0, 0, 300, 200), wxRect2DDouble(3, 2, 100, 75)},   // the whole device
+    };
+    for (const TCase& c : cases) {
+        TDisplayList list;
+        std::unique_ptr<wxGraphicsContext> recording(
+            CreateRecordingContext(&list, device.get(), 300, 200, c.area));
+        ASSERT_TRUE(recording);
+        wxDouble x = 0, y = 0, w = 0, h = 0;
+        recording->GetClipBox(&x, &y, &w, &h);
+        EXPECT_NEAR(x, c.expected.m_x, 1e-6) << c.area.x << "," << c.area.y;
+        EXPECT_NEAR(y, c.expected.m_y, 1e-6) << c.area.x << "," << c.area.y;
+        EXPECT_NEAR(w, c.expected.m_width, 1e-6) << c.area.x << "," << c.area.y;
+        EXPECT_NEAR(h, c.expected.m_height, 1e-6) << c.area.x << "," << c.area.y;
+    }
+}

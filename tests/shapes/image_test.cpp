@@ -270,6 +270,11 @@ TEST_F(ImageTest, FilesThatAreNoPictureAreRefusedWithAMessage)
     huge.replace(16, 8, reinterpret_cast<const char*>(size), 8);
     TempFile tooLarge("large.png");
     tooLarge.Write(huge);
+    // The largest sizes a header can hold, whose product does not fit in 64 bits.
+    const unsigned char largest[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x2C};
+    huge.replace(16, 8, reinterpret_cast<const char*>(largest), 8);
+    TempFile largestSize("largest.png");
+    largestSize.Write(huge);
     wxFileName folder(good.Path());
     folder.SetFullName("folder.png");
     ASSERT_TRUE(wxMkdir(folder.GetFullPath()));
@@ -281,9 +286,10 @@ TEST_F(ImageTest, FilesThatAreNoPictureAreRefusedWithAMessage)
     {
         wxString path;
         const char* says;
-    } cases[] = {{oneByte.Path(), "damaged"},          {truncated.Path(), "damaged"},
-                 {headerOnly.Path(), "damaged"},       {tooLarge.Path(), "100 million"},
-                 {folder.GetFullPath(), "not a file"}, {fifo.GetFullPath(), "not a file"}};
+    } cases[] = {{oneByte.Path(), "damaged"},         {truncated.Path(), "damaged"},
+                 {headerOnly.Path(), "damaged"},      {tooLarge.Path(), "100 million"},
+                 {largestSize.Path(), "100 million"}, {folder.GetFullPath(), "not a file"},
+                 {fifo.GetFullPath(), "not a file"}};
     const int before = GetSharedImageBufferCount();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
