@@ -38,6 +38,7 @@
 #include "canvas/display_list.h"
 #include "canvas/recording_context.h"
 #include "canvas/tile_painter.h"
+#include "canvas/yield.h"
 #include "model/brush.h"
 #include "model/data_manager.h"
 #include "model/drawing_resources.h"
@@ -232,6 +233,23 @@ int main(int argc, char** argv)
         std::printf("cairo alone, one thread, 400 x 300:    %8.2f ms\n", cairoSmall * 1000);
         std::printf("canvas on one thread, 400 x 300:       %8.2f ms\n", singleSmall * 1000);
         std::printf("canvas in tiles, 400 x 300:            %8.2f ms  (goal 5)\n", tiledSmall * 1000);
+
+        // A part of the window that was only uncovered (a menu or a dialog closed over it) comes from
+        // the window's last picture; only what changed is painted again.
+        frame->Show();
+        client->Refresh(false);
+        client->Update();
+        YieldEvents();
+        const wxRect uncovered(100, 100, 400, 300);
+        std::vector<double> shown;
+        for (int run = 0; run < 5; ++run) {
+            BenchTimer timer;
+            client->wxWindow::Refresh(false, &uncovered);
+            client->Update();
+            shown.push_back(timer.Seconds());
+        }
+        std::printf("window, 400 x 300 part uncovered:      %8.2f ms  (median of %zu; goal 5)\n",
+                    Median(shown) * 1000, shown.size());
 
         // The document as the program saves it.
         savedFile = wxFileName::CreateTempFileName("drevon-bench");

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sched.h>
+
 #include <gtest/gtest.h>
 
 #include <wx/dcgraph.h>
@@ -351,4 +353,14 @@ TEST(RecordingContextTest, TheClipBoxIsThatOfThePartBeingPainted)
         EXPECT_NEAR(w, c.expected.m_width, 1e-6) << c.area.x << "," << c.area.y;
         EXPECT_NEAR(h, c.expected.m_height, 1e-6) << c.area.x << "," << c.area.y;
     }
+}
+
+TEST(PaintThreads, AsManyAsTheCoresTheProcessMayRunOn)
+{
+    if (std::getenv("DREVON_PAINT_THREADS")) GTEST_SKIP() << "DREVON_PAINT_THREADS chooses the count";
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    // More threads than cores would only cut the picture into more tiles, whose edges cost twice.
+    EXPECT_EQ(GetPaintThreadCount(), std::clamp(CPU_COUNT(&allowed), 1, 8));
 }
