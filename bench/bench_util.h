@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <sys/resource.h>
@@ -35,4 +36,18 @@ inline double Median(std::vector<double> values)
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The sizes of a "--sizes 10000,100000" option; numbers that are not positive are left out.
+inline std::vector<int> ParseSizes(const char* text)
+{
+    std::vector<int> sizes;
+    for (const char* p = text; *p;) {
+        char* end = nullptr;
+        const long n = std::strtol(p, &end, 10);
+        if (end == p) break;
+        if (n > 0) sizes.push_back(static_cast<int>(n));
+        p = *end == ',' ? end + 1 : end;
+    }
+    return sizes;
 }
