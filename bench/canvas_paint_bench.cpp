@@ -63,11 +63,11 @@ public:
         if (m_kind == SHAPE_RECT) return TData::Draw(dc, mode, code, page);
         const wxPen savedPen = dc->GetPen();
         const wxBrush savedBrush = dc->GetBrush();
-        dc->SetPen(pen);
+        dc->SetPen(pen.ToolkitPen());
         if (m_kind == SHAPE_LINE) {
             dc->DrawLine(x1, y1, x2, y2);
         } else {
-            dc->SetBrush(brush);
+            dc->SetBrush(brush.ToolkitBrush());
             wxPoint corners[4];
             Corners(corners);
             dc->DrawPolygon(4, corners);

@@ -2,8 +2,8 @@
 // paint does (automatic texts updated, every object's drawn bounds, a draw into a 400 x 300
 // picture), printing the time and peak memory of each and the worst of them. The files are made
 // here (deep symbol chains, self-containing symbols, wide sine curves, a huge word, many
-// definitions) and read from the folders given on the command line (the fuzz corpus by default).
-// Run under a display (xvfb-run).
+// definitions, also opened in a document window) and read from the folders given on the command line (the
+// fuzz corpus by default). Run under a display (xvfb-run).
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -15,8 +15,11 @@
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 
 #include "base/command_ids.h"
+#include "canvas/document_frame.h"
+#include "canvas/document_window.h"
 #include "bench_toolkit.h"
 #include "bench_util.h"
 #include "model/data_manager.h"
@@ -171,6 +174,37 @@ TResult OpenAndPaint(const std::string& name, const std::string& bytes)
     return {name, seconds};
 }
 
+// The frame side of one document window, as the main frame's tabs are.
+class TBenchTabs : public wxFrame, public TDocumentFrame
+{
+public:
+    TBenchTabs() : wxFrame(nullptr, wxID_ANY, "bench") {}
+    bool SelectTab(MyClient*) override { return true; }
+    wxString GetTabTitle(MyClient*) override { return "bench"; }
+    bool SetTabTitle(MyClient*, const wxString&) override { return true; }
+    void SetTabIcon(MyClient*, bool) override {}
+};
+
+// Opens one file in a document window, as File > Open does; prints and answers its time.
+TResult OpenInWindow(const std::string& name, const std::string& bytes)
+{
+    {
+        wxFFile file(scratchPath, "wb");
+        file.Write(bytes.data(), bytes.size());
+    }
+    auto* tabs = new TBenchTabs;
+    auto* client = new MyClient(tabs, 800, 1000, tabs);
+    BenchTimer timer;
+    const int opened = client->Open(scratchPath);
+    const double seconds = timer.Seconds();
+    printf("%-58s %8.1f KiB  opened %7.3f s  %6d objects  %6d symbols  peak %.0f MiB\n", name.c_str(),
+           bytes.size() / 1024.0, seconds, opened ? client->GetDocument()->GetCount() : 0,
+           client->GetDocument()->GetSymbolCount(), PeakMemoryMiB());
+    tabs->Destroy();
+    wxTheApp->ProcessIdle();
+    return {name, seconds};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -190,6 +224,7 @@ int main(int argc, char** argv)
         results.push_back(
             OpenAndPaint("a symbol holding itself through a nested one", SelfContaining(maker)));
         results.push_back(OpenAndPaint("20,000 definitions in a chain", ManyDefinitions(maker)));
+        results.push_back(OpenInWindow("the same in a document window", ManyDefinitions(maker)));
     }
     results.push_back(OpenAndPaint("1,000 sine curves 2,000,000,000 pixels wide", WideSines()));
     results.push_back(OpenAndPaint("a text of one 10-million-letter word", HugeWord()));

@@ -9,11 +9,30 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
+#include <wx/imagpng.h>
+#include <wx/utils.h>
 #include <wx/image.h>
+#include <wx/window.h>
 #include <wx/stdpaths.h>
+
+unsigned PermissionsOf(const wxString& path)
+{
+    struct stat info = {};
+    if (stat(path.fn_str(), &info) != 0) return 0;
+    return info.st_mode & 07777;
+}
+
+unsigned EntryModeOf(const wxString& path)
+{
+    struct stat info = {};
+    if (lstat(path.fn_str(), &info) != 0) return 0;
+    return info.st_mode;
+}
 
 TempFile::TempFile(const wxString& name)
 {
@@ -87,4 +106,25 @@ time_t LocalTime(int year, int month, int day, int hour, int minute, int second)
     when.tm_sec = second;
     when.tm_isdst = -1;
     return std::mktime(&when);
+}
+
+wxImage ScreenPictureOf(wxWindow* window)
+{
+    wxWindow* top = wxGetTopLevelParent(window);
+    if (!top) return wxImage();
+    wxArrayString found, errors;
+    wxExecute(wxString::Format("xdotool search --onlyvisible --pid %lu --name \"^%s$\"", wxGetProcessId(),
+                               top->GetLabel()),
+              found, errors, wxEXEC_SYNC | wxEXEC_NOEVENTS);
+    if (found.empty()) return wxImage();
+    const TempFile file("window.png");
+    wxArrayString output;
+    wxExecute("import -window " + found.Last() + " " + file.Path(), output, errors,
+              wxEXEC_SYNC | wxEXEC_NOEVENTS);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    wxImage picture;
+    if (!wxFileExists(file.Path()) || !picture.LoadFile(file.Path(), wxBITMAP_TYPE_PNG)) return wxImage();
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0)) - top->ClientToScreen(wxPoint(0, 0));
+    const wxRect area = wxRect(origin, window->GetClientSize()).Intersect(wxRect(picture.GetSize()));
+    return area.IsEmpty() ? wxImage() : picture.GetSubImage(area);
 }

@@ -25,6 +25,11 @@ private:
     wxString m_path;
 };
 
+// The permission bits of a file or folder (0 when there is none).
+unsigned PermissionsOf(const wxString& path);
+// The type and permission bits of the entry itself, a link not followed (0 when there is none).
+unsigned EntryModeOf(const wxString& path);
+
 // A moment of local time (month 1 to 12), as the clock of a test.
 time_t LocalTime(int year, int month, int day, int hour, int minute, int second);
 
@@ -49,3 +54,9 @@ std::string RecordOf(const TStreamable& value);
 // Draws on a white bitmap of the size through the program's graphics-context DC and returns the picture.
 wxImage Render(int width, int height, const std::function<void(wxGCDC&)>& draw);
 wxColour PixelAt(const wxImage& image, int x, int y);
+
+class wxWindow;
+// What the X server shows of the window's client area: its top-level window photographed (xdotool finds it
+// by this process and its title, ImageMagick's import takes it) and cut to the window. Not OK when no
+// picture could be taken.
+wxImage ScreenPictureOf(wxWindow* window);

@@ -3,13 +3,30 @@
 #include <wx/hyperlink.h>
 #include <wx/intl.h>
 
+#include "app/app_pictures.h"
 #include "app/help.h"
 #include "base/browser.h"
 #include "base/preferences.h"
 
 const wxString WebSiteAddress = L"http://www.osterlin.example/drevon2/";
 
-DAboutBox::DAboutBox(const wxAboutDialogInfo& info, wxWindow* parent) : wxGenericAboutDialog(info, parent)
+namespace {
+// The toolkit joins the developer entries with commas; the entries begin with their own line breaks, so
+// they are shown as one text, a line each.
+wxAboutDialogInfo WithDevelopersOnePerLine(wxAboutDialogInfo info)
+{
+    if (info.GetDevelopers().size() > 1) {
+        wxString lines;
+        for (const wxString& developer : info.GetDevelopers())
+            lines += developer;
+        info.SetDevelopers(wxArrayString(1, &lines));
+    }
+    return info;
+}
+} // namespace
+
+DAboutBox::DAboutBox(const wxAboutDialogInfo& info, wxWindow* parent)
+    : wxGenericAboutDialog(WithDevelopersOnePerLine(info), parent)
 {
     Bind(wxEVT_HYPERLINK, &DAboutBox::OnHyperlink, this);
 }
@@ -33,6 +50,10 @@ wxAboutDialogInfo MakeAboutInfo()
             : wxString("A powerful but easy to use drawing program."));
     info.SetCopyright(wxString::FromUTF8("(C) 2026 Osterlin"));
     info.SetWebSite(WebSiteAddress, "www.osterlin.example/drevon2");
+    // The frame's logo at the size of the update picture; the frame's own icon may be gone already.
+    wxIcon icon;
+    icon.CopyFromBitmap(GetUpdateBitmap());
+    info.SetIcon(icon);
     info.AddDeveloper(_("The Drevon2 team at Osterlin"));
     info.AddDeveloper(_("\nBuilt with ") + wxString::Format("wxWidgets %d.%d.%d", wxMAJOR_VERSION,
                                                             wxMINOR_VERSION, wxRELEASE_NUMBER));

@@ -3,14 +3,18 @@
 #include <wx/cmdline.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
 #include "app/app_pictures.h"
+#include "app/app_update.h"
 #include "app/frame.h"
+#include "app/frame_geometry.h"
 #include "app/help.h"
 #include "app/language.h"
 #include "app/paths.h"
 #include "app/settings.h"
+#include "base/atomic_file.h"
 #include "base/command_ids.h"
 #include "base/preferences.h"
 #include "canvas/default_parameters.h"
@@ -19,6 +23,13 @@
 
 MyFrame* MainFrame = nullptr;
 bool HandedOverToRunningInstance = false;
+bool InstallerStartedAtStartUp = false;
+
+int ProgramExitStatus(int toolkitResult)
+{
+    // The toolkit reports a start-up that ended before the event loop as a failure.
+    return HandedOverToRunningInstance || InstallerStartedAtStartUp ? 0 : toolkitResult;
+}
 
 bool MyApp::OnInit()
 {
@@ -33,8 +44,17 @@ bool MyApp::OnInit()
     InitPaths(AppName, VendorName);
     RegisterHelpFileSystem();
     const wxString argument = argc > 1 ? argv[1] : wxString();
-    if (!address.empty() && SendToRunningInstance(address, "open", HandOverText(argument))) {
-        HandedOverToRunningInstance = true;
+    bool busy = false;
+    if (!address.empty() && SendToRunningInstance(address, "open", HandOverText(argument), 3000, &busy)) {
+        // A copy that runs but took nothing is not replaced by this one: the user tries again.
+        if (busy) {
+            wxMessageDialog box(nullptr,
+                                _("Drevon2 is already running but does not answer.\nTry again in a moment."),
+                                AppName, wxOK | wxICON_EXCLAMATION);
+            box.ShowModal();
+        } else {
+            HandedOverToRunningInstance = true;
+        }
         return false;
     }
     if (!address.empty()) server.Create(address);
@@ -43,22 +63,38 @@ bool MyApp::OnInit()
     CreateDrawingResources();
     AddCatalogLookupPrefix(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath());
     LoadSettings();
+    RemoveStaleSaveTemporaries();
 
     CreateAppPictures();
     // A start that started the installer of a newer version ends here, without a window and without writing
     // the settings.
-    if (PrefAutoUpdate && CheckForUpdate(true) == 1) return false;
+    if (RunStartUpUpdateCheck()) return false;
 
-    auto* frame =
-        new MyFrame(GetAppName(), wxPoint(PrefFrameX, PrefFrameY), wxSize(PrefFrameWidth, PrefFrameHeight));
-    if (PrefFrameMaximized) frame->Maximize();
-    frame->Show();
+    MyFrame* frame = CreateMainFrame(GetAppName());
     SetTopWindow(frame);
     MainFrame = frame;
     frame->Raise();
     if (argc > 1) PostCommandLineFile(frame, argv[1]);
     server.SetTarget(frame);
     return true;
+}
+
+MyFrame* CreateMainFrame(const wxString& title)
+{
+    const wxRect rect = SavedFrameRect();
+    auto* frame = new MyFrame(title, rect.GetPosition(), rect.GetSize());
+    if (PrefFrameMaximized) frame->Maximize();
+    frame->Show();
+    return frame;
+}
+
+void RemoveStaleSaveTemporaries()
+{
+    // Saves killed before their rename left their temporaries beside the files they replace: the
+    // preferences, the default parameters and the documents of the recent files.
+    RemoveStaleTemporaries(UserConfigDir);
+    for (const wxString& recent : PrefRecentFiles)
+        if (!recent.empty()) RemoveStaleTemporaries(wxFileName(recent).GetPath());
 }
 
 void PostCommandLineFile(wxEvtHandler* frame, const wxString& argument)

@@ -23,11 +23,22 @@ public:
     DIpcServer server;
 };
 
+// The main frame at the saved place and size, fitted to the screen, maximised when saved so, shown.
+MyFrame* CreateMainFrame(const wxString& title);
+
+// Start-up's removal of the temporaries that killed saves left in the user's configuration folder
+// and beside the recent files.
+void RemoveStaleSaveTemporaries();
+
 // The file named on the command line goes the File > Open road once the event loop runs.
 void PostCommandLineFile(wxEvtHandler* frame, const wxString& argument);
 
 // Set when this start handed its command line to a running copy and ended (it then exits with 0).
 extern bool HandedOverToRunningInstance;
+// Set when the start-up check started the installer of a newer version and start-up ended there.
+extern bool InstallerStartedAtStartUp;
+// The program's exit status: 0 for a start that ended on purpose before its window, else the toolkit's.
+int ProgramExitStatus(int toolkitResult);
 
 wxDECLARE_APP(MyApp);
 

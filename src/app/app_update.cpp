@@ -14,6 +14,13 @@ int MyApp::CheckForUpdate(bool atStart)
     return RunUpdateCheck(atStart);
 }
 
+bool RunStartUpUpdateCheck()
+{
+    if (!PrefAutoUpdate || RunUpdateCheck(true) != 1) return false;
+    InstallerStartedAtStartUp = true;
+    return true;
+}
+
 int RunUpdateCheck(bool atStart)
 {
     DUpdate update(UpdateBaseUrl, "download/", AppName, ProgramVersion, atStart ? 0 : 1);

@@ -1,5 +1,6 @@
 #include "app/help.h"
 
+#include "app/help_book_check.h"
 #include "base/browser.h"
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
@@ -123,12 +125,27 @@ bool CreateHelpController(const wxString& book)
     AppHelpController = new DHelpController;
     // A missing or unreadable book is not reported here: the help window says so when asked for.
     wxLogNull quiet;
-    return wxFileExists(book) && AppHelpController->AddBook(wxFileName(book), false);
+    if (!wxFileExists(book)) return false;
+    // A damaged book never reaches the toolkit's reader; the program starts without help.
+    if (!IsSoundHelpBook(book)) {
+        AppHelpController->SetDamagedBook(book);
+        return false;
+    }
+    return AppHelpController->AddBook(wxFileName(book), false);
 }
 
 bool ShowHelpContents()
 {
-    return AppHelpController && AppHelpController->DisplayContents();
+    if (!AppHelpController) return false;
+    if (!AppHelpController->GetDamagedBook().empty()) {
+        wxMessageDialog box(nullptr,
+                            wxString::Format(_("The help book \"%s\" is damaged and cannot be shown."),
+                                             AppHelpController->GetDamagedBook()),
+                            _("Help"), wxOK | wxICON_EXCLAMATION);
+        box.ShowModal();
+        return false;
+    }
+    return AppHelpController->DisplayContents();
 }
 
 void DeleteHelpController()

@@ -28,6 +28,9 @@ public:
     ~DHelpController() override;
     // The window the link handler is pushed on; null while no help is shown.
     wxWindow* GetShownWindow() const { return m_shownWindow; }
+    // The book that was found damaged and not read; empty when the book was read or missing.
+    const wxString& GetDamagedBook() const { return m_damagedBook; }
+    void SetDamagedBook(const wxString& book) { m_damagedBook = book; }
 
 protected:
     wxWindow* CreateHelpWindow() override;
@@ -36,6 +39,7 @@ protected:
 private:
     DHtmlEventHandler handler;
     wxWindow* m_shownWindow = nullptr;
+    wxString m_damagedBook;
     // Cleared when this controller goes, for the bindings that outlive it.
     std::shared_ptr<DHelpController*> m_self = std::make_shared<DHelpController*>(this);
 };
@@ -54,8 +58,10 @@ wxString HelpBookPath(long language, const wxString& executablePath);
 void SetHelpBookProgram(const wxString& executablePath);
 const wxString& GetHelpBookProgram();
 
-// Replaces the help controller by one holding the book; the result of adding the book.
+// Replaces the help controller by one holding the book; the result of adding the book. A book
+// that is damaged is not added.
 bool CreateHelpController(const wxString& book);
-// Opens the help window on the book's contents; false without a controller.
+// Opens the help window on the book's contents; false without a controller, and false with a
+// message when the book was found damaged.
 bool ShowHelpContents();
 void DeleteHelpController();

@@ -9,6 +9,5 @@ int main(int argc, char** argv)
 {
     // Pointer warping, XTest and the canvas overlay need X11 (XWayland provides it on Wayland).
     setenv("GDK_BACKEND", "x11", 0);
-    const int result = wxEntry(argc, argv);
-    return HandedOverToRunningInstance ? 0 : result;
+    return ProgramExitStatus(wxEntry(argc, argv));
 }

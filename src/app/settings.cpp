@@ -1,21 +1,17 @@
 #include "app/settings.h"
 
-#include <algorithm>
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include <wx/config.h>
-#include <wx/convauto.h>
 #include <wx/ffile.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/sstream.h>
-#include <wx/tokenzr.h>
 
 #include "app/language.h"
 #include "app/paths.h"
+#include "app/preferences_file.h"
 #include "base/atomic_file.h"
 #include "base/preferences.h"
 #include "canvas/default_parameters.h"
@@ -30,87 +26,6 @@ void ReadSeparator(wxConfigBase& config, const wxString& key, const wxString& fa
 {
     const wxString text = config.Read(key, fallback);
     if (!text.empty()) separator = text[0];
-}
-
-// The entries of an INI-style file, in the order of the file, by group path ("" for the top).
-struct TIniGroup
-{
-    wxString path;
-    std::vector<std::pair<wxString, wxString>> entries;
-};
-using TIniEntries = std::vector<TIniGroup>;
-
-bool IsPrintable(const wxString& text)
-{
-    for (wxUniChar c : text)
-        if (c < 0x20 && c != '\t') return false;
-    return true;
-}
-
-bool IsValidName(const wxString& name)
-{
-    return !name.empty() && IsPrintable(name) && name.find_first_of("[]=/") == wxString::npos;
-}
-
-void SetEntry(TIniEntries& groups, const wxString& path, const wxString& key, const wxString& value)
-{
-    auto group =
-        std::find_if(groups.begin(), groups.end(), [&](const TIniGroup& g) { return g.path == path; });
-    if (group == groups.end()) group = groups.insert(groups.end(), TIniGroup{path, {}});
-    for (auto& entry : group->entries)
-        if (entry.first == key) {
-            entry.second = value;
-            return;
-        }
-    group->entries.emplace_back(key, value);
-}
-
-// Reads what makes sense of a preferences file and drops the rest: lines that are neither a
-// group header nor a "name=value" entry, names the configuration cannot hold, control
-// characters. The file's encoding is detected (UTF-8, a byte-order mark, or else Latin-1).
-void ReadIniFile(const wxString& path, TIniEntries& groups, const wxString& onlyGroup = wxString())
-{
-    wxFFile file;
-    if (!wxFileExists(path) || !file.Open(path, "rb")) return;
-    wxString text;
-    if (!file.ReadAll(&text, wxConvAuto(wxFONTENCODING_ISO8859_1))) return;
-    wxString group;
-    bool groupValid = true;
-    wxStringTokenizer lines(text, "\r\n", wxTOKEN_STRTOK);
-    while (lines.HasMoreTokens()) {
-        wxString line = lines.GetNextToken();
-        line.Trim(true).Trim(false);
-        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-        if (!IsPrintable(line)) continue;
-        if (line[0] == '[') {
-            // A header that cannot be read hides the entries under it rather than filing them elsewhere.
-            group = line.Mid(1).BeforeLast(']');
-            groupValid = line.Last() == ']';
-            for (const wxString& part : wxSplit(group, '/', 0))
-                if (!IsValidName(part)) groupValid = false;
-            continue;
-        }
-        if (!groupValid) continue;
-        const int equals = line.Find('=');
-        if (equals == wxNOT_FOUND) continue;
-        wxString key = line.Left(equals), value = line.Mid(equals + 1);
-        key.Trim(true);
-        value.Trim(false);
-        if (!IsValidName(key)) continue;
-        if (!onlyGroup.empty() && group != onlyGroup && !group.StartsWith(onlyGroup + "/")) continue;
-        SetEntry(groups, group, key, value);
-    }
-}
-
-wxString IniText(const TIniEntries& groups)
-{
-    wxString text;
-    for (const TIniGroup& group : groups) {
-        if (!group.path.empty()) text << "[" << group.path << "]\n";
-        for (const auto& [key, value] : group.entries)
-            text << key << "=" << value << "\n";
-    }
-    return text;
 }
 
 // The configuration into the file, replaced only once the new contents are complete.
@@ -198,7 +113,7 @@ void LoadSettings()
         TIniEntries entries;
         ReadIniFile(GlobalConfigFilePath, entries, "DPrefs");
         ReadIniFile(LocalConfigFilePath, entries);
-        wxStringInputStream text(IniText(entries));
+        wxStringInputStream text(entries.Text());
         wxLogNull quiet;
         auto* config = new wxFileConfig(text, wxConvUTF8);
         // Paths in the recent files may hold '$'.

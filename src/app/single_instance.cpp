@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
@@ -27,8 +28,13 @@ using Clock = std::chrono::steady_clock;
 
 // Longer requests are not paths anyone would hand over.
 constexpr size_t MaxRequestBytes = 64 * 1024;
-// How long the running copy waits for a connected peer to finish its request.
+// How long the running copy gives a connected peer to finish its request.
 constexpr int ServerReadTimeoutMs = 2000;
+// Requests read at once; a further connection ends the oldest, so peers that send nothing can
+// neither fill the listening queue nor hold the program.
+constexpr size_t MaxOpenConnections = 32;
+// How often the connections past their deadline are ended.
+constexpr int DeadlineSweepMs = 200;
 
 class TFd
 {
@@ -146,7 +152,7 @@ wxString HandOverText(const wxString& argument)
 }
 
 bool SendToRunningInstance(const wxString& address, const wxString& topic, const wxString& data,
-                           int timeoutMs)
+                           int timeoutMs, bool* busy)
 {
     sockaddr_un socketAddress;
     socklen_t length;
@@ -154,12 +160,26 @@ bool SendToRunningInstance(const wxString& address, const wxString& topic, const
     TFd socketFd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     const int fd = socketFd.Get();
     if (fd < 0) return false;
+    if (busy) *busy = false;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&socketAddress), length) != 0) {
+    for (;;) {
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&socketAddress), length) == 0) break;
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN) {
+            // The running copy's queue is full: it is there, only busy. A second copy would take its
+            // place under it, so this start waits its turn and, when none comes, ends all the same.
+            if (RemainingMs(deadline) == 0) {
+                if (busy) *busy = true;
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
         if (errno != EINPROGRESS || !WaitFor(fd, POLLOUT, deadline)) return false;
         int error = 0;
         socklen_t size = sizeof error;
         if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) return false;
+        break;
     }
     // Only a copy run by the same user may take the request.
     if (!PeerIsThisUser(fd)) return false;
@@ -186,6 +206,40 @@ public:
     void OnReadWaiting() override { m_server.AcceptConnections(); }
     void OnWriteWaiting() override {}
     void OnExceptionWaiting() override { m_server.AcceptConnections(); }
+
+private:
+    DIpcServer& m_server;
+};
+
+// One peer's request as it arrives, read whenever bytes are there, so that the program never waits
+// for a peer.
+class DIpcServer::TConnection : public wxEventLoopSourceHandler
+{
+public:
+    TConnection(DIpcServer& server, int fd)
+        : fd(fd), deadline(Clock::now() + std::chrono::milliseconds(ServerReadTimeoutMs)), m_server(server)
+    {
+    }
+    ~TConnection() override { Close(); }
+    void OnReadWaiting() override
+    {
+        if (fd >= 0) m_server.ReadRequest(*this);
+    }
+    void OnWriteWaiting() override {}
+    void OnExceptionWaiting() override { OnReadWaiting(); }
+    // Stops watching and closes; the object itself may still be on the stack of its own callback.
+    void Close()
+    {
+        delete source;
+        source = nullptr;
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+
+    int fd;
+    Clock::time_point deadline;
+    wxEventLoopSource* source = nullptr;
+    std::string request;
 
 private:
     DIpcServer& m_server;
@@ -222,10 +276,14 @@ private:
 DIpcServer::DIpcServer()
 {
     Bind(EVT_IPC_OPEN, &DIpcServer::OnDeliver, this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { EndLateConnections(); });
 }
 
 DIpcServer::~DIpcServer()
 {
+    if (m_deadlineTimer) m_deadlineTimer->Stop();
+    m_connections.clear();
+    m_closed.clear();
     delete m_source;
     if (m_socket >= 0) {
         close(m_socket);
@@ -271,6 +329,7 @@ bool DIpcServer::Create(const wxString& address)
     m_address = address;
     m_inode = info.st_ino;
     m_modalWatch = std::make_unique<TModalWatch>(*this);
+    m_deadlineTimer = std::make_unique<wxTimer>(this);
     return true;
 }
 
@@ -282,38 +341,69 @@ void DIpcServer::SetTarget(wxEvtHandler* target)
 
 void DIpcServer::AcceptConnections()
 {
+    // Connections closed from their own callbacks are freed here, outside those callbacks.
+    m_closed.clear();
     for (;;) {
         const int connection = accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (connection < 0) {
             if (errno == EINTR) continue;
             return;
         }
-        TFd guard(connection);
-        HandleConnection(connection);
+        if (!PeerIsThisUser(connection)) {
+            close(connection);
+            continue;
+        }
+        if (m_connections.size() >= MaxOpenConnections) m_connections.pop_front();
+        auto reader = std::make_unique<TConnection>(*this, connection);
+        reader->source = wxEventLoopBase::AddSourceForFD(connection, reader.get(),
+                                                         wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION);
+        if (!reader->source) continue;
+        m_connections.push_back(std::move(reader));
+        if (!m_deadlineTimer->IsRunning()) m_deadlineTimer->Start(DeadlineSweepMs);
+        // Bytes already there are read at once.
+        ReadRequest(*m_connections.back());
     }
 }
 
-void DIpcServer::HandleConnection(int connection)
+void DIpcServer::ReadRequest(TConnection& connection)
 {
-    if (!PeerIsThisUser(connection)) return;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ServerReadTimeoutMs);
-    std::string request;
     char buffer[4096];
     for (;;) {
-        const ssize_t n = recv(connection, buffer, sizeof buffer, 0);
+        const ssize_t n = recv(connection.fd, buffer, sizeof buffer, 0);
         if (n > 0) {
-            request.append(buffer, static_cast<size_t>(n));
-            if (request.size() > MaxRequestBytes) return;
+            connection.request.append(buffer, static_cast<size_t>(n));
+            if (connection.request.size() > MaxRequestBytes) break;
         } else if (n == 0) {
+            AnswerRequest(connection.fd, connection.request);
             break;
         } else if (errno == EINTR) {
             continue;
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (!WaitFor(connection, POLLIN, deadline)) return;
+            return; // the rest comes later, or the deadline ends it
         } else {
-            return;
+            break;
         }
     }
+    connection.Close();
+    for (auto it = m_connections.begin(); it != m_connections.end(); ++it)
+        if (it->get() == &connection) {
+            m_closed.push_back(std::move(*it));
+            m_connections.erase(it);
+            break;
+        }
+}
+
+void DIpcServer::EndLateConnections()
+{
+    m_closed.clear();
+    const Clock::time_point now = Clock::now();
+    for (auto it = m_connections.begin(); it != m_connections.end();)
+        it = (*it)->deadline <= now ? m_connections.erase(it) : std::next(it);
+    if (m_connections.empty()) m_deadlineTimer->Stop();
+}
+
+void DIpcServer::AnswerRequest(int connection, const std::string& request)
+{
     bool taken = false;
     const size_t end = request.find('\0');
     if (end != std::string::npos && request.find('\0', end + 1) == std::string::npos) {
@@ -323,18 +413,17 @@ void DIpcServer::HandleConnection(int connection)
         // Bytes that are not UTF-8 decode to nothing and are refused.
         if (data.empty() == dataBytes.empty()) taken = OnExec(topic, data);
     }
-    WriteAll(connection, taken ? "1" : "0", deadline);
+    // One byte into an empty socket buffer: it never waits.
+    const char answer = taken ? '1' : '0';
+    send(connection, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 bool DIpcServer::OnExec(const wxString& topic, const wxString& data)
 {
     if (topic != "open") return false;
-    if (data.length() > 1) {
-        // Only a file the user could have opened from the menu: an absolute path of a regular file.
-        if (!data.StartsWith("/")) return false;
-        struct stat info = {};
-        if (stat(data.fn_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    }
+    // Only an absolute path, as a start hands it over. Whether it names a file that can be read is settled
+    // where it is opened, which tells the user when it does not (a missing file, a folder, a pipe).
+    if (data.length() > 1 && !data.StartsWith("/")) return false;
     m_pending.push_back(data);
     ScheduleDelivery();
     return true;

@@ -4,9 +4,12 @@
 
 #include <deque>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <wx/event.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 
 class wxEventLoopSource;
 
@@ -21,9 +24,11 @@ wxString SingleInstanceAddress(const wxString& programName);
 wxString HandOverText(const wxString& argument);
 
 // Asks the running copy at the address to take the request. True when it answered (the caller
-// then ends); false when none runs or it did not answer within the time-out.
+// then ends); false when none runs or it did not answer within the time-out. Also true, with busy
+// set, when a copy runs but its queue stayed full for the whole time-out: the request did not
+// reach it, yet starting a second copy beside it would take the service from it.
 bool SendToRunningInstance(const wxString& address, const wxString& topic, const wxString& data,
-                           int timeoutMs = 3000);
+                           int timeoutMs = 3000, bool* busy = nullptr);
 
 // The running copy's end. Requests on topic "open" from the same user become EVT_IPC_OPEN events
 // for the target; requests that arrive while a modal dialog is shown, or before there is a
@@ -51,8 +56,12 @@ public:
 private:
     class TSocketHandler;
     class TModalWatch;
+    class TConnection;
     void AcceptConnections();
-    void HandleConnection(int connection);
+    void ReadRequest(TConnection& connection);
+    void AnswerRequest(int connection, const std::string& request);
+    // Ends the connections past their deadline, without an answer.
+    void EndLateConnections();
     void OnDeliver(wxCommandEvent& event);
     void ScheduleDelivery();
 
@@ -64,5 +73,8 @@ private:
     std::unique_ptr<TModalWatch> m_modalWatch;
     wxEvtHandler* m_target = nullptr;
     std::deque<wxString> m_pending;
+    std::deque<std::unique_ptr<TConnection>> m_connections;
+    std::vector<std::unique_ptr<TConnection>> m_closed;
+    std::unique_ptr<wxTimer> m_deadlineTimer;
     bool m_deliveryScheduled = false;
 };

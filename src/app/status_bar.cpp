@@ -1,5 +1,7 @@
 #include "app/status_bar.h"
 
+#include <algorithm>
+
 #include "base/events.h"
 
 TStatusPane::TStatusPane(TStatusBar* parent, long style)
@@ -25,6 +27,8 @@ TStatusBar::TStatusBar(int count, const int* widths, wxFrame* parent, long style
     for (int i = 0; i < count; ++i)
         m_panes.Add(
             new TStatusPane(this, (i == 0 ? wxALIGN_LEFT : wxALIGN_CENTRE_HORIZONTAL) | wxST_NO_AUTORESIZE));
+    // Tall enough for a line of text with its descenders inside the panes' insets.
+    SetMinHeight(GetTextExtent("Ag|jpy").GetHeight() + 2 * PaneInset + 2);
     Bind(wxEVT_SIZE, &TStatusBar::OnSize, this);
 }
 
@@ -54,14 +58,33 @@ void TStatusBar::DoUpdateStatusText(int index)
     if (TStatusPane* pane = GetPane(index)) pane->SetLabel(GetStatusText(index));
 }
 
+void TStatusBar::SetStatusWidths(int count, const int widths[])
+{
+    wxStatusBar::SetStatusWidths(count, widths);
+    PlacePanes();
+}
+
 void TStatusBar::OnSize(wxSizeEvent& event)
 {
+    PlacePanes();
+    event.Skip();
+}
+
+void TStatusBar::PlacePanes()
+{
+    const int barHeight = GetClientSize().GetHeight();
     for (int i = 0; i < m_panes.GetCount(); ++i) {
         wxRect field;
-        if (TStatusPane* pane = GetPane(i); pane && GetFieldRect(i, field)) {
-            field.Deflate(2);
-            pane->SetSize(field);
+        TStatusPane* pane = GetPane(i);
+        if (!pane || !GetFieldRect(i, field)) continue;
+        field.Deflate(PaneInset);
+        // A field lower than a line of text keeps the line whole, centred on the field and inside the bar.
+        const int lineHeight = pane->GetTextExtent("Ag|jpy").GetHeight();
+        if (field.height < lineHeight) {
+            const int height = std::min(lineHeight, barHeight);
+            field.y = std::clamp(field.y + (field.height - height) / 2, 0, barHeight - height);
+            field.height = height;
         }
+        pane->SetSize(field);
     }
-    event.Skip();
 }

@@ -25,8 +25,13 @@ private:
 class TStatusBar : public wxStatusBar
 {
 public:
+    // The space a pane leaves to its field's edges, on every side.
+    static constexpr int PaneInset = 2;
+
     TStatusBar(int count, const int* widths, wxFrame* parent, long style);
     ~TStatusBar() override;
+
+    void SetStatusWidths(int count, const int widths[]) override;
 
     void SetPaneToolTip(const wxString& text, int index);
     void SetPaneCommand(int commandId, int index);
@@ -37,5 +42,7 @@ protected:
 
 private:
     void OnSize(wxSizeEvent& event);
+    // Puts each pane over its field.
+    void PlacePanes();
     TPtrArray<TStatusPane*> m_panes;
 };

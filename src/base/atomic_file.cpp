@@ -4,9 +4,14 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <string>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +19,9 @@
 #include <wx/intl.h>
 
 namespace {
+
+// Ends the name of every temporary, which is how they are told from other files.
+constexpr char kTemporarySuffix[] = ".drevon2-save";
 
 std::string LocalPath(const wxString& path)
 {
@@ -63,13 +71,23 @@ bool TAtomicFile::Open(wxString* error)
     Discard();
     const wxFileName target(m_targetPath);
     const wxString folder = target.GetPath().empty() ? wxString(".") : target.GetPath();
-    std::string pattern = LocalPath(folder + "/." + target.GetFullName() + ".XXXXXX");
-    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    // Saves killed before their rename leave their temporaries; the next save in the folder
+    // removes them.
+    RemoveStaleTemporaries(folder);
+    // The target's name only helps the user tell whose it is: a long one is shortened so that
+    // the temporary's name stays within the system's limit.
+    constexpr size_t kNameChars = 100;
+    std::string pattern =
+        LocalPath(folder + "/." + target.GetFullName().Left(kNameChars) + "." +
+                  wxString::Format("%ld", static_cast<long>(getpid())) + ".XXXXXX" + kTemporarySuffix);
+    const int fd = mkostemps(pattern.data(), static_cast<int>(strlen(kTemporarySuffix)), O_CLOEXEC);
     if (fd < 0) {
         if (error) *error = wxString::Format(_("Cannot create a file in the folder \"%s\"."), folder);
         return false;
     }
-    close(fd);
+    // Held until the rename or the removal: it tells a running save from a killed one.
+    flock(fd, LOCK_EX | LOCK_NB);
+    m_lockFd = fd;
     m_tempPath = wxString(pattern.c_str(), wxConvFile);
     return true;
 }
@@ -92,6 +110,7 @@ bool TAtomicFile::Commit(wxString* error)
         return false;
     }
     m_tempPath.clear();
+    ReleaseLock();
     const wxString folder = wxFileName(m_targetPath).GetPath();
     if (!SyncPath(LocalPath(folder.empty() ? wxString(".") : folder), O_RDONLY | O_DIRECTORY)) {
         if (error) *error = wxString::Format(_("Cannot write the file \"%s\"."), m_targetPath);
@@ -109,9 +128,88 @@ bool TAtomicFile::Fail(wxString* error)
 
 void TAtomicFile::Discard()
 {
-    if (m_tempPath.empty()) return;
-    unlink(LocalPath(m_tempPath).c_str());
+    if (!m_tempPath.empty()) unlink(LocalPath(m_tempPath).c_str());
     m_tempPath.clear();
+    ReleaseLock();
+}
+
+void TAtomicFile::ReleaseLock()
+{
+    if (m_lockFd >= 0) close(m_lockFd);
+    m_lockFd = -1;
+}
+
+namespace {
+
+// The owner's process number when the name is one of TAtomicFile's temporaries:
+// ".<target>.<process>.<six characters><suffix>"; 0 otherwise.
+long TemporaryOwner(const char* name)
+{
+    const size_t length = strlen(name);
+    const size_t suffix = strlen(kTemporarySuffix);
+    constexpr size_t kRandom = 6;
+    if (name[0] != '.' || length < suffix + kRandom + 5) return 0;
+    if (strcmp(name + length - suffix, kTemporarySuffix) != 0) return 0;
+    const size_t randomStart = length - suffix - kRandom;
+    if (name[randomStart - 1] != '.') return 0;
+    size_t digitsStart = randomStart - 1;
+    while (digitsStart > 1 && name[digitsStart - 1] >= '0' && name[digitsStart - 1] <= '9')
+        --digitsStart;
+    const size_t digits = randomStart - 1 - digitsStart;
+    if (digits == 0 || digits > 9 || digitsStart < 3 || name[digitsStart - 1] != '.') return 0;
+    return strtol(std::string(name + digitsStart, digits).c_str(), nullptr, 10);
+}
+
+bool ProcessIsGone(long pid)
+{
+    return pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary when it is a regular file of this user that no save holds, whose save
+// process is gone or which was left a day ago. Links are never followed.
+bool RemoveIfStale(int folder, const char* name, long owner)
+{
+    struct stat before
+    {
+    };
+    if (fstatat(folder, name, &before, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(before.st_mode)) return false;
+    if (before.st_uid != geteuid()) return false;
+    constexpr time_t kAbandonedAfter = 24 * 60 * 60;
+    if (!ProcessIsGone(owner) && time(nullptr) - before.st_mtime < kAbandonedAfter) return false;
+    const int fd = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat opened
+    {
+    };
+    bool removed = false;
+    // The lock is free only when no save is writing it; the file must still be the one looked at.
+    if (fstat(fd, &opened) == 0 && opened.st_dev == before.st_dev && opened.st_ino == before.st_ino &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0)
+        removed = unlinkat(folder, name, 0) == 0;
+    close(fd);
+    return removed;
+}
+
+} // namespace
+
+int RemoveStaleTemporaries(const wxString& folder)
+{
+    if (folder.empty()) return 0;
+    const std::string local = LocalPath(folder);
+    const int dirFd = open(local.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return 0;
+    DIR* dir = fdopendir(dirFd);
+    if (!dir) {
+        close(dirFd);
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* entry = readdir(dir)) {
+        const long owner = TemporaryOwner(entry->d_name);
+        if (owner > 0 && RemoveIfStale(dirFd, entry->d_name, owner)) ++removed;
+    }
+    closedir(dir);
+    return removed;
 }
 
 bool WriteFileAtomically(const wxString& target, const std::function<bool(const wxString& tempPath)>& write,

@@ -2,6 +2,8 @@
 // which is flushed to the disk and renamed over the target only when every step succeeded. A
 // failed write (full disk, lost device, no permission) leaves the old file as it was and no
 // temporary behind. A replaced file keeps its permissions; a new one gets those of the umask.
+// A save killed before its rename leaves its temporary, which the next save in that folder
+// removes (RemoveStaleTemporaries).
 //
 // Use:
 //     TAtomicFile file(path);
@@ -42,9 +44,17 @@ public:
     void Discard();
 
 private:
+    void ReleaseLock();
+
     wxString m_targetPath;
     wxString m_tempPath;
+    int m_lockFd = -1; // the temporary, locked while this save owns it
 };
+
+// Removes the temporaries of saves that were killed before their rename from the folder: files
+// of this user with the temporaries' naming that no running save holds and whose save process is
+// gone (or which were left a day ago). Links and other files are left alone. The number removed.
+int RemoveStaleTemporaries(const wxString& folder);
 
 // Opens a TAtomicFile, lets write fill the temporary (answering whether every write and the close
 // succeeded) and commits it. False with the reason in error.

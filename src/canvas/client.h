@@ -13,6 +13,7 @@
 #include <wx/scrolwin.h>
 #include <wx/string.h>
 
+#include "canvas/display_list.h"
 #include "model/data_group.h"
 #include "model/data_managed.h"
 #include "model/page.h"
@@ -158,6 +159,12 @@ public:
     // origin is the client area's top-left corner. Painting, the overlay picture and the
     // benchmarks go through it.
     void PaintArea(wxDC& dc, const wxRect& area);
+    // Whether PaintArea may paint in tiles on several threads (the default); the picture is the
+    // same either way.
+    void SetPaintInTiles(bool inTiles) { m_paintInTiles = inTiles; }
+    bool IsPaintInTiles() const { return m_paintInTiles; }
+    // Whether the last PaintArea was painted in tiles.
+    bool WasLastPaintInTiles() const { return m_lastPaintInTiles; }
     // The picture of the last paint, client-sized: what the overlay draws over.
     const wxBitmap& GetLastPaint() const { return m_lastPaint; }
     // Brings the last paint to the window's scroll position, zoom and size. After a scroll the
@@ -420,6 +427,11 @@ private:
     wxRect DrawnDeviceRect(TData* object) const;
     // The entries to draw in this paint: visible layer, bounds meeting the cull area.
     void CollectDrawable(TDataManager* document, int count, uint16_t visibleLayers);
+    // Clears the area of dc (in its coordinates) and draws the page and the objects there.
+    void DrawArea(wxGCDC& dc, const wxRect& area);
+    // Records the area's drawing as plain values and paints it in tiles on several threads onto
+    // dc; false, having drawn nothing, where that cannot be done.
+    bool PaintAreaInTiles(wxGCDC& dc, const wxRect& area);
 
     wxBitmap m_lastPaint;
     wxPoint m_lastPaintOrigin{0, 0}; // unscrolled position of the client origin at that paint
@@ -452,6 +464,9 @@ private:
         uint16_t layers;
     };
     std::vector<TDrawEntry> m_drawList;
+    bool m_paintInTiles = true;
+    bool m_lastPaintInTiles = false;
+    TDisplayList m_displayList; // kept between paints for its room
 };
 
 // Small helpers of the canvas, also used by the page reader and the image object.

@@ -14,6 +14,8 @@
 #include "model/data.h"
 #include "model/drawing_resources.h"
 #include "model/geometry.h"
+#include "shapes/arrow.h"
+#include "shapes/dimension.h"
 #include "shapes/freehand.h"
 #include "shapes/image.h"
 
@@ -53,6 +55,20 @@ TEditKind EditKindOf(int mode)
 
 // Shift alone divides mouse moves by this for fine positioning.
 constexpr int kSlowMotionDivisor = 8;
+
+// The end that a resize of a two-ended object drags while the other stays: the one to snap.
+bool GetDraggedEnd(const TData* object, wxPoint* end)
+{
+    if (const auto* arrow = dynamic_cast<const TDataFleche*>(object)) {
+        *end = arrow->GetTip();
+        return true;
+    }
+    if (const auto* dimension = dynamic_cast<const TDataDim*>(object)) {
+        *end = dimension->GetSecondEnd();
+        return true;
+    }
+    return false;
+}
 
 void ShowRefusal(const wxString& message)
 {
@@ -142,9 +158,19 @@ int TClient::EditLoop(TData* object, int mode, TData* info)
             SnapPoint(&pivot);
             object->MoveTo(pivot.x, pivot.y);
         } else if (kind == TEditKind::resize) {
-            wxSize size = startSize;
-            SnapSize(&size);
-            object->SetSize(size.x, size.y);
+            // The fixed end stays: a two-ended object has its dragged end snapped, any other its
+            // size, and only when snapping changes it.
+            wxPoint end;
+            if (GetDraggedEnd(object, &end)) {
+                wxPoint snapped = end;
+                SnapPoint(&snapped);
+                const int dx = snapped.x - end.x, dy = snapped.y - end.y;
+                if ((dx != 0 || dy != 0) && object->CanResizeBy(&m_page, dx, dy)) object->ResizeBy(dx, dy);
+            } else {
+                wxSize size = startSize;
+                SnapSize(&size);
+                if (size != startSize) object->SetSize(size.x, size.y);
+            }
         }
     }
     m_editMode = mode;
@@ -238,7 +264,11 @@ int TClient::EditLoop(TData* object, int mode, TData* info)
         return 0;
     }
     if (main && GetMainWindow() == main) main->SetCursor(savedCursor);
-    if (kind == TEditKind::rubberBand) object->Normalize();
+    if (kind == TEditKind::rubberBand) {
+        // The pointer comes back on the corner it dragged, wherever the band began.
+        target = wxPoint(object->x2, object->y2);
+        object->Normalize();
+    }
     if (!ghostRemoved) DrawOverlayObject(object, 0, 0);
     SetStatusText(wxString(), 0);
     m_recording = 0;

@@ -20,6 +20,7 @@
 #include "base/prompts.h"
 #include "canvas/graphics_context.h"
 #include "canvas/metafile.h"
+#include "canvas/tile_painter.h"
 #include "model/data_manager.h"
 
 namespace {
@@ -133,11 +134,15 @@ bool TClient::ExportRaster(const wxString& path, wxBitmapType type)
         // The DC owns the context; deleting it puts the drawing into the image.
         wxGCDC dc(context);
         SetupGraphicsContext(&dc);
-        if (!transparent) {
-            dc.SetBackground(wxBrush(m_page.GetBackgroundColour()));
-            dc.Clear();
-        }
-        DrawObjects(&dc, 0, 0);
+        const auto draw = [&](wxGCDC& on) {
+            if (!transparent) {
+                on.SetBackground(wxBrush(m_page.GetBackgroundColour()));
+                on.Clear();
+            }
+            DrawObjects(&on, 0, 0);
+        };
+        // A transparent picture starts clear, as the tiles do.
+        if (!m_paintInTiles || !DrawInTiles(dc, wxRect(0, 0, width, height), draw, m_displayList)) draw(dc);
     }
     if (type == wxBITMAP_TYPE_GIF) {
         wxImage reduced;

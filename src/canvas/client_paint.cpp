@@ -1,5 +1,6 @@
 // Painting of the canvas: the page with its grid and the document's objects, layer by layer.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -13,7 +14,9 @@
 #include "base/command_ids.h"
 #include "canvas/client.h"
 #include "model/drawing_resources.h"
+#include "canvas/display_list.h"
 #include "canvas/graphics_context.h"
+#include "canvas/tile_painter.h"
 #include "model/data.h"
 #include "model/data_manager.h"
 #include "model/pen.h"
@@ -21,7 +24,7 @@
 namespace {
 
 // Smoothing spills a stroke about one device pixel past its geometry.
-constexpr int kSmoothingMargin = 1;
+constexpr int kCoverSmoothingMargin = 1;
 
 } // namespace
 
@@ -37,6 +40,14 @@ void TClient::OnPaint(wxPaintEvent&)
     } else {
         window.DrawBitmap(m_lastPaint, 0, 0);
         m_overlayShown = false;
+    }
+    // The start-up benchmark waits for this line: the window has shown its drawing.
+    static const bool logPaints = std::getenv("DREVON_PAINT_LOG") != nullptr;
+    if (logPaints) {
+        TDataManager* document = GetManager();
+        std::fprintf(stderr, "paint done: %d objects, window %d x %d\n", document ? document->GetCount() : 0,
+                     m_lastPaint.GetWidth(), m_lastPaint.GetHeight());
+        std::fflush(stderr);
     }
 }
 
@@ -132,7 +143,7 @@ void TClient::MapPageToClient(wxGCDC& dc) const
 TRect TClient::ClientAreaToPageCover(const wxRect& area) const
 {
     const wxPoint u = CalcUnscrolledPosition(area.GetPosition());
-    const int margin = static_cast<int>(std::ceil(kSmoothingMargin / m_zoomFactor)) + 1;
+    const int margin = static_cast<int>(std::ceil(kCoverSmoothingMargin / m_zoomFactor)) + 1;
     TRect cover;
     cover.x1 = static_cast<int32_t>(std::floor(u.x / m_zoomFactor)) - margin;
     cover.y1 = static_cast<int32_t>(std::floor(u.y / m_zoomFactor)) - margin;
@@ -145,19 +156,31 @@ void TClient::PaintArea(wxDC& target, const wxRect& area)
 {
     std::unique_ptr<wxGCDC> dc(CreateGCDC(&target));
     if (!dc) return;
-    dc->SetClippingRegion(area);
-    dc->SetBackground(wxBrush(m_backgroundColour));
-    dc->Clear();
-    MapPageToClient(*dc);
+    m_lastPaintInTiles = m_paintInTiles && PaintAreaInTiles(*dc, area);
+    if (!m_lastPaintInTiles) DrawArea(*dc, area);
+}
+
+void TClient::DrawArea(wxGCDC& dc, const wxRect& area)
+{
+    dc.SetClippingRegion(area);
+    dc.SetBackground(wxBrush(m_backgroundColour));
+    dc.Clear();
+    MapPageToClient(dc);
 
     const TRect cover = ClientAreaToPageCover(area);
     m_page.SetDrawArea(cover);
     m_cullArea = cover;
     m_cullActive = true;
-    DrawPage(dc.get(), 1);
-    DrawObjects(dc.get(), 1, 0);
+    DrawPage(&dc, 1);
+    DrawObjects(&dc, 1, 0);
     m_cullActive = false;
     m_page.ClearDrawArea();
+}
+
+bool TClient::PaintAreaInTiles(wxGCDC& dc, const wxRect& area)
+{
+    return DrawInTiles(
+        dc, area, [&](wxGCDC& recording) { DrawArea(recording, area); }, m_displayList);
 }
 
 void TClient::DrawPage(wxGCDC* dc, int)

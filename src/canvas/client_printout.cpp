@@ -10,7 +10,9 @@
 #include <wx/toplevel.h>
 
 #include "canvas/client.h"
+#include "canvas/display_list.h"
 #include "canvas/graphics_context.h"
+#include "canvas/tile_painter.h"
 
 namespace {
 
@@ -65,7 +67,11 @@ bool TClientPrintout::OnPrintPage(int)
     // An empty sheet when no graphics context can be made for this printer; the run goes on.
     std::unique_ptr<wxGCDC> gcdc(CreateGCDC(dc));
     // The context starts from the scale and origin the fitting gave the printer DC.
-    if (gcdc) m_client->DrawObjects(gcdc.get(), 0, 0);
+    if (!gcdc) return true;
+    // A preview's page is a picture in memory, painted in tiles; a printer keeps the drawing's vectors.
+    const auto draw = [this](wxGCDC& on) { m_client->DrawObjects(&on, 0, 0); };
+    TDisplayList list;
+    if (!m_client->IsPaintInTiles() || !DrawInTiles(*gcdc, wxRect(), draw, list, TILES_OVER)) draw(*gcdc);
     return true;
 }
 

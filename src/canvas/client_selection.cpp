@@ -148,7 +148,8 @@ int TClient::WaitRubberBand(TData* rect, const wxString& prompt, unsigned short 
     const int result = WaitPoint(&point, prompt, SurroundCursor, showCoords, flags);
     if (result == 0 || result == 2) return result;
     if (result != 1) return 0;
-    rect->SetRect(TRect(point.x, point.y, point.x + 10, point.y + 10));
+    // A band of 10 x 10 from the clicked point; the user drags its far corner.
+    rect->SetRect(TRect(point.x, point.y, 10, 10));
     if (TrackRectangle(rect, ID_RUBBER_BAND) == 0) return 0;
     rect->Normalize();
     return 1;

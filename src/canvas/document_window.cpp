@@ -27,12 +27,12 @@ wxString FullName(const wxString& path)
     return wxFileName(path).GetFullName();
 }
 
-// The number with the page's decimals and the decimal separator of the preferences.
-wxString FormatCoordinate(double value, int decimals)
+// Why a file did not open for reading.
+wxString UnreadableFileMessage(const wxString& path)
 {
-    wxString text = wxString::FromCDouble(value, std::max(0, std::min(decimals, 6)));
-    text.Replace(".", wxString(PrefDecimalSeparator));
-    return text;
+    return wxString::Format(wxFileName::Exists(path) ? _("The file \"%s\" cannot be read.")
+                                                     : _("The file \"%s\" does not exist."),
+                            path);
 }
 
 } // namespace
@@ -204,10 +204,9 @@ int MyClient::ReadFile(const wxString& path, bool replace, bool setName, bool as
     if (!m_owner || !m_manager || path.empty()) return 0;
     DStreamIn in;
     if (!in.Open(path)) {
-        // Said plainly: a file named on the command line or in the recent files may be gone.
-        const wxString reason = wxFileName::FileExists(path) ? _("The file \"%s\" cannot be read.")
-                                                             : _("The file \"%s\" does not exist.");
-        wxMessageBox(wxString::Format(reason, path), _("Open document"), wxOK | wxICON_ERROR, this);
+        // Said plainly: a file named on the command line or in the recent files may be gone, or
+        // be a device or a pipe, which no document is.
+        wxMessageBox(UnreadableFileMessage(path), _("Open document"), wxOK | wxICON_ERROR, this);
         return 0;
     }
     const int version = TDataManager::ReadDataVersion(in);
@@ -251,12 +250,10 @@ int MyClient::ReadFile(const wxString& path, bool replace, bool setName, bool as
     ReadSnapSection(in);
     ReadLayersSection(in);
     in.Close();
-    // Definitions first, in their order, then the objects, which take their place in the list.
-    while (read.GetSymbolCount() > 0) {
-        TDataGroupSymbol* definition = read.GetSymbol(0);
-        read.RemoveSymbol(definition);
-        if (!m_manager->AddSymbol(definition)) delete definition;
-    }
+    // Definitions first, in their order and checked all together (one at a time would check each
+    // against all before it), then the objects, which take their place in the list.
+    for (TDataGroupSymbol* refused : m_manager->AddSymbols(read.TakeSymbols()))
+        delete refused;
     for (int i = 0; i < read.GetCount(); ++i) {
         TData* object = read.GetObject(i);
         m_manager->AddToList(object);
@@ -309,8 +306,7 @@ int MyClient::ImportSymbols(bool replaceAll)
     if (!AskOpenFileName(this, path, _("Open Document"), wxGetTranslation(DocumentOrModelFilter))) return 0;
     DStreamIn in;
     if (!in.Open(path)) {
-        wxMessageBox(path + "\n\n" + _("Error opening file !"), _("Import Symbols"),
-                     wxOK | wxICON_EXCLAMATION, this);
+        wxMessageBox(UnreadableFileMessage(path), _("Import Symbols"), wxOK | wxICON_EXCLAMATION, this);
         return 0;
     }
     wxString failure;
@@ -385,16 +381,22 @@ void MyClient::OnKeyUp(wxKeyEvent& event)
     const bool ctrl = modifiers == wxMOD_CONTROL;
     switch (event.GetKeyCode()) {
     case 'C':
-        if (ctrl) DoCommand(ID_COPY, 0, 0, nullptr);
+        if (ctrl) CopyObjects(nullptr);
         break;
     case 'G':
         ToggleGrid();
+        break;
+    case 'O':
+        if (modifiers == wxMOD_SHIFT)
+            SetOrigin(wxPoint(0, 0));
+        else
+            SetOriginAtMouse();
         break;
     case 'S':
         ToggleSnap();
         break;
     case 'V':
-        if (ctrl) DoCommand(ID_PASTE, 0, 0, nullptr);
+        if (ctrl) PasteObject();
         break;
     case 'Y':
         if (ctrl) DoCommand(ID_REDO, 0, 0, nullptr);
@@ -411,10 +413,7 @@ void MyClient::OnKeyUp(wxKeyEvent& event)
 void MyClient::OnMotion(wxMouseEvent& event)
 {
     if (GetEditMode() == 0 && m_inputWait == 0 && m_pickGroup.GetCount() == 0) {
-        const wxRealPoint units = PointToUnits(DeviceToPage(event.GetPosition()));
-        const int decimals = m_page.GetDecimals();
-        SetStatusText(
-            "X = " + FormatCoordinate(units.x, decimals) + "  Y = " + FormatCoordinate(units.y, decimals), 0);
+        SetStatusText(FormatPosition(DeviceToPage(event.GetPosition())), 0);
     }
     event.Skip();
 }

@@ -7,6 +7,25 @@ namespace {
 
 int runningLoops = 0;
 
+// Whether a loop was told to end. The toolkit keeps this to its loops; a member pointer named
+// through a derived class reads it without touching anything else.
+class TLoopEndProbe : public wxEventLoopBase
+{
+public:
+    static bool IsEnding(const wxEventLoopBase& loop) { return loop.*(&TLoopEndProbe::m_shouldExit); }
+};
+
+// Event processing has really ended: no application, or its main loop was told to end. A modal
+// dialog's loop, when it ends, also asks the loop around it to stop and look whether it should
+// end too; the toolkit then answers "stop" to every dispatch until control is back in that loop,
+// which runs on. A wait nested in a handler must not take that for the end.
+bool EventProcessingEnded()
+{
+    if (!wxTheApp) return true;
+    const wxEventLoopBase* main = wxTheApp->GetMainLoop();
+    return main && TLoopEndProbe::IsEnding(*main);
+}
+
 } // namespace
 
 TInputLoop::TInputLoop(int& inputCode) : m_inputCode(inputCode)
@@ -34,11 +53,10 @@ bool TInputLoop::NextInput()
     m_inputCode = 0;
     while (m_inputCode == 0) {
         // Blocks until the toolkit has an event (input, timer, idle work) and handles it.
-        const bool goOn = m_loop->Dispatch();
-        if (m_abandoned) return false;
-        // Without a running main loop (tests, start-up) the toolkit answers false every time.
-        if (!goOn && wxTheApp && wxTheApp->IsMainLoopRunning()) return false;
-        if (!wxTheApp) return false;
+        // Its answer is not the end of event processing: without a running main loop (tests,
+        // start-up) it answers false every time, and so it does after any modal dialog.
+        m_loop->Dispatch();
+        if (m_abandoned || EventProcessingEnded()) return false;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <wx/valtext.h>
 
 #include "base/dialog_runners.h"
+#include "dialogs/dialog_layout.h"
 #include "dialogs/input_refusal.h"
 #include "dialogs/whole_number_validator.h"
 
@@ -13,7 +14,7 @@ TDialogAngle::TDialogAngle(wxWindow* parent)
     wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST, &m_angleText);
     validator.SetCharIncludes("0123456789-");
     m_textAngle->SetValidator(validator);
-    Fit();
+    FitToContent(this);
 }
 
 TDialogAngle::~TDialogAngle() = default;

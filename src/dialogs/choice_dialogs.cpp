@@ -1,6 +1,7 @@
 #include "dialogs/choice_dialogs.h"
 
 #include "base/dialog_runners.h"
+#include "dialogs/dialog_layout.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ TDialogModeDim::TDialogModeDim(wxWindow* parent)
     : BDialogModeDim(parent, wxID_ANY, _("Sizing Mode"), wxDefaultPosition, wxSize(215, 132),
                      wxDEFAULT_DIALOG_STYLE)
 {
-    Fit();
+    FitToContent(this);
 }
 
 TDialogModeDim::~TDialogModeDim() = default;
@@ -31,7 +32,7 @@ TDialogFormatCercle::TDialogFormatCercle(wxWindow* parent)
                           wxDEFAULT_DIALOG_STYLE),
       m_parent(parent)
 {
-    Fit();
+    FitToContent(this);
 }
 
 TDialogFormatCercle::~TDialogFormatCercle() = default;
@@ -50,7 +51,7 @@ TDialogTextAlign::TDialogTextAlign(wxWindow* parent)
     : BDialogTextAlign(parent, wxID_ANY, _("Text Alignment"), wxDefaultPosition, wxSize(234, 132),
                        wxDEFAULT_DIALOG_STYLE)
 {
-    Fit();
+    FitToContent(this);
 }
 
 TDialogTextAlign::~TDialogTextAlign() = default;

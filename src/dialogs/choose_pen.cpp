@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "canvas/client.h"
+#include "dialogs/dialog_layout.h"
 #include "dialogs/whole_number_validator.h"
 #include "model/pen.h"
 #include "units/unit.h"
@@ -41,7 +42,7 @@ TDialogChoosePen::TDialogChoosePen(wxWindow* parent, TPen* pen)
         const int preset = TUnites::FindPresetForPage(canvas->GetPage());
         m_staticUnit->SetLabel("(x " + TUnites::GetPreset(preset < 0 ? 0 : preset)->GetScaleText() + ")");
     }
-    Fit();
+    FitToContent(this);
 }
 
 TDialogChoosePen::~TDialogChoosePen() = default;

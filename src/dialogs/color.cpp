@@ -8,6 +8,7 @@
 
 #include "base/dialog_runners.h"
 #include "base/preferences.h"
+#include "dialogs/dialog_layout.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TDialogColor::TDialogColor(wxWindow* parent)
     }
     for (int i = 0; i < kSwatchCount && i < CustomColorCount; ++i)
         m_customSwatches[i]->SetColour(UnpackCustom(PrefCustomColors[i]));
-    Fit();
+    FitToContent(this);
 }
 
 TDialogColor::~TDialogColor() = default;

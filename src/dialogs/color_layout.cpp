@@ -93,10 +93,11 @@ BDialogColor::BDialogColor(wxWindow* parent, wxWindowID id, const wxString& titl
     m_sliderHue = MakeSlider(hslBox, ID_SLIDER_HUE, 360, 370, wxSL_HORIZONTAL | wxSL_TOP);
     hslGrid->Add(m_sliderHue, 0, wxALL, 2);
     hslGrid->Add(MakeLabel(hslBox, _("S")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
-    m_sliderSaturation = MakeSlider(hslBox, ID_SLIDER_SATURATION, 100, 220, wxSL_HORIZONTAL | wxSL_BOTH);
+    // As long as the hue's: the three scales of one colour line up.
+    m_sliderSaturation = MakeSlider(hslBox, ID_SLIDER_SATURATION, 100, 370, wxSL_HORIZONTAL | wxSL_BOTH);
     hslGrid->Add(m_sliderSaturation, 0, wxALL, 2);
     hslGrid->Add(MakeLabel(hslBox, _("L")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
-    m_sliderLightness = MakeSlider(hslBox, ID_SLIDER_LIGHTNESS, 100, 220, wxSL_HORIZONTAL | wxSL_BOTH);
+    m_sliderLightness = MakeSlider(hslBox, ID_SLIDER_LIGHTNESS, 100, 370, wxSL_HORIZONTAL | wxSL_BOTH);
     hslGrid->Add(m_sliderLightness, 0, wxALL, 2);
     hslGroup->Add(hslGrid, 0, wxALL, 2);
     right->Add(hslGroup, 0, wxALL | wxEXPAND, 5);

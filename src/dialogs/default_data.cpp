@@ -7,6 +7,7 @@
 
 #include "base/dialog_runners.h"
 #include "canvas/graphics_context.h"
+#include "dialogs/dialog_layout.h"
 #include "model/drawing_resources.h"
 #include "shapes/dimension.h"
 
@@ -21,7 +22,7 @@ TDialogDefaultData::TDialogDefaultData(wxWindow* /*parent*/)
     if (DimensionFont) m_dimensionFont.Assign(*DimensionFont);
     if (DimensionPen) m_dimensionPen.Assign(*DimensionPen);
     if (DimensionTextColour) m_dimensionTextColour = *DimensionTextColour;
-    Fit();
+    FitToContent(this);
 }
 
 TDialogDefaultData::~TDialogDefaultData() = default;

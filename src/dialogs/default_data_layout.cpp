@@ -1,5 +1,7 @@
 #include "dialogs/default_data_layout.h"
 
+#include <algorithm>
+
 #include <wx/statbox.h>
 
 #include "dialogs/dialog_layout.h"
@@ -23,7 +25,10 @@ BDialogDefaultData::BDialogDefaultData(wxWindow* parent, wxWindowID id, const wx
 
     wxFlexGridSizer* buttons = MakeFlexGrid(1);
     auto makeButton = [this](const wxString& label) {
-        return new wxButton(this, wxID_ANY, label, wxDefaultPosition, wxSize(150, -1));
+        // At least 150 wide, and as wide as its label.
+        auto* button = new wxButton(this, wxID_ANY, label);
+        button->SetMinSize(wxSize(std::max(150, button->GetBestSize().x), -1));
+        return button;
     };
     auto* objectGroup = new wxBoxSizer(wxVERTICAL);
     m_buttonColor = makeButton(_("Color"));

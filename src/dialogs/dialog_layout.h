@@ -25,12 +25,44 @@ inline void BeginDialogLayout(wxDialog* dialog)
     dialog->SetExtraStyle(dialog->GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
 }
 
+// Gives the dialog the size its content needs, and no less (GTK squashes the controls of a window smaller
+// than their sum), then centres it on its parent, or on the screen without one. Run whenever the content
+// changed size, before the dialog is shown.
+inline void FitToContent(wxDialog* dialog)
+{
+    if (wxSizer* sizer = dialog->GetSizer()) {
+        dialog->SetMinSize(wxDefaultSize);
+        sizer->SetSizeHints(dialog);
+    } else {
+        dialog->Fit();
+    }
+    dialog->Layout();
+    dialog->CentreOnParent(wxBOTH);
+}
+
+// The sizes the controls ask for once GTK has shown them, in place of those measured before.
+inline void ForgetBestSizes(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        child->InvalidateBestSize();
+        ForgetBestSizes(child);
+    }
+    window->InvalidateBestSize();
+}
+
 // Last steps of a layout constructor, before the events are connected.
 inline void EndDialogLayout(wxDialog* dialog, wxSizer* topSizer)
 {
     dialog->SetSizer(topSizer);
-    dialog->Layout();
-    dialog->Centre(wxBOTH);
+    FitToContent(dialog);
+    // Shown, GTK's controls may ask for more room than they did before (text fields, check boxes), and the
+    // data put in may change their texts: the dialog is fitted and centred again as it opens.
+    dialog->Bind(wxEVT_INIT_DIALOG, [dialog](wxInitDialogEvent&) {
+        dialog->TransferDataToWindow();
+        dialog->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        ForgetBestSizes(dialog);
+        FitToContent(dialog);
+    });
 }
 
 // A grid whose rows and columns all follow their content.

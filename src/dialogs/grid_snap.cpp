@@ -7,6 +7,7 @@
 
 #include "base/dialog_runners.h"
 #include "canvas/client.h"
+#include "dialogs/dialog_layout.h"
 #include "model/page.h"
 #include "model/stream.h"
 
@@ -40,7 +41,7 @@ int StepInPixels(const TClient* canvas, double units, int previous)
 TDialogGridSnap::TDialogGridSnap(wxWindow* canvas)
     : BDialogGridSnap(canvas, wxID_ANY, _("Grid and Snap")), m_canvas(dynamic_cast<TClient*>(canvas))
 {
-    Fit();
+    FitToContent(this);
 }
 
 bool TDialogGridSnap::Run(TPage& page)

@@ -47,10 +47,7 @@ BDialogGridSnap::BDialogGridSnap(wxWindow* parent, wxWindowID id, const wxString
     m_buttons->AddButton(new wxButton(this, wxID_CANCEL));
     m_buttons->Realize();
     column->Add(m_buttons, 0, wxALL | wxEXPAND, 5);
-    SetSizer(column);
-    Layout();
-    column->Fit(this);
-    Centre(wxBOTH);
+    EndDialogLayout(this, column);
 }
 
 BDialogGridSnap::~BDialogGridSnap() = default;

@@ -2,12 +2,12 @@
 
 #include "base/dialog_runners.h"
 #include "canvas/client.h"
+#include "dialogs/dialog_layout.h"
 
 TDialog1Layer::TDialog1Layer(wxWindow* parent)
     : BDialog1Layer(parent, wxID_ANY, _("Layer"), wxDefaultPosition, wxSize(326, 242), wxDEFAULT_DIALOG_STYLE)
 {
-    // Sized with the labels "1" to "8"; the layer names that replace them do not refit it.
-    Fit();
+    FitToContent(this);
     for (wxCheckBox* box : m_checkLayer)
         if (!box) return;
     m_usable = true;
@@ -18,6 +18,8 @@ TDialog1Layer::TDialog1Layer(wxWindow* parent)
         m_checkLayer[i]->SetLabel(page->GetLayerName(i));
         if (page->GetProtectedLayers() & (1u << i)) m_checkLayer[i]->Disable();
     }
+    // Wide enough for the names.
+    FitToContent(this);
 }
 
 TDialog1Layer::~TDialog1Layer() = default;

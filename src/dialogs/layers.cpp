@@ -4,12 +4,13 @@
 
 #include "base/dialog_runners.h"
 #include "canvas/client.h"
+#include "dialogs/dialog_layout.h"
 #include "model/page.h"
 
 TDialogLayers::TDialogLayers(wxWindow* canvas)
     : BDialogLayers(canvas, wxID_ANY, _("Layers"), wxDefaultPosition, wxSize(394, 275))
 {
-    Fit();
+    FitToContent(this);
     for (int i = 0; i < LAYER_COUNT; ++i)
         if (!m_textName[i] || !m_radioActive[i] || !m_checkVisible[i] || !m_checkProtected[i]) return;
     m_usable = 1;

@@ -1,6 +1,7 @@
 #include "dialogs/options.h"
 
 #include "base/preferences.h"
+#include "dialogs/dialog_layout.h"
 
 DDialogOptions::DDialogOptions(wxWindow* parent)
     : BDialogOptions(parent, wxID_ANY, _("Options"), wxDefaultPosition, wxSize(653, 263),
@@ -18,7 +19,7 @@ DDialogOptions::DDialogOptions(wxWindow* parent)
     m_checkConfirmClose->SetValue(PrefConfirmClose);
     m_checkAutoUpdate->SetValue(PrefAutoUpdate);
     m_checkRepeatAdd->SetValue(PrefRepeatAddObject);
-    Fit();
+    FitToContent(this);
 }
 
 int DDialogOptions::Run()

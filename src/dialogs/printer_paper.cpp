@@ -3,6 +3,7 @@
 #include <wx/utils.h>
 
 #include "canvas/printer_prefs_dialog.h"
+#include "dialogs/dialog_layout.h"
 #include "model/page.h"
 
 TDialogPrinterPaper::TDialogPrinterPaper(wxWindow* parent, const wxPrintData* data)
@@ -22,7 +23,7 @@ TDialogPrinterPaper::TDialogPrinterPaper(wxWindow* parent, const wxPrintData* da
         if (!named.empty() && name == named) namedIndex = static_cast<int>(i);
     }
     SelectPrinter(namedIndex >= 0 ? namedIndex : (defaultIndex >= 0 ? defaultIndex : 0));
-    Fit();
+    FitToContent(this);
 }
 
 bool TDialogPrinterPaper::Run()

@@ -1,6 +1,7 @@
 #include "dialogs/text_display.h"
 
 #include "base/dialog_runners.h"
+#include "dialogs/dialog_layout.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -9,7 +10,7 @@ TDialogTexteDisplay::TDialogTexteDisplay(wxWindow* parent)
     : BDialogTexteDisplay(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(519, 287),
                           wxDEFAULT_DIALOG_STYLE)
 {
-    Fit();
+    FitToContent(this);
 }
 
 TDialogTexteDisplay::~TDialogTexteDisplay() = default;

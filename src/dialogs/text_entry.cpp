@@ -3,12 +3,13 @@
 #include <wx/font.h>
 
 #include "base/dialog_runners.h"
+#include "dialogs/dialog_layout.h"
 
 TDialogTexte::TDialogTexte(wxWindow* parent)
     : BDialogTexte(parent, wxID_ANY, _("Enter Text"), wxDefaultPosition, wxSize(418, 275),
                    wxDEFAULT_DIALOG_STYLE)
 {
-    Fit();
+    FitToContent(this);
 }
 
 TDialogTexte::~TDialogTexte() = default;

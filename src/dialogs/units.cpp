@@ -8,6 +8,7 @@
 #include "base/dialog_runners.h"
 #include "base/preferences.h"
 #include "canvas/client.h"
+#include "dialogs/dialog_layout.h"
 #include "dialogs/number_validator.h"
 #include "model/muldiv.h"
 #include "model/page.h"
@@ -45,7 +46,7 @@ TDialogUnites::TDialogUnites(wxWindow* canvas)
       m_decimalSeparator(wxString(PrefDecimalSeparator))
 {
     m_normalColour = m_textDpi->GetForegroundColour();
-    Fit();
+    FitToContent(this);
     for (int i = 0; i < UNIT_PRESET_COUNT; ++i) {
         m_presetRadios[i] = m_radioPreset[i];
         if (!m_presetRadios[i]) return;

@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include "canvas/client.h"
+#include "dialogs/dialog_layout.h"
 #include "dialogs/input_refusal.h"
 #include "model/stream.h"
 
@@ -75,7 +76,7 @@ TDialogScaledVal::TDialogScaledVal(TClient* canvas, const wxString& title, const
       m_canvas(canvas)
 {
     m_staticValue->SetLabel(label);
-    Fit();
+    FitToContent(this);
 }
 
 TDialogScaledVal::~TDialogScaledVal() = default;
@@ -101,7 +102,7 @@ TDialogScaledXY::TDialogScaledXY(TClient* canvas, const wxString& title, const w
 {
     m_staticX->SetLabel(labelX);
     m_staticY->SetLabel(labelY);
-    Fit();
+    FitToContent(this);
 }
 
 TDialogScaledXY::~TDialogScaledXY() = default;
@@ -126,7 +127,7 @@ bool TDialogScaledXY::Run(wxPoint& value)
 TDialogSizeInt::TDialogSizeInt(TClient* canvas, const wxString& title)
     : BDialogSizeInt(canvas, wxID_ANY, title, wxDefaultPosition, wxSize(194, 141), wxDEFAULT_DIALOG_STYLE)
 {
-    Fit();
+    FitToContent(this);
 }
 
 TDialogSizeInt::~TDialogSizeInt() = default;

@@ -121,14 +121,16 @@ public:
     uint64_t CountDrawnObjects() const;
     // Why definitions read since the last ReadDocument were left out, one text each.
     const wxArrayString& GetReadMessages() const { return m_readMessages; }
-    // False when the last ReadDocument stopped before the end: a record that could not be created
-    // or one cut short by the end of the file, with the records after it lost.
+    // False when the last ReadDocument stopped before the end: a record that could not be created,
+    // one cut short by the end of the file, or fewer definitions or object records than the
+    // sections count, with the records after it lost.
     bool WasReadWhole() const { return !m_readIncomplete; }
     int ReadSymbolsSection(DStreamIn& in);
     int ReadSymbolRecords(DStreamIn& in, int count);
     // The next record when it is a symbol definition, else null.
     static TStreamable* ReadSymbolRecord(DStreamIn& in);
-    int ReadObjects(DStreamIn& in);
+    // The number of objects taken; records (when given) the number of records read.
+    int ReadObjects(DStreamIn& in, int* records = nullptr);
 
     // Symbols.
     int GetSymbolCount() const { return m_symbols.GetCount(); }
@@ -147,6 +149,8 @@ public:
                                               wxArrayString* reasons = nullptr);
     // Takes the definition out of the list without deleting it.
     bool RemoveSymbol(TDataGroupSymbol* definition);
+    // Takes every definition out of the list, in its order, without deleting them.
+    std::vector<TDataGroupSymbol*> TakeSymbols();
     int DeleteAllSymbols();
     // Puts every definition after the definitions its instances use, keeping the list order
     // otherwise. False for an empty list.

@@ -113,13 +113,14 @@ int TDataManager::ReadSymbolRecords(DStreamIn& in, int count)
     // Checked together once all are read: a definition may use one that follows it.
     std::vector<TDataGroupSymbol*> read;
     for (int i = 0; i < count && in.IsOk(); ++i) {
+        in.ClearEndReached();
         TStreamable* record = ReadSymbolRecord(in);
-        if (!record) {
-            m_readIncomplete = true;
-            break;
-        }
+        if (!record) break;
         read.push_back(static_cast<TDataGroupSymbol*>(record));
+        // A definition that ran into the end of the file lost what followed.
+        if (in.HasReachedEnd()) m_readIncomplete = true;
     }
+    if (static_cast<int>(read.size()) < count) m_readIncomplete = true;
     const std::vector<TDataGroupSymbol*> refused = AddSymbols(read, &m_readMessages);
     for (TDataGroupSymbol* definition : refused)
         DeleteReadObject(definition);
@@ -135,21 +136,26 @@ int TDataManager::ReadSymbolsSection(DStreamIn& in)
     return count > 0 ? ReadSymbolRecords(in, count) : 0;
 }
 
-int TDataManager::ReadObjects(DStreamIn& in)
+int TDataManager::ReadObjects(DStreamIn& in, int* records)
 {
     int taken = 0;
+    int found = 0;
     for (;;) {
         // The end of the objects is the end of the input or the next section; any record before
         // it that does not read means the records after it are lost.
         if (!in.IsOk()) break;
         const TObjectKind kind = FindNextRecord(in);
         if (kind == KIND_STREAMABLE) break;
+        in.ClearEndReached();
         TStreamable* record = ReadFoundObject(in, kind);
         if (!record) {
             m_readIncomplete = true;
             break;
         }
-        if (!in.IsOk()) m_readIncomplete = true; // cut short by the end of the file
+        ++found;
+        // A record that ran into the end of the file was cut short, even when its reader went
+        // back from the end to look for an optional part.
+        if (in.HasReachedEnd()) m_readIncomplete = true;
         TData* object = dynamic_cast<TData*>(record);
         if (!object || !object->IsKindOf(KIND_DATA)) {
             DeleteReadObject(record);
@@ -160,6 +166,7 @@ int TDataManager::ReadObjects(DStreamIn& in)
         if (!AddToList(object)) {
             RemoveFromList(object);
             DeleteReadObject(object);
+            m_readIncomplete = true;
             break;
         }
         // A plain group stands for its members, which take its place in the list.
@@ -170,6 +177,7 @@ int TDataManager::ReadObjects(DStreamIn& in)
             ++taken;
         }
     }
+    if (records) *records = found;
     return taken;
 }
 
@@ -180,8 +188,15 @@ int TDataManager::ReadDocument(DStreamIn& in)
     ReadSymbolsSection(in);
     if (!FindDocumentSection(in, kDataSectionName)) return 0;
     int32_t count = 0;
+    in.ClearEndReached();
     in.ReadInt(count);
-    // The count only says whether objects follow; reading goes on to the next section.
+    // A file that ends at the count, or before it, is cut within the object section.
+    if (in.HasReachedEnd()) m_readIncomplete = true;
+    // The count says whether objects follow, and how many at least: reading goes on to the next
+    // section, and fewer records mean the file was cut.
     if (count == 0) return 0;
-    return ReadObjects(in);
+    int records = 0;
+    const int taken = ReadObjects(in, &records);
+    if (records < count) m_readIncomplete = true;
+    return taken;
 }

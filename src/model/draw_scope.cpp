@@ -1,8 +1,6 @@
 #include "model/draw_scope.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
@@ -64,30 +62,21 @@ void TDrawScope::Place(double x, double y, int angle, const wxPoint& pivot)
 bool GetVisibleBox(wxGCDC& dc, double& x1, double& y1, double& x2, double& y2, double& perUnit)
 {
     wxGraphicsContext* gc = dc.GetGraphicsContext();
-    const wxSize device = dc.GetSize();
-    // A DC over a bare context (exports) knows no device area: everything is drawn.
-    if (!gc || device.x <= 0 || device.y <= 0) return false;
-    wxGraphicsMatrix toLocal = gc->GetTransform();
+    if (!gc) return false;
     wxDouble a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    toLocal.Get(&a, &b, &c, &d, &tx, &ty);
+    gc->GetTransform().Get(&a, &b, &c, &d, &tx, &ty);
     const double scale = std::hypot(a, b);
     if (!(scale > 0) || !std::isfinite(scale) || std::fabs(a * d - b * c) < 1e-12) return false;
-    toLocal.Invert();
-    double lowX = std::numeric_limits<double>::infinity(), lowY = lowX, highX = -lowX, highY = -lowX;
-    const double corners[4][2] = {
-        {0, 0}, {double(device.x), 0}, {0, double(device.y)}, {double(device.x), double(device.y)}};
-    for (const auto& corner : corners) {
-        wxDouble x = corner[0], y = corner[1];
-        toLocal.TransformPoint(&x, &y);
-        lowX = std::min(lowX, x);
-        highX = std::max(highX, x);
-        lowY = std::min(lowY, y);
-        highY = std::max(highY, y);
-    }
-    x1 = lowX;
-    y1 = lowY;
-    x2 = highX;
-    y2 = highY;
+    // The context's clip box is what the device can still show, in the current frame: it knows the
+    // device's own origin, scale and clipping, which a preview, a printer, an export or a picture
+    // of one region each set their own way.
+    wxDouble left = 0, top = 0, width = 0, height = 0;
+    gc->GetClipBox(&left, &top, &width, &height);
+    if (!(width > 0) || !(height > 0) || !std::isfinite(left + top + width + height)) return false;
+    x1 = left;
+    y1 = top;
+    x2 = left + width;
+    y2 = top + height;
     perUnit = scale;
     return true;
 }

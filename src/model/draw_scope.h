@@ -45,7 +45,8 @@ private:
     bool pushed = false;
 };
 
-// The part of the DC's device area seen in the current frame of its graphics context, as a box
-// in that frame's units, and the device pixels per unit along its x axis. False (box and scale
-// untouched) when the frame cannot be inverted. Long drawings use it to draw only what shows.
+// The part of the device that can still be drawn on (its clipping box), seen in the current frame
+// of the DC's graphics context, as a box in that frame's units, and the device pixels per unit
+// along its x axis. False (box and scale untouched) when the frame cannot be inverted or the
+// context knows no such box. Long drawings use it to draw only what shows.
 bool GetVisibleBox(wxGCDC& dc, double& x1, double& y1, double& x2, double& y2, double& perUnit);

@@ -15,15 +15,6 @@ double NegSinTable[360];
 
 namespace {
 
-// Truncation toward zero, saturated to the int range (huge or invalid values never overflow).
-int TruncateToInt(double value)
-{
-    if (!(value == value)) return 0;
-    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(value);
-}
-
 int Remainder360(int a)
 {
     const int d = a % 360;
@@ -41,6 +32,14 @@ bool FillTables()
 }
 
 } // namespace
+
+int TruncateToInt(double value)
+{
+    if (!(value == value)) return 0;
+    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(value);
+}
 
 int RoundHalfAway(double value)
 {

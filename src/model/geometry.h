@@ -3,6 +3,9 @@
 // Double points are wxRealPoint.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+
 #include <wx/gdicmn.h>
 
 class TRect;
@@ -19,6 +22,13 @@ extern double NegSinTable[360];
 
 // The nearest integer, halves away from zero.
 int RoundHalfAway(double value);
+// Truncation toward zero, saturated to the int range (huge or invalid values never overflow).
+int TruncateToInt(double value);
+// The value held to the 32-bit range.
+inline int32_t ClampToInt32(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 // Angles
 void InitSinCosTables();

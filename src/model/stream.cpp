@@ -7,7 +7,9 @@
 #include <cstring>
 #include <limits>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <wx/ffile.h>
 #include <wx/log.h>
@@ -160,19 +162,29 @@ DStreamIn::~DStreamIn()
 bool DStreamIn::Open(const wxString& path)
 {
     Close();
-    wxLogNull quiet; // the caller reports a file that does not open
-    auto stream = std::make_unique<wxFFileInputStream>(path, "rb");
-    if (!stream->IsOk() || !stream->GetFile() || !stream->GetFile()->fp()) return false;
-    m_stream = std::move(stream);
-    m_fp = m_stream->GetFile()->fp();
+    // Only a regular file is read: a device gives bytes for ever and a pipe blocks. The type is
+    // checked before the open, which must not wait for a writer nor wake up a device, and again
+    // on what was opened, in case the name was swapped in between.
+    const wxScopedCharBuffer local = path.fn_str();
     struct stat info;
-    m_size = (fstat(fileno(m_fp), &info) == 0 && S_ISREG(info.st_mode)) ? static_cast<long>(info.st_size)
-                                                                        : std::numeric_limits<long>::max();
+    if (!local.data() || stat(local.data(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    const int fd = open(local.data(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    FILE* fp = nullptr;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0 ||
+        !(fp = fdopen(fd, "rb"))) {
+        close(fd);
+        return false;
+    }
+    m_stream = std::make_unique<wxFFileInputStream>(fp); // owns the file from here on
+    m_fp = fp;
+    m_size = static_cast<long>(info.st_size);
     m_buffer.resize(kBufferSize);
     m_cur = m_end = m_buffer.data();
     m_bufferStart = 0;
     m_memory = false;
     m_open = m_ok = true;
+    m_endReached = false;
     m_openId = NextOpenId();
     return IsOk();
 }
@@ -190,6 +202,7 @@ bool DStreamIn::OpenMemory(const void* data, size_t size)
     m_size = static_cast<long>(size);
     m_memory = true;
     m_open = m_ok = true;
+    m_endReached = false;
     m_openId = NextOpenId();
     return true;
 }
@@ -198,7 +211,7 @@ bool DStreamIn::Close()
 {
     m_stream.reset();
     m_fp = nullptr;
-    m_open = m_ok = m_memory = false;
+    m_open = m_ok = m_memory = m_endReached = false;
     m_buffer.clear();
     m_buffer.shrink_to_fit();
     m_cur = m_end = nullptr;
@@ -280,6 +293,7 @@ size_t DStreamIn::ReadBytes(void* out, size_t n)
     while (done < n) {
         if (m_cur == m_end && !Fill()) {
             m_ok = false;
+            m_endReached = true;
             break;
         }
         const size_t chunk = std::min(n - done, static_cast<size_t>(m_end - m_cur));

@@ -49,6 +49,11 @@ public:
     bool Close() override;
     bool IsOk() const override { return m_open && m_ok; }
     void ClearError() override;
+    // Whether a read or look-ahead found the end of the input since the open or the last
+    // ClearEndReached. ClearError and Seek keep it, so a reader that peeked past the end and
+    // went back still tells that its record ran into the end.
+    bool HasReachedEnd() const { return m_endReached; }
+    void ClearEndReached() { m_endReached = false; }
     // Tells one opened input from another: every Open gives a new number (0 before any).
     uint64_t GetOpenId() const { return m_openId; }
     // Repositions the file at the logical read position first, so the caller may read from it.
@@ -104,6 +109,7 @@ private:
     {
         if (m_cur < m_end || Fill()) return *m_cur;
         m_ok = false;
+        m_endReached = true;
         return -1;
     }
     void SkipWhitespaceAcrossFills();
@@ -126,6 +132,7 @@ private:
     bool m_open = false;
     bool m_ok = false;
     bool m_memory = false;
+    bool m_endReached = false;
     std::vector<unsigned char> m_buffer;
     const unsigned char* m_cur = nullptr;
     const unsigned char* m_end = nullptr;

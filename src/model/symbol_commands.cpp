@@ -1,7 +1,10 @@
 // The symbol operations the user runs from the Symbols menu and the document window: choosing,
 // naming, deleting, renaming and importing definitions, and the undo of their entries.
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <wx/choicdlg.h>
@@ -30,6 +33,16 @@ std::vector<TDataGroupSymbol*> Members(TData* group)
         if (auto* definition = dynamic_cast<TDataGroupSymbol*>(plain->GetChild(i))) out.push_back(definition);
     return out;
 }
+// A name the predicate does not know, asked from the user starting from name.
+bool AskFreeSymbolName(wxString& name, const std::function<bool(const wxString&)>& inUse)
+{
+    for (;;) {
+        if (!AskText(nullptr, name, _("Symbol"), _("Symbol Name"), kMaxSymbolNameLength)) return false;
+        if (!inUse(name)) return true;
+        wxMessageBox(_("This name is already in use !\nYou must give a different name."), _("Symbol"),
+                     wxOK | wxICON_EXCLAMATION);
+    }
+}
 } // namespace
 
 TDataGroupSymbol* TDataManager::ChooseSymbol()
@@ -49,12 +62,7 @@ TDataGroupSymbol* TDataManager::ChooseSymbol()
 
 bool TDataManager::AskSymbolName(wxString& name)
 {
-    for (;;) {
-        if (!AskText(nullptr, name, _("Symbol"), _("Symbol Name"), kMaxSymbolNameLength)) return false;
-        if (!FindSymbol(name)) return true;
-        wxMessageBox(_("This name is already in use !\nYou must give a different name."), _("Symbol"),
-                     wxOK | wxICON_EXCLAMATION);
-    }
+    return AskFreeSymbolName(name, [this](const wxString& asked) { return FindSymbol(asked) != nullptr; });
 }
 
 bool TDataManager::DeleteSymbol()
@@ -113,12 +121,15 @@ int TDataManager::ImportSymbols(DStreamIn& in, bool replaceAll, wxString* failur
     // Everything is read before anything changes, so that a damaged file leaves the document as
     // it was.
     std::vector<TDataGroupSymbol*> read;
+    bool cut = false;
     for (int i = 0; i < count && in.IsOk(); ++i) {
+        in.ClearEndReached();
         TStreamable* record = ReadSymbolRecord(in);
         if (!record) break;
         read.push_back(static_cast<TDataGroupSymbol*>(record));
+        if (in.HasReachedEnd()) cut = true; // its members or parts ran into the end of the file
     }
-    if (!in.IsOk() || count < 0 || static_cast<int>(read.size()) < count) {
+    if (cut || !in.IsOk() || count < 0 || static_cast<int>(read.size()) < count) {
         for (TDataGroupSymbol* definition : read)
             DeleteReadObject(definition);
         if (failure)
@@ -129,25 +140,33 @@ int TDataManager::ImportSymbols(DStreamIn& in, bool replaceAll, wxString* failur
         return 0;
     }
 
-    auto* added = new TDataGroup();
-    auto* replaced = new TDataGroup();
-    std::vector<TDataGroupSymbol*> addedHere;
+    // The questions are asked first, against the document's names and those this import has
+    // given so far; then the list changes once, and the definitions are checked all together, so
+    // that the import takes time linear in the definitions however many there are.
+    struct Taken
+    {
+        TDataGroupSymbol* definition;
+        TDataGroupSymbol* replacing; // the document's definition it takes the place of, or null
+    };
+    std::vector<Taken> taking;
+    std::unordered_map<wxString, size_t> takingByName; // index in taking, of the current holder
+    auto nameInUse = [&](const wxString& name) { return takingByName.count(name) || FindSymbol(name); };
     bool askedReplaceAll = false;
     size_t next = 0;
-    wxArrayString refusals;
     for (; next < read.size(); ++next) {
         TDataGroupSymbol* definition = read[next];
         if (definition->GetName().empty()) {
             DeleteReadObject(definition);
             continue;
         }
-        // A definition added earlier in this import clashes like one of the document.
-        TDataGroupSymbol* existing = FindSymbol(wxString(definition->GetName()));
-        if (existing) {
+        // A definition taken earlier in this import clashes like one of the document.
+        const wxString name(definition->GetName());
+        const auto earlier = takingByName.find(name);
+        TDataGroupSymbol* documents = earlier == takingByName.end() ? FindSymbol(name) : nullptr;
+        if (earlier != takingByName.end() || documents) {
             int answer = wxYES;
             if (!replaceAll) {
-                answer = wxMessageBox(wxString(definition->GetName()) +
-                                          _("\n\nA symbol with this name exists\nreplace-it ?"),
+                answer = wxMessageBox(name + _("\n\nA symbol with this name exists\nreplace-it ?"),
                                       _("Symbol"), wxYES_NO | wxCANCEL | wxICON_EXCLAMATION);
                 if (answer == wxYES && !askedReplaceAll) {
                     askedReplaceAll = true;
@@ -161,44 +180,61 @@ int TDataManager::ImportSymbols(DStreamIn& in, bool replaceAll, wxString* failur
                 const int keep = wxMessageBox(_("Do you want to keep this symbol\nunder a different name ?"),
                                               _("Symbol"), wxYES_NO | wxCANCEL | wxICON_QUESTION);
                 if (keep == wxCANCEL) break;
-                wxString name(definition->GetName());
-                if (keep != wxYES || !AskSymbolName(name)) {
+                wxString other = name;
+                if (keep != wxYES || !AskFreeSymbolName(other, nameInUse)) {
                     DeleteReadObject(definition);
                     continue;
                 }
-                definition->SetName(name);
-                existing = nullptr;
+                definition->SetName(other);
+                takingByName[other] = taking.size();
+                taking.push_back({definition, nullptr});
+                continue;
+            }
+            if (earlier != takingByName.end()) {
+                // Replacing a definition this import took: it was never the document's.
+                Taken& holder = taking[earlier->second];
+                DeleteReadObject(holder.definition);
+                holder.definition = definition;
+                continue;
             }
         }
-        if (existing) RemoveSymbol(existing);
-        wxString reason;
-        if (!AddSymbol(definition, &reason)) {
-            // The definition replaced stays.
-            if (existing) AddSymbol(existing);
-            if (!reason.empty()) refusals.Add(reason);
-            DeleteReadObject(definition);
-            continue;
-        }
-        if (existing) {
-            auto mine = std::find(addedHere.begin(), addedHere.end(), existing);
-            if (mine != addedHere.end()) {
-                // Replacing a definition this import added: it was never the document's.
-                addedHere.erase(mine);
-                added->Remove(existing);
-                delete existing;
-            } else {
-                replaced->Add(existing);
-            }
-        }
-        added->Add(definition);
-        addedHere.push_back(definition);
+        takingByName[name] = taking.size();
+        taking.push_back({definition, documents});
     }
     // What a Cancel left unread.
     for (; next < read.size(); ++next)
         DeleteReadObject(read[next]);
+
+    std::unordered_set<const TDataGroupSymbol*> leaving;
+    std::vector<TDataGroupSymbol*> coming;
+    coming.reserve(taking.size());
+    for (const Taken& item : taking) {
+        if (item.replacing) leaving.insert(item.replacing);
+        coming.push_back(item.definition);
+    }
+    if (!leaving.empty()) {
+        m_symbols.RemoveIf([&](TDataGroupSymbol* definition) { return leaving.count(definition) > 0; });
+        InvalidateSymbolIndex();
+    }
+    wxArrayString refusals;
+    const std::vector<TDataGroupSymbol*> refusedList = AddSymbols(coming, &refusals);
+    const std::unordered_set<const TDataGroupSymbol*> refused(refusedList.begin(), refusedList.end());
+    auto* added = new TDataGroup();
+    auto* replaced = new TDataGroup();
+    std::vector<TDataGroupSymbol*> staying; // the document's definitions a refused one would replace
+    for (const Taken& item : taking) {
+        if (refused.count(item.definition)) {
+            if (item.replacing) staying.push_back(item.replacing);
+            DeleteReadObject(item.definition);
+            continue;
+        }
+        added->Add(item.definition);
+        if (item.replacing) replaced->Add(item.replacing);
+    }
+    AddSymbols(staying);
     if (!refusals.empty()) wxMessageBox(wxJoin(refusals, '\n'), _("Symbol"), wxOK | wxICON_EXCLAMATION);
 
-    const int taken = static_cast<int>(addedHere.size());
+    const int taken = added->GetCount();
     if (taken > 0) NotifyObservers(nullptr, NOTIFY_SYMBOLS_IMPORTED);
     if (m_undo && m_undo->GetCapacity() > 0 && (taken > 0 || replaced->GetCount() > 0)) {
         auto* entry = new TUndoData(m_moduleId);
@@ -208,14 +244,9 @@ int TDataManager::ImportSymbols(DStreamIn& in, bool replaceAll, wxString* failur
         m_undo->Push(entry);
     } else {
         // The added definitions live in the list; the replaced ones are nobody's any more.
-        while (added->GetCount() > 0)
-            added->Remove(added->GetChild(0));
+        added->Clear();
         delete added;
-        while (replaced->GetCount() > 0) {
-            TData* old = replaced->GetChild(0);
-            replaced->Remove(old);
-            delete old;
-        }
+        replaced->DeleteAll();
         delete replaced;
     }
     return taken;

@@ -348,6 +348,17 @@ bool TDataManager::RemoveSymbol(TDataGroupSymbol* definition)
     return true;
 }
 
+std::vector<TDataGroupSymbol*> TDataManager::TakeSymbols()
+{
+    std::vector<TDataGroupSymbol*> taken;
+    taken.reserve(static_cast<size_t>(m_symbols.GetCount()));
+    for (int i = 0; i < m_symbols.GetCount(); ++i)
+        taken.push_back(m_symbols.Get(i));
+    m_symbols.Clear();
+    InvalidateSymbolIndex();
+    return taken;
+}
+
 int TDataManager::DeleteAllSymbols()
 {
     for (int i = 0; i < m_symbols.GetCount(); ++i)

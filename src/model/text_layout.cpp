@@ -5,6 +5,7 @@
 #include <limits>
 #include <string_view>
 
+#include "model/geometry.h"
 #include "model/text_measurer.h"
 
 namespace {
@@ -22,12 +23,6 @@ int32_t ToPixels(double value, bool round)
     constexpr double lowest = std::numeric_limits<int32_t>::min();
     constexpr double highest = std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(std::clamp(value, lowest, highest));
-}
-
-int32_t ClampToInt32(int64_t value)
-{
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // Ranges of the text are 32-bit; a longer text is laid out up to that length.

@@ -21,17 +21,6 @@
 
 namespace {
 
-int32_t ClampToInt(int64_t v)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-// Samples lie between the integer points, so truncation stays in range.
-int Truncate(double v)
-{
-    return static_cast<int>(v);
-}
-
 // Floating noise of the flattening (4.9999999 for 5) would move a truncated bound by a pixel.
 double SnapToWhole(double v)
 {
@@ -93,16 +82,16 @@ void TDataBezier::UpdateCurve()
     if (!Flatten(made)) return;
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
     for (const wxRealPoint& p : made) {
-        minX = std::min(minX, Truncate(p.x));
-        maxX = std::max(maxX, Truncate(p.x));
-        minY = std::min(minY, Truncate(p.y));
-        maxY = std::max(maxY, Truncate(p.y));
+        minX = std::min(minX, TruncateToInt(p.x));
+        maxX = std::max(maxX, TruncateToInt(p.x));
+        minY = std::min(minY, TruncateToInt(p.y));
+        maxY = std::max(maxY, TruncateToInt(p.y));
     }
     hasCurve = true;
-    x1 = ClampToInt(int64_t(minX) - 1);
-    y1 = ClampToInt(int64_t(minY) - 1);
-    x2 = ClampToInt(int64_t(maxX) + 1);
-    y2 = ClampToInt(int64_t(maxY) + 1);
+    x1 = ClampToInt32(int64_t(minX) - 1);
+    y1 = ClampToInt32(int64_t(minY) - 1);
+    x2 = ClampToInt32(int64_t(maxX) + 1);
+    y2 = ClampToInt32(int64_t(maxY) + 1);
 }
 
 const wxRealPoint* TDataBezier::GetSamples() const
@@ -153,8 +142,8 @@ bool TDataBezier::HitTest(int x, int y) const
     const wxRealPoint* s = GetSamples();
     if (!s) return false;
     for (int i = 0; i + 1 < kSampleCount; ++i) {
-        if (IsPointNearSegment(p.x, p.y, Truncate(s[i].x), Truncate(s[i].y), Truncate(s[i + 1].x),
-                               Truncate(s[i + 1].y), width))
+        if (IsPointNearSegment(p.x, p.y, TruncateToInt(s[i].x), TruncateToInt(s[i].y),
+                               TruncateToInt(s[i + 1].x), TruncateToInt(s[i + 1].y), width))
             return true;
     }
     return false;
@@ -273,8 +262,8 @@ int TDataBezier::ApplyCommand(int command, TData* edited)
             // The curve's own extent lies one unit inside its box.
             const auto map = [](int value, int from1, int from2, int to1, int to2) {
                 ++from1, --from2, ++to1, --to2;
-                if (from2 <= from1 || to2 < to1) return ClampToInt(int64_t(value) + to1 - from1);
-                return ClampToInt(int64_t(to1) + MulDiv(value - from1, to2 - to1, from2 - from1));
+                if (from2 <= from1 || to2 < to1) return ClampToInt32(int64_t(value) + to1 - from1);
+                return ClampToInt32(int64_t(to1) + MulDiv(value - from1, to2 - to1, from2 - from1));
             };
             const auto place = [&](const wxPoint& p) {
                 return wxPoint(map(p.x, made.x1, made.x2, source->x1, source->x2),

@@ -18,7 +18,9 @@
 #include "base/command_ids.h"
 #include "model/data_view.h"
 #include "model/draw_scope.h"
+#include "model/geometry.h"
 #include "base/image_buffer.h"
+#include "base/toolkit_assert_guard.h"
 #include "model/muldiv.h"
 #include "model/record.h"
 #include "model/registry.h"
@@ -39,11 +41,6 @@ TImageBufferMap& SharedImageBuffers()
 int ClampInt(int v, int lo, int hi)
 {
     return v < lo ? lo : (v > hi ? hi : v);
-}
-
-int32_t ClampToInt32(int64_t value)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 } // namespace
@@ -184,12 +181,16 @@ bool TImage::AttachImageBuffer(const wxString& path)
     SharedImageBuffers()[path] = loaded;
     loaded->AddRef();
     buffer = loaded;
-    // The toolkit's handlers may complain about a damaged file; a failed load is an answer here.
+    // The toolkit's handlers may complain about a damaged file, or trip their own checks on it; a
+    // failed load is an answer here.
+    bool tripped = false;
     if (type != wxBITMAP_TYPE_INVALID) {
         wxLogNull quiet;
+        TToolkitAssertGuard assertions;
         loaded->LoadFile(path, type);
+        tripped = assertions.Failed();
     }
-    if (loaded->IsOk()) {
+    if (loaded->IsOk() && !tripped) {
         loadError.clear();
         return true;
     }

@@ -3,28 +3,55 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <wx/file.h>
 #include <wx/intl.h>
 
 namespace {
 
+// Reads pieces of a file, or of bytes in memory, through a window of the file kept in memory, so
+// that walking many small blocks costs few reads.
 class HeaderReader
 {
 public:
-    explicit HeaderReader(const wxString& path) : m_file(path, wxFile::read) {}
-    bool IsOpened() const { return m_file.IsOpened(); }
+    explicit HeaderReader(const wxString& path) : m_file(path, wxFile::read)
+    {
+        if (m_file.IsOpened()) m_length = std::max<wxFileOffset>(m_file.Length(), 0);
+    }
+    HeaderReader(const uint8_t* data, size_t size) : m_data(data), m_memory(true), m_length(size) {}
+    bool IsOpened() const { return m_memory || m_file.IsOpened(); }
     // n bytes at offset; false when the file ends first.
     bool ReadAt(wxFileOffset offset, void* out, size_t n)
     {
-        if (offset < 0 || m_file.Seek(offset) != offset) return false;
-        return m_file.Read(out, n) == static_cast<ssize_t>(n);
+        if (offset < 0 || wxFileOffset(n) > m_length || offset > m_length - wxFileOffset(n)) return false;
+        if (m_memory) {
+            if (n) std::memcpy(out, m_data + offset, n);
+            return true;
+        }
+        if (offset < m_windowStart ||
+            offset + wxFileOffset(n) > m_windowStart + wxFileOffset(m_window.size())) {
+            m_window.resize(std::max<size_t>(n, 64 * 1024));
+            m_windowStart = offset;
+            if (m_file.Seek(offset) != offset) return false;
+            const ssize_t got = m_file.Read(m_window.data(), m_window.size());
+            m_window.resize(got > 0 ? size_t(got) : 0);
+            if (m_window.size() < n) return false;
+        }
+        std::memcpy(out, m_window.data() + (offset - m_windowStart), n);
+        return true;
     }
-    wxFileOffset Length() { return m_file.Length(); }
+    wxFileOffset Length() const { return m_length; }
 
 private:
     wxFile m_file;
+    const uint8_t* m_data = nullptr;
+    bool m_memory = false;
+    wxFileOffset m_length = 0;
+    std::vector<uint8_t> m_window;
+    wxFileOffset m_windowStart = 0;
 };
 
 uint32_t Le16(const uint8_t* p)
@@ -44,6 +71,12 @@ uint32_t Be32(const uint8_t* p)
     return (Be16(p) << 16) | Be16(p + 2);
 }
 
+// Sizes come from the file, up to 2^32 each: their product could overflow.
+bool MorePixelsThanAllowed(int64_t w, int64_t h)
+{
+    return w > 0 && h > 0 && w > kMaxImagePixels / h;
+}
+
 const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
 bool PngSize(HeaderReader& in, wxFileOffset at, int64_t& w, int64_t& h)
@@ -56,37 +89,48 @@ bool PngSize(HeaderReader& in, wxFileOffset at, int64_t& w, int64_t& h)
     return true;
 }
 
-bool GifSize(HeaderReader& in, int64_t& w, int64_t& h)
+// The size of the screen and of every frame, all of which the reader decodes: the largest of them,
+// and the pixels of all frames together in total.
+bool GifSize(HeaderReader& in, int64_t& w, int64_t& h, int64_t& total)
 {
     uint8_t head[13];
     if (!in.ReadAt(0, head, sizeof head) || std::memcmp(head, "GIF", 3) != 0) return false;
     w = Le16(head + 6);
     h = Le16(head + 8);
-    // A frame may declare more than the screen: the largest of the first frame and the screen.
+    total = 0;
     wxFileOffset at = 13;
     if (head[10] & 0x80) at += 3 * (int64_t(1) << ((head[10] & 7) + 1));
-    for (int blocks = 0; blocks < 100000; ++blocks) {
-        uint8_t kind = 0;
-        if (!in.ReadAt(at, &kind, 1)) return true;
-        if (kind == 0x2C) {
-            uint8_t frame[9];
-            if (!in.ReadAt(at + 1, frame, sizeof frame)) return false;
-            w = std::max<int64_t>(w, Le16(frame + 4));
-            h = std::max<int64_t>(h, Le16(frame + 6));
-            return true;
-        }
-        if (kind != 0x21) return true;
-        // An extension: its label, then sub-blocks up to an empty one.
-        at += 2;
+    const auto skipSubBlocks = [&in](wxFileOffset& at) {
         for (;;) {
             uint8_t length = 0;
             if (!in.ReadAt(at, &length, 1)) return false;
             ++at;
-            if (length == 0) break;
+            if (length == 0) return true;
             at += length;
         }
+    };
+    for (;;) {
+        uint8_t kind = 0;
+        if (!in.ReadAt(at, &kind, 1)) return true;
+        if (kind == 0x2C) {
+            uint8_t frame[9];
+            if (!in.ReadAt(at + 1, frame, sizeof frame)) return total > 0;
+            const int64_t fw = Le16(frame + 4), fh = Le16(frame + 6);
+            w = std::max(w, fw);
+            h = std::max(h, fh);
+            total += fw * fh;
+            if (total > 4 * kMaxImagePixels) return true;
+            at += 10;
+            if (frame[8] & 0x80) at += 3 * (int64_t(1) << ((frame[8] & 7) + 1));
+            ++at; // the code size
+            if (!skipSubBlocks(at)) return true;
+            continue;
+        }
+        if (kind != 0x21) return true;
+        // An extension: its label, then sub-blocks up to an empty one.
+        at += 2;
+        if (!skipSubBlocks(at)) return false;
     }
-    return true;
 }
 
 bool BmpSize(HeaderReader& in, int64_t& w, int64_t& h)
@@ -154,6 +198,8 @@ bool TgaSize(HeaderReader& in, int64_t& w, int64_t& h)
     return true;
 }
 
+// Every image of the icon as it will be decoded: a PNG by its own header, a bitmap by the size
+// its header declares (twice the height, with the mask), whatever the directory says.
 bool IcoSize(HeaderReader& in, int64_t& w, int64_t& h)
 {
     uint8_t head[6];
@@ -167,18 +213,33 @@ bool IcoSize(HeaderReader& in, int64_t& w, int64_t& h)
         if (!in.ReadAt(6 + 16 * int64_t(i), entry, sizeof entry)) return false;
         int64_t ew = entry[0] ? entry[0] : 256;
         int64_t eh = entry[1] ? entry[1] : 256;
-        // A picture stored as PNG declares its own size.
-        uint8_t signature[8];
         const wxFileOffset data = Le32(entry + 12);
-        if (in.ReadAt(data, signature, 8) && std::memcmp(signature, kPngSignature, 8) == 0 &&
-            !PngSize(in, data, ew, eh))
-            return false;
+        uint8_t signature[8];
+        if (!in.ReadAt(data, signature, sizeof signature)) return false;
+        if (std::memcmp(signature, kPngSignature, 8) == 0) {
+            if (!PngSize(in, data, ew, eh)) return false;
+        } else {
+            uint8_t info[12];
+            if (!in.ReadAt(data, info, sizeof info)) return false;
+            const uint32_t infoSize = Le32(info);
+            if (infoSize == 12) {
+                ew = std::max<int64_t>(ew, Le16(info + 4));
+                eh = std::max<int64_t>(eh, Le16(info + 6));
+            } else if (infoSize >= 40) {
+                ew = std::max<int64_t>(ew, std::abs(int64_t(int32_t(Le32(info + 4)))));
+                eh = std::max<int64_t>(eh, std::abs(int64_t(int32_t(Le32(info + 8)))));
+            } else {
+                return false;
+            }
+        }
         w = std::max(w, ew);
         h = std::max(h, eh);
+        if (MorePixelsThanAllowed(w, h)) return true;
     }
     return true;
 }
 
+// Every directory of the file, each an image the reader may decode: the largest of them.
 bool TiffSize(HeaderReader& in, int64_t& w, int64_t& h)
 {
     uint8_t head[8];
@@ -188,41 +249,49 @@ bool TiffSize(HeaderReader& in, int64_t& w, int64_t& h)
     const auto u16 = [little](const uint8_t* p) { return little ? Le16(p) : Be16(p); };
     const auto u32 = [little](const uint8_t* p) { return little ? Le32(p) : Be32(p); };
     if (u16(head + 2) != 42) return false;
-    const wxFileOffset ifd = u32(head + 4);
-    uint8_t countBytes[2];
-    if (!in.ReadAt(ifd, countBytes, 2)) return false;
-    const uint32_t count = u16(countBytes);
-    w = h = -1;
-    for (uint32_t i = 0; i < count; ++i) {
-        uint8_t entry[12];
-        if (!in.ReadAt(ifd + 2 + 12 * int64_t(i), entry, sizeof entry)) return false;
-        const uint32_t tag = u16(entry);
-        const uint32_t type = u16(entry + 2);
-        const int64_t value = type == 3 ? u16(entry + 8) : u32(entry + 8);
-        if (tag == 256) w = value;
-        if (tag == 257) h = value;
+    wxFileOffset ifd = u32(head + 4);
+    w = h = 0;
+    // A chain that loops back or runs on is read no further than this.
+    for (int directories = 0; ifd != 0 && directories < 1000; ++directories) {
+        uint8_t countBytes[2];
+        if (!in.ReadAt(ifd, countBytes, 2)) return directories > 0;
+        const uint32_t count = u16(countBytes);
+        int64_t dw = -1, dh = -1;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint8_t entry[12];
+            if (!in.ReadAt(ifd + 2 + 12 * int64_t(i), entry, sizeof entry)) return false;
+            const uint32_t tag = u16(entry);
+            const uint32_t type = u16(entry + 2);
+            const int64_t value = type == 3 ? u16(entry + 8) : u32(entry + 8);
+            if (tag == 256) dw = value;
+            if (tag == 257) dh = value;
+        }
+        if (dw < 0 || dh < 0) return false;
+        w = std::max(w, dw);
+        h = std::max(h, dh);
+        if (MorePixelsThanAllowed(w, h)) return true;
+        uint8_t next[4];
+        if (!in.ReadAt(ifd + 2 + 12 * int64_t(count), next, sizeof next)) return true;
+        const wxFileOffset following = u32(next);
+        if (following <= ifd) return true;
+        ifd = following;
     }
-    return w >= 0 && h >= 0;
+    return true;
 }
 
 } // namespace
 
-TImageHeaderResult CheckImageHeader(const wxString& path, wxBitmapType type, int64_t& width, int64_t& height)
+namespace {
+TImageHeaderResult CheckHeader(HeaderReader& in, wxBitmapType type, int64_t& width, int64_t& height)
 {
-    width = height = 0;
-    // Opening a pipe or a device could wait for ever or never end.
-    struct stat info;
-    if (path.empty() || ::stat(path.fn_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return IMAGE_HEADER_NOT_REGULAR;
-    HeaderReader in(path);
-    if (!in.IsOpened()) return IMAGE_HEADER_NOT_REGULAR;
     bool read = false;
+    int64_t total = 0;
     switch (type) {
     case wxBITMAP_TYPE_PNG:
         read = PngSize(in, 0, width, height);
         break;
     case wxBITMAP_TYPE_GIF:
-        read = GifSize(in, width, height);
+        read = GifSize(in, width, height, total);
         break;
     case wxBITMAP_TYPE_BMP:
         read = BmpSize(in, width, height);
@@ -246,8 +315,30 @@ TImageHeaderResult CheckImageHeader(const wxString& path, wxBitmapType type, int
         break;
     }
     if (!read || width <= 0 || height <= 0) return IMAGE_HEADER_DAMAGED;
-    if (width * height > kMaxImagePixels) return IMAGE_HEADER_TOO_LARGE;
+    // Frames take one byte a pixel while they are read, the picture four.
+    if (MorePixelsThanAllowed(width, height) || total > 4 * kMaxImagePixels) return IMAGE_HEADER_TOO_LARGE;
     return IMAGE_HEADER_OK;
+}
+} // namespace
+
+TImageHeaderResult CheckImageHeader(const wxString& path, wxBitmapType type, int64_t& width, int64_t& height)
+{
+    width = height = 0;
+    // Opening a pipe or a device could wait for ever or never end.
+    struct stat info;
+    if (path.empty() || ::stat(path.fn_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return IMAGE_HEADER_NOT_REGULAR;
+    HeaderReader in(path);
+    if (!in.IsOpened()) return IMAGE_HEADER_NOT_REGULAR;
+    return CheckHeader(in, type, width, height);
+}
+
+TImageHeaderResult CheckImageHeaderData(const uint8_t* data, size_t size, wxBitmapType type, int64_t& width,
+                                        int64_t& height)
+{
+    width = height = 0;
+    HeaderReader in(data, size);
+    return CheckHeader(in, type, width, height);
 }
 
 wxString ImageHeaderMessage(TImageHeaderResult result, const wxString& path)

@@ -2,6 +2,7 @@
 // too large to hold is refused before any memory is taken for it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <wx/bitmap.h>
@@ -21,5 +22,8 @@ enum TImageHeaderResult
 // Checks the file at path as a picture of that type; width and height on IMAGE_HEADER_OK and
 // IMAGE_HEADER_TOO_LARGE.
 TImageHeaderResult CheckImageHeader(const wxString& path, wxBitmapType type, int64_t& width, int64_t& height);
+// The same for the bytes of a file in memory.
+TImageHeaderResult CheckImageHeaderData(const uint8_t* data, size_t size, wxBitmapType type, int64_t& width,
+                                        int64_t& height);
 // The message telling the user why the picture of path was not loaded (empty for IMAGE_HEADER_OK).
 wxString ImageHeaderMessage(TImageHeaderResult result, const wxString& path);

@@ -26,11 +26,6 @@
 namespace {
 
 // A box from 64-bit extremes, kept inside the 32-bit plane.
-int32_t ClampToInt(int64_t v)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 wxPoint2DDouble Midpoint(const wxPoint& a, const wxPoint& b)
 {
     return wxPoint2DDouble((double(a.x) + b.x) / 2.0, (double(a.y) + b.y) / 2.0);
@@ -99,10 +94,10 @@ bool TDataPolygone::GetRotatedPointsBox(TRect* out) const
     }
     if (maxX == minX) ++maxX;
     if (maxY == minY) ++maxY;
-    out->x1 = ClampToInt(minX);
-    out->y1 = ClampToInt(minY);
-    out->x2 = ClampToInt(maxX);
-    out->y2 = ClampToInt(maxY);
+    out->x1 = ClampToInt32(minX);
+    out->y1 = ClampToInt32(minY);
+    out->x2 = ClampToInt32(maxX);
+    out->y2 = ClampToInt32(maxY);
     return true;
 }
 
@@ -152,7 +147,7 @@ bool TDataPolygone::CanResizeBy(const TRect* limit, int dx, int dy) const
         minY = std::min(minY, y);
         maxY = std::max(maxY, y);
     }
-    return limit->HitTest(ClampToInt((minX + maxX) / 2), ClampToInt((minY + maxY) / 2));
+    return limit->HitTest(ClampToInt32((minX + maxX) / 2), ClampToInt32((minY + maxY) / 2));
 }
 
 bool TDataPolygone::MoveBy(int dx, int dy)
@@ -215,8 +210,8 @@ void TDataPolygone::GetBounds(TRect* out, int mode) const
         if (n >= 2) {
             out->x1 = p[n - 2].x;
             out->y1 = p[n - 2].y;
-            out->x2 = ClampToInt(int64_t(p[n - 1].x) - p[n - 2].x);
-            out->y2 = ClampToInt(int64_t(p[n - 1].y) - p[n - 2].y);
+            out->x2 = ClampToInt32(int64_t(p[n - 1].x) - p[n - 2].x);
+            out->y2 = ClampToInt32(int64_t(p[n - 1].y) - p[n - 2].y);
         }
         return;
     default:

@@ -21,11 +21,6 @@ namespace {
 
 constexpr uint32_t kStorage = TDataPolygoneReg::kMaxSides;
 
-int32_t ClampToInt(int64_t v)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 } // namespace
 
 TDataPolygoneReg::TDataPolygoneReg(const wxPoint& c, int r, int sides)
@@ -72,7 +67,7 @@ DStreamOut& TDataPolygoneReg::Write(DStreamOut& out) const
 bool TDataPolygoneReg::CanMoveBy(const TRect* limit, int dx, int dy) const
 {
     if (!limit) return true;
-    return limit->HitTest(ClampToInt(int64_t(centre.x) + dx), ClampToInt(int64_t(centre.y) + dy));
+    return limit->HitTest(ClampToInt32(int64_t(centre.x) + dx), ClampToInt32(int64_t(centre.y) + dy));
 }
 
 namespace {
@@ -104,19 +99,19 @@ bool TDataPolygoneReg::ResizeBy(int dx, int dy)
     if (d == 0) return false;
     const uint32_t n = points.GetCount();
     if (IsGeneratedCount(n)) {
-        radius = ClampToInt(int64_t(radius) + d);
+        radius = ClampToInt32(int64_t(radius) + d);
         UpdatePoints(false, 0);
         return true;
     }
     // A record may hold more points than a regular polygon is generated with: they move with
     // the radius, scaled about the centre.
     if (radius <= 0 || n == 0) return false;
-    const int newRadius = ClampToInt(int64_t(radius) + d);
+    const int newRadius = ClampToInt32(int64_t(radius) + d);
     const double scale = double(newRadius) / radius;
     wxPoint* p = points.GetPointArray();
     for (uint32_t i = 0; i < n; ++i) {
-        p[i].x = ClampToInt(std::llround(centre.x + (double(p[i].x) - centre.x) * scale));
-        p[i].y = ClampToInt(std::llround(centre.y + (double(p[i].y) - centre.y) * scale));
+        p[i].x = ClampToInt32(std::llround(centre.x + (double(p[i].x) - centre.x) * scale));
+        p[i].y = ClampToInt32(std::llround(centre.y + (double(p[i].y) - centre.y) * scale));
     }
     radius = newRadius;
     ClearMarks();
@@ -224,7 +219,7 @@ void TDataPolygoneReg::UpdatePoints(bool keep, int sides)
     if (sides < kMinSides || sides > kMaxSides) return;
     if (points.GetCapacity() < static_cast<uint32_t>(sides) && !points.SetCapacity(sides)) return;
     wxPoint generated[kMaxSides];
-    generated[0] = wxPoint(centre.x, ClampToInt(int64_t(centre.y) - radius));
+    generated[0] = wxPoint(centre.x, ClampToInt32(int64_t(centre.y) - radius));
     for (int i = 1; i < sides; ++i) {
         generated[i] = generated[0];
         RotatePoint(&generated[i], centre.x, centre.y, i * 360.0 / sides);
@@ -241,8 +236,8 @@ int TDataPolygoneReg::GetRadiusDelta(int dx, int dy) const
     if (d == 0) d = -int64_t(dy);
     d /= 2;
     if (d == 0) return 0;
-    if (d < 0 && int64_t(radius) + d <= 1) return ClampToInt(2 - int64_t(radius));
-    return ClampToInt(d);
+    if (d < 0 && int64_t(radius) + d <= 1) return ClampToInt32(2 - int64_t(radius));
+    return ClampToInt32(d);
 }
 
 void TDataPolygoneReg::Register()

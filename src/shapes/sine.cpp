@@ -26,16 +26,6 @@ namespace {
 // A quarter period in radians as the format has always computed it.
 constexpr double kQuarterPeriod = 1.5707963;
 
-int32_t ClampToInt(int64_t v)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-int Truncate(double v)
-{
-    return static_cast<int>(std::clamp(v, double(INT_MIN), double(INT_MAX)));
-}
-
 } // namespace
 
 TDataSin::TDataSin(int x, int y, int width, int height)
@@ -43,8 +33,8 @@ TDataSin::TDataSin(int x, int y, int width, int height)
     m_kind = KIND_DATA_SIN;
     x1 = x;
     y1 = y;
-    x2 = ClampToInt(int64_t(x) + width);
-    y2 = ClampToInt(int64_t(y) + height);
+    x2 = ClampToInt32(int64_t(x) + width);
+    y2 = ClampToInt32(int64_t(y) + height);
     UpdateCurve();
 }
 
@@ -95,10 +85,10 @@ void TDataSin::UpdateCurve()
     if (q <= 0) return;
     int64_t w = int64_t(x2) - x1;
     if (w / q <= 0) {
-        x2 = ClampToInt(int64_t(x1) + q);
+        x2 = ClampToInt32(int64_t(x1) + q);
         w = int64_t(x2) - x1;
     }
-    if (int64_t(y2) - y1 <= 1) y2 = ClampToInt(int64_t(y1) + 2);
+    if (int64_t(y2) - y1 <= 1) y2 = ClampToInt32(int64_t(y1) + 2);
     if (w <= 0) return;
     sampleCount = static_cast<int32_t>(std::min<int64_t>(w + 1, kMaxSamples));
 }
@@ -127,8 +117,8 @@ bool TDataSin::HitTest(int x, int y) const
     if (!wide.TRect::HitTest(x, y) || sampleCount < 2) return false;
     int px = x, py = y;
     if (angle != 0) RotateXY(&px, &py, x1, y1, -angle);
-    const int rx = ClampToInt(int64_t(px) - x1);
-    const int ry = ClampToInt(int64_t(py) - (int64_t(y1) + y2) / 2);
+    const int rx = ClampToInt32(int64_t(px) - x1);
+    const int ry = ClampToInt32(int64_t(py) - (int64_t(y1) + y2) / 2);
     // Only the part of the curve within a line width of the point can be near it.
     const double w = double(x2) - x1;
     const double step = sampleCount > 1 ? w / double(sampleCount - 1) : 1.0;
@@ -138,7 +128,8 @@ bool TDataSin::HitTest(int x, int y) const
     for (int64_t i = first; i < last; ++i) {
         const wxRealPoint a = GetSample(static_cast<int>(i));
         const wxRealPoint b = GetSample(static_cast<int>(i + 1));
-        if (IsPointNearSegment(rx, ry, Truncate(a.x), Truncate(a.y), Truncate(b.x), Truncate(b.y), width))
+        if (IsPointNearSegment(rx, ry, TruncateToInt(a.x), TruncateToInt(a.y), TruncateToInt(b.x),
+                               TruncateToInt(b.y), width))
             return true;
     }
     return false;

@@ -17,21 +17,13 @@
 #include "base/prompts.h"
 #include "model/drawing_resources.h"
 #include "model/draw_scope.h"
+#include "model/geometry.h"
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"
 #include "model/data_view.h"
 #include "shapes/angle_status.h"
 #include "shapes/rectangle.h"
-
-namespace {
-
-int32_t ClampToInt32(int64_t value)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-} // namespace
 
 TDataTexte::TDataTexte(int x, int y) : font(DefaultFont ? *DefaultFont : TFont())
 {

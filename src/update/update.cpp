@@ -2,10 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include <curl/curl.h>
-#include <tinyxml2.h>
 
 #include <wx/filefn.h>
 #include <wx/intl.h>
@@ -19,6 +20,7 @@
 #include "update/file_digest.h"
 #include "update/private_folder.h"
 #include "update/update_dialog.h"
+#include "update/update_list.h"
 
 #ifndef DREVON_UPDATE_URL
 #define DREVON_UPDATE_URL "https://www.osterlin.org/"
@@ -95,11 +97,6 @@ int SuffixRank(const wxString& suffix)
     return 4;
 }
 
-wxString FromUtf8(const char* text)
-{
-    return text ? wxString::FromUTF8(text) : wxString();
-}
-
 } // namespace
 
 std::function<bool(const wxString& path)> InstallerLauncher = &LaunchInstaller;
@@ -174,27 +171,21 @@ int DUpdate::Check()
             return -1;
         }
     }
-    std::unique_ptr<FILE, int (*)(FILE*)> file(fopen(listPath.fn_str(), "rb"), &fclose);
-    if (!file) return -1;
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (document.LoadFile(file.get()) != tinyxml2::XML_SUCCESS) return -1;
-    file.reset();
-    const tinyxml2::XMLElement* root = document.FirstChildElement("root");
-    if (!root) return -1;
-    const tinyxml2::XMLElement* update = root->FirstChildElement("update");
-    if (!update) return -1;
-    const wxScopedCharBuffer language = languageCode.utf8_str();
-    for (; update; update = update->NextSiblingElement("update")) {
-        const char* version = update->Attribute("version");
-        if (!version) break;
-        const tinyxml2::XMLElement* text = update->FirstChildElement(language.data());
-        const wxString versionText = FromUtf8(version);
-        if (CompareVersions(versionText, currentVersion) != 1) break;
-        if (versions.empty()) setupDigest = FromUtf8(update->Attribute("sha256"));
-        versions.push_back(versionText);
-        notes.push_back(text ? FromUtf8(text->GetText()) : wxString());
+    std::string text;
+    {
+        std::unique_ptr<FILE, int (*)(FILE*)> file(fopen(listPath.fn_str(), "rb"), &fclose);
+        if (!file) return -1;
+        // No more than the download let through.
+        text.resize(static_cast<size_t>(listLimits.maxBytes) + 1);
+        text.resize(fread(text.data(), 1, text.size(), file.get()));
+        if (ferror(file.get()) || text.size() > listLimits.maxBytes) return -1;
     }
-    if (versions.empty()) return 0;
+    TUpdateList list;
+    const int result = ReadUpdateList(text.data(), text.size(), languageCode, currentVersion, list);
+    if (result != 1) return result;
+    versions = list.versions;
+    notes = list.notes;
+    setupDigest = list.setupDigest;
     found = 1;
     return 1;
 }
@@ -218,7 +209,8 @@ wxString DUpdate::NotesPage() const
     wxString html = "<html><body>\n";
     for (size_t i = 0; i < notes.size(); ++i) {
         html += "<p><font color='blue'><b>" + EscapeHtml(_("Version ") + versions[i]) + "</b></font></p>\n";
-        html += "<p>" + EscapeHtml(notes[i]) + "</p>\n";
+        // The notes' own markup is rendered; the notes window fetches nothing they name.
+        html += "<p>" + notes[i] + "</p>\n";
     }
     html += "</body></html>\n";
     return html;
@@ -235,7 +227,6 @@ int DUpdate::AskUser()
     if (interactive) {
         dialog.HideDontAskAgain();
         dialog.SetLaterLabel(_("Cancel"));
-        dialog.Fit();
     }
     switch (dialog.ShowModal()) {
     case wxID_PREFERENCES:

@@ -9,6 +9,8 @@
 
 #include "base/browser.h"
 #include "base/svg_picture.h"
+#include "dialogs/dialog_layout.h"
+#include "update/release_notes_window.h"
 #include "resources/svg_resources.h"
 
 const wxBitmap& GetUpdateDialogIcon()
@@ -30,8 +32,7 @@ BUpdateDialog::BUpdateDialog(wxWindow* parent, wxWindowID id, const wxString& ti
     m_versionLine->Wrap(400);
     m_question = new wxStaticText(this, wxID_ANY, _("Would you like to download and install it now?"));
     m_notesLabel = new wxStaticText(this, wxID_ANY, _("Release notes:"));
-    m_notes = new wxHtmlWindow(this, wxID_ANY, wxDefaultPosition, wxSize(450, 200),
-                               wxHW_SCROLLBAR_AUTO | wxBORDER_SIMPLE);
+    m_notes = new DReleaseNotesWindow(this, wxSize(450, 200), wxHW_SCROLLBAR_AUTO | wxBORDER_SIMPLE);
     m_notes->SetMinSize(wxSize(500, 400));
     m_dontAskAgain = new wxButton(this, wxID_PREFERENCES, _("Don't ask again"));
     m_later = new wxButton(this, wxID_CANCEL, _("Later"));
@@ -63,8 +64,7 @@ BUpdateDialog::BUpdateDialog(wxWindow* parent, wxWindowID id, const wxString& ti
     column->Add(m_notes, 1, wxEXPAND | wxALL, 5);
     column->Add(buttons, 0, wxALIGN_RIGHT);
     SetSizer(column);
-    Layout();
-    Centre(wxBOTH);
+    FitToContent(this);
 }
 
 DUpdateDialog::DUpdateDialog(const wxString& headline, const wxString& versionText, const wxString& html)
@@ -74,7 +74,7 @@ DUpdateDialog::DUpdateDialog(const wxString& headline, const wxString& versionTe
     if (!headline.empty()) m_headline->SetLabel(headline);
     if (!versionText.empty()) m_versionLine->SetLabel(versionText);
     m_notes->SetPage(html);
-    GetSizer()->Fit(this);
+    FitToContent(this);
     Bind(wxEVT_BUTTON, &DUpdateDialog::OnButton, this, wxID_PREFERENCES);
     Bind(wxEVT_BUTTON, &DUpdateDialog::OnButton, this, wxID_OPEN);
     m_notes->Bind(wxEVT_HTML_LINK_CLICKED, &DUpdateDialog::OnLink, this);
@@ -95,16 +95,17 @@ void DUpdateDialog::OnLink(wxHtmlLinkEvent& event)
 void DUpdateDialog::HideDontAskAgain()
 {
     m_dontAskAgain->Hide();
-    Layout();
+    FitToContent(this);
 }
 
 void DUpdateDialog::SetLaterLabel(const wxString& label)
 {
     m_later->SetLabel(label);
+    FitToContent(this);
 }
 
 void DUpdateDialog::SetBitmap(const wxBitmap& bitmap)
 {
     m_picture->SetBitmap(bitmap);
-    GetSizer()->Fit(this);
+    FitToContent(this);
 }

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <wx/aui/auibook.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -9,6 +15,7 @@
 #include "app/app.h"
 #include "app/app_pictures.h"
 #include "app/frame.h"
+#include "app/single_instance.h"
 #include "app/status_bar.h"
 #include "base/command_ids.h"
 #include "base/events.h"
@@ -235,6 +242,62 @@ TEST_F(FrameFilesTest, MissingOrDamagedFilesGiveAMessageAndLeaveNoTab)
         EXPECT_EQ(script.Count(), 2);
     }
     EXPECT_EQ(Tabs(), 0u);
+}
+
+TEST_F(FrameFilesTest, APathThatCannotBeOpenedIsReportedOnEveryRoad)
+{
+    const wxString directory = Path("folder.dv1");
+    const wxString fifo = Path("pipe.dv1");
+    ASSERT_TRUE(wxFileName::Mkdir(directory, 0700));
+    ASSERT_EQ(mkfifo(fifo.fn_str(), 0600), 0);
+    const wxString address = SingleInstanceAddress("drevon2-files-test");
+    ASSERT_FALSE(address.empty());
+    DIpcServer server;
+    ASSERT_TRUE(server.Create(address));
+    server.SetTarget(frame);
+    struct Case
+    {
+        wxString path;
+        const char* message;
+    };
+    const Case cases[] = {{Path("gone.dv1"), "The file \"%s\" does not exist."},
+                          {directory, "The file \"%s\" cannot be read."},
+                          {fifo, "The file \"%s\" cannot be read."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.ToStdString());
+        const std::vector<wxString> told{"Open document", wxString::Format(c.message, c.path)};
+        {
+            // A second start hands the path over; the running program says why it cannot open it.
+            ModalScript script;
+            script.Answer(wxID_OK, ModalScript::TitleIs("Open document"));
+            std::atomic<bool> sent{false}, done{false};
+            std::thread second([&] {
+                sent = SendToRunningInstance(address, "open", HandOverText(c.path));
+                done = true;
+            });
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while ((!done || script.Count() < 2) && std::chrono::steady_clock::now() < end) {
+                wxTheApp->Yield(true);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            second.join();
+            EXPECT_TRUE(sent);
+            EXPECT_EQ(script.seen, told);
+        }
+        {
+            // As a first start does with it.
+            ModalScript script;
+            script.Answer(wxID_OK, ModalScript::TitleIs("Open document"));
+            PostCommandLineFile(frame, c.path);
+            wxTheApp->ProcessPendingEvents();
+            EXPECT_EQ(script.seen, told);
+        }
+        EXPECT_EQ(Tabs(), 0u);
+        EXPECT_TRUE(frame->GetRecentFiles()[0].empty());
+    }
+    server.SetTarget(nullptr);
+    wxRemoveFile(fifo);
+    wxFileName::Rmdir(directory);
 }
 
 TEST_F(FrameFilesTest, ARelativeFileOnTheCommandLineOpensInATab)

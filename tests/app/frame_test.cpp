@@ -4,6 +4,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/bmpbuttn.h>
+#include <wx/choice.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
@@ -16,6 +17,7 @@
 #include "base/command_ids.h"
 #include "base/events.h"
 #include "base/preferences.h"
+#include "base/prompts.h"
 #include "canvas/client.h"
 #include "canvas/document_window.h"
 #include "language_guard.h"
@@ -573,4 +575,83 @@ TEST_F(FrameFixture, ShowLinkedFilesListsTheCurrentDocumentsFiles)
     frame->AddDocumentTab(page, "Document 1");
     frame->GetEventHandler()->ProcessEvent(show);
     EXPECT_EQ(modal.seen, (std::vector<wxString>{"Linked Files", "There is actually no linked file."}));
+}
+
+namespace {
+// Chooses the language in the options dialog, as a user does, and accepts it.
+void ChooseLanguage(MyFrame* frame, int item)
+{
+    ModalScript script;
+    script.Script(
+        [item](wxDialog* dialog) {
+            auto* language = FindChild<wxChoice>(dialog);
+            ASSERT_NE(language, nullptr);
+            language->SetSelection(item);
+            EXPECT_TRUE(PressButton(dialog, wxID_OK));
+        },
+        ModalScript::Is<DDialogOptions>());
+    wxCommandEvent options(wxEVT_MENU, ID_OPTIONS);
+    frame->GetEventHandler()->ProcessEvent(options);
+    EXPECT_EQ(script.Count(), 1);
+    for (int i = 0; i < 5; ++i)
+        wxTheApp->Yield();
+}
+} // namespace
+
+TEST_F(FrameFixture, ALanguageChangeShowsThePanesInTheNewLanguageWholeInsideTheBar)
+{
+    LanguageGuard language(DISPLAY_LANGUAGE_ENGLISH);
+    Make();
+    auto* page = new MyClient(frame->GetNotebook(), 800, 1000, frame);
+    frame->AddDocumentTab(page, "Document 1");
+    if (!page->GetPage()->IsGridShown()) page->ToggleGrid();
+    if (!page->GetPage()->IsSnapEnabled()) page->ToggleSnap();
+    page->UpdateStatusPanes();
+    TStatusBar* bar = frame->GetPaneBar();
+    struct Case
+    {
+        int item;
+        const char* grid;
+        const char* snap;
+    } cases[] = {{1, "Grille : oui", "Magnétisme : oui"}, {0, "Grid: on", "Snap: on"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid);
+        ChooseLanguage(frame, c.item);
+        EXPECT_EQ(bar->GetPane(3)->GetLabel(), wxString::FromUTF8(c.grid));
+        EXPECT_EQ(bar->GetPane(4)->GetLabel(), wxString::FromUTF8(c.snap));
+        const wxRect inside(bar->GetClientSize());
+        for (int i = 1; i < 5; ++i) {
+            TStatusPane* pane = bar->GetPane(i);
+            const wxSize text = pane->GetTextExtent(pane->GetLabel());
+            const wxRect rect = pane->GetRect();
+            SCOPED_TRACE(pane->GetLabel().ToStdString());
+            EXPECT_GE(rect.width, text.x) << "the text is whole, not cut at its sides";
+            EXPECT_GE(rect.height, text.y) << "the text is whole, descenders included";
+            EXPECT_TRUE(inside.Contains(rect)) << "the pane lies inside the bar";
+            EXPECT_LT(rect.GetBottom(), inside.GetBottom()) << "the text keeps off the bar's bottom edge";
+        }
+    }
+}
+
+TEST_F(FrameFixture, AToolsTooltipIsGoneWhileTheDialogItOpenedIsShown)
+{
+    Make();
+    wxBitmapButton* open = frame->GetToolPanel()->GetToolButton(ID_OPEN);
+    ASSERT_NE(open, nullptr);
+    const wxString tip = open->GetToolTipText();
+    ASSERT_FALSE(tip.empty());
+    bool asked = false;
+    wxString tipWhileAsked = "unchanged";
+    SetFileChooser([&](const TFileChooserRequest&, wxString&) {
+        asked = true;
+        tipWhileAsked = open->GetToolTipText();
+        return false;
+    });
+    wxCommandEvent click(wxEVT_BUTTON, ID_OPEN);
+    click.SetEventObject(open);
+    open->GetEventHandler()->ProcessEvent(click);
+    SetFileChooser(nullptr);
+    ASSERT_TRUE(asked) << "the tool opened the file chooser";
+    EXPECT_EQ(tipWhileAsked, "") << "no tooltip over the file chooser";
+    EXPECT_EQ(open->GetToolTipText(), tip) << "the tooltip is back afterwards";
 }

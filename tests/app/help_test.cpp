@@ -1,10 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
+#include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+#include <wx/collpane.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/tokenzr.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/htmlwin.h>
 #include <wx/hyperlink.h>
@@ -12,6 +23,7 @@
 
 #include "app/about_box.h"
 #include "app/help.h"
+#include "app/help_book_check.h"
 #include "base/browser.h"
 #include "app/language.h"
 #include "base/preferences.h"
@@ -175,6 +187,116 @@ TEST_F(HelpTest, WithoutAControllerOrABookTheHelpDoesNothing)
     EXPECT_NE(AppHelpController, nullptr);
 }
 
+namespace {
+struct BookMember
+{
+    std::string name;
+    std::string text;
+    size_t times = 1; // the text written that many times over
+};
+
+// A zipped book of the toolkit's format holding the members given.
+void WriteBook(const wxString& path, const std::vector<BookMember>& members)
+{
+    wxFFileOutputStream file(path);
+    wxZipOutputStream zip(file);
+    for (const BookMember& member : members) {
+        zip.PutNextEntry(member.name);
+        for (size_t i = 0; i < member.times; ++i)
+            zip.Write(member.text.data(), member.text.size());
+    }
+    zip.Close();
+    file.Close();
+}
+
+long PeakMemoryKb()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+} // namespace
+
+TEST_F(HelpTest, DamagedBookIsNotReadAndHelpSaysSoWhenAskedFor)
+{
+    const BookMember project{"book.hhp", "[OPTIONS]\nContents file=contents.hhc\nIndex file=index.hhk\n"
+                                         "Default topic=index.html\nTitle=Hostile\n\n[FILES]\nindex.html\n"};
+    const BookMember page{"index.html", "<html><body><p>Hello</body></html>"};
+    const BookMember index{"index.hhk", "<ul><li><object><param name=\"Name\" value=\"x\"></object></ul>"};
+    const BookMember fineContents{"contents.hhc",
+                                  "<ul><li><object><param name=\"Name\" value=\"Hello\">"
+                                  "<param name=\"Local\" value=\"index.html\"></object><ul><li><object>"
+                                  "<param name=\"Name\" value=\"Inner\"></object></ul></ul>"};
+    std::string nested;
+    for (int i = 0; i < 50000; ++i)
+        nested += "<ul><li><object><param name=\"Name\" value=\"x\"></object>";
+    const struct
+    {
+        const char* name;
+        std::vector<BookMember> members;
+        bool sound;
+    } cases[] = {
+        {"a sound book", {project, page, index, fineContents}, true},
+        {"contents nesting 50,000 lists", {project, page, index, {"contents.hhc", nested}}, false},
+        {"an index of 40 MB",
+         {project, page, fineContents, {"index.hhk", std::string(1024 * 1024, ' '), 40}},
+         false},
+        {"a picture of 40 MB",
+         {project, page, index, fineContents, {"big.png", std::string(1024 * 1024, 'x'), 40}},
+         false},
+    };
+    const wxString folder = wxFileName::CreateTempFileName("drevon2-help");
+    wxRemoveFile(folder);
+    ASSERT_TRUE(wxFileName::Mkdir(folder, 0700));
+    const wxString book = folder + "/hostileHelp_en.htb";
+    LanguageGuard language(DISPLAY_LANGUAGE_ENGLISH);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBook(book, c.members);
+        const long memoryBefore = PeakMemoryKb();
+        // As a start does: the book of the display language beside the program.
+        SetHelpBookProgram(folder + "/hostile");
+        SetupLanguage(DISPLAY_LANGUAGE_ENGLISH);
+        ASSERT_NE(AppHelpController, nullptr);
+        EXPECT_LT(PeakMemoryKb() - memoryBefore, 200 * 1024);
+        if (c.sound) {
+            EXPECT_EQ(AppHelpController->GetDamagedBook(), "");
+            EXPECT_EQ(BookTitle(), "Hostile");
+            continue;
+        }
+        EXPECT_EQ(AppHelpController->GetDamagedBook(), book);
+        EXPECT_EQ(AppHelpController->GetHelpData()->GetBookRecArray().size(), 0u);
+        ModalScript script;
+        script.Press(wxID_OK);
+        EXPECT_FALSE(ShowHelpContents());
+        ASSERT_EQ(script.Count(), 2);
+        EXPECT_EQ(script.seen[0], "Help");
+        EXPECT_EQ(script.seen[1], "The help book \"" + book + "\" is damaged and cannot be shown.");
+        EXPECT_EQ(AppHelpController->GetFrame(), nullptr);
+    }
+    DeleteHelpController();
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+
+TEST(HelpBookCheck, NestingCountsOnlyWhatTheParserNests)
+{
+    const struct
+    {
+        const char* html;
+        int depth;
+    } cases[] = {
+        {"", 0},
+        {"<html><body><p>a<p>b<br><img src='x>y'></body></html>", 3},
+        {"<ul><li>a<li>b<ul><li>c</ul><li>d</ul>", 4},
+        {"<object><param name=a><param name=b></object>", 1},
+        {"<!-- <ul><ul><ul> --><div/><b>x</b>", 1},
+        {"<a><b><c></a><d>", 3},
+        {"<ul", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HtmlNestingDepth(c.html, strlen(c.html)), c.depth) << c.html;
+}
+
 TEST_F(HelpTest, AboutBoxShowsTheDescriptionOfTheLanguageAndItsWebLinkClosesIt)
 {
     {
@@ -208,4 +330,41 @@ TEST_F(HelpTest, AboutBoxShowsTheDescriptionOfTheLanguageAndItsWebLinkClosesIt)
     ShowAboutBox();
     EXPECT_TRUE(sawLink);
     EXPECT_EQ(m_browser.urls, (std::vector<wxString>{WebSiteAddress}));
+}
+
+TEST_F(HelpTest, AboutBoxShowsTheProgramIconAndOneDeveloperLineEachWithoutCommas)
+{
+    struct Case
+    {
+        long language;
+        const char* team;
+        const char* cairo;
+    } cases[] = {
+        {DISPLAY_LANGUAGE_ENGLISH, "The Drevon2 team at Osterlin", "Using the Cairo graphics library"},
+        {DISPLAY_LANGUAGE_FRENCH, "L'équipe Drevon2 d'Osterlin", "Avec la bibliothèque graphique Cairo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        LanguageGuard language(c.language);
+        ModalScript script;
+        wxArrayString lines;
+        wxSize icon;
+        script.Script(
+            [&](wxDialog* dialog) {
+                if (auto* picture = FindChild<wxStaticBitmap>(dialog)) icon = picture->GetBitmap().GetSize();
+                if (auto* pane = FindChild<wxCollapsiblePane>(dialog))
+                    if (auto* text = FindChild<wxStaticText>(pane->GetPane()))
+                        lines = wxStringTokenize(text->GetLabel(), "\n", wxTOKEN_STRTOK);
+                dialog->EndModal(wxID_OK);
+            },
+            ModalScript::Is<DAboutBox>());
+        ShowAboutBox();
+        EXPECT_EQ(icon, wxSize(64, 64)) << "the program's icon beside the texts";
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[0].Strip(wxString::both), wxString::FromUTF8(c.team));
+        EXPECT_TRUE(lines[1].Contains(" wxWidgets 3.")) << lines[1];
+        EXPECT_EQ(lines[2].Strip(wxString::both), wxString::FromUTF8(c.cairo));
+        for (const wxString& line : lines)
+            EXPECT_FALSE(line.Strip(wxString::both).EndsWith(",")) << line;
+    }
 }

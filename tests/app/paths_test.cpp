@@ -38,12 +38,6 @@ protected:
     std::string m_oldHome;
 };
 
-unsigned ModeOf(const wxString& path)
-{
-    struct stat info = {};
-    if (stat(path.fn_str(), &info) != 0) return 0;
-    return info.st_mode & 07777;
-}
 } // namespace
 
 TEST_F(PathsTest, UserFolderIsCreatedPrivateUnderTheXdgConfigHome)
@@ -54,12 +48,12 @@ TEST_F(PathsTest, UserFolderIsCreatedPrivateUnderTheXdgConfigHome)
     EXPECT_EQ(LocalConfigFilePath, m_home + "/Osterlin/Drevon2/Drevon2.ini");
     EXPECT_TRUE(GlobalConfigFilePath.EndsWith("/Osterlin/Drevon2/Drevon2.ini"));
     EXPECT_TRUE(wxFileName::DirExists(UserConfigDir));
-    EXPECT_EQ(ModeOf(UserConfigDir), 0700u);
-    EXPECT_EQ(ModeOf(m_home + "/Osterlin"), 0700u);
+    EXPECT_EQ(PermissionsOf(UserConfigDir), 0700u);
+    EXPECT_EQ(PermissionsOf(m_home + "/Osterlin"), 0700u);
 
     // A second start finds the folder and leaves it as it is.
     ASSERT_TRUE(InitPaths(AppName, VendorName));
-    EXPECT_EQ(ModeOf(UserConfigDir), 0700u);
+    EXPECT_EQ(PermissionsOf(UserConfigDir), 0700u);
 }
 
 TEST_F(PathsTest, AllUsersFolderIsNeverCreated)

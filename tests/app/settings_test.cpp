@@ -1,21 +1,33 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <map>
 #include <string>
 
+#include <wx/app.h>
 #include <wx/config.h>
+#include <wx/display.h>
 #include <wx/dir.h>
 #include <wx/fileconf.h>
 #include <wx/wfstream.h>
 
+#include "app/app.h"
+#include "app/app_pictures.h"
+#include "app/frame.h"
+#include "app/frame_geometry.h"
 #include "app/paths.h"
 #include "app/settings.h"
 #include "base/preferences.h"
 #include "drawing_fixture.h"
 #include "environment.h"
 #include "language_guard.h"
+#include "test_util.h"
+#include "window_preferences_guard.h"
 
 namespace {
 class SettingsTest : public DrawingResourcesTest
@@ -97,12 +109,6 @@ std::map<wxString, wxString> DefaultEntries()
     return entries;
 }
 
-unsigned ModeOf(const wxString& path)
-{
-    struct stat info = {};
-    if (stat(path.fn_str(), &info) != 0) return 0;
-    return info.st_mode & 07777;
-}
 } // namespace
 
 TEST_F(SettingsTest, FirstExitWritesEveryKeyWithItsDefault)
@@ -116,7 +122,7 @@ TEST_F(SettingsTest, FirstExitWritesEveryKeyWithItsDefault)
     EXPECT_EQ(wxConfigBase::Get(false), nullptr);
 
     EXPECT_EQ(WrittenEntries(), DefaultEntries());
-    EXPECT_EQ(ModeOf(UserConfigDir), 0700u);
+    EXPECT_EQ(PermissionsOf(UserConfigDir), 0700u);
     // No temporary is left beside the files.
     wxArrayString files;
     wxDir::GetAllFiles(UserConfigDir, &files);
@@ -259,4 +265,104 @@ TEST_F(SettingsTest, FileThatCannotBeWrittenIsReported)
     EXPECT_EQ(wxConfigBase::Get(false), nullptr);
     // The defaults file was still written.
     EXPECT_TRUE(wxFileExists(DefaultsFilePath));
+}
+
+namespace {
+// The most memory this process has held so far, in kilobytes.
+long PeakMemoryKb()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+} // namespace
+
+TEST_F(SettingsTest, HugeOrHostileFileIsReadWithinBoundsAndWrittenBackSmall)
+{
+    std::string manyGroups = "[DPrefs]\nframe_x=100\n";
+    for (int i = 0; i < 100000; ++i)
+        manyGroups += "[g" + std::to_string(i) + "]\nk=v\n";
+    std::string manyEntries = "[DPrefs]\nframe_x=100\n[Plugin]\n";
+    for (int i = 0; i < 100000; ++i)
+        manyEntries += "k" + std::to_string(i) + "=v\n";
+    const std::string longPath = "/" + std::string(5000, 'p') + ".dv1";
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        off_t sparseTail; // zero bytes added after the bytes, without writing them
+    } cases[] = {
+        {"100,000 groups", manyGroups, 0},
+        {"100,000 entries in one group", manyEntries, 0},
+        {"a value longer than any path",
+         "[DPrefs]\nframe_x=100\n[DPrefs/recent_files]\n0=" + longPath + "\n1=/home/u/kept.dv1\n", 0},
+        {"200 MB", "[DPrefs]\nframe_x=100\n", off_t(200) * 1024 * 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreferencesGuard preferences;
+        WriteFile(LocalConfigFilePath, c.bytes);
+        if (c.sparseTail) {
+            ASSERT_EQ(truncate(LocalConfigFilePath.fn_str(), off_t(c.bytes.size()) + c.sparseTail), 0);
+        }
+        const long memoryBefore = PeakMemoryKb();
+        const auto start = std::chrono::steady_clock::now();
+        LoadSettings();
+        const auto loading = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(loading, std::chrono::seconds(3));
+        EXPECT_LT(PeakMemoryKb() - memoryBefore, 200 * 1024);
+        EXPECT_EQ(PrefFrameX, 100);
+        EXPECT_EQ(PrefRecentFiles[0], "");
+        wxString error;
+        ASSERT_TRUE(SaveSettings(&error)) << error;
+        // The next start finds a file of the program's size, with the preferences and little else.
+        const std::string written = ReadFile(LocalConfigFilePath);
+        EXPECT_LT(written.size(), 64u * 1024);
+        const std::map<wxString, wxString> entries = WrittenEntries();
+        EXPECT_EQ(entries.at("/DPrefs/frame_x"), "100");
+        EXPECT_EQ(entries.count("/DPrefs/recent_files/0") ? entries.at("/DPrefs/recent_files/0") : "?", "");
+        if (c.bytes.find("kept.dv1") != std::string::npos) {
+            EXPECT_EQ(entries.at("/DPrefs/recent_files/1"), "/home/u/kept.dv1");
+        }
+        EXPECT_EQ(written.find(std::string(100, 'p')), std::string::npos);
+    }
+}
+
+TEST_F(SettingsTest, SavedFrameGeometryIsFittedToTheScreen)
+{
+    const struct
+    {
+        wxRect saved;
+        wxRect fitted;
+    } cases[] = {
+        {{100, 50, 1024, 700}, {100, 50, 1024, 700}},
+        {{-1, -1, 800, 600}, {-1, -1, 800, 600}},
+        {{0, 0, 2147483647, 2147483647}, {0, 0, 1280, 1024}},
+        {{-2147483647, 5000, 640, 480}, {0, 544, 640, 480}},
+        {{1000, 900, 640, 480}, {640, 544, 640, 480}},
+        {{10, 10, 0, -5}, {10, 10, 800, 600}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FitFrameRect(c.saved, wxRect(0, 0, 1280, 1024)), c.fitted)
+            << c.saved.x << "," << c.saved.y << " " << c.saved.width << "x" << c.saved.height;
+    }
+
+    // The frame a start opens from a file that asks for the largest size there is.
+    WindowPreferencesGuard window;
+    WriteFile(LocalConfigFilePath, "[DPrefs]\nframe_x=2147483647\nframe_y=-2147483648\n"
+                                   "frame_width=2147483647\nframe_height=2147483647\n");
+    LoadSettings();
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    CreateAppPictures();
+    MyFrame* frame = CreateMainFrame("Drevon2");
+    for (int i = 0; i < 20; ++i)
+        wxTheApp->Yield(true);
+    const wxRect shown = frame->GetRect();
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_LE(shown.width, screen.width);
+    EXPECT_LE(shown.height, screen.height);
+    EXPECT_TRUE(screen.Contains(shown.GetTopLeft())) << shown.x << "," << shown.y;
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    DeleteAppPictures();
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -30,6 +31,7 @@
 #include "base/events.h"
 #include "environment.h"
 #include "modal_script.h"
+#include "test_util.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -106,13 +108,6 @@ std::string Request(const char* topic, const std::string& data)
 }
 
 // The type and permission bits, 0 when there is nothing at the path.
-unsigned ModeOf(const wxString& path)
-{
-    struct stat info = {};
-    if (lstat(path.fn_str(), &info) != 0) return 0;
-    return info.st_mode;
-}
-
 // The inodes of the TCP sockets listening on this machine.
 std::set<std::string> ListeningTcpInodes()
 {
@@ -176,7 +171,7 @@ TEST_F(SingleInstanceTest, AddressIsInTheUsersPrivateRuntimeFolderOrAPrivateFold
     // A runtime folder that others can enter is not used.
     chmod((m_home.Path() + "/run").fn_str(), 0755);
     EXPECT_EQ(SingleInstanceAddress("drevon2"), expected);
-    EXPECT_EQ(ModeOf(own), S_IFDIR | 0700u);
+    EXPECT_EQ(EntryModeOf(own), S_IFDIR | 0700u);
     unsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(SingleInstanceAddress("drevon2"), expected);
 
@@ -191,7 +186,7 @@ TEST_F(SingleInstanceTest, AddressIsInTheUsersPrivateRuntimeFolderOrAPrivateFold
     EXPECT_EQ(SingleInstanceAddress(wxString('d', 200)), "");
 }
 
-TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOfRegularFilesOnTopicOpen)
+TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOnTopicOpen)
 {
     const wxString folder = m_home.Path() + "/folder";
     const wxString fifo = m_home.Path() + "/pipe.dv1";
@@ -201,7 +196,7 @@ TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOfRegularFilesOnTopicOpen
 
     DIpcServer server;
     ASSERT_TRUE(server.Create(m_address));
-    EXPECT_EQ(ModeOf(m_address), S_IFSOCK | 0600u); // a socket, for the user alone
+    EXPECT_EQ(EntryModeOf(m_address), S_IFSOCK | 0600u); // a socket, for the user alone
     Recorder frame;
     server.SetTarget(&frame);
 
@@ -216,9 +211,10 @@ TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOfRegularFilesOnTopicOpen
         {Request("open", "x"), '1'},
         {Request("open", "plan.dv1"), '0'},
         {Request("open", "../home/plan.dv1"), '0'},
-        {Request("open", std::string(folder.utf8_str())), '0'},
-        {Request("open", std::string(fifo.utf8_str())), '0'},
-        {Request("open", file + ".missing"), '0'},
+        // Taken, so that the running copy tells why it cannot open them.
+        {Request("open", std::string(folder.utf8_str())), '1'},
+        {Request("open", std::string(fifo.utf8_str())), '1'},
+        {Request("open", file + ".missing"), '1'},
         {Request("print", file), '0'},
         {Request("open", file + '\0' + "more"), '0'},
         {Request("open", "/\xff\xfe"), '0'},
@@ -230,8 +226,8 @@ TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOfRegularFilesOnTopicOpen
         EXPECT_EQ(answer, c.answer) << c.request;
     }
     PumpEvents(50ms);
-    EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, "", "x"}));
-    EXPECT_EQ(frame.ids, (std::vector<int>{wxID_OPEN, wxID_OPEN, wxID_OPEN}));
+    EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, "", "x", folder, fifo, m_file + ".missing"}));
+    EXPECT_EQ(frame.ids, std::vector<int>(6, wxID_OPEN));
 
     // No TCP port was opened for the service.
     const std::set<std::string> listening = ListeningTcpInodes();
@@ -272,7 +268,7 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsFileToTheFirstAndExitsWithZero)
     // The relative path arrives made absolute; no argument arrives as an empty text.
     EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, ""}));
     EXPECT_TRUE(wxFileName::DirExists(m_home.Path() + "/.config/Osterlin/Drevon2"));
-    EXPECT_EQ(ModeOf(m_home.Path() + "/.config/Osterlin/Drevon2"), S_IFDIR | 0700u);
+    EXPECT_EQ(EntryModeOf(m_home.Path() + "/.config/Osterlin/Drevon2"), S_IFDIR | 0700u);
     // A start that handed over writes no preferences.
     EXPECT_FALSE(wxFileExists(m_home.Path() + "/.config/Osterlin/Drevon2/Drevon2.ini"));
 }
@@ -349,15 +345,15 @@ TEST_F(SingleInstanceTest, ServerNeverReplacesAFileThatIsNotASocketAndRemovesIts
         EXPECT_FALSE(server.Create(m_address));
         EXPECT_FALSE(server.IsListening());
     }
-    EXPECT_EQ(ModeOf(m_address) & S_IFMT, unsigned(S_IFREG));
+    EXPECT_EQ(EntryModeOf(m_address) & S_IFMT, unsigned(S_IFREG));
     EXPECT_EQ(std::ifstream(std::string(m_address.fn_str())).get(), 'm');
     wxRemoveFile(m_address);
     {
         DIpcServer server;
         ASSERT_TRUE(server.Create(m_address));
-        EXPECT_EQ(ModeOf(m_address) & S_IFMT, unsigned(S_IFSOCK));
+        EXPECT_EQ(EntryModeOf(m_address) & S_IFMT, unsigned(S_IFSOCK));
     }
-    EXPECT_EQ(ModeOf(m_address), 0u);
+    EXPECT_EQ(EntryModeOf(m_address), 0u);
 }
 
 TEST_F(SingleInstanceTest, RequestsWaitWhileAModalDialogIsShownAndUntilThereIsAFrame)
@@ -393,4 +389,100 @@ TEST_F(SingleInstanceTest, RequestsWaitWhileAModalDialogIsShownAndUntilThereIsAF
     PumpEvents(50ms);
     EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, m_file}));
     EXPECT_EQ(server.PendingCount(), 0u);
+}
+
+namespace {
+// A peer that connects and sends nothing; -1 when the queue stayed full for two seconds.
+int ConnectSilently(const wxString& path, bool serve)
+{
+    sockaddr_un address;
+    if (!FillAddress(path, address)) return -1;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    const auto end = std::chrono::steady_clock::now() + 2s;
+    while (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (errno != EAGAIN || std::chrono::steady_clock::now() > end) {
+            close(fd);
+            return -1;
+        }
+        if (serve) wxTheApp->Yield(true);
+        std::this_thread::sleep_for(1ms);
+    }
+    return fd;
+}
+} // namespace
+
+TEST_F(SingleInstanceTest, PeersThatSendNothingNeitherHoldTheProgramNorKeepOthersOut)
+{
+    DIpcServer server;
+    ASSERT_TRUE(server.Create(m_address));
+    Recorder frame;
+    server.SetTarget(&frame);
+    const std::string file(m_file.utf8_str());
+    for (const int silent : {15, 100}) {
+        SCOPED_TRACE(silent);
+        std::vector<int> peers;
+        for (int i = 0; i < silent; ++i) {
+            peers.push_back(ConnectSilently(m_address, true));
+            ASSERT_GE(peers.back(), 0);
+        }
+        // The window keeps answering: no pass of the event loop waits for them.
+        auto longest = std::chrono::steady_clock::duration::zero();
+        for (const auto end = std::chrono::steady_clock::now() + 300ms;
+             std::chrono::steady_clock::now() < end;) {
+            const auto start = std::chrono::steady_clock::now();
+            wxTheApp->Yield(true);
+            longest = std::max(longest, std::chrono::steady_clock::now() - start);
+            std::this_thread::sleep_for(2ms);
+        }
+        EXPECT_LT(longest, 200ms);
+
+        // A start in the meantime hands its file over at once.
+        bool sent = false;
+        bool busy = true;
+        const auto start = std::chrono::steady_clock::now();
+        WhileServing([&] { sent = SendToRunningInstance(m_address, "open", file, 3000, &busy); });
+        EXPECT_TRUE(sent);
+        EXPECT_FALSE(busy);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+        PumpEvents(30ms);
+        ASSERT_FALSE(frame.texts.empty());
+        EXPECT_EQ(frame.texts.back(), m_file);
+
+        // Each silent peer is ended without an answer once its time is up.
+        int ended = 0;
+        WhileServing([&] {
+            for (const int peer : peers) {
+                pollfd entry = {peer, POLLIN, 0};
+                char answer = 0;
+                if (poll(&entry, 1, 5000) == 1 && recv(peer, &answer, 1, 0) == 0) ++ended;
+            }
+        });
+        EXPECT_EQ(ended, silent);
+        for (const int peer : peers)
+            close(peer);
+    }
+    EXPECT_EQ(frame.texts.size(), 2u);
+}
+
+TEST_F(SingleInstanceTest, AFullQueueNeverStartsASecondCopy)
+{
+    // A copy that listens but has stopped taking connections, its queue full.
+    sockaddr_un address;
+    ASSERT_TRUE(FillAddress(m_address, address));
+    const int hung = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(bind(hung, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(hung, 1), 0);
+    std::vector<int> queued;
+    for (int fd; (fd = ConnectSilently(m_address, false)) >= 0 && queued.size() < 100;)
+        queued.push_back(fd);
+    ASSERT_LT(queued.size(), 100u) << "the queue never filled";
+
+    bool busy = false;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(SendToRunningInstance(m_address, "open", std::string(m_file.utf8_str()), 300, &busy));
+    EXPECT_TRUE(busy);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    for (const int fd : queued)
+        close(fd);
+    close(hung);
 }

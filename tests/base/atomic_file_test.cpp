@@ -1,10 +1,12 @@
 #include <csignal>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <wx/dir.h>
@@ -22,15 +24,6 @@ wxArrayString FilesBeside(const TempFile& file)
     wxArrayString files;
     wxDir::GetAllFiles(wxFileName(file.Path()).GetPath(), &files);
     return files;
-}
-
-mode_t ModeOf(const wxString& path)
-{
-    struct stat info
-    {
-    };
-    stat(path.fn_str(), &info);
-    return info.st_mode & 07777;
 }
 
 bool WriteText(const wxString& path, const std::string& text)
@@ -51,7 +44,7 @@ TEST(AtomicFile, ReplacesTheFileAndKeepsItsPermissions)
         file.Path(), [](const wxString& temp) { return WriteText(temp, "new\n"); }, &error))
         << error;
     EXPECT_EQ(file.Read(), "new\n");
-    EXPECT_EQ(ModeOf(file.Path()), 0640u);
+    EXPECT_EQ(PermissionsOf(file.Path()), 0640u);
     EXPECT_EQ(FilesBeside(file).size(), 1u) << "no temporary is left";
 }
 
@@ -63,7 +56,7 @@ TEST(AtomicFile, NewFileGetsTheUmaskPermissions)
         WriteFileAtomically(file.Path(), [](const wxString& temp) { return WriteText(temp, "x"); });
     umask(mask);
     ASSERT_TRUE(written);
-    EXPECT_EQ(ModeOf(file.Path()), 0640u);
+    EXPECT_EQ(PermissionsOf(file.Path()), 0640u);
 }
 
 TEST(AtomicFile, FailedWritesLeaveTheOldFileAndNoTemporary)
@@ -139,4 +132,114 @@ TEST(AtomicFile, UncommittedTemporaryIsRemoved)
     EXPECT_EQ(file.Read(), "old");
 }
 
+// The hidden temporaries beside the file.
+wxArrayString TemporariesBeside(const TempFile& file)
+{
+    wxArrayString hidden;
+    for (const wxString& path : FilesBeside(file))
+        if (wxFileName(path).GetFullName().StartsWith(".")) hidden.Add(path);
+    return hidden;
+}
+
+// A save of the file in a process of its own, which writes most of its contents and is killed
+// before its rename; or, with hold set, which waits for a byte on hold before it is killed.
+pid_t SaveInAnotherProcess(const wxString& path, int ready, int hold = -1)
+{
+    const pid_t child = fork();
+    if (child != 0) return child;
+    TAtomicFile file(path);
+    if (file.Open()) WriteText(file.GetTempPath(), std::string(100000, 'n'));
+    char byte = 1;
+    if (write(ready, &byte, 1) != 1) _exit(2);
+    if (hold >= 0 && read(hold, &byte, 1) != 1) _exit(3);
+    raise(SIGKILL);
+    _exit(4);
+}
+
+void WaitUntilReady(int ready)
+{
+    char byte = 0;
+    ASSERT_EQ(read(ready, &byte, 1), 1);
+}
+
+void Reap(pid_t child)
+{
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save was killed";
+}
+
 } // namespace
+
+TEST(AtomicFile, TheNextSaveRemovesTheTemporaryOfAKilledSave)
+{
+    TempFile file("drawing.drw");
+    file.Write("old\n");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    Reap(SaveInAnotherProcess(file.Path(), ready[1]));
+    ASSERT_EQ(TemporariesBeside(file).size(), 1u) << "the killed save left its temporary";
+    EXPECT_EQ(file.Read(), "old\n");
+
+    ASSERT_TRUE(
+        WriteFileAtomically(file.Path(), [](const wxString& temp) { return WriteText(temp, "new\n"); }));
+    EXPECT_EQ(file.Read(), "new\n");
+    EXPECT_TRUE(TemporariesBeside(file).empty()) << TemporariesBeside(file)[0];
+    close(ready[0]);
+    close(ready[1]);
+}
+
+TEST(AtomicFile, ARunningSaveAndFilesThatAreNotTemporariesStay)
+{
+    TempFile file("drawing.drw");
+    file.Write("old\n");
+    const wxString folder = wxFileName(file.Path()).GetPath();
+    int ready[2];
+    int hold[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(hold), 0);
+    const pid_t running = SaveInAnotherProcess(file.Path(), ready[1], hold[0]);
+    WaitUntilReady(ready[0]);
+    const wxArrayString runningTemporary = TemporariesBeside(file);
+    ASSERT_EQ(runningTemporary.size(), 1u);
+
+    // Look-alikes: a link and a folder named as a temporary of a process that is gone, a
+    // temporary of this running process, and another program's hidden file.
+    TempFile outside("precious.txt");
+    outside.Write("keep me");
+    const std::string gone = ".drawing.drw.999999999.Ab3dEf.drevon2-save";
+    const wxString link = folder + "/" + gone;
+    ASSERT_EQ(symlink(outside.Path().fn_str(), link.fn_str()), 0);
+    ASSERT_TRUE(wxFileName::Mkdir(folder + "/.drawing.drw.999999998.Ab3dEf.drevon2-save"));
+    const wxString ownTemporary =
+        folder + wxString::Format("/.drawing.drw.%ld.Xy9zQw.drevon2-save", static_cast<long>(getpid()));
+    {
+        std::ofstream(ownTemporary.fn_str()) << "this process";
+    }
+    const wxString foreign = folder + "/.drawing.drw.swp";
+    {
+        std::ofstream(foreign.fn_str()) << "an editor's";
+    }
+
+    ASSERT_TRUE(
+        WriteFileAtomically(file.Path(), [](const wxString& temp) { return WriteText(temp, "new\n"); }));
+    EXPECT_EQ(file.Read(), "new\n");
+    for (const wxString& path : {runningTemporary[0], link, ownTemporary, foreign}) {
+        struct stat info
+        {
+        };
+        EXPECT_EQ(lstat(path.fn_str(), &info), 0) << path << " stays";
+    }
+    EXPECT_TRUE(wxFileName::DirExists(folder + "/.drawing.drw.999999998.Ab3dEf.drevon2-save"));
+    EXPECT_EQ(outside.Read(), "keep me");
+
+    // Once the running save is killed too, the next save, or a start, removes its temporary.
+    char byte = 1;
+    ASSERT_EQ(write(hold[1], &byte, 1), 1);
+    Reap(running);
+    EXPECT_EQ(RemoveStaleTemporaries(folder), 1);
+    EXPECT_FALSE(wxFileName::FileExists(runningTemporary[0]));
+    EXPECT_EQ(outside.Read(), "keep me");
+    for (int fd : {ready[0], ready[1], hold[0], hold[1]})
+        close(fd);
+}

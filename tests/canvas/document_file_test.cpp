@@ -314,6 +314,50 @@ TEST(DocumentFile, TheCountOnlySaysWhetherObjectsFollow)
     }
 }
 
+// A file cut anywhere in its object section (a full disk, a copy stopped half way) either reads
+// as the whole document or says that it was read in part: a copy that lost objects must never
+// pass for whole, or saving it would replace the original with no question.
+TEST(DocumentFile, EveryCutOfTheObjectSectionReadsWholeOrIsToldPartial)
+{
+    TDocumentWindow window;
+    FillEveryKind(window);
+    window.manager.AddToList(new TDataRectangle(5, 5, 20, 20));
+    auto* note = new TDataTexte(10, 950);
+    note->SetText("two\nlines");
+    window.manager.AddToList(note);
+    ASSERT_EQ(window.manager.GetCount(), 20);
+    const std::string bytes = window.Save();
+    const auto objectsOf = [](const TDataManager& manager) {
+        return WrittenBytes([&](DStreamOut& out) { manager.WriteObjects(out); });
+    };
+    const std::string whole = objectsOf(window.manager);
+    // The real header, after the data version: the symbol's texts hold look-alikes.
+    const std::string header = "\n[PAGE TData]";
+    const size_t section = bytes.find(header + "\n", bytes.find("[PAGE TData-Version]\n0 8\n"));
+    ASSERT_NE(section, std::string::npos);
+
+    std::vector<size_t> silent;
+    for (size_t cut = section + header.size(); cut <= bytes.size(); ++cut) {
+        TDataManager read;
+        MemoryIn in(bytes.substr(0, cut));
+        read.ReadDocument(in);
+        if (!read.WasReadWhole()) continue;
+        if (read.GetCount() != 20 || objectsOf(read) != whole) silent.push_back(cut);
+    }
+    std::string where;
+    for (size_t i = 0; i < silent.size() && i < 5; ++i)
+        where += "\n  cut at byte " + std::to_string(silent[i]) + " after \"" +
+                 bytes.substr(bytes.rfind('\n', silent[i] - 1) + 1,
+                              silent[i] - bytes.rfind('\n', silent[i] - 1) - 1) +
+                 "\"";
+    EXPECT_TRUE(silent.empty()) << silent.size() << " cuts read fewer or other objects as whole:" << where;
+
+    TDataManager all;
+    MemoryIn in(bytes);
+    EXPECT_EQ(all.ReadDocument(in), 20);
+    EXPECT_TRUE(all.WasReadWhole()) << "the whole file is whole";
+}
+
 TEST(DocumentFile, GroupMembersTakeTheGroupsPlace)
 {
     TDocumentWindow source;

@@ -1,4 +1,7 @@
+#include <chrono>
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -14,12 +18,14 @@
 #include <wx/statusbr.h>
 
 #include "base/command_ids.h"
+#include "base/main_window.h"
 #include "base/prompts.h"
 #include "canvas/document_frame.h"
 #include "canvas/document_window.h"
 #include "tab_frame.h"
 #include "canvas/yield.h"
 #include "drawing_fixture.h"
+#include "hang_guard.h"
 #include "modal_script.h"
 #include "model/data_manager.h"
 #include "model/layer.h"
@@ -30,6 +36,9 @@
 #include "shapes/rectangle.h"
 #include "shapes/register_all.h"
 #include "file_size_limit.h"
+#include "loop_fixture.h"
+#include "units/preference_guard.h"
+#include "units/unit.h"
 #include "test_util.h"
 
 namespace {
@@ -417,6 +426,142 @@ TEST_F(DocumentWindowTest, FileReadInPartIsToldAndSavingOverItAsks)
     EXPECT_TRUE(client->IsCleanCopy());
 }
 
+TEST_F(DocumentWindowTest, FilesCutInsideTheirObjectsAreToldPartialAndSavingOverThemAsks)
+{
+    TempFile file("plan.dv1");
+    SaveDocument(file.Path());
+    const std::string whole = file.Read();
+    const size_t last = whole.rfind("TDataRectangle");
+    ASSERT_NE(std::string::npos, last);
+    const size_t headEnd = whole.find('\n', last) + 1;
+    const size_t firstPartEnd = whole.find('\n', headEnd) + 1;
+    const size_t section = whole.find("[PAGE TData]\n");
+    struct Case
+    {
+        const char* what;
+        size_t cut;
+    };
+    const Case cases[] = {
+        {"in the head line of the last record", last + 10},
+        {"after the head line of the last record", headEnd},
+        {"between two parts of the last record", firstPartEnd},
+        {"before the object count", section + strlen("[PAGE TData]\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = whole.substr(0, c.cut);
+        file.Write(bytes);
+        MyClient* client = NewWindow();
+        {
+            ModalScript modal;
+            modal.Answer(wxID_OK, ModalScript::TitleIs("Open document"), 1);
+            ASSERT_EQ(1, client->Open(file.Path()));
+            ASSERT_EQ(2, modal.Count());
+            EXPECT_TRUE(modal.seen[1].Contains("could be read only in part")) << modal.seen[1];
+        }
+        EXPECT_FALSE(client->IsCleanCopy());
+        ModalScript modal;
+        modal.Answer(wxID_CANCEL, ModalScript::TitleIs("Save document"), 1);
+        EXPECT_EQ(SAVE_CANCELLED, client->Save(false, false, false));
+        ASSERT_EQ(2, modal.Count());
+        EXPECT_TRUE(modal.seen[1].Contains("Replace the original file ?")) << modal.seen[1];
+        EXPECT_EQ(bytes, file.Read()) << "the original stays";
+    }
+}
+
+TEST_F(DocumentWindowTest, DevicesPipesAndFoldersAreNotReadAndTheDocumentStays)
+{
+    TempFile pipe("pipe.dv1");
+    ASSERT_EQ(0, mkfifo(pipe.Path().fn_str(), 0600));
+    const wxString folder = wxFileName(pipe.Path()).GetPath();
+    const wxString hostile[] = {"/dev/zero", "/dev/urandom", pipe.Path(), folder};
+    const auto cannotBeRead = [](const wxString& path) {
+        return "The file \"" + path + "\" cannot be read.";
+    };
+
+    MyClient* client = NewWindow();
+    AddObjects(client); // unsaved work
+    for (const wxString& path : hostile) {
+        HangGuard guard(20, "opening " + path.ToStdString());
+        {
+            ModalScript modal;
+            modal.Answer(wxID_OK, ModalScript::TitleIs("Open document"), 1);
+            EXPECT_EQ(0, client->Open(path));
+            EXPECT_EQ(std::vector<wxString>({"Open document", cannotBeRead(path)}), modal.seen);
+        }
+        {
+            ChooseFile(path);
+            ModalScript modal;
+            modal.Answer(wxID_OK, ModalScript::TitleIs("Import Symbols"), 1);
+            EXPECT_EQ(0, client->ImportSymbols(false));
+            EXPECT_EQ(std::vector<wxString>({"Import Symbols", cannotBeRead(path)}), modal.seen);
+        }
+        EXPECT_EQ(2, client->GetDocument()->GetCount()) << path;
+        EXPECT_TRUE(client->IsModified()) << path;
+        EXPECT_EQ("Untitled", frame->title) << path;
+    }
+    client = NewWindow();
+    for (const wxString& path : hostile) {
+        HangGuard guard(20, "opening the model " + path.ToStdString());
+        ModalScript modal;
+        modal.Answer(wxID_OK, ModalScript::TitleIs("Open document"), 1);
+        EXPECT_FALSE(client->OpenModelFile(path));
+        EXPECT_EQ(std::vector<wxString>({"Open document", cannotBeRead(path)}), modal.seen);
+    }
+}
+
+// Opening many definitions costs time in proportion to them on every road into a window.
+TEST_F(DocumentWindowTest, TwentyThousandDefinitionsOpenWithoutFreezingTheWindow)
+{
+    constexpr int kDefinitions = 20000;
+    TempFile file("symbols.dv1");
+    {
+        MyClient* source = NewWindow();
+        std::vector<TDataGroupSymbol*> chain;
+        for (int i = 0; i < kDefinitions; ++i) {
+            auto* definition = new TDataGroupSymbol();
+            definition->SetName(wxString::Format("D%d", i));
+            definition->x2 = definition->y2 = 40;
+            definition->Add(new TDataRectangle(0, 0, 40, 40));
+            if (i > 0)
+                definition->Add(new TDataSymbol(source->GetDocument(), 3, 2, wxString::Format("D%d", i - 1)));
+            chain.push_back(definition);
+        }
+        ASSERT_TRUE(source->GetDocument()->AddSymbols(chain).empty());
+        ChooseFile(file.Path());
+        ASSERT_EQ(SAVE_NEW_NAME, source->Save(false, false, false));
+    }
+    struct Road
+    {
+        const char* what;
+        std::function<void(MyClient*)> open;
+    };
+    const Road roads[] = {
+        {"File > Open", [&](MyClient* client) { EXPECT_EQ(1, client->Open(file.Path())); }},
+        {"a model", [&](MyClient* client) { EXPECT_TRUE(client->OpenModelFile(file.Path())); }},
+        {"Import symbols",
+         [&](MyClient* client) {
+             ChooseFile(file.Path());
+             ModalScript modal;
+             modal.Answer(wxID_OK, ModalScript::TitleIs("Import Symbols"), 1);
+             EXPECT_EQ(1, client->ImportSymbols(false));
+             EXPECT_EQ("20000 symbols imported.", modal.seen.at(1));
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        MyClient* client = NewWindow();
+        HangGuard guard(300, road.what);
+        const auto start = std::chrono::steady_clock::now();
+        road.open(client);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(kDefinitions, client->GetDocument()->GetSymbolCount());
+        // Some hundred milliseconds when linear; a minute when each is checked against all before it.
+        EXPECT_LT(seconds, 20.0);
+    }
+}
+
 TEST_F(DocumentWindowTest, FilesThatAreNotDocumentsOrNewerAsk)
 {
     TempFile file("plan.dv1");
@@ -497,6 +642,100 @@ TEST_F(DocumentWindowTest, StatusPanesAndKeys)
     client->ClearStatusPanes();
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(frame->Pane(i).empty()) << i;
+}
+
+// Key releases as the keyboard delivers them to the document window.
+void KeyUp(MyClient* client, int code, int modifiers)
+{
+    wxKeyEvent event(wxEVT_KEY_UP);
+    event.m_keyCode = code;
+    event.SetControlDown(modifiers & wxMOD_CONTROL);
+    event.SetShiftDown(modifiers & wxMOD_SHIFT);
+    event.SetEventObject(client);
+    client->GetEventHandler()->ProcessEvent(event);
+}
+
+void MouseAt(MyClient* client, wxEventType type, const wxPoint& device)
+{
+    wxMouseEvent event(type);
+    event.SetPosition(device);
+    event.SetEventObject(client);
+    client->GetEventHandler()->ProcessEvent(event);
+}
+
+TEST_F(DocumentWindowTest, PointerReadOutIsFromTheOriginInThePageUnits)
+{
+    MyClient* client = NewWindow();
+    frame->Show();
+    const SeparatorGuard separators(L'.', L'/');
+    client->GetPage()->SetUnitType(UNIT_FEET_INCH);
+    client->GetPage()->SetRatio(1.0);
+    client->GetPage()->SetDecimals(2);
+    client->SetOrigin(wxPoint(100, 50));
+    MouseAt(client, wxEVT_MOTION, wxPoint(244, 74));
+    EXPECT_EQ(frame->Pane(0), "X = 12'  Y = 2'");
+    EXPECT_EQ(frame->Pane(0), client->FormatPosition(client->DeviceToPage(wxPoint(244, 74))));
+}
+
+TEST_F(DocumentWindowTest, OriginKeysSetTheOriginAtTheMouseAndBack)
+{
+    MyClient* client = NewWindow();
+    frame->Show();
+    YieldEvents();
+    client->WarpPointerToPagePoint(wxPoint(120, 80));
+    wxPoint pointer;
+    client->GetMousePagePosition(&pointer);
+    ASSERT_EQ(pointer, wxPoint(120, 80));
+    KeyUp(client, 'O', 0);
+    EXPECT_EQ(client->GetOrigin(), wxPoint(120, 80));
+    KeyUp(client, 'O', wxMOD_SHIFT);
+    EXPECT_EQ(client->GetOrigin(), wxPoint(0, 0));
+}
+
+TEST_F(DocumentWindowTest, CtrlCSelectsWhatToCopyAndCtrlVPlacesTheCopy)
+{
+    MyClient* client = NewWindow();
+    frame->Show();
+    // The selection and the edit loop show their prompts in the program's main window.
+    struct MainWindowGuard
+    {
+        explicit MainWindowGuard(wxFrame* frame) { SetMainWindow(frame); }
+        ~MainWindowGuard() { SetMainWindow(nullptr); }
+    } mainWindow(frame);
+    YieldEvents();
+    client->GetPage()->EnableSnap(0);
+    client->GetDocument()->AddObject(new TDataRectangle(50, 50, 40, 30), NOTIFY_ADDED, true, true);
+    auto click = [client](wxPoint p) {
+        MouseAt(client, wxEVT_LEFT_DOWN, p);
+        MouseAt(client, wxEVT_LEFT_UP, p);
+    };
+    // The edit loop keeps the pointer in the middle of the window; a move is taken from there.
+    auto step = [client](int dx, int dy) {
+        const wxSize size = client->GetClientSize();
+        MouseAt(client, wxEVT_MOTION, wxPoint(size.x / 2 + dx, size.y / 2 + dy));
+    };
+    {
+        // The band around the rectangle: from (40, 40), its corner dragged to (100, 90).
+        InputScript band(client,
+                         {[&] {
+                              click({40, 40});
+                          },
+                          [&] { step(50, 40); }, [&] { MouseAt(client, wxEVT_LEFT_UP, wxPoint(0, 0)); }},
+                         5000, &CanvasReadyForInput);
+        KeyUp(client, 'C', wxMOD_CONTROL);
+        EXPECT_TRUE(band.Finished());
+    }
+    ASSERT_NE(client->GetDocument()->GetClipObject(), nullptr) << "Ctrl+C copied nothing";
+    {
+        InputScript drag(client,
+                         {[&] { step(100, 60); }, [&] { MouseAt(client, wxEVT_LEFT_UP, wxPoint(0, 0)); }},
+                         5000, &CanvasReadyForInput);
+        KeyUp(client, 'V', wxMOD_CONTROL);
+        EXPECT_TRUE(drag.Finished());
+    }
+    ASSERT_EQ(client->GetDocument()->GetCount(), 2) << "Ctrl+V placed nothing";
+    TData* copy = client->GetDocument()->GetObject(1);
+    EXPECT_EQ(wxRect(copy->x1, copy->y1, copy->GetWidth(), copy->GetHeight()), wxRect(150, 110, 40, 30));
 }
 
 TEST_F(DocumentWindowTest, WithoutOwnerNothingIsDone)

@@ -159,6 +159,26 @@ TEST_F(ObjectCommandsTest, RubberBandSelectsExactlyTheObjectsInside)
     }
 }
 
+TEST_F(ObjectCommandsTest, SurroundDeleteFarFromTheOriginTakesOnlyWhatTheBandHolds)
+{
+    AddRect(200, 150, 40, 30);
+    AddRect(260, 150, 40, 30); // the neighbour on the right
+    AddRect(200, 200, 40, 30); // the neighbour below
+    // The band from (195, 145): it starts 10 x 10 there and the drag takes its corner to (245, 185).
+    InputScript script(canvas, {[&] {
+                                    Click({195, 145});
+                                },
+                                [&] { Step(40, 30); }, [&] { Mouse(wxEVT_LEFT_UP, wxPoint(0, 0)); }});
+    EXPECT_EQ(canvas->DeleteObjects(nullptr), 1);
+    EXPECT_TRUE(script.Finished());
+    ASSERT_EQ(document->GetCount(), 2);
+    EXPECT_EQ(wxPoint(document->GetObject(0)->x1, document->GetObject(0)->y1), wxPoint(260, 150));
+    EXPECT_EQ(wxPoint(document->GetObject(1)->x1, document->GetObject(1)->y1), wxPoint(200, 200));
+    wxPoint pointer;
+    canvas->GetMousePagePosition(&pointer);
+    EXPECT_EQ(pointer, wxPoint(245, 185)) << "the pointer is back on the corner it dragged";
+}
+
 TEST_F(ObjectCommandsTest, ObjectCommandsOnASelectionUndoAndRedoToTheSameDocument)
 {
     struct Case

@@ -124,7 +124,7 @@ protected:
 };
 
 // What a row does: the steps and dialogs of the creation, what it made, then one command.
-struct KindRow
+struct CreationRow
 {
     const char* name;
     int tool;
@@ -143,7 +143,7 @@ TEST_F(ObjectCreationTest, EachKindIsMadeEditedUndoneAndRedone)
     TempFile picture("picture.png");
     WritePicture(picture.Path(), 40, 20);
     const auto text = [](TData* o) { return wxString(dynamic_cast<TDataTexte*>(o)->GetText()); };
-    const std::vector<KindRow> rows = {
+    const std::vector<CreationRow> rows = {
         {"bezier: end point, then control point from the middle; Curve Shape moves only the control point",
          ID_TOOL_BEZIER,
          {[&] {
@@ -294,7 +294,7 @@ TEST_F(ObjectCreationTest, EachKindIsMadeEditedUndoneAndRedone)
          [](TData* o) { EXPECT_EQ(dynamic_cast<TImage*>(o)->GetSizingMode(), IMAGE_SIZE_VARIABLE); }},
     };
     ChooseFile(picture.Path());
-    for (const KindRow& row : rows) {
+    for (const CreationRow& row : rows) {
         SCOPED_TRACE(row.name);
         document->DeleteAll();
         undo->Clear();

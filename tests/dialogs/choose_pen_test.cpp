@@ -17,18 +17,9 @@
 #include "keyboard.h"
 #include "model/pen.h"
 #include "units/unit.h"
+#include "modal_script.h"
 
 namespace {
-
-template <typename T> T* FindChild(wxWindow* root, const std::function<bool(T*)>& match)
-{
-    for (wxWindow* child : root->GetChildren()) {
-        if (auto* typed = dynamic_cast<T*>(child))
-            if (match(typed)) return typed;
-        if (T* inner = FindChild<T>(child, match)) return inner;
-    }
-    return nullptr;
-}
 
 // The controls of a running "Line Properties" dialog, found as a user finds them: by their captions.
 struct PenControls

@@ -14,7 +14,7 @@ std::string Record(const TBrush& brush)
     return WrittenBytes([&](DStreamOut& out) { brush.Write(out); });
 }
 
-TBrush ReadBack(const std::string& bytes)
+TBrush ReadBrush(const std::string& bytes)
 {
     TBrush brush(wxColour(1, 2, 3), wxBRUSHSTYLE_CROSS_HATCH);
     MemoryIn in(bytes);
@@ -41,7 +41,7 @@ TEST(TBrush, RecordsAreByteExactAndReadBack)
         SCOPED_TRACE(c.record);
         EXPECT_EQ(c.brush.GetKind(), KIND_BRUSH);
         EXPECT_EQ(Record(c.brush), c.record);
-        const TBrush back = ReadBack(c.record);
+        const TBrush back = ReadBrush(c.record);
         EXPECT_EQ(back.GetStyle(), c.brush.GetStyle());
         EXPECT_EQ(StoredColour(back.GetColour()), StoredColour(c.brush.GetColour()));
         EXPECT_EQ(Record(back), c.record);
@@ -51,10 +51,10 @@ TEST(TBrush, RecordsAreByteExactAndReadBack)
 TEST(TBrush, OldVersionIsConverted)
 {
     // Version 0: any non-zero style was "no fill"; colours had no alpha.
-    TBrush brush = ReadBack("TBrush 0 1 255 0\n");
+    TBrush brush = ReadBrush("TBrush 0 1 255 0\n");
     EXPECT_EQ(brush.GetStyle(), wxBRUSHSTYLE_TRANSPARENT);
     EXPECT_EQ(StoredColour(brush.GetColour()), 0xFF0000FFu);
-    brush = ReadBack("TBrush 0 0 65280 0\n");
+    brush = ReadBrush("TBrush 0 0 65280 0\n");
     EXPECT_EQ(brush.GetStyle(), wxBRUSHSTYLE_SOLID);
     EXPECT_EQ(brush.GetColour(), wxColour(0, 255, 0, 255));
 }
@@ -70,7 +70,7 @@ TEST(TBrush, NewerVersionMissingRecordAndBadStyle)
     // A stipple needs a bitmap no record carries.
     EXPECT_EQ(second.GetStyle(), wxBRUSHSTYLE_SOLID);
 
-    const TBrush kept = ReadBack("TPen 3 100 1 1 0 0 0 130 122\n");
+    const TBrush kept = ReadBrush("TPen 3 100 1 1 0 0 0 130 122\n");
     EXPECT_EQ(kept.GetStyle(), wxBRUSHSTYLE_CROSS_HATCH);
 }
 

@@ -13,7 +13,8 @@ std::string Record(const TFont& font)
     return WrittenBytes([&](DStreamOut& out) { font.Write(out); });
 }
 
-TFont ReadBack(const std::string& bytes)
+// Read in place: a copy of a font does not keep its escapement.
+TFont ReadFont(const std::string& bytes)
 {
     TFont font;
     MemoryIn in(bytes);
@@ -32,13 +33,13 @@ TEST(TFont, DefaultRecordIsByteExactAndReadsBack)
     EXPECT_EQ(font.GetRecordPixelSize(), wxSize(0, 14));
     const std::string record = Record(font);
     EXPECT_EQ(record, "TFont 1 14 0 0 0 90 90 0 0 0 0 0 0 74 Arial\n");
-    EXPECT_EQ(Record(ReadBack(record)), record);
+    EXPECT_EQ(Record(ReadFont(record)), record);
 }
 
 TEST(TFont, CurrentRecordKeepsEverything)
 {
     const std::string record = "TFont 1 30 12 0 0 92 93 1 1 0 0 0 0 75 DejaVu Sans Mono\n";
-    const TFont font = ReadBack(record + "TString 2 0 0 \n");
+    const TFont font = ReadFont(record + "TString 2 0 0 \n");
     EXPECT_EQ(font.GetFaceName(), "DejaVu Sans Mono"); // spaces inside the face name
     EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_EQ(font.GetStyle(), wxFONTSTYLE_ITALIC);
@@ -50,12 +51,12 @@ TEST(TFont, CurrentRecordKeepsEverything)
 
     // Light weight and slant style have their own numbers.
     const std::string light = "TFont 1 20 0 0 0 91 94 0 0 0 0 0 0 72 Serif\n";
-    EXPECT_EQ(Record(ReadBack(light)), light);
+    EXPECT_EQ(Record(ReadFont(light)), light);
 }
 
 TEST(TFont, LegacyVersionHoldsWindowsValues)
 {
-    const TFont font = ReadBack("TFont 0 -16 0 450 900 700 1 0 0 0 3 2 1 34 Verdana\n");
+    const TFont font = ReadFont("TFont 0 -16 0 450 900 700 1 0 0 0 3 2 1 34 Verdana\n");
     EXPECT_EQ(font.GetRecordPixelSize(), wxSize(0, 16));
     EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_EQ(font.GetStyle(), wxFONTSTYLE_ITALIC);
@@ -84,7 +85,7 @@ TEST(TFont, LegacyFamiliesAndWeights)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pitchAndFamily);
-        const TFont font = ReadBack("TFont 0 12 0 0 0 " + std::to_string(c.weight) + " 0 0 0 0 0 0 0 " +
+        const TFont font = ReadFont("TFont 0 12 0 0 0 " + std::to_string(c.weight) + " 0 0 0 0 0 0 0 " +
                                     std::to_string(c.pitchAndFamily) + " Arial\n");
         EXPECT_EQ(font.GetRecordFamily(), c.family);
         EXPECT_EQ(font.GetWeight(), c.expectedWeight);
@@ -94,15 +95,15 @@ TEST(TFont, LegacyFamiliesAndWeights)
 
 TEST(TFont, HeightOfZeroOrLessIsDefault)
 {
-    EXPECT_EQ(ReadBack("TFont 1 0 5 0 0 90 90 0 0 0 0 0 0 74 Arial\n").GetRecordPixelSize(), wxSize(0, 14));
-    EXPECT_EQ(ReadBack("TFont 1 -20 5 0 0 90 90 0 0 0 0 0 0 74 Arial\n").GetRecordPixelSize(), wxSize(0, 14));
+    EXPECT_EQ(ReadFont("TFont 1 0 5 0 0 90 90 0 0 0 0 0 0 74 Arial\n").GetRecordPixelSize(), wxSize(0, 14));
+    EXPECT_EQ(ReadFont("TFont 1 -20 5 0 0 90 90 0 0 0 0 0 0 74 Arial\n").GetRecordPixelSize(), wxSize(0, 14));
     // Sizes no font can have are kept within reach.
-    const TFont huge = ReadBack("TFont 1 2147483647 -3 0 0 90 90 0 0 0 0 0 0 74 Arial\n");
+    const TFont huge = ReadFont("TFont 1 2147483647 -3 0 0 90 90 0 0 0 0 0 0 74 Arial\n");
     EXPECT_TRUE(huge.IsOk());
     EXPECT_LE(huge.GetRecordPixelSize().GetHeight(), 10000);
     EXPECT_EQ(huge.GetRecordPixelSize().GetWidth(), 0);
     EXPECT_EQ(
-        ReadBack("TFont 0 -2147483648 0 0 0 0 0 0 0 0 0 0 0 34 Arial\n").GetRecordPixelSize().GetHeight(),
+        ReadFont("TFont 0 -2147483648 0 0 0 0 0 0 0 0 0 0 0 34 Arial\n").GetRecordPixelSize().GetHeight(),
         10000);
 }
 
@@ -110,15 +111,15 @@ TEST(TFont, FaceNamesThatCannotBeReadGiveTheDefaultFace)
 {
     const std::string longName(100, 'x');
     const TFont tooLong =
-        ReadBack("TFont 1 14 0 0 0 90 90 0 0 0 0 0 0 74 " + longName + "\nTString 2 0 1 a\n");
+        ReadFont("TFont 1 14 0 0 0 90 90 0 0 0 0 0 0 74 " + longName + "\nTString 2 0 1 a\n");
     EXPECT_NE(tooLong.GetFaceName(), longName);
     EXPECT_FALSE(tooLong.GetFaceName().empty());
-    const TFont invalid = ReadBack("TFont 1 14 0 0 0 90 90 0 0 0 0 0 0 74 \xFF\xFE\n");
+    const TFont invalid = ReadFont("TFont 1 14 0 0 0 90 90 0 0 0 0 0 0 74 \xFF\xFE\n");
     EXPECT_TRUE(invalid.IsOk());
     EXPECT_FALSE(invalid.GetFaceName().empty());
     // 99 characters are still a face name.
     const std::string longest(99, 'y');
-    EXPECT_EQ(ReadBack("TFont 1 14 0 0 0 90 90 0 0 0 0 0 0 74 " + longest + "\n").GetFaceName(), longest);
+    EXPECT_EQ(ReadFont("TFont 1 14 0 0 0 90 90 0 0 0 0 0 0 74 " + longest + "\n").GetFaceName(), longest);
 }
 
 TEST(TFont, FaceNameTakesTheRestOfTheLineAlsoWhenNewer)
@@ -135,13 +136,13 @@ TEST(TFont, FaceNameTakesTheRestOfTheLineAlsoWhenNewer)
 
 TEST(TFont, MissingRecordKeepsFont)
 {
-    const TFont font = ReadBack("TPen 3 100 1 1 4278190080 0 0 130 122\n");
+    const TFont font = ReadFont("TPen 3 100 1 1 4278190080 0 0 130 122\n");
     EXPECT_EQ(Record(font), Record(TFont()));
 }
 
 TEST(TFont, CopiesAndEscapement)
 {
-    const TFont turned = ReadBack("TFont 0 -16 0 900 0 400 0 0 0 0 0 0 0 34 Arial\n");
+    const TFont turned = ReadFont("TFont 0 -16 0 900 0 400 0 0 0 0 0 0 0 34 Arial\n");
     EXPECT_EQ(turned.GetEscapement(), 900);
     // The escapement belongs to the record just read, not to the font data.
     const TFont copy(turned);
@@ -149,7 +150,7 @@ TEST(TFont, CopiesAndEscapement)
     EXPECT_EQ(copy.GetKind(), KIND_FONT);
     EXPECT_EQ(Record(copy), Record(turned));
 
-    TFont assigned = ReadBack("TFont 0 -16 0 450 0 400 0 0 0 0 0 0 0 34 Arial\n");
+    TFont assigned = ReadFont("TFont 0 -16 0 450 0 400 0 0 0 0 0 0 0 34 Arial\n");
     assigned.Assign(TFont());
     EXPECT_EQ(assigned.GetEscapement(), 450);
     EXPECT_EQ(Record(assigned), Record(TFont()));
@@ -165,12 +166,12 @@ TEST(TFont, SetFontFromAToolkitFont)
     EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_GT(font.GetRecordPixelSize().GetHeight(), 0);
     EXPECT_EQ(font.GetRecordPixelSize().GetWidth(), 0);
-    const TFont back = ReadBack(Record(font));
+    const TFont back = ReadFont(Record(font));
     EXPECT_EQ(Record(back), Record(font));
 
     // A TFont passed as a toolkit font keeps its recorded size.
     TFont other;
-    other.SetFont(static_cast<const wxFont&>(ReadBack("TFont 1 40 10 0 0 90 90 0 0 0 0 0 0 72 Serif\n")));
+    other.SetFont(static_cast<const wxFont&>(ReadFont("TFont 1 40 10 0 0 90 90 0 0 0 0 0 0 72 Serif\n")));
     EXPECT_EQ(other.GetRecordPixelSize(), wxSize(10, 40));
     EXPECT_EQ(other.GetRecordFamily(), wxFONTFAMILY_ROMAN);
     other.SetFont(other);

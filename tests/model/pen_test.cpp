@@ -15,7 +15,7 @@ std::string Record(const TPen& pen)
     return WrittenBytes([&](DStreamOut& out) { pen.Write(out); });
 }
 
-TPen ReadBack(const std::string& bytes)
+TPen ReadPen(const std::string& bytes)
 {
     TPen pen(wxColour(1, 2, 3), 9, wxPENSTYLE_LONG_DASH);
     MemoryIn in(bytes);
@@ -31,7 +31,7 @@ TEST(TPen, DefaultRecordIsByteExact)
     EXPECT_EQ(pen.GetKind(), KIND_PEN);
     EXPECT_EQ(Record(pen), "TPen 3 100 1 1 4278190080 0 0 130 122\n");
 
-    const TPen back = ReadBack(Record(pen));
+    const TPen back = ReadPen(Record(pen));
     EXPECT_EQ(Record(back), Record(pen));
     EXPECT_EQ(back.GetColour(), wxColour(0, 0, 0, 255));
     EXPECT_EQ(back.GetWidth(), 1);
@@ -45,7 +45,7 @@ TEST(TPen, CurrentRecordKeepsEverything)
     pen.SetJoin(wxJOIN_MITER);
     const std::string record = Record(pen);
     EXPECT_EQ(record, "TPen 3 104 7 7 1971210 0 0 132 121\n");
-    const TPen back = ReadBack(record);
+    const TPen back = ReadPen(record);
     EXPECT_EQ(StoredColour(back.GetColour()), 1971210u); // alpha 0 stays
     EXPECT_EQ(back.GetStyle(), wxPENSTYLE_DOT_DASH);
     EXPECT_EQ(back.GetWidth(), 7);
@@ -77,7 +77,7 @@ TEST(TPen, OldVersionsAreConverted)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
-        const TPen pen = ReadBack(c.record + "TBrush 1 100 0 0\n");
+        const TPen pen = ReadPen(c.record + "TBrush 1 100 0 0\n");
         EXPECT_EQ(pen.GetStyle(), c.style);
         EXPECT_EQ(StoredColour(pen.GetColour()), c.colour);
         EXPECT_EQ(pen.GetWidth(), 1);
@@ -114,17 +114,17 @@ TEST(TPen, NewerVersionDropsRestOfLine)
 TEST(TPen, ValuesThatCannotBeDrawnBecomeDefaults)
 {
     // User dashes and stipples need data no record carries; a negative width breaks drawing.
-    const TPen pen = ReadBack("TPen 3 110 -4 -4 4278190080 0 0 999 5\n");
+    const TPen pen = ReadPen("TPen 3 110 -4 -4 4278190080 0 0 999 5\n");
     EXPECT_EQ(pen.GetStyle(), wxPENSTYLE_SOLID);
     EXPECT_EQ(pen.GetWidth(), 1);
     EXPECT_EQ(pen.GetCap(), wxCAP_ROUND);
     EXPECT_EQ(pen.GetJoin(), wxJOIN_ROUND);
-    EXPECT_EQ(ReadBack("TPen 3 111 1 1 0 0 0 130 122\n").GetStyle(), wxPENSTYLE_BDIAGONAL_HATCH);
+    EXPECT_EQ(ReadPen("TPen 3 111 1 1 0 0 0 130 122\n").GetStyle(), wxPENSTYLE_BDIAGONAL_HATCH);
 }
 
 TEST(TPen, MissingRecordKeepsPen)
 {
-    const TPen pen = ReadBack("TBrush 1 100 0 0\n");
+    const TPen pen = ReadPen("TBrush 1 100 0 0\n");
     EXPECT_EQ(pen.GetStyle(), wxPENSTYLE_LONG_DASH);
     EXPECT_EQ(pen.GetWidth(), 9);
 }

@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/filename.h>
+
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"
+#include "hang_guard.h"
 #include "test_util.h"
 
 TEST(StreamIn, ReadsFromAFileAndReportsAMissingOne)
@@ -37,6 +43,39 @@ TEST(StreamIn, ReadsFromAFileAndReportsAMissingOne)
     EXPECT_TRUE(missing.Open(file.Path()));
     EXPECT_TRUE(missing.ReadWord(word, 10));
     EXPECT_EQ(word, "12");
+}
+
+TEST(StreamIn, OnlyRegularFilesOpenAndNothingWaits)
+{
+    TempFile pipe("pipe.dv1");
+    ASSERT_EQ(mkfifo(pipe.Path().fn_str(), 0600), 0);
+    const wxString folder = wxFileName(pipe.Path()).GetPath();
+    TempFile regular("plan.dv1");
+    regular.Write("12\n");
+    const wxString link = folder + "/link.dv1";
+    ASSERT_EQ(symlink(regular.Path().fn_str(), link.fn_str()), 0);
+    const wxString pipeLink = folder + "/pipe-link.dv1";
+    ASSERT_EQ(symlink(pipe.Path().fn_str(), pipeLink.fn_str()), 0);
+    struct Case
+    {
+        const char* what;
+        wxString path;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"an endless device", "/dev/zero", false},       {"a device of random bytes", "/dev/urandom", false},
+        {"a pipe no one writes to", pipe.Path(), false}, {"a folder", folder, false},
+        {"a link to a pipe", pipeLink, false},           {"a regular file", regular.Path(), true},
+        {"a link to a regular file", link, true},
+    };
+    for (const Case& c : cases) {
+        HangGuard guard(20, std::string("opening ") + c.what);
+        DStreamIn in;
+        EXPECT_EQ(in.Open(c.path), c.opens) << c.what;
+        int32_t value = 0;
+        in.ReadInt(value);
+        EXPECT_EQ(value, c.opens ? 12 : 0) << c.what;
+    }
 }
 
 TEST(StreamIn, IntegerReadersConvertTheLeadingNumber)

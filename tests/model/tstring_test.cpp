@@ -13,7 +13,7 @@ std::string Record(const TString& text)
     return WrittenBytes([&](DStreamOut& out) { text.Write(out); });
 }
 
-TString ReadBack(const std::string& bytes, const wchar_t* start = L"")
+TString ReadString(const std::string& bytes, const wchar_t* start = L"")
 {
     TString text(start);
     MemoryIn in(bytes);
@@ -42,7 +42,7 @@ TEST(TString, RecordsAreByteExactAndReadBack)
         SCOPED_TRACE(c.record);
         const TString text(c.text);
         EXPECT_EQ(Record(text), c.record);
-        const TString back = ReadBack(c.record + "TPen 3\n");
+        const TString back = ReadString(c.record + "TPen 3\n");
         EXPECT_EQ(back, text);
         EXPECT_EQ(back.GetKind(), KIND_STRING);
     }
@@ -61,24 +61,24 @@ TEST(TString, ReaderStopsAfterCountedBytes)
 
 TEST(TString, EmptyOrMissingRecordKeepsText)
 {
-    EXPECT_EQ(ReadBack("TString 2 0 0 \n", L"kept"), "kept");
-    EXPECT_EQ(ReadBack("TPen 3 100 1 1 0 0 0 130 122\n", L"kept"), "kept");
+    EXPECT_EQ(ReadString("TString 2 0 0 \n", L"kept"), "kept");
+    EXPECT_EQ(ReadString("TPen 3 100 1 1 0 0 0 130 122\n", L"kept"), "kept");
     // Invalid UTF-8 in a current record leaves the old text.
-    EXPECT_EQ(ReadBack("TString 2 0 2 \xC3\x28\n", L"kept"), "kept");
+    EXPECT_EQ(ReadString("TString 2 0 2 \xC3\x28\n", L"kept"), "kept");
 }
 
 TEST(TString, OldVersionsAreWindows1252)
 {
-    EXPECT_EQ(ReadBack("TString 1 0 1 \xE9\n"), wxString(L"\u00E9"));
-    EXPECT_EQ(ReadBack("TString 2 0 2 \xC3\xA9\n"), wxString(L"\u00E9"));
+    EXPECT_EQ(ReadString("TString 1 0 1 \xE9\n"), wxString(L"\u00E9"));
+    EXPECT_EQ(ReadString("TString 2 0 2 \xC3\xA9\n"), wxString(L"\u00E9"));
     // 0x80 is the euro sign; 0x81 is undefined in the code page and stays the C1 control.
-    EXPECT_EQ(ReadBack("TString 1 0 4 \x80\x81\x9C\xFF\n"), wxString(L"\u20AC\u0081\u0153\u00FF"));
-    EXPECT_EQ(ReadBack("TString 0 0 3 \x80 x\n"), wxString(L"\u20AC x"));
+    EXPECT_EQ(ReadString("TString 1 0 4 \x80\x81\x9C\xFF\n"), wxString(L"\u20AC\u0081\u0153\u00FF"));
+    EXPECT_EQ(ReadString("TString 0 0 3 \x80 x\n"), wxString(L"\u20AC x"));
 }
 
 TEST(TString, ZeroByteEndsText)
 {
-    EXPECT_EQ(ReadBack(std::string("TString 2 0 5 ab\0cd\n", 21)), "ab");
+    EXPECT_EQ(ReadString(std::string("TString 2 0 5 ab\0cd\n", 21)), "ab");
 }
 
 TEST(TString, NewerVersionDropsRestOfLine)

@@ -1,6 +1,9 @@
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -267,6 +270,11 @@ TEST_F(ImageTest, FilesThatAreNoPictureAreRefusedWithAMessage)
     huge.replace(16, 8, reinterpret_cast<const char*>(size), 8);
     TempFile tooLarge("large.png");
     tooLarge.Write(huge);
+    // The largest sizes a header can hold, whose product does not fit in 64 bits.
+    const unsigned char largest[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x2C};
+    huge.replace(16, 8, reinterpret_cast<const char*>(largest), 8);
+    TempFile largestSize("largest.png");
+    largestSize.Write(huge);
     wxFileName folder(good.Path());
     folder.SetFullName("folder.png");
     ASSERT_TRUE(wxMkdir(folder.GetFullPath()));
@@ -278,9 +286,10 @@ TEST_F(ImageTest, FilesThatAreNoPictureAreRefusedWithAMessage)
     {
         wxString path;
         const char* says;
-    } cases[] = {{oneByte.Path(), "damaged"},          {truncated.Path(), "damaged"},
-                 {headerOnly.Path(), "damaged"},       {tooLarge.Path(), "100 million"},
-                 {folder.GetFullPath(), "not a file"}, {fifo.GetFullPath(), "not a file"}};
+    } cases[] = {{oneByte.Path(), "damaged"},         {truncated.Path(), "damaged"},
+                 {headerOnly.Path(), "damaged"},      {tooLarge.Path(), "100 million"},
+                 {largestSize.Path(), "100 million"}, {folder.GetFullPath(), "not a file"},
+                 {fifo.GetFullPath(), "not a file"}};
     const int before = GetSharedImageBufferCount();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -293,6 +302,118 @@ TEST_F(ImageTest, FilesThatAreNoPictureAreRefusedWithAMessage)
     }
     wxRmdir(folder.GetFullPath());
     wxRemoveFile(fifo.GetFullPath());
+}
+
+namespace {
+void PutLe16(std::string& bytes, uint32_t value)
+{
+    bytes += char(value & 0xFF);
+    bytes += char((value >> 8) & 0xFF);
+}
+void PutLe32(std::string& bytes, uint32_t value)
+{
+    PutLe16(bytes, value & 0xFFFF);
+    PutLe16(bytes, value >> 16);
+}
+
+// An icon file whose directory lists 16 x 16 images, each stored as a bitmap whose own header
+// declares the size given, followed by a little pixel data.
+std::string IconDeclaring(const std::vector<std::pair<int32_t, int32_t>>& bitmaps)
+{
+    std::string bytes;
+    PutLe16(bytes, 0);
+    PutLe16(bytes, 1);
+    PutLe16(bytes, static_cast<uint32_t>(bitmaps.size()));
+    const uint32_t bitmapBytes = 40 + 1024;
+    for (size_t i = 0; i < bitmaps.size(); ++i) {
+        bytes += std::string{16, 16, 0, 0};
+        PutLe16(bytes, 1);
+        PutLe16(bytes, 32);
+        PutLe32(bytes, bitmapBytes);
+        PutLe32(bytes, static_cast<uint32_t>(6 + 16 * bitmaps.size() + i * bitmapBytes));
+    }
+    for (const auto& [width, height] : bitmaps) {
+        PutLe32(bytes, 40);
+        PutLe32(bytes, static_cast<uint32_t>(width));
+        PutLe32(bytes, static_cast<uint32_t>(height) * 2); // the mask below the colours
+        PutLe16(bytes, 1);
+        PutLe16(bytes, 32);
+        bytes += std::string(24, '\0');
+        bytes += std::string(1024, '\x40');
+    }
+    return bytes;
+}
+
+long PeakMemoryKb()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+} // namespace
+
+// What the decoder would make of a small file is measured from every image it holds, before it
+// is decoded: the directory's own word is not taken.
+TEST_F(ImageTest, PicturesDeclaringMoreInsideThanOutsideAreRefusedBeforeDecoding)
+{
+    std::string gif = std::string("GIF89a") + std::string{1, 0, 1, 0, 0, 0, 0};
+    for (const auto& [width, height] : {std::pair<int, int>{1, 1}, {65535, 65535}}) {
+        gif += std::string{0x2C, 0, 0, 0, 0};
+        PutLe16(gif, width);
+        PutLe16(gif, height);
+        gif += std::string{0, 2, 2, 0x4C, 0x01, 0};
+    }
+    gif += ';';
+    std::string tiff = "II*";
+    tiff += '\0';
+    PutLe32(tiff, 8);
+    for (const auto& [size, next] : {std::pair<uint32_t, uint32_t>{4, 8 + 30}, {30000, 0}}) {
+        PutLe16(tiff, 2);
+        for (const uint32_t tag : {256u, 257u}) {
+            PutLe16(tiff, tag);
+            PutLe16(tiff, 4);
+            PutLe32(tiff, 1);
+            PutLe32(tiff, size);
+        }
+        PutLe32(tiff, next);
+    }
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* extension;
+        const char* says;
+    } cases[] = {
+        {"icon bitmap of 30000 x 30000", IconDeclaring({{30000, 30000}}), "ico", "100 million"},
+        {"icon bitmap of 20000 x 20000", IconDeclaring({{20000, 20000}}), "ico", "100 million"},
+        {"second icon image of 30000 x 30000", IconDeclaring({{16, 16}, {30000, 30000}}), "ico",
+         "100 million"},
+        {"icon bitmap of a negative size", IconDeclaring({{-2147483647, 16}}), "ico", "100 million"},
+        {"second frame of 65535 x 65535", gif, "gif", "100 million"},
+        {"second directory of 30000 x 30000", tiff, "tif", "100 million"},
+    };
+    const int before = GetSharedImageBufferCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(c.bytes.size(), 2200u);
+        TempFile file(wxString("hostile.") + c.extension);
+        file.Write(c.bytes);
+        const long memoryBefore = PeakMemoryKb();
+        TImage image(0, 0, 50, 50);
+        EXPECT_FALSE(image.LoadFile(file.Path()));
+        EXPECT_FALSE(image.HasPicture());
+        EXPECT_NE(image.GetLoadError().Find(c.says), wxNOT_FOUND) << image.GetLoadError();
+        EXPECT_LT(PeakMemoryKb() - memoryBefore, 100 * 1024);
+        EXPECT_EQ(GetSharedImageBufferCount(), before);
+    }
+
+    // An icon of several images whose bitmaps declare what the directory says still loads.
+    wxImage picture(16, 16);
+    picture.SetRGB(wxRect(0, 0, 16, 16), 0, 128, 0);
+    TempFile icon("fine.ico");
+    ASSERT_TRUE(picture.SaveFile(icon.Path(), wxBITMAP_TYPE_ICO));
+    TImage image(0, 0, 16, 16);
+    EXPECT_TRUE(image.LoadFile(icon.Path())) << image.GetLoadError();
 }
 
 TEST_F(ImageTest, ARelativePathStaysRelative)

@@ -1,6 +1,8 @@
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -9,12 +11,18 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/html/htmlcell.h>
+#include <wx/imagpng.h>
+#include <wx/uiaction.h>
 #include <wx/html/htmlwin.h>
 #include <wx/progdlg.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "app/app.h"
 #include "app/app_pictures.h"
+#include "app/app_update.h"
 #include "app/frame.h"
 #include "base/browser.h"
 #include "base/command_ids.h"
@@ -70,6 +78,38 @@ int ModeOf(const wxString& path)
 {
     struct stat info;
     return lstat(path.fn_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
+}
+
+int CountPixels(const wxImage& image,
+                const std::function<bool(unsigned char, unsigned char, unsigned char)>& match)
+{
+    int n = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (match(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y))) ++n;
+    return n;
+}
+
+// The first cell of the page that is a link to the address, or null.
+const wxHtmlCell* FindLinkCell(const wxHtmlCell* cell, const wxString& href)
+{
+    for (; cell; cell = cell->GetNext()) {
+        if (const wxHtmlLinkInfo* link = cell->GetLink();
+            link && link->GetHref() == href && !cell->GetFirstChild())
+            return cell;
+        if (const wxHtmlCell* inner = FindLinkCell(cell->GetFirstChild(), href)) return inner;
+    }
+    return nullptr;
+}
+
+// Yields until the condition holds or the time is up.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
+{
+    for (int waited = 0; waited < timeoutMs && !condition(); waited += 10) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    return condition();
 }
 
 // A local HTTPS server with its own certificate, a private cache folder, and recorders in place of the
@@ -254,7 +294,7 @@ TEST_F(UpdateTest, TheMenuCheckReportsEveryOutcomeAndTheStartUpCheckIsQuiet)
     }
 }
 
-TEST_F(UpdateTest, TheDialogOffersItsAnswersAndShowsServerTextAsText)
+TEST_F(UpdateTest, TheDialogOffersItsAnswersRendersTheNotesAndShowsVersionsAsText)
 {
     ServeList(ListOf(Entry("2.1.0", "&lt;a href='http://evil/'&gt;click&lt;/a&gt; &amp; more") +
                      Entry("2.0.1 <b>x</b>", "older")));
@@ -281,7 +321,9 @@ TEST_F(UpdateTest, TheDialogOffersItsAnswersAndShowsServerTextAsText)
                 auto* notes = FindChild<wxHtmlWindow>(dialog);
                 ASSERT_NE(notes, nullptr);
                 const wxString shown = notes->ToText();
-                EXPECT_NE(shown.Find("<a href='http://evil/'>click</a> & more"), wxNOT_FOUND) << shown;
+                // The notes' markup is rendered, a version's is shown as it is.
+                EXPECT_NE(shown.Find("click & more"), wxNOT_FOUND) << shown;
+                EXPECT_EQ(shown.Find("<a href"), wxNOT_FOUND) << shown;
                 EXPECT_NE(shown.Find("Version 2.0.1 <b>x</b>"), wxNOT_FOUND) << shown;
                 EXPECT_TRUE(PressButton(dialog, c.button));
             },
@@ -502,4 +544,131 @@ TEST_F(UpdateTest, CheckForUpdateNowInstallsAfterClosingTheDocumentsAndClosesThe
     DeleteAppPictures();
     UpdateBaseUrl = savedBase;
     PrefConfirmClose = savedConfirm;
+}
+
+TEST_F(UpdateTest, ListsBeyondTheReadersBoundsAreRefusedAtOnce)
+{
+    // Distinct attribute names of four letters, as many as asked for.
+    const auto attributes = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            char name[5] = {char('a' + i % 26), char('a' + i / 26 % 26), char('a' + i / 676 % 26),
+                            char('a' + i / 17576 % 26), '\0'};
+            text += std::string(" ") + name + "=\"\"";
+        }
+        return text;
+    };
+    std::string manyElements;
+    for (int i = 0; i < 20000; ++i)
+        manyElements += "<e/>";
+    const struct
+    {
+        const char* name;
+        std::string list;
+        int expected;
+    } cases[] = {
+        {"100,000 attributes on one element", ListOf(Entry("2.1.0", "b", attributes(100000))), -1},
+        {"100,000 attributes after a comment and CDATA",
+         ListOf("<!-- <update version='9'> --><![CDATA[<x a='1'>]]>" +
+                Entry("2.1.0", "b", attributes(100000))),
+         -1},
+        {"20,000 elements", ListOf(Entry("2.1.0", "b") + "<other>" + manyElements + "</other>"), -1},
+        {"60 attributes", ListOf(Entry("2.1.0", "b", attributes(60))), 1},
+        {"quoted '>' and '=' in values", ListOf(Entry("2.1.0", "b", " note=\"a > b = c\" other='\"'")), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.list.size(), 1024u * 1024);
+        ServeList(c.list);
+        DUpdate update = MakeUpdate(0);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(update.Check(), c.expected);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        if (c.expected == 1) {
+            EXPECT_EQ(std::vector<wxString>(update.Versions().begin(), update.Versions().end()),
+                      std::vector<wxString>{"2.1.0"});
+        }
+    }
+}
+
+TEST_F(UpdateTest, AStartThatStartedTheInstallerEndsWithStatusZero)
+{
+    const std::string installer = "#!/bin/sh\nexit 0\n";
+    ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
+    ServeInstaller({200, installer});
+    const wxString savedBase = UpdateBaseUrl;
+    const bool savedAuto = PrefAutoUpdate;
+    UpdateBaseUrl = wxString::FromUTF8(server.BaseUrl());
+    PrefAutoUpdate = true;
+    struct Case
+    {
+        wxWindowID button;
+        bool ended;
+        int status;
+    } cases[] = {{wxID_CANCEL, false, 255}, {wxID_OK, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        InstallerStartedAtStartUp = false;
+        started.clear();
+        ModalScript script;
+        script.Script([&](wxDialog* dialog) { EXPECT_TRUE(PressButton(dialog, c.button)); },
+                      ModalScript::Is<DUpdateDialog>());
+        EXPECT_EQ(RunStartUpUpdateCheck(), c.ended);
+        EXPECT_EQ(started.size(), c.ended ? 1u : 0u);
+        // What the toolkit returns for a start-up that ended before the event loop.
+        EXPECT_EQ(ProgramExitStatus(255), c.status);
+    }
+    InstallerStartedAtStartUp = false;
+    UpdateBaseUrl = savedBase;
+    PrefAutoUpdate = savedAuto;
+}
+
+TEST_F(UpdateTest, NotesShowTheirMarkupFetchNothingAndOpenLinksOnlyWhenClicked)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    // A red picture on disk: the notes name it, the dialog must not show it.
+    TempFile red("red.png");
+    wxImage square(40, 40);
+    square.SetRGB(wxRect(0, 0, 40, 40), 255, 0, 0);
+    ASSERT_TRUE(square.SaveFile(red.Path(), wxBITMAP_TYPE_PNG));
+    const std::string picture = "file://" + std::string(red.Path().utf8_str());
+    const std::string link = "https://www.osterlin.example/notes";
+    ServeList(ListOf(Entry("2.1.0", "Faster &lt;b&gt;export&lt;/b&gt; &amp;amp; print &lt;img src='" +
+                                        picture + "' width='40' height='40'&gt; &lt;a href='" + link +
+                                        "'&gt;Read more&lt;/a&gt;")));
+    DUpdate update = MakeUpdate(0);
+    ASSERT_EQ(update.Check(), 1);
+    ModalScript script;
+    script.Script(
+        [&](wxDialog* dialog) {
+            auto* notes = FindChild<wxHtmlWindow>(dialog);
+            ASSERT_NE(notes, nullptr);
+            const wxString shown = notes->ToText();
+            EXPECT_NE(shown.Find("Faster export & print"), wxNOT_FOUND) << shown;
+            EXPECT_EQ(shown.Find("<b>"), wxNOT_FOUND) << shown;
+            EXPECT_EQ(shown.Find("&amp;"), wxNOT_FOUND) << shown;
+            WaitUntil([] { return false; }, 200); // let the page paint
+            const wxImage seen = ScreenPictureOf(notes);
+            ASSERT_TRUE(seen.IsOk()) << "no picture of the notes was taken";
+            EXPECT_EQ(CountPixels(seen, [](unsigned char r, unsigned char g,
+                                           unsigned char b) { return r > 200 && g < 60 && b < 60; }),
+                      0)
+                << "the picture named by the notes was fetched";
+            EXPECT_TRUE(opened.empty()) << "nothing opens before a click";
+            // A real click on the link.
+            const wxHtmlCell* cell = FindLinkCell(notes->GetInternalRepresentation(), link);
+            ASSERT_NE(cell, nullptr);
+            const wxPoint inPage = cell->GetAbsPos() + wxPoint(cell->GetWidth() / 2, cell->GetHeight() / 2);
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(notes->ClientToScreen(notes->CalcScrolledPosition(inPage)));
+            wxTheApp->Yield(true);
+            mouse.MouseClick();
+            EXPECT_TRUE(WaitUntil([&] { return !opened.empty(); })) << "the click reached the browser";
+            EXPECT_NE(notes->ToText().Find("Faster export & print"), wxNOT_FOUND)
+                << "the notes stay in place";
+            EXPECT_TRUE(PressButton(dialog, wxID_CANCEL));
+        },
+        ModalScript::Is<DUpdateDialog>());
+    EXPECT_EQ(update.AskUser(), 0);
+    EXPECT_EQ(opened, (std::vector<wxString>{wxString::FromUTF8(link)}));
 }

@@ -1,0 +1,123 @@
+#include "canvas/display_list.h"
+
+TDisplayList::~TDisplayList()
+{
+    Clear();
+}
+
+void TDisplayList::Clear()
+{
+    for (TGuiItem& item : guiItems)
+        if (item.fontOptions) cairo_font_options_destroy(item.fontOptions);
+    guiItems.clear();
+    commands.clear();
+    numbers.clear();
+    pens.clear();
+}
+
+void AppendPath(cairo_t* cr, const TDisplayList& list, const TDisplayCommand& command)
+{
+    const double* p = list.numbers.data() + command.pathStart;
+    const double* end = p + command.pathSize;
+    while (p < end) {
+        switch (static_cast<int>(*p++)) {
+        case PATH_MOVE:
+            cairo_move_to(cr, p[0], p[1]);
+            p += 2;
+            break;
+        case PATH_LINE:
+            cairo_line_to(cr, p[0], p[1]);
+            p += 2;
+            break;
+        case PATH_CURVE:
+            cairo_curve_to(cr, p[0], p[1], p[2], p[3], p[4], p[5]);
+            p += 6;
+            break;
+        case PATH_CLOSE:
+            cairo_close_path(cr);
+            break;
+        case PATH_RECTANGLE:
+            cairo_rectangle(cr, p[0], p[1], p[2], p[3]);
+            p += 4;
+            break;
+        default:
+            return; // a list never holds other codes
+        }
+    }
+}
+
+namespace {
+
+// What a replay last set on its context, so that unchanged settings are not set again.
+struct TReplayState
+{
+    int antialias = -1;
+    int op = -1;
+};
+
+void ReplayCommand(cairo_t* cr, const TDisplayList& list, const TDisplayCommand& c, const TDeviceBox* box,
+                   TReplayState& state)
+{
+    switch (c.kind) {
+    case TCommandKind::SAVE:
+        cairo_save(cr);
+        break;
+    case TCommandKind::RESTORE:
+        cairo_restore(cr);
+        state = TReplayState();
+        break;
+    case TCommandKind::CLIP:
+        cairo_set_matrix(cr, &c.matrix);
+        cairo_new_path(cr);
+        AppendPath(cr, list, c);
+        cairo_clip(cr);
+        break;
+    case TCommandKind::RESET_CLIP:
+        cairo_reset_clip(cr);
+        break;
+    case TCommandKind::STROKE:
+    case TCommandKind::FILL: {
+        if (!box || c.right < box->left || c.left > box->right || c.bottom < box->top || c.top > box->bottom)
+            break;
+        if (c.antialias != state.antialias)
+            cairo_set_antialias(cr, static_cast<cairo_antialias_t>(state.antialias = c.antialias));
+        if (c.op != state.op) cairo_set_operator(cr, static_cast<cairo_operator_t>(state.op = c.op));
+        cairo_set_matrix(cr, &c.matrix);
+        cairo_new_path(cr);
+        AppendPath(cr, list, c);
+        if (c.kind == TCommandKind::FILL) {
+            cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+            cairo_set_fill_rule(cr, static_cast<cairo_fill_rule_t>(c.fillRule));
+            cairo_fill(cr);
+        } else {
+            const TPlainPen& pen = *list.pens[c.item];
+            cairo_set_source_rgba(cr, pen.red, pen.green, pen.blue, pen.alpha);
+            cairo_set_line_width(cr, c.lineWidth);
+            cairo_set_line_cap(cr, pen.cap);
+            cairo_set_line_join(cr, pen.join);
+            cairo_set_dash(cr, pen.dashes.data(), static_cast<int>(pen.dashes.size()), 0);
+            cairo_stroke(cr);
+        }
+        break;
+    }
+    case TCommandKind::GUI_ITEM:
+        break;
+    }
+}
+
+} // namespace
+
+void ReplayCommands(cairo_t* cr, const TDisplayList& list, size_t from, size_t to, const TDeviceBox* box)
+{
+    TReplayState state;
+    for (size_t i = from; i < to; ++i)
+        ReplayCommand(cr, list, list.commands[i], box, state);
+}
+
+void ReplayCommands(cairo_t* cr, const TDisplayList& list, const std::vector<uint32_t>& indices,
+                    const TDeviceBox* box)
+{
+    TReplayState state;
+    for (uint32_t i : indices)
+        ReplayCommand(cr, list, list.commands[i], box, state);
+}

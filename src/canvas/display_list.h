@@ -1,0 +1,116 @@
+// A drawing kept as plain values (paths, matrices, colours, line settings, clips) that worker
+// threads can replay into cairo surfaces of their own. What cannot be kept plainly (text, pictures,
+// patterned pens and brushes) stays a toolkit item that only the GUI thread draws, in its place.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <cairo.h>
+
+#include <wx/graphics.h>
+#include <wx/string.h>
+
+// A solid pen as cairo applies it.
+struct TPlainPen
+{
+    double red = 0, green = 0, blue = 0, alpha = 1;
+    double width = 1; // user units; a hairline takes one device pixel at the time of drawing
+    bool hairline = false;
+    cairo_line_cap_t cap = CAIRO_LINE_CAP_BUTT;
+    cairo_line_join_t join = CAIRO_LINE_JOIN_MITER;
+    std::vector<double> dashes;
+};
+
+enum class TCommandKind : uint8_t
+{
+    SAVE,
+    RESTORE,
+    CLIP, // intersects the clip with the path
+    RESET_CLIP,
+    STROKE,   // the path with the command's pen
+    FILL,     // the path with the command's colour and fill rule
+    GUI_ITEM, // drawn by the GUI thread (see TGuiItem)
+};
+
+// Path elements in the list's number pool: a code, then its numbers.
+enum TPathCode
+{
+    PATH_MOVE = 0,      // x y
+    PATH_LINE = 1,      // x y
+    PATH_CURVE = 2,     // x1 y1 x2 y2 x3 y3
+    PATH_CLOSE = 3,     //
+    PATH_RECTANGLE = 4, // x y w h, as cairo_rectangle on the drawing context
+};
+
+struct TDisplayCommand
+{
+    TCommandKind kind = TCommandKind::SAVE;
+    uint8_t fillRule = CAIRO_FILL_RULE_WINDING;
+    uint8_t antialias = CAIRO_ANTIALIAS_DEFAULT;
+    uint8_t op = CAIRO_OPERATOR_OVER;
+    uint32_t pathStart = 0; // into the number pool
+    uint32_t pathSize = 0;
+    uint32_t item = 0; // pen index for STROKE, GUI item index for GUI_ITEM
+    cairo_matrix_t matrix{1, 0, 0, 1, 0, 0};
+    double red = 0, green = 0, blue = 0, alpha = 1; // FILL
+    double lineWidth = 1;                           // STROKE, the pen's width resolved
+    // Device box that the drawing may touch (empty for state commands).
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// A drawing the GUI thread does with the toolkit's cairo renderer, at its place in the list.
+struct TGuiItem
+{
+    enum Kind
+    {
+        TEXT,
+        BITMAP,
+        STROKE,
+        FILL,
+    } kind = TEXT;
+    wxString text;
+    double x = 0, y = 0, w = 0, h = 0;
+    wxGraphicsFont font;
+    wxGraphicsBitmap bitmap;
+    wxGraphicsPen pen;
+    wxGraphicsBrush brush;
+    wxInterpolationQuality interpolation = wxINTERPOLATION_DEFAULT;
+    cairo_font_options_t* fontOptions = nullptr; // owned
+};
+
+class TDisplayList
+{
+public:
+    TDisplayList() = default;
+    ~TDisplayList();
+    TDisplayList(const TDisplayList&) = delete;
+    TDisplayList& operator=(const TDisplayList&) = delete;
+
+    std::vector<TDisplayCommand> commands;
+    std::vector<double> numbers;
+    std::vector<std::shared_ptr<const TPlainPen>> pens;
+    // Touched by the GUI thread only.
+    std::vector<TGuiItem> guiItems;
+
+    void Clear();
+    bool HasGuiItems() const { return !guiItems.empty(); }
+};
+
+// Builds the command's path on cr (which takes the command's matrix first).
+void AppendPath(cairo_t* cr, const TDisplayList& list, const TDisplayCommand& command);
+// A part of the device, in device pixels (right and bottom excluded).
+struct TDeviceBox
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Replays the commands [from, to) on cr, a context over the part of the device given by box:
+// drawings whose box misses it are skipped, clips and states are always followed; without a box
+// only the clips and states are. GUI items are not drawn here. Safe from any thread while the list
+// does not change.
+void ReplayCommands(cairo_t* cr, const TDisplayList& list, size_t from, size_t to, const TDeviceBox* box);
+// The same for the commands at the given indices, in their order.
+void ReplayCommands(cairo_t* cr, const TDisplayList& list, const std::vector<uint32_t>& indices,
+                    const TDeviceBox* box);

@@ -1,0 +1,383 @@
+#include "canvas/tile_painter.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
+
+#include "canvas/display_list.h"
+#include "canvas/recording_context.h"
+
+namespace {
+
+// A fixed set of threads that take part in one job list at a time; the caller works too.
+class TWorkerPool
+{
+public:
+    explicit TWorkerPool(int threads)
+    {
+        for (int i = 1; i < threads; ++i)
+            m_threads.emplace_back([this] { Work(); });
+    }
+    ~TWorkerPool()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    int GetSize() const { return static_cast<int>(m_threads.size()) + 1; }
+
+    // Runs job(0) .. job(count - 1), each once, on the pool and the caller; returns when all are done.
+    void Run(int count, const std::function<void(int)>& job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_job = &job;
+            m_count = count;
+            m_next.store(0);
+            m_running = static_cast<int>(m_threads.size());
+            ++m_generation;
+        }
+        m_wake.notify_all();
+        Take(job, count);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return m_running == 0; });
+        m_job = nullptr;
+    }
+
+private:
+    void Take(const std::function<void(int)>& job, int count)
+    {
+        for (int i = m_next.fetch_add(1); i < count; i = m_next.fetch_add(1))
+            job(i);
+    }
+    void Work()
+    {
+        uint64_t seen = 0;
+        for (;;) {
+            const std::function<void(int)>* job = nullptr;
+            int count = 0;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
+                if (m_stop) return;
+                seen = m_generation;
+                job = m_job;
+                count = m_count;
+            }
+            Take(*job, count);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (--m_running == 0) m_done.notify_one();
+            }
+        }
+    }
+
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    const std::function<void(int)>* m_job = nullptr;
+    int m_count = 0;
+    std::atomic<int> m_next{0};
+    int m_running = 0;
+    uint64_t m_generation = 0;
+    bool m_stop = false;
+};
+
+TWorkerPool& Pool()
+{
+    static TWorkerPool pool(GetPaintThreadCount());
+    return pool;
+}
+
+// A context drawing on the part box of image (which shows the device from (deviceX, deviceY)),
+// in device co-ordinates.
+cairo_t* CreatePartContext(cairo_surface_t* image, int deviceX, int deviceY, const TDeviceBox& box)
+{
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const cairo_format_t format = cairo_image_surface_get_format(image);
+    const int x = box.left - deviceX, y = box.top - deviceY;
+    cairo_surface_t* part =
+        cairo_image_surface_create_for_data(data + static_cast<ptrdiff_t>(y) * stride + x * 4, format,
+                                            box.right - box.left, box.bottom - box.top, stride);
+    cairo_surface_set_device_offset(part, -box.left, -box.top);
+    cairo_t* cr = cairo_create(part);
+    cairo_surface_destroy(part);
+    return cr;
+}
+
+void AddPathTo(wxGraphicsPath& path, const TDisplayList& list, const TDisplayCommand& command)
+{
+    const double* p = list.numbers.data() + command.pathStart;
+    const double* end = p + command.pathSize;
+    while (p < end) {
+        switch (static_cast<int>(*p++)) {
+        case PATH_MOVE:
+            path.MoveToPoint(p[0], p[1]);
+            p += 2;
+            break;
+        case PATH_LINE:
+            path.AddLineToPoint(p[0], p[1]);
+            p += 2;
+            break;
+        case PATH_CURVE:
+            path.AddCurveToPoint(p[0], p[1], p[2], p[3], p[4], p[5]);
+            p += 6;
+            break;
+        case PATH_CLOSE:
+            path.CloseSubpath();
+            break;
+        case PATH_RECTANGLE:
+            path.AddRectangle(p[0], p[1], p[2], p[3]);
+            p += 4;
+            break;
+        default:
+            return;
+        }
+    }
+}
+
+// Draws one GUI item with the toolkit's cairo renderer, in the state the list gives it.
+void DrawGuiItem(wxGraphicsContext* gc, cairo_t* cr, const TDisplayList& list, const TDisplayCommand& command)
+{
+    const TGuiItem& item = list.guiItems[command.item];
+    cairo_save(cr);
+    cairo_set_matrix(cr, &command.matrix);
+    cairo_set_antialias(cr, static_cast<cairo_antialias_t>(command.antialias));
+    cairo_set_operator(cr, static_cast<cairo_operator_t>(command.op));
+    switch (item.kind) {
+    case TGuiItem::TEXT:
+        if (item.fontOptions) cairo_set_font_options(cr, item.fontOptions);
+        gc->SetFont(item.font);
+        gc->DrawText(item.text, item.x, item.y);
+        break;
+    case TGuiItem::BITMAP:
+        gc->SetInterpolationQuality(item.interpolation);
+        gc->DrawBitmap(item.bitmap, item.x, item.y, item.w, item.h);
+        break;
+    case TGuiItem::STROKE:
+    case TGuiItem::FILL: {
+        wxGraphicsPath path = gc->CreatePath();
+        AddPathTo(path, list, command);
+        if (item.kind == TGuiItem::STROKE) {
+            gc->SetPen(item.pen);
+            gc->StrokePath(path);
+        } else {
+            gc->SetBrush(item.brush);
+            gc->FillPath(path,
+                         command.fillRule == CAIRO_FILL_RULE_EVEN_ODD ? wxODDEVEN_RULE : wxWINDING_RULE);
+        }
+        break;
+    }
+    }
+    cairo_restore(cr);
+}
+
+struct TTiling
+{
+    int rows = 1, columns = 1;
+    std::vector<TDeviceBox> tiles; // row by row
+};
+
+TTiling SplitIntoTiles(const TDeviceBox& area, int threads)
+{
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    // A few tiles per thread even out dense and empty parts; tiles stay large enough that
+    // shapes crossing their edges cost little.
+    constexpr int kMinimumSide = 48;
+    const int wanted = threads * 4;
+    int columns =
+        std::max(1, static_cast<int>(std::lround(std::sqrt(double(wanted) * width / std::max(height, 1)))));
+    columns = std::min(columns, std::max(1, width / kMinimumSide));
+    int rows = std::max(1, (wanted + columns - 1) / columns);
+    rows = std::min(rows, std::max(1, height / kMinimumSide));
+    TTiling tiling;
+    tiling.rows = rows;
+    tiling.columns = columns;
+    tiling.tiles.reserve(static_cast<size_t>(rows) * columns);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            tiling.tiles.push_back({area.left + width * c / columns, area.top + height * r / rows,
+                                    area.left + width * (c + 1) / columns,
+                                    area.top + height * (r + 1) / rows});
+    return tiling;
+}
+
+// The commands [from, to) each tile must replay: every clip and state, and the drawings whose box
+// meets the tile.
+void SortIntoTiles(const TDisplayList& list, size_t from, size_t to, const TDeviceBox& area,
+                   const TTiling& tiling, std::vector<std::vector<uint32_t>>& bins)
+{
+    bins.resize(tiling.tiles.size());
+    for (std::vector<uint32_t>& bin : bins)
+        bin.clear();
+    const double width = area.right - area.left, height = area.bottom - area.top;
+    auto cell = [](double at, double extent, int count) {
+        return static_cast<int>(std::clamp(std::floor(at / extent * count), -1.0, double(count)));
+    };
+    for (size_t i = from; i < to; ++i) {
+        const TDisplayCommand& c = list.commands[i];
+        if (c.kind != TCommandKind::STROKE && c.kind != TCommandKind::FILL) {
+            for (std::vector<uint32_t>& bin : bins)
+                bin.push_back(static_cast<uint32_t>(i));
+            continue;
+        }
+        if (c.right < area.left || c.left > area.right || c.bottom < area.top || c.top > area.bottom)
+            continue;
+        // One cell more on each side: the tiles' integer edges may lie either way of the estimate.
+        const int c1 = std::max(cell(c.left - area.left, width, tiling.columns) - 1, 0);
+        const int c2 = std::min(cell(c.right - area.left, width, tiling.columns) + 1, tiling.columns - 1);
+        const int r1 = std::max(cell(c.top - area.top, height, tiling.rows) - 1, 0);
+        const int r2 = std::min(cell(c.bottom - area.top, height, tiling.rows) + 1, tiling.rows - 1);
+        for (int r = r1; r <= r2; ++r)
+            for (int k = c1; k <= c2; ++k) {
+                const size_t t = static_cast<size_t>(r) * tiling.columns + k;
+                const TDeviceBox& tile = tiling.tiles[t];
+                if (c.right < tile.left || c.left > tile.right || c.bottom < tile.top || c.top > tile.bottom)
+                    continue;
+                bins[t].push_back(static_cast<uint32_t>(i));
+            }
+    }
+}
+
+} // namespace
+
+int GetPaintThreadCount()
+{
+    static const int count = [] {
+        if (const char* wanted = std::getenv("DREVON_PAINT_THREADS")) {
+            const int n = std::atoi(wanted);
+            if (n >= 1) return std::min(n, 64);
+        }
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        return std::clamp(cores, 1, 8);
+    }();
+    return count;
+}
+
+void PaintDisplayListInTiles(const TDisplayList& list, cairo_surface_t* image, int deviceX, int deviceY)
+{
+    if (!image || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE) return;
+    cairo_surface_flush(image);
+    const TDeviceBox area{deviceX, deviceY, deviceX + cairo_image_surface_get_width(image),
+                          deviceY + cairo_image_surface_get_height(image)};
+    TWorkerPool& pool = Pool();
+    const TTiling tiling = SplitIntoTiles(area, pool.GetSize());
+    const std::vector<TDeviceBox>& tiles = tiling.tiles;
+    std::vector<std::vector<uint32_t>> bins;
+    std::vector<cairo_t*> contexts;
+    contexts.reserve(tiles.size());
+    for (const TDeviceBox& tile : tiles)
+        contexts.push_back(CreatePartContext(image, deviceX, deviceY, tile));
+
+    // The GUI thread follows the clips and states too, for the items it draws itself.
+    cairo_t* guiCairo = nullptr;
+    std::unique_ptr<wxGraphicsContext> gui;
+    if (list.HasGuiItems()) {
+        guiCairo = CreatePartContext(image, deviceX, deviceY, area);
+        gui.reset(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(guiCairo));
+    }
+
+    const size_t count = list.commands.size();
+    size_t from = 0;
+    while (from < count) {
+        size_t to = from;
+        while (to < count && list.commands[to].kind != TCommandKind::GUI_ITEM)
+            ++to;
+        if (to > from) {
+            SortIntoTiles(list, from, to, area, tiling, bins);
+            pool.Run(static_cast<int>(tiles.size()),
+                     [&](int i) { ReplayCommands(contexts[i], list, bins[i], &tiles[i]); });
+            if (guiCairo) ReplayCommands(guiCairo, list, from, to, nullptr);
+        }
+        // The items only the GUI thread may draw, at their place: the workers are idle.
+        for (; to < count && list.commands[to].kind == TCommandKind::GUI_ITEM; ++to)
+            if (gui) DrawGuiItem(gui.get(), guiCairo, list, list.commands[to]);
+        from = to;
+    }
+
+    gui.reset();
+    if (guiCairo) cairo_destroy(guiCairo);
+    for (cairo_t* cr : contexts)
+        cairo_destroy(cr);
+    cairo_surface_mark_dirty(image);
+}
+
+bool DrawInTiles(wxGCDC& dc, const wxRect& area, const std::function<void(wxGCDC&)>& draw, TDisplayList& list,
+                 TTileBlend blend)
+{
+    if (GetPaintThreadCount() < 2) return false;
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer()) return false;
+    auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return false;
+    // Printers and vector files keep their drawing as it is.
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    const wxSize size = dc.GetSize();
+    wxRect device;
+    if (area.IsEmpty()) {
+        double x1, y1, x2, y2;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+        cairo_restore(cr);
+        const double left = std::max(std::floor(x1), 0.0), top = std::max(std::floor(y1), 0.0);
+        const double right = std::min(std::ceil(x2), double(size.x)),
+                     bottom = std::min(std::ceil(y2), double(size.y));
+        if (!(right > left && bottom > top)) return false;
+        device = wxRect(int(left), int(top), int(right - left), int(bottom - top));
+    } else {
+        // Tiles line up with device pixels only under a whole-pixel shift.
+        cairo_matrix_t start;
+        cairo_get_matrix(cr, &start);
+        if (start.xx != 1 || start.yy != 1 || start.xy != 0 || start.yx != 0 ||
+            start.x0 != std::floor(start.x0) || start.y0 != std::floor(start.y0) ||
+            std::fabs(start.x0) > 1e6 || std::fabs(start.y0) > 1e6)
+            return false;
+        device = wxRect(area.x + static_cast<int>(start.x0), area.y + static_cast<int>(start.y0), area.width,
+                        area.height)
+                     .Intersect(wxRect(size));
+    }
+    if (device.IsEmpty()) return false;
+
+    list.Clear();
+    {
+        wxGCDC recording(CreateRecordingContext(&list, gc, size.x, size.y, device));
+        if (!recording.GetGraphicsContext()) return false;
+        // Strokes move by half a pixel where the device's own context moves them.
+        recording.GetGraphicsContext()->EnableOffset(gc->OffsetEnabled());
+        draw(recording);
+        if (!IsRecordingComplete(recording.GetGraphicsContext())) {
+            list.Clear();
+            return false;
+        }
+    }
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, device.width, device.height);
+    PaintDisplayListInTiles(list, picture, device.x, device.y);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, blend == TILES_REPLACE ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(cr, picture, device.x, device.y);
+    cairo_rectangle(cr, device.x, device.y, device.width, device.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(picture);
+    // The list holds toolkit items (fonts, pictures) that must not outlive the drawing.
+    list.Clear();
+    return true;
+}

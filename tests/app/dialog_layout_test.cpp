@@ -1,0 +1,241 @@
+// Every dialog opens fitted to its content and centred on its parent, in English and in French: no control
+// lies outside it and its buttons have their full size. Pictures of some are kept in the build's Testing
+// folder for people to look at.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/slider.h>
+
+#include "base/preferences.h"
+#include "canvas/client.h"
+#include "dialogs/angle.h"
+#include "dialogs/choice_dialogs.h"
+#include "dialogs/choose_pen.h"
+#include "dialogs/color.h"
+#include "dialogs/default_data.h"
+#include "dialogs/grid_snap.h"
+#include "dialogs/layers.h"
+#include "dialogs/options.h"
+#include "dialogs/printer_paper.h"
+#include "dialogs/text_display.h"
+#include "dialogs/text_entry.h"
+#include "dialogs/units.h"
+#include "dialogs/value_entry.h"
+#include "drawing_fixture.h"
+#include "language_guard.h"
+#include "modal_script.h"
+#include "model/pen.h"
+#include "test_util.h"
+#include "update/update_dialog.h"
+
+namespace {
+
+struct DialogCase
+{
+    const char* name;
+    std::function<wxDialog*(wxFrame* frame, TClient* canvas)> make;
+    bool picture; // kept and looked at on the screen
+};
+
+// The windows inside the dialog, each with its rectangle in the dialog's client coordinates.
+void CollectControls(wxWindow* dialog, wxWindow* window, std::vector<std::pair<wxWindow*, wxRect>>& found)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (!child->IsShown() || child->IsTopLevel()) continue;
+        const wxRect onScreen(child->GetScreenPosition(), child->GetSize());
+        found.emplace_back(child, wxRect(dialog->ScreenToClient(onScreen.GetPosition()), onScreen.GetSize()));
+        CollectControls(dialog, child, found);
+    }
+}
+
+int Difference(const wxImage& image, int x, int y, const wxColour& colour)
+{
+    return std::abs(image.GetRed(x, y) - colour.Red()) + std::abs(image.GetGreen(x, y) - colour.Green()) +
+           std::abs(image.GetBlue(x, y) - colour.Blue());
+}
+
+void YieldFor(int milliseconds)
+{
+    for (int waited = 0; waited < milliseconds; waited += 10) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+// What the user sees of the dialog: its size, where it lies, and its controls.
+void CheckLayout(wxDialog* dialog, wxWindow* parent, const DialogCase& c, const char* language)
+{
+    YieldFor(150);
+    wxSizer* sizer = dialog->GetSizer();
+    ASSERT_NE(sizer, nullptr);
+    const wxSize client = dialog->GetClientSize();
+    const wxSize needed = sizer->GetMinSize();
+    EXPECT_GE(client.x, needed.x) << "narrower than its content";
+    EXPECT_GE(client.y, needed.y) << "lower than its content";
+
+    const wxRect display = wxGetClientDisplayRect();
+    const wxRect own = dialog->GetScreenRect();
+    const wxRect around = parent ? parent->GetScreenRect() : display;
+    if (own.width < display.width && own.height < display.height) {
+        const wxPoint centre(own.x + own.width / 2, own.y + own.height / 2);
+        const wxPoint expected(around.x + around.width / 2, around.y + around.height / 2);
+        EXPECT_NEAR(centre.x, expected.x, 2) << "centred on its parent";
+        EXPECT_NEAR(centre.y, expected.y, 2) << "centred on its parent";
+    }
+
+    std::vector<std::pair<wxWindow*, wxRect>> controls;
+    CollectControls(dialog, dialog, controls);
+    const wxRect inside(client);
+    for (const auto& [control, rect] : controls) {
+        SCOPED_TRACE(control->GetClassInfo()->GetClassName());
+        EXPECT_TRUE(inside.Contains(rect))
+            << "a control outside the dialog: " << control->GetLabel() << " at " << rect.x << "," << rect.y
+            << " " << rect.width << "x" << rect.height;
+        if (auto* button = dynamic_cast<wxButton*>(control)) {
+            const wxSize best = button->GetBestSize();
+            EXPECT_GE(rect.height, best.y) << "button " << button->GetLabel() << " squashed";
+            EXPECT_GE(rect.width, best.x) << "button " << button->GetLabel() << " cut";
+        }
+    }
+    if (!c.picture) return;
+
+    // On the screen: each button drawn whole inside the dialog, its label and its lower edge visible.
+    const wxImage picture = ScreenPictureOf(dialog);
+    ASSERT_TRUE(picture.IsOk());
+    wxFileName::Mkdir(wxString(DREVON_BUILD_DIR) + "/Testing", 0755, wxPATH_MKDIR_FULL);
+    picture.SaveFile(wxString(DREVON_BUILD_DIR) + "/Testing/dialog-" + c.name + "-" + language + ".png",
+                     wxBITMAP_TYPE_PNG);
+    const wxColour background = dialog->GetBackgroundColour();
+    for (const auto& [control, rect] : controls) {
+        auto* button = dynamic_cast<wxButton*>(control);
+        if (!button || button->GetLabel().empty()) continue;
+        SCOPED_TRACE(button->GetLabel().ToStdString());
+        ASSERT_TRUE(wxRect(picture.GetSize()).Contains(rect)) << "the button lies outside the picture";
+        int label = 0;
+        for (int y = rect.y; y < rect.GetBottom(); ++y)
+            for (int x = rect.x; x < rect.GetRight(); ++x)
+                if (picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y) < 3 * 110) ++label;
+        EXPECT_GT(label, 10) << "the label shows";
+        int edge = 0;
+        for (int y = rect.GetBottom() - 2; y <= rect.GetBottom(); ++y)
+            for (int x = rect.x + rect.width / 4; x < rect.x + 3 * rect.width / 4; ++x)
+                if (Difference(picture, x, y, background) > 24) ++edge;
+        EXPECT_GT(edge, rect.width / 4) << "the button's lower edge shows";
+    }
+}
+
+class DialogLayoutTest : public DrawingResourcesTest
+{
+protected:
+    void SetUp() override
+    {
+        DrawingResourcesTest::SetUp();
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+        frame = new wxFrame(nullptr, wxID_ANY, "Dialogs", wxPoint(150, 120), wxSize(900, 700));
+        canvas = new TClient(frame, 800, 1000);
+        frame->Show();
+        YieldFor(50);
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+        DrawingResourcesTest::TearDown();
+    }
+    wxFrame* frame = nullptr;
+    TClient* canvas = nullptr;
+};
+
+// The pen the pen dialog edits; made once the toolkit runs, kept to the end.
+TPen* SamplePen()
+{
+    static TPen* pen = new TPen(*wxBLACK, 1, wxPENSTYLE_SOLID);
+    return pen;
+}
+
+const DialogCase kDialogs[] = {
+    {"layers", [](wxFrame*, TClient* canvas) -> wxDialog* { return new TDialogLayers(canvas); }, true},
+    {"options", [](wxFrame* frame, TClient*) -> wxDialog* { return new DDialogOptions(frame); }, true},
+    {"printer", [](wxFrame* frame, TClient*) -> wxDialog* { return new TDialogPrinterPaper(frame, nullptr); },
+     true},
+    {"circle-format", [](wxFrame* frame, TClient*) -> wxDialog* { return new TDialogFormatCercle(frame); },
+     true},
+    {"colour", [](wxFrame* frame, TClient*) -> wxDialog* { return new TDialogColor(frame); }, false},
+    {"grid-snap", [](wxFrame*, TClient* canvas) -> wxDialog* { return new TDialogGridSnap(canvas); }, false},
+    {"units", [](wxFrame*, TClient* canvas) -> wxDialog* { return new TDialogUnites(canvas); }, false},
+    {"angle", [](wxFrame* frame, TClient*) -> wxDialog* { return new TDialogAngle(frame); }, false},
+    {"sizing-mode", [](wxFrame* frame, TClient*) -> wxDialog* { return new TDialogModeDim(frame); }, false},
+    {"text-align", [](wxFrame* frame, TClient*) -> wxDialog* { return new TDialogTextAlign(frame); }, false},
+    {"pen", [](wxFrame* frame, TClient*) -> wxDialog* { return new TDialogChoosePen(frame, SamplePen()); },
+     false},
+    {"default-objects", [](wxFrame* frame, TClient*) -> wxDialog* { return new TDialogDefaultData(frame); },
+     false},
+    {"text", [](wxFrame* frame, TClient*) -> wxDialog* { return new TDialogTexte(frame); }, false},
+    {"text-display", [](wxFrame* frame, TClient*) -> wxDialog* { return new TDialogTexteDisplay(frame); },
+     false},
+    {"value",
+     [](wxFrame*, TClient* canvas) -> wxDialog* { return new TDialogScaledVal(canvas, "Value", "Length :"); },
+     false},
+    {"point",
+     [](wxFrame*, TClient* canvas) -> wxDialog* {
+         return new TDialogScaledXY(canvas, "Point", "X :", "Y :");
+     },
+     false},
+    {"size", [](wxFrame*, TClient* canvas) -> wxDialog* { return new TDialogSizeInt(canvas, "Size"); },
+     false},
+    {"update",
+     [](wxFrame*, TClient*) -> wxDialog* {
+         return new DUpdateDialog("A new version of Drevon2 is available!", "Drevon2 version 9.0.0",
+                                  "<p>Notes</p>");
+     },
+     false},
+};
+
+} // namespace
+
+TEST_F(DialogLayoutTest, EveryDialogOpensFittedToItsContentAndCentredOnItsParent)
+{
+    const struct
+    {
+        long language;
+        const char* name;
+    } languages[] = {{DISPLAY_LANGUAGE_ENGLISH, "en"}, {DISPLAY_LANGUAGE_FRENCH, "fr"}};
+    for (const auto& language : languages) {
+        LanguageGuard guard(language.language);
+        for (const DialogCase& c : kDialogs) {
+            SCOPED_TRACE(std::string(c.name) + " in " + language.name);
+            std::unique_ptr<wxDialog> dialog(c.make(frame, canvas));
+            ModalScript script;
+            script.Script(
+                [&](wxDialog* shown) {
+                    CheckLayout(shown, shown->GetParent(), c, language.name);
+                    shown->EndModal(wxID_CANCEL);
+                },
+                [&](wxDialog* shown) { return shown == dialog.get(); });
+            EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+            EXPECT_EQ(script.Count(), 1);
+        }
+    }
+}
+
+TEST_F(DialogLayoutTest, TheColourDialogsHueSaturationAndLightnessScalesAreEquallyLong)
+{
+    TDialogColor dialog(frame);
+    std::vector<int> widths;
+    for (int id : {ID_SLIDER_HUE, ID_SLIDER_SATURATION, ID_SLIDER_LIGHTNESS}) {
+        auto* slider = dynamic_cast<wxSlider*>(dialog.FindWindow(id));
+        ASSERT_NE(slider, nullptr) << id;
+        widths.push_back(slider->GetSize().x);
+    }
+    EXPECT_EQ(widths[1], widths[0]) << "saturation against hue";
+    EXPECT_EQ(widths[2], widths[0]) << "lightness against hue";
+}

@@ -1,0 +1,372 @@
+// The canvas paints in tiles on several threads from a list of plain drawing values; the picture
+// must be the one painting on the GUI thread alone gives, for every kind of object.
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+#include "canvas/client.h"
+#include "canvas/display_list.h"
+#include "canvas/recording_context.h"
+#include "canvas/tile_painter.h"
+#include "canvas/yield.h"
+#include "model/brush.h"
+#include "model/data_group.h"
+#include "model/data_manager.h"
+#include "model/drawing_resources.h"
+#include "model/pen.h"
+#include "model/symbol.h"
+#include "shapes/arrow.h"
+#include "shapes/bezier.h"
+#include "shapes/circle.h"
+#include "shapes/dimension.h"
+#include "shapes/freehand.h"
+#include "shapes/image.h"
+#include "shapes/line.h"
+#include "shapes/polygon.h"
+#include "shapes/polyline.h"
+#include "shapes/rectangle.h"
+#include "shapes/register_all.h"
+#include "shapes/regular_polygon.h"
+#include "shapes/sine.h"
+#include "shapes/text.h"
+#include "shapes/text_date.h"
+#include "shapes/text_file_name.h"
+#include "shapes/text_time.h"
+#include "test_util.h"
+
+namespace {
+
+// cairo smooths a slanted edge by a few levels differently where a tile or clip edge crosses it.
+constexpr int kSmoothingTolerance = 24;
+
+struct TScene
+{
+    const char* name;
+    std::function<void(TDataManager&, const wxString& picturePath)> fill;
+    double zoom;
+    wxPoint scroll; // in scroll units of 10 pixels
+};
+
+template <typename Shape> Shape* Styled(Shape* shape, const TPen& pen, const TBrush& brush, int angle = 0)
+{
+    shape->SetPen(pen);
+    shape->SetBrush(brush);
+    shape->angle = angle;
+    return shape;
+}
+
+// One object of every kind, a symbol with a group and a text, and a picture.
+void FillEveryKind(TDataManager& doc, const wxString& picturePath)
+{
+    auto* definition = new TDataGroupSymbol();
+    definition->SetName("box");
+    definition->x2 = 40;
+    definition->y2 = 30;
+    auto* inner = new TDataGroup();
+    inner->Add(new TDataRectangle(0, 0, 40, 30));
+    inner->Add(new TDataLine(0, 0, 40, 30));
+    definition->Add(inner);
+    auto* label = new TDataTexte(2, 2);
+    label->SetText("in");
+    definition->Add(label);
+    ASSERT_TRUE(doc.AddSymbol(definition));
+
+    const wxPoint points[] = {{210, 210}, {260, 215}, {240, 270}, {205, 250}};
+    const wxPoint far[] = {{310, 40}, {380, 60}, {350, 130}, {300, 100}};
+    const wxPoint hand[] = {{420, 300}, {450, 320}, {470, 290}, {520, 340}};
+    const TBrush cream(wxColour(250, 240, 200), wxBRUSHSTYLE_SOLID);
+    doc.AddToList(Styled(new TDataLine(10, 10, 300, 190), TPen(*wxBLACK, 1, wxPENSTYLE_SOLID), cream));
+    doc.AddToList(Styled(new TDataRectangle(20, 30, 100, 50), TPen(*wxBLUE, 3, wxPENSTYLE_SOLID), cream));
+    doc.AddToList(Styled(new TDataRectangle(150, 40, 90, 60), TPen(*wxRED, 2, wxPENSTYLE_SOLID), cream, 30));
+    doc.AddToList(new TDataFleche(10, 400, 200, 420));
+    doc.AddToList(new TDataDim(40, 470, 340, 470));
+    doc.AddToList(Styled(new TDataCercle(wxPoint(300, 300), 40), TPen(*wxBLACK, 2, wxPENSTYLE_SOLID),
+                         TBrush(wxColour(0, 150, 0), wxBRUSHSTYLE_CROSSDIAG_HATCH)));
+    auto* ellipse =
+        Styled(new TDataCercle(wxPoint(100, 300), 30), TPen(wxColour(120, 0, 120), 1, wxPENSTYLE_SOLID),
+               TBrush(wxColour(200, 220, 255), wxBRUSHSTYLE_SOLID), 20);
+    ellipse->x2 += 40;
+    doc.AddToList(ellipse);
+    auto* spline = new TDataPolygone(points, 4);
+    spline->SetSpline(true);
+    doc.AddToList(spline);
+    doc.AddToList(Styled(new TDataPolygone(far, 4), TPen(*wxBLACK, 1, wxPENSTYLE_DOT), cream));
+    doc.AddToList(
+        Styled(new TDataPolyLine(points, 4), TPen(wxColour(200, 100, 0), 5, wxPENSTYLE_LONG_DASH), cream));
+    doc.AddToList(new TDataFreehand(hand, 4));
+    doc.AddToList(new TDataPolygoneReg(wxPoint(500, 150), 60, 6));
+    doc.AddToList(new TDataBezier(wxPoint(10, 350), wxPoint(200, 380), wxPoint(90, 260)));
+    doc.AddToList(new TDataSin(380, 400, 200, 60));
+    auto* text = new TDataTexte(50, 500);
+    text->SetText("Tiles and threads\nsecond line of text");
+    doc.AddToList(text);
+    auto* turned = new TDataTexte(300, 520);
+    turned->SetText("turned text");
+    turned->angle = 25;
+    doc.AddToList(turned);
+    auto* date = new TDataTexteDate(nullptr, 50, 560);
+    date->SetText("12/05/2024");
+    doc.AddToList(date);
+    auto* time = new TDataTexteHeure(nullptr, 200, 560);
+    time->SetText("10:30");
+    doc.AddToList(time);
+    auto* fileName = new TDataTexteNomFichier(nullptr, 50, 590);
+    fileName->SetText("drawing.dv1");
+    doc.AddToList(fileName);
+    auto* image = new TImage(450, 420, 80, 60);
+    ASSERT_TRUE(image->LoadFile(picturePath));
+    doc.AddToList(image);
+    doc.AddToList(new TDataSymbol(&doc, 300, 560, "box"));
+    doc.AddToList(new TDataSymbol(&doc, 560, 10, "box"));
+}
+
+// Many small shapes of every stroke and fill, most crossing the edges of some tile.
+void FillDense(TDataManager& doc, const wxString&)
+{
+    std::mt19937 random(11);
+    auto uniform = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const wxPenStyle styles[] = {wxPENSTYLE_SOLID, wxPENSTYLE_SOLID, wxPENSTYLE_DOT, wxPENSTYLE_SHORT_DASH};
+    const wxBrushStyle fills[] = {wxBRUSHSTYLE_SOLID, wxBRUSHSTYLE_TRANSPARENT, wxBRUSHSTYLE_SOLID,
+                                  wxBRUSHSTYLE_HORIZONTAL_HATCH};
+    for (int i = 0; i < 600; ++i) {
+        const wxColour colour(uniform(0, 255), uniform(0, 255), uniform(0, 255));
+        const TPen pen(colour, uniform(1, 4), styles[uniform(0, 3)]);
+        const TBrush brush(wxColour(uniform(0, 255), uniform(0, 255), uniform(0, 255)), fills[uniform(0, 3)]);
+        const int x = uniform(-20, 640), y = uniform(-20, 520), w = uniform(2, 70), h = uniform(2, 70);
+        switch (i % 5) {
+        case 0:
+            doc.AddToList(Styled(new TDataLine(x, y, x + w, y + h), pen, brush));
+            break;
+        case 1:
+            doc.AddToList(
+                Styled(new TDataRectangle(x, y, w, h), pen, brush, uniform(0, 3) ? 0 : uniform(1, 359)));
+            break;
+        case 2:
+            doc.AddToList(Styled(new TDataCercle(wxPoint(x, y), w / 2), pen, brush));
+            break;
+        case 3:
+            doc.AddToList(
+                Styled(new TDataBezier(wxPoint(x, y), wxPoint(x + w, y + h), wxPoint(x + w, y)), pen, brush));
+            break;
+        default: {
+            const wxPoint corners[] = {{x, y}, {x + w, y + h / 2}, {x, y + h}};
+            doc.AddToList(Styled(new TDataPolygone(corners, 3), pen, brush));
+        }
+        }
+    }
+}
+
+const TScene kScenes[] = {
+    {"every kind", FillEveryKind, 1.0, {0, 0}},
+    {"every kind zoomed and scrolled", FillEveryKind, 1.5, {7, 5}},
+    {"every kind reduced", FillEveryKind, 0.6, {0, 0}},
+    {"dense shapes", FillDense, 1.0, {0, 0}},
+    {"dense shapes zoomed and scrolled", FillDense, 2.25, {13, 9}},
+};
+
+class TilePaintTest : public ::testing::TestWithParam<TScene>
+{
+protected:
+    void SetUp() override
+    {
+        RegisterAllFactories();
+        CreateDrawingResources();
+        frame = new wxFrame(nullptr, wxID_ANY, "tiles", wxDefaultPosition, wxSize(660, 560));
+        client = new TClient(frame, 800, 1000);
+        client->GetPage()->SetBackgroundColour(*wxWHITE);
+        client->GetPage()->ShowGrid(1);
+        client->GetPage()->SetGridSizeXY(25, 25);
+        document.AddObserver(client);
+        client->SetManager(&document);
+        frame->Show();
+        frame->SendSizeEvent();
+        YieldEvents();
+        // A small picture of its own for the image object.
+        wxImage pixels(16, 12);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x)
+                pixels.SetRGB(x, y, static_cast<unsigned char>(x * 16), static_cast<unsigned char>(y * 20),
+                              90);
+        ASSERT_TRUE(pixels.SaveFile(picture.Path(), wxBITMAP_TYPE_PNG));
+    }
+    void TearDown() override
+    {
+        client->SetManager(nullptr);
+        document.DeleteAll();
+        document.DeleteAllSymbols();
+        frame->Destroy();
+        YieldEvents();
+        DeleteDrawingResources();
+    }
+    // The window area painted into a picture of its size, in tiles or on this thread alone.
+    wxImage Paint(const wxRect& area, bool inTiles)
+    {
+        client->SetPaintInTiles(inTiles);
+        wxBitmap bitmap(area.width, area.height, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetDeviceOrigin(-area.x, -area.y);
+            client->PaintArea(dc, area);
+        }
+        EXPECT_EQ(client->WasLastPaintInTiles(), inTiles);
+        return bitmap.ConvertToImage();
+    }
+
+    TempFile picture{"picture.png"};
+    wxFrame* frame = nullptr;
+    TClient* client = nullptr;
+    TDataManager document;
+};
+
+// The largest difference of a colour channel, and where it is.
+struct TDifference
+{
+    int largest = 0;
+    wxPoint at;
+};
+
+TDifference Compare(const wxImage& a, const wxImage& b)
+{
+    TDifference difference;
+    const unsigned char* p = a.GetData();
+    const unsigned char* q = b.GetData();
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x, p += 3, q += 3)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(p[c] - q[c]) > difference.largest) {
+                    difference.largest = std::abs(p[c] - q[c]);
+                    difference.at = wxPoint(x, y);
+                }
+    return difference;
+}
+
+// Pixels that are neither the paper nor the grey around it: what the objects drew.
+int DrawnPixels(const wxImage& image)
+{
+    int drawn = 0;
+    const unsigned char* p = image.GetData();
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i, p += 3) {
+        const bool paper = p[0] == 255 && p[1] == 255 && p[2] == 255;
+        const bool grey = p[0] == p[1] && p[1] == p[2] && p[0] > 150;
+        drawn += !paper && !grey;
+    }
+    return drawn;
+}
+
+} // namespace
+
+TEST_P(TilePaintTest, TilesShowWhatTheSingleThreadPaintShows)
+{
+    ASSERT_GE(GetPaintThreadCount(), 2)
+        << "the machine has a single core, or DREVON_PAINT_THREADS asks for one";
+    const TScene& scene = GetParam();
+    scene.fill(document, picture.Path());
+    client->SetZoom(scene.zoom);
+    client->Scroll(scene.scroll.x, scene.scroll.y);
+    YieldEvents();
+    const wxSize size = client->GetClientSize();
+    // The whole view, and parts of it at uneven places as a repaint asks for them.
+    const wxRect areas[] = {wxRect(size), wxRect(37, 23, 173, 121),
+                            wxRect(size.x / 2 - 5, 3, 91, size.y - 7)};
+    for (const wxRect& area : areas) {
+        const wxImage alone = Paint(area, false);
+        const wxImage tiled = Paint(area, true);
+        ASSERT_EQ(alone.GetSize(), tiled.GetSize());
+        EXPECT_GT(DrawnPixels(alone), 100) << "the scene shows too little to compare";
+        const TDifference difference = Compare(alone, tiled);
+        EXPECT_LE(difference.largest, kSmoothingTolerance)
+            << scene.name << ", area " << area.x << "," << area.y << " " << area.width << "x" << area.height
+            << ": pixel " << difference.at.x << "," << difference.at.y << " differs";
+    }
+}
+
+TEST_P(TilePaintTest, AnExportedPictureIsTheSameInTiles)
+{
+    ASSERT_GE(GetPaintThreadCount(), 2)
+        << "the machine has a single core, or DREVON_PAINT_THREADS asks for one";
+    const TScene& scene = GetParam();
+    scene.fill(document, picture.Path());
+    // PNG keeps the transparency around the drawing, BMP lays it on the paper.
+    for (const wxBitmapType type : {wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_BMP}) {
+        TempFile alonePath("alone.img"), tiledPath("tiled.img");
+        client->SetPaintInTiles(false);
+        ASSERT_TRUE(client->ExportRaster(alonePath.Path(), type));
+        client->SetPaintInTiles(true);
+        ASSERT_TRUE(client->ExportRaster(tiledPath.Path(), type));
+        wxImage alone(alonePath.Path(), type), tiled(tiledPath.Path(), type);
+        ASSERT_TRUE(alone.IsOk() && tiled.IsOk());
+        // What shows of a nearly clear pixel is its colour times its opacity.
+        for (wxImage* image : {&alone, &tiled})
+            if (image->HasAlpha())
+                for (int i = 0; i < image->GetWidth() * image->GetHeight(); ++i)
+                    for (int c = 0; c < 3; ++c)
+                        image->GetData()[i * 3 + c] = static_cast<unsigned char>(image->GetData()[i * 3 + c] *
+                                                                                 image->GetAlpha()[i] / 255);
+        ASSERT_EQ(alone.GetSize(), wxSize(800, 1000));
+        ASSERT_EQ(alone.GetSize(), tiled.GetSize());
+        ASSERT_EQ(alone.HasAlpha(), tiled.HasAlpha());
+        const TDifference difference = Compare(alone, tiled);
+        EXPECT_LE(difference.largest, kSmoothingTolerance)
+            << scene.name << ": pixel " << difference.at.x << "," << difference.at.y << " differs";
+        if (alone.HasAlpha()) {
+            int largest = 0;
+            for (int i = 0; i < alone.GetWidth() * alone.GetHeight(); ++i)
+                largest = std::max(largest, std::abs(alone.GetAlpha()[i] - tiled.GetAlpha()[i]));
+            EXPECT_LE(largest, kSmoothingTolerance) << scene.name << ": transparency differs";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, TilePaintTest, ::testing::ValuesIn(kScenes),
+                         [](const ::testing::TestParamInfo<TScene>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+// Long drawings (waves, texts) leave out what lies outside the clip box they are given: a recording
+// made for one part of a device must answer the clip of that part, in the drawing's own frame.
+TEST(RecordingContextTest, TheClipBoxIsThatOfThePartBeingPainted)
+{
+    wxBitmap bitmap(300, 200, 24);
+    wxMemoryDC memory(bitmap);
+    std::unique_ptr<wxGraphicsContext> device(wxGraphicsRenderer::GetCairoRenderer()->CreateContext(memory));
+    ASSERT_TRUE(device);
+    device->Clip(10, 10, 200, 150); // the device shows (10,10)-(210,160)
+    device->Translate(4, 6);
+    device->Scale(2, 2);
+    struct TCase
+    {
+        wxRect area;
+        wxRect2DDouble expected; // in the drawing's frame
+    };
+    const TCase cases[] = {
+        {wxRect(), wxRect2DDouble(3, 2, 100, 75)},                 // the device's own clip
+        {wxRect(50, 40, 300, 50), wxRect2DDouble(23, 17, 80, 25)}, // its right part, cut by the clip
+        {wxRect(0, 0, 300, 200), wxRect2DDouble(3, 2, 100, 75)},   // the whole device
+    };
+    for (const TCase& c : cases) {
+        TDisplayList list;
+        std::unique_ptr<wxGraphicsContext> recording(
+            CreateRecordingContext(&list, device.get(), 300, 200, c.area));
+        ASSERT_TRUE(recording);
+        wxDouble x = 0, y = 0, w = 0, h = 0;
+        recording->GetClipBox(&x, &y, &w, &h);
+        EXPECT_NEAR(x, c.expected.m_x, 1e-6) << c.area.x << "," << c.area.y;
+        EXPECT_NEAR(y, c.expected.m_y, 1e-6) << c.area.x << "," << c.area.y;
+        EXPECT_NEAR(w, c.expected.m_width, 1e-6) << c.area.x << "," << c.area.y;
+        EXPECT_NEAR(h, c.expected.m_height, 1e-6) << c.area.x << "," << c.area.y;
+    }
+}
