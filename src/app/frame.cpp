@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/app_update.h"
 #include "app/app_pictures.h"
+#include "app/focus_return.h"
 #include "app/status_bar.h"
 #include "app/tool_panel.h"
 #include "app/tool_strip.h"
@@ -39,10 +40,12 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     CreateStatusPanes();
     BindCommands();
     SetMainWindow(this);
+    m_focusReturn = std::make_unique<TFocusReturn>(this);
 }
 
 MyFrame::~MyFrame()
 {
+    m_focusReturn.reset();
     delete AppIcon;
     AppIcon = nullptr;
     delete m_toolStrip;

@@ -1,6 +1,8 @@
 // The main window: menus, tool buttons, status bar and the notebook of document windows.
 #pragma once
 
+#include <memory>
+
 #include <wx/arrstr.h>
 #include <wx/frame.h>
 
@@ -8,6 +10,7 @@
 
 class MyClient;
 class TClient;
+class TFocusReturn;
 class TStatusBar;
 class TToolPanel;
 class wxAuiNotebook;
@@ -104,6 +107,7 @@ private:
     void OnCloseDocument(wxCommandEvent& event);
     void OnPageClose(wxAuiNotebookEvent& event);
 
+    std::unique_ptr<TFocusReturn> m_focusReturn;
     wxAuiNotebook* m_notebook = nullptr;
     TToolPanel* m_tools = nullptr;
     wxBitmap* m_toolStrip = nullptr;

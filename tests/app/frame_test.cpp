@@ -20,6 +20,8 @@
 #include "base/prompts.h"
 #include "canvas/client.h"
 #include "canvas/document_window.h"
+#include "shapes/register_all.h"
+#include "keyboard.h"
 #include "language_guard.h"
 #include "modal_script.h"
 #include "popup_script.h"
@@ -489,6 +491,58 @@ TEST_F(FrameFixture, AboutAndOptionsOpenFromTheMenus)
         EXPECT_EQ(script.Count(), 1);
     }
     EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), before) << "a cancelled options dialog changes nothing";
+}
+
+TEST_F(FrameFixture, KeysGoToTheCurrentDocumentAfterADialogOfTheFrame)
+{
+    RegisterAllFactories();
+    Make();
+    auto* page = new MyClient(frame->GetNotebook(), 800, 1000, frame);
+    ASSERT_TRUE(frame->AddDocumentTab(page, "Document 1"));
+    TToolPanel* tools = frame->GetToolPanel();
+    struct Case
+    {
+        const char* title;
+        int command;
+        bool byTool; // a click on the tool's button; otherwise the menu item, the keyboard on a tool button
+        wxWindowID button;
+    };
+    // The symbol tool on a document without symbols says so in a message box without a parent.
+    const Case cases[] = {{"Symbol Object", ID_TOOL_SYMBOL, true, wxID_OK},
+                          {"Options", ID_OPTIONS, false, wxID_CANCEL},
+                          {"About Drevon2", wxID_ABOUT, false, wxID_OK}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        // The user closes the dialog with its button.
+        ModalScript script;
+        script.Press(c.button, nullptr, 1);
+        if (c.byTool) {
+            wxBitmapButton* tool = tools->GetToolButton(c.command);
+            ASSERT_NE(tool, nullptr);
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(tool->ClientToScreen(wxPoint(tool->GetSize().x / 2, tool->GetSize().y / 2)));
+            wxTheApp->Yield();
+            mouse.MouseClick();
+        } else {
+            ASSERT_TRUE(FocusField(tools->GetToolButton(ID_UNDO)));
+            wxCommandEvent command(wxEVT_MENU, c.command);
+            frame->GetEventHandler()->ProcessEvent(command);
+        }
+        auto dialogShown = [] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) return true;
+            return false;
+        };
+        ASSERT_TRUE(WaitFor([&] { return script.Count() >= 1 && !dialogShown(); }))
+            << "no dialog was shown and closed";
+        EXPECT_EQ(script.seen[0], c.title);
+        // A key typed now reaches the document: G shows or hides its grid.
+        const bool grid = page->GetPage()->IsGridShown() != 0;
+        PressKey('g');
+        EXPECT_TRUE(WaitFor([&] { return (page->GetPage()->IsGridShown() != 0) != grid; }))
+            << "the key went nowhere; the keyboard is with "
+            << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName() : L"nothing");
+    }
 }
 
 TEST_F(FrameFixture, GridAndSnapPanesToggleTheCurrentDocument)

@@ -256,7 +256,7 @@ TEST_F(EditLoopTest, WaitingUsesNoProcessorTime)
     wxTimer escape;
     escape.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { Char(WXK_ESCAPE); });
     escape.StartOnce(1000);
-    InputScript watchdog(canvas, {}, 5000);
+    InputScript watchdog(canvas, std::vector<InputScript::Step>{}, 5000);
     timespec cpuBefore{}, cpuAfter{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuBefore);
     const wxLongLong wallBefore = wxGetLocalTimeMillis();

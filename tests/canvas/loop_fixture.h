@@ -24,14 +24,26 @@
 #include "model/undo.h"
 #include "test_util.h"
 
+// The modal dialog shown now, if any.
+inline wxDialog* OpenModalDialog()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) return dialog;
+    return nullptr;
+}
+
 // Input goes to a waiting loop, never to a dialog in front of it.
 inline bool CanvasReadyForInput()
 {
-    if (!TInputLoop::IsAnyRunning()) return false;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) return false;
-    return true;
+    return TInputLoop::IsAnyRunning() && OpenModalDialog() == nullptr;
 }
+
+// One thing the user does, held back until ready (when given) answers true.
+struct GatedStep
+{
+    std::function<bool()> ready;
+    std::function<void()> act;
+};
 
 class InputScript
 {
@@ -40,8 +52,12 @@ public:
     // ready, when given, holds each step back until it answers true (a loop waiting, no dialog open).
     InputScript(TClient* canvas, std::vector<Step> steps, int timeoutMs = 5000,
                 std::function<bool()> ready = nullptr)
-        : m_canvas(canvas), m_steps(std::move(steps)), m_ticksLeft(timeoutMs / kTickMs),
-          m_ready(std::move(ready))
+        : InputScript(canvas, Gated(std::move(steps), std::move(ready)), timeoutMs)
+    {
+    }
+    // Each step waits for its own condition, such as a dialog being shown or the canvas waiting.
+    InputScript(TClient* canvas, std::vector<GatedStep> steps, int timeoutMs)
+        : m_canvas(canvas), m_steps(std::move(steps)), m_ticksLeft(timeoutMs / kTickMs)
     {
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
         m_timer.Start(kTickMs);
@@ -51,27 +67,47 @@ public:
 
 private:
     static constexpr int kTickMs = 15;
+    static std::vector<GatedStep> Gated(std::vector<Step> steps, const std::function<bool()>& ready)
+    {
+        std::vector<GatedStep> gated;
+        for (Step& step : steps)
+            gated.push_back({ready, std::move(step)});
+        return gated;
+    }
     void Tick()
     {
-        if (m_next < m_steps.size() && (!m_ready || m_ready())) {
-            // The step may start a nested wait; the timer must not run the next one inside it.
+        if (!m_timedOut && m_next < m_steps.size() && (!m_steps[m_next].ready || m_steps[m_next].ready())) {
+            // The step may open a dialog or start a nested wait; the timer must not run the next one inside
+            // it.
             const size_t index = m_next++;
-            m_steps[index]();
+            m_steps[index].act();
             return;
         }
-        if (--m_ticksLeft > 0) return;
-        if (!Finished()) ADD_FAILURE() << "the canvas was not ready for input step " << m_next;
-        m_timer.Stop();
-        ADD_FAILURE() << "the canvas loop did not end after its input";
-        wxMouseCaptureLostEvent lost(m_canvas->GetId());
-        lost.SetEventObject(m_canvas);
-        m_canvas->GetEventHandler()->ProcessEvent(lost);
+        if (!m_timedOut && --m_ticksLeft > 0) return;
+        if (!m_timedOut) {
+            m_timedOut = true;
+            if (!Finished())
+                ADD_FAILURE() << "input step " << m_next << " of " << m_steps.size()
+                              << " never became possible";
+            else
+                ADD_FAILURE() << "the canvas loop did not end after its input";
+        }
+        // What is still open is cancelled, one thing per tick, so that the test comes back.
+        if (wxDialog* dialog = OpenModalDialog()) {
+            dialog->EndModal(wxID_CANCEL);
+        } else if (TInputLoop::IsAnyRunning()) {
+            wxMouseCaptureLostEvent lost(m_canvas->GetId());
+            lost.SetEventObject(m_canvas);
+            m_canvas->GetEventHandler()->ProcessEvent(lost);
+        } else {
+            m_timer.Stop();
+        }
     }
     TClient* m_canvas;
-    std::vector<Step> m_steps;
+    std::vector<GatedStep> m_steps;
     size_t m_next = 0;
     int m_ticksLeft;
-    std::function<bool()> m_ready;
+    bool m_timedOut = false;
     wxTimer m_timer;
 };
 

@@ -26,32 +26,18 @@
 
 namespace {
 
-wxDialog* OpenModalDialog()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) return dialog;
-    return nullptr;
-}
-
-// One thing the user does, when the screen is ready for it.
-struct UserStep
-{
-    std::function<bool()> ready;
-    std::function<void()> act;
-};
-
-UserStep InDialog(std::function<void(wxDialog*)> answer)
+GatedStep InDialog(std::function<void(wxDialog*)> answer)
 {
     return {[] { return OpenModalDialog() != nullptr; }, [answer] { answer(OpenModalDialog()); }};
 }
 
-UserStep OnCanvas(std::function<void()> act)
+GatedStep OnCanvas(std::function<void()> act)
 {
     return {&CanvasReadyForInput, std::move(act)};
 }
 
 // Types the values into the dialog's text fields in turn and presses OK.
-UserStep TypeAndPressOk(std::vector<wxString> values)
+GatedStep TypeAndPressOk(std::vector<wxString> values)
 {
     return InDialog([values](wxDialog* dialog) {
         std::vector<wxTextCtrl*> fields;
@@ -61,47 +47,6 @@ UserStep TypeAndPressOk(std::vector<wxString> values)
         EXPECT_TRUE(PressButton(dialog, wxID_OK));
     });
 }
-
-// Runs the steps one per timer tick, each once it is ready. A step not ready in time fails the
-// test and cancels what is open, so nothing waits for ever.
-class UserScript
-{
-public:
-    UserScript(TClient* canvas, std::vector<UserStep> steps, int timeoutMs = 8000)
-        : m_canvas(canvas), m_steps(std::move(steps)), m_ticksLeft(timeoutMs / kTickMs)
-    {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
-        m_timer.Start(kTickMs);
-    }
-    ~UserScript() { m_timer.Stop(); }
-    bool Finished() const { return m_next >= m_steps.size(); }
-
-private:
-    static constexpr int kTickMs = 15;
-    void Tick()
-    {
-        if (m_next < m_steps.size() && m_steps[m_next].ready()) {
-            // The step may open a dialog or start a wait; the next one runs on a later tick.
-            m_steps[m_next++].act();
-            return;
-        }
-        if (--m_ticksLeft > 0) return;
-        m_timer.Stop();
-        ADD_FAILURE() << "step " << m_next << " of " << m_steps.size() << " never became possible";
-        if (wxDialog* dialog = OpenModalDialog()) {
-            dialog->EndModal(wxID_CANCEL);
-            return;
-        }
-        wxMouseCaptureLostEvent lost(m_canvas->GetId());
-        lost.SetEventObject(m_canvas);
-        m_canvas->GetEventHandler()->ProcessEvent(lost);
-    }
-    TClient* m_canvas;
-    std::vector<UserStep> m_steps;
-    size_t m_next = 0;
-    int m_ticksLeft;
-    wxTimer m_timer;
-};
 
 // Runs the body from inside the application's main loop, as a menu command or a tool runs in the
 // program, and comes back when it is done.
@@ -125,10 +70,12 @@ protected:
 
 TEST_F(WaitsAfterDialogsTest, RegularPolygonIsPlacedAfterItsNumberOfSides)
 {
-    UserScript user(canvas, {TypeAndPressOk({"6"}), OnCanvas([this] {
-                                 Click({200, 150});
-                             }),
-                             OnCanvas([this] { Step(20, -20); }), OnCanvas([this] { Release(); })});
+    InputScript user(canvas,
+                     {TypeAndPressOk({"6"}), OnCanvas([this] {
+                          Click({200, 150});
+                      }),
+                      OnCanvas([this] { Step(20, -20); }), OnCanvas([this] { Release(); })},
+                     8000);
     int added = -1;
     InMainLoop([&] { added = canvas->AddObject(ID_TOOL_REGULAR_POLYGON, nullptr); });
     EXPECT_TRUE(user.Finished());
@@ -143,8 +90,10 @@ TEST_F(WaitsAfterDialogsTest, RegularPolygonIsPlacedAfterItsNumberOfSides)
 TEST_F(WaitsAfterDialogsTest, TypedPositionLeadsToTheSizeStep)
 {
     // SPACE at the position prompt, the position typed and confirmed, then the size dragged.
-    UserScript user(canvas, {OnCanvas([this] { Char(WXK_SPACE); }), TypeAndPressOk({"40", "60"}),
-                             OnCanvas([this] { Step(30, 20); }), OnCanvas([this] { Release(); })});
+    InputScript user(canvas,
+                     {OnCanvas([this] { Char(WXK_SPACE); }), TypeAndPressOk({"40", "60"}),
+                      OnCanvas([this] { Step(30, 20); }), OnCanvas([this] { Release(); })},
+                     8000);
     int added = -1;
     InMainLoop([&] { added = canvas->AddObject(ID_TOOL_RECTANGLE, nullptr); });
     EXPECT_TRUE(user.Finished());
@@ -157,13 +106,15 @@ TEST_F(WaitsAfterDialogsTest, TypedPositionLeadsToTheSizeStep)
 
 TEST_F(WaitsAfterDialogsTest, RepeatedTextsGoOnAfterEachTextDialog)
 {
-    UserScript user(canvas, {OnCanvas([this] {
-                                 Click({50, 50});
-                             }),
-                             TypeAndPressOk({"first"}), OnCanvas([this] {
-                                 Click({50, 150});
-                             }),
-                             TypeAndPressOk({"second"}), OnCanvas([this] { Char(WXK_ESCAPE); })});
+    InputScript user(canvas,
+                     {OnCanvas([this] {
+                          Click({50, 50});
+                      }),
+                      TypeAndPressOk({"first"}), OnCanvas([this] {
+                          Click({50, 150});
+                      }),
+                      TypeAndPressOk({"second"}), OnCanvas([this] { Char(WXK_ESCAPE); })},
+                     8000);
     int added = -1;
     InMainLoop([&] { added = canvas->AddObjectsRepeatedly(ID_TOOL_TEXT, nullptr); });
     EXPECT_TRUE(user.Finished());
@@ -196,14 +147,16 @@ TEST_F(WaitsAfterDialogsTest, SymbolToolPlacesTheChosenSymbol)
     ASSERT_EQ(document->GetSymbolCount(), 1);
     document->DeleteAll();
     canvas->WarpPointerToPagePoint({200, 150});
-    UserScript user(canvas, {InDialog([](wxDialog* dialog) {
-                                 auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
-                                 ASSERT_NE(choice, nullptr) << dialog->GetTitle();
-                                 EXPECT_EQ(dialog->GetTitle(), "Choose Symbol");
-                                 choice->SetSelection(0);
-                                 EXPECT_TRUE(PressButton(dialog, wxID_OK));
-                             }),
-                             OnCanvas([this] { Step(10, 10); }), OnCanvas([this] { Release(); })});
+    InputScript user(canvas,
+                     {InDialog([](wxDialog* dialog) {
+                          auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
+                          ASSERT_NE(choice, nullptr) << dialog->GetTitle();
+                          EXPECT_EQ(dialog->GetTitle(), "Choose Symbol");
+                          choice->SetSelection(0);
+                          EXPECT_TRUE(PressButton(dialog, wxID_OK));
+                      }),
+                      OnCanvas([this] { Step(10, 10); }), OnCanvas([this] { Release(); })},
+                     8000);
     int added = -1;
     InMainLoop([&] { added = canvas->AddObject(ID_TOOL_SYMBOL, nullptr); });
     EXPECT_TRUE(user.Finished());

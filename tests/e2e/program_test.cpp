@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,8 +27,10 @@
 #include "model/data_manager.h"
 #include "model/drawing_resources.h"
 #include "model/streamable.h"
+#include "model/symbol.h"
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
+#include "shapes/regular_polygon.h"
 #include "shapes/register_all.h"
 
 namespace {
@@ -75,6 +79,10 @@ public:
     {
         const std::string binary = std::string(DREVON_BUILD_DIR) + "/drevon2";
         const std::string homeText = home.ToStdString();
+        // A runtime folder of its own: the copy of the program that another test or the user runs
+        // meanwhile must not take this one's start over.
+        const std::string runtime = homeText + "/.run";
+        mkdir(runtime.c_str(), 0700);
         m_pid = fork();
         if (m_pid == 0) {
             // The toolkit's chatter goes to a log beside the home folder.
@@ -85,6 +93,7 @@ public:
             setenv("HOME", homeText.c_str(), 1);
             setenv("XDG_CONFIG_HOME", (homeText + "/.config").c_str(), 1);
             setenv("XDG_DATA_HOME", (homeText + "/.local/share").c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
             setenv("LANGUAGE", "en", 1);
             setenv("LC_ALL", "C.UTF-8", 1);
             std::vector<char*> argv{const_cast<char*>(binary.c_str())};
@@ -230,6 +239,26 @@ protected:
         Xdo("windowfocus " + std::to_string(window), 150);
         Xdo("key --delay 60 " + keys, 400);
     }
+    // The program's window, with a new document of the first page kind (File > New Document...),
+    // and where the pictures of the tools in cells show on the screen.
+    void OpenNewDocument(Program& program, std::initializer_list<int> cells, unsigned long& window,
+                         wxRect& frame, wxPoint (&tools)[ToolCellCount])
+    {
+        window = program.WaitForWindow("Drevon2");
+        ASSERT_NE(window, 0u) << "the program shows no window";
+        frame = Geometry(window);
+        Xdo(wxString::Format("mousemove %d %d", frame.x + frame.width / 2, frame.y + frame.height / 2)
+                .ToStdString());
+        Keys(window, "alt+f Return");
+        Xdo("key --delay 60 Down Return", 800);
+        const wxImage screen = Screenshot(folder);
+        ASSERT_TRUE(screen.IsOk());
+        const wxRect toolArea(frame.x, frame.y, frame.width, 120);
+        for (int cell : cells) {
+            tools[cell] = FindPicture(screen, ToolCell(*GetToolbarBitmap(), cell).ConvertToImage(), toolArea);
+            ASSERT_NE(tools[cell], wxPoint(-1, -1)) << "tool picture " << cell << " is not on the screen";
+        }
+    }
     // Types a full path into the file chooser that the last command opened, and confirms it.
     void AnswerFileChooser(Program& program, unsigned long main, const wxString& path)
     {
@@ -243,6 +272,17 @@ protected:
         Xdo("key Return", 800);
         EXPECT_TRUE(WaitUntil([&] { return wxFileExists(path); }, 10000)) << path;
         EXPECT_TRUE(WaitUntil([&] { return program.OtherWindow(main) == 0; }, 5000)) << "a window stays open";
+    }
+    // The dialog that the last step opened, answered with keys typed into it.
+    void AnswerDialog(Program& program, unsigned long main, const std::string& keys, const char* what)
+    {
+        unsigned long dialog = 0;
+        WaitUntil([&] { return (dialog = program.OtherWindow(main)) != 0; }, 10000);
+        ASSERT_NE(dialog, 0u) << "no dialog for " << what;
+        Xdo("windowfocus " + std::to_string(dialog), 300);
+        Xdo("key --delay 60 " + keys, 500);
+        EXPECT_TRUE(WaitUntil([&] { return program.OtherWindow(main) != dialog; }, 5000))
+            << "the dialog for " << what << " stays open";
     }
     // "Quit Drevon2 ?": Yes, the default button.
     void AnswerQuitQuestion(Program& program)
@@ -272,22 +312,29 @@ struct Drawn
     wxRect bounds; // page pixels
 };
 
-std::vector<Drawn> ReadDocument(const wxString& path)
+// Reads the saved file with the library and shows its document to the check.
+void ReadBack(const wxString& path, const std::function<void(TDataManager&)>& check)
 {
-    std::vector<Drawn> objects;
     CreateDrawingResources();
     RegisterAllFactories();
     auto* frame = new ReadFrame;
     auto* client = new MyClient(frame, 800, 1000, frame);
     EXPECT_EQ(client->Read(path, false, true), 1) << path;
-    TDataManager* document = client->GetDocument();
-    for (int i = 0; document && i < document->GetCount(); ++i) {
-        TData* o = document->GetObject(i);
-        objects.push_back({o->GetKind(), wxRect(wxPoint(o->x1, o->y1), wxPoint(o->x2, o->y2))});
-    }
+    if (TDataManager* document = client->GetDocument()) check(*document);
     frame->Destroy();
     wxTheApp->ProcessIdle();
     DeleteDrawingResources();
+}
+
+std::vector<Drawn> ReadDocument(const wxString& path)
+{
+    std::vector<Drawn> objects;
+    ReadBack(path, [&](TDataManager& document) {
+        for (int i = 0; i < document.GetCount(); ++i) {
+            TData* o = document.GetObject(i);
+            objects.push_back({o->GetKind(), wxRect(wxPoint(o->x1, o->y1), wxPoint(o->x2, o->y2))});
+        }
+    });
     return objects;
 }
 
@@ -311,22 +358,10 @@ TEST_F(ProgramTest, ANewUserDrawsSavesExportsAndFindsTheDrawingAgain)
     wxPoint firstOrigin;
     {
         Program program(home, {});
-        const unsigned long window = program.WaitForWindow("Drevon2");
-        ASSERT_NE(window, 0u) << "the program shows no window";
-        const wxRect frame = Geometry(window);
-        Xdo(wxString::Format("mousemove %d %d", frame.x + frame.width / 2, frame.y + frame.height / 2)
-                .ToStdString());
-        // File > New Document..., then the first page kind of the menu that follows.
-        Keys(window, "alt+f Return");
-        Xdo("key --delay 60 Down Return", 800);
-        wxImage screen = Screenshot(folder);
-        ASSERT_TRUE(screen.IsOk());
-        const wxRect toolArea(frame.x, frame.y, frame.width, 120);
+        unsigned long window = 0;
+        wxRect frame;
         wxPoint tools[ToolCellCount];
-        for (int cell : {12, 15}) {
-            tools[cell] = FindPicture(screen, ToolCell(*GetToolbarBitmap(), cell).ConvertToImage(), toolArea);
-            ASSERT_NE(tools[cell], wxPoint(-1, -1)) << "tool picture " << cell << " is not on the screen";
-        }
+        ASSERT_NO_FATAL_FAILURE(OpenNewDocument(program, {12, 15}, window, frame, tools));
         for (const Stroke& s : strokes)
             DrawWithTool(tools[s.cell], frame.GetTopLeft() + s.start, s.dx, s.dy);
         drawnScreen = Screenshot(folder);
@@ -422,4 +457,77 @@ TEST_F(ProgramTest, ANewUserDrawsSavesExportsAndFindsTheDrawingAgain)
         AnswerQuitQuestion(program);
         EXPECT_TRUE(program.WaitForExit(15000)) << "the reopened document asked something at exit";
     }
+}
+
+// A regular polygon and a symbol instance, both placed right after one of the program's own
+// dialogs, are in the saved file where the pointer put them.
+TEST_F(ProgramTest, ARegularPolygonAndASymbolInstanceArePlacedAfterTheirDialogs)
+{
+    const wxString document = folder + "/shapes.dv1";
+    // Points from the window's corner: the rectangle made a symbol, the polygon's centre and
+    // where the symbol tool's picture is, at which the new instance starts.
+    const wxPoint boxCorner(100, 220), polygonCentre(400, 300);
+    // One jump of the pointer, which must end over the canvas for the move step to see it.
+    const wxPoint instanceMove(-300, 150);
+    wxPoint symbolTool;
+    {
+        Program program(home, {});
+        unsigned long window = 0;
+        wxRect frame;
+        wxPoint tools[ToolCellCount];
+        ASSERT_NO_FATAL_FAILURE(OpenNewDocument(program, {15, 21, 23}, window, frame, tools));
+        auto moveTo = [&](wxPoint p) {
+            Xdo(wxString::Format("mousemove %d %d", frame.x + p.x, frame.y + p.y).ToStdString(), 200);
+        };
+        auto dragBy = [&](int dx, int dy) {
+            Xdo(wxString::Format("mousemove_relative -- %d %d", dx, dy).ToStdString(), 400);
+            Xdo("click 1", 500);
+        };
+        // A rectangle, made a symbol named Box with the band around it.
+        DrawWithTool(tools[15], frame.GetTopLeft() + boxCorner, 60, 40);
+        Keys(window, "alt+s Return");
+        moveTo(boxCorner - wxPoint(10, 10));
+        Xdo("click 1", 400);
+        dragBy(70, 50);
+        AnswerDialog(program, window, "Return", "the symbol question");
+        AnswerDialog(program, window, "ctrl+a B o x Return", "the symbol name");
+        // A regular polygon of five sides: the number typed, then its centre and its size.
+        Xdo(wxString::Format("mousemove %d %d click 1", tools[21].x, tools[21].y).ToStdString(), 400);
+        AnswerDialog(program, window, "ctrl+a 5 Return", "the number of sides");
+        moveTo(polygonCentre);
+        Xdo("click 1", 400);
+        dragBy(30, 0);
+        // An instance of Box: chosen in its dialog, then moved from the pointer onto the page.
+        symbolTool = tools[23] - frame.GetTopLeft();
+        Xdo(wxString::Format("mousemove %d %d click 1", tools[23].x, tools[23].y).ToStdString(), 400);
+        AnswerDialog(program, window, "Return", "the symbol choice");
+        dragBy(instanceMove.x, instanceMove.y);
+
+        Keys(window, "alt+f Down Down Down Down Return"); // Save as...
+        AnswerFileChooser(program, window, document);
+        Keys(window, "ctrl+q");
+        AnswerQuitQuestion(program);
+        ASSERT_TRUE(program.WaitForExit(15000)) << "the program did not end after File > Exit";
+    }
+
+    // In the order made: the instance that took the rectangle's place, the polygon, the new instance.
+    ReadBack(document, [&](TDataManager& read) {
+        EXPECT_NE(read.FindSymbol("Box"), nullptr);
+        ASSERT_EQ(read.GetCount(), 3);
+        auto* made = dynamic_cast<TDataSymbol*>(read.GetObject(0));
+        auto* polygon = dynamic_cast<TDataPolygoneReg*>(read.GetObject(1));
+        auto* placed = dynamic_cast<TDataSymbol*>(read.GetObject(2));
+        ASSERT_NE(made, nullptr);
+        ASSERT_NE(polygon, nullptr) << "the regular polygon is not in the file";
+        ASSERT_NE(placed, nullptr) << "the placed instance is not in the file";
+        EXPECT_EQ(wxString(made->GetName()), "Box");
+        EXPECT_EQ(wxString(placed->GetName()), "Box");
+        // The same screen-to-page shift for all three: the canvas did not scroll.
+        const wxPoint shift = wxPoint(made->x1, made->y1) - boxCorner;
+        EXPECT_EQ(polygon->GetPointCount(), 5u);
+        EXPECT_EQ(polygon->GetCentre(), polygonCentre + shift);
+        // It starts with a radius of 5, which a drag to the right enlarges by half the way.
+        EXPECT_EQ(polygon->GetRadius(), 5 + 30 / 2);
+        EXPECT_EQ(wxPoint(placed->x1, placed->y1), symbolTool + shift + instanceMove);
+    });
 }
