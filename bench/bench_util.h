@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -48,4 +49,18 @@ inline std::vector<double> BestOfRuns(int runs, const std::vector<std::function<
         for (size_t i = 0; i < measures.size(); ++i)
             best[i] = std::min(best[i], measures[i]());
     return best;
+}
+
+// The sizes of a "--sizes 10000,100000" option; numbers that are not positive are left out.
+inline std::vector<int> ParseSizes(const char* text)
+{
+    std::vector<int> sizes;
+    for (const char* p = text; *p;) {
+        char* end = nullptr;
+        const long n = std::strtol(p, &end, 10);
+        if (end == p) break;
+        if (n > 0) sizes.push_back(static_cast<int>(n));
+        p = *end == ',' ? end + 1 : end;
+    }
+    return sizes;
 }
