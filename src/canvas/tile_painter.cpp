@@ -13,6 +13,9 @@
 
 #include <sched.h>
 
+// The toolkit's settings first: its graphics-context DC header tests them before it includes any.
+#include <wx/defs.h>
+
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
