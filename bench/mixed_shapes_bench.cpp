@@ -3,7 +3,8 @@
 // own), 1-pixel strokes and no fill, on an 800 x 1000 page. The same shapes are written as a
 // document and as SVG; in one run the whole process of opening the document and exporting it
 // (PNG, PDF) is timed against rsvg-convert on the SVG and against cairo alone drawing the shapes,
-// for 10,000, 100,000 and 1,000,000 objects. Drevon2 draws on one thread here.
+// for 10,000, 100,000 and 1,000,000 objects. rsvg-convert refuses files of more than 1,000,000
+// elements: its columns are empty for such a row.
 // Run under a display (xvfb-run). Options: --sizes 10000,100000 --runs 3.
 #include <malloc.h>
 #include <sys/wait.h>
@@ -27,6 +28,7 @@
 #include "mixed_shapes.h"
 #include "base/command_ids.h"
 #include "canvas/document_window.h"
+#include "canvas/tile_painter.h"
 #include "model/drawing_resources.h"
 #include "shapes/register_all.h"
 
@@ -208,7 +210,8 @@ int main(int argc, char** argv)
     if (!haveConverter)
         std::printf("rsvg-convert is missing (tools/install-deps.sh installs librsvg2-bin): its columns are "
                     "skipped\n");
-    std::printf("Whole process times, median of %d; Drevon2 draws on one thread.\n", runs);
+    std::printf("Whole process times, median of %d; Drevon2 paints on %d threads.\n", runs,
+                GetPaintThreadCount());
     std::printf("%9s | %8s %7s | %8s %8s %8s %6s | %8s %8s %8s %6s | %8s %8s %6s\n", "objects", "open s",
                 "B/obj", "PNG s", "rsvg s", "cairo s", "x rsvg", "PDF s", "rsvg s", "cairo s", "x rsvg",
                 "PDF MiB", "rsvg MiB", "size x");
@@ -229,6 +232,7 @@ int main(int argc, char** argv)
             return 1;
         }
         std::vector<double> open, bytes, png, pdf, svgPng, svgPdf, cairoPng, cairoPdf;
+        bool converted = haveConverter;
         for (int run = 0; run < runs; ++run) {
             for (const char* format : {"png", "pdf"}) {
                 const bool isPdf = std::strcmp(format, "pdf") == 0;
@@ -246,6 +250,7 @@ int main(int argc, char** argv)
                     const ChildFigures c =
                         RunProcess("rsvg-convert -f " + std::string(format) + " -o " +
                                    Quoted(isPdf ? svgPdfPath : svgPngPath) + " " + Quoted(svgPath));
+                    if (c.seconds < 0) converted = false;
                     (isPdf ? svgPdf : svgPng).push_back(c.seconds);
                 }
                 (isPdf ? cairoPdf : cairoPng)
@@ -255,7 +260,7 @@ int main(int argc, char** argv)
         const double pngS = Median(png), pdfS = Median(pdf);
         char rsvgPng[16] = "-", rsvgPdf[16] = "-", pngRatio[16] = "-", pdfRatio[16] = "-", rsvgSize[16] = "-",
              sizeRatio[16] = "-";
-        if (haveConverter) {
+        if (converted) {
             std::snprintf(rsvgPng, sizeof rsvgPng, "%.3f", Median(svgPng));
             std::snprintf(rsvgPdf, sizeof rsvgPdf, "%.3f", Median(svgPdf));
             std::snprintf(pngRatio, sizeof pngRatio, "%.2f", Median(svgPng) / pngS);
@@ -266,10 +271,12 @@ int main(int argc, char** argv)
         std::printf("%9d | %8.3f %7.0f | %8.3f %8s %8.3f %6s | %8.3f %8s %8.3f %6s | %8.2f %8s %6s\n", count,
                     Median(open), Median(bytes), pngS, rsvgPng, Median(cairoPng), pngRatio, pdfS, rsvgPdf,
                     Median(cairoPdf), pdfRatio, MiB(pdfPath), rsvgSize, sizeRatio);
+        if (haveConverter && !converted)
+            std::printf("%9s   rsvg-convert failed on this size (see above)\n", "");
         std::fflush(stdout);
         for (const wxString& path :
              {documentPath, svgPath, pngPath, pdfPath, svgPngPath, svgPdfPath, cairoPngPath, cairoPdfPath})
-            wxRemoveFile(path);
+            if (wxFileName::FileExists(path)) wxRemoveFile(path);
     }
     wxFileName::Rmdir(folder);
     std::printf("Goals at 100,000 objects: x rsvg at least 2 (PNG) and 1.5 (PDF); PDF size x at most 1.2; "

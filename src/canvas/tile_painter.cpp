@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
@@ -196,10 +198,10 @@ struct TTiling
 TTiling SplitIntoTiles(const TDeviceBox& area, int threads)
 {
     const int width = area.right - area.left, height = area.bottom - area.top;
-    // A few tiles per thread even out dense and empty parts; tiles stay large enough that
-    // shapes crossing their edges cost little.
+    // Two tiles per thread even out dense and empty parts; more would cost more in shapes crossing
+    // their edges, which every tile they touch strokes whole.
     constexpr int kMinimumSide = 48;
-    const int wanted = threads * 4;
+    const int wanted = threads * 2;
     int columns =
         std::max(1, static_cast<int>(std::lround(std::sqrt(double(wanted) * width / std::max(height, 1)))));
     columns = std::min(columns, std::max(1, width / kMinimumSide));
@@ -263,7 +265,12 @@ int GetPaintThreadCount()
             const int n = std::atoi(wanted);
             if (n >= 1) return std::min(n, 64);
         }
-        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        // The cores this process may run on, not those of the machine: more threads than cores
+        // only split the drawing into more tiles, whose shared edges are drawn twice.
+        int cores = static_cast<int>(std::thread::hardware_concurrency());
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
         return std::clamp(cores, 1, 8);
     }();
     return count;
