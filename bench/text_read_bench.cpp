@@ -1,7 +1,8 @@
 // Writes text objects into one stream and reads them back, each reading in a process of its own
 // (as when the program starts with a document): the layout on reading must stay cheap. For
 // single-line labels and for texts of two lines, at 10,000, 100,000 and 1,000,000 texts, prints the
-// median time of the reading, the time and heap per text and the peak memory of a reading process.
+// median time of the reading, the time and heap per text, the time of a second reading in the same
+// process (on memory the first texts gave back) and the peak memory of a reading process.
 // Run under a display (xvfb-run). Options: --sizes 10000,100000 --runs 3.
 #include <malloc.h>
 
@@ -28,6 +29,7 @@ namespace {
 struct ReadFigures
 {
     double seconds = -1; // -1 when the texts did not all read back
+    double again = 0;    // the same reading once the first texts are deleted: no fresh memory
     double bytesPerText = 0;
     double peakMiB = 0;
 };
@@ -55,7 +57,7 @@ int ReadInChild(char** argv, const char* path, int expected)
     CreateDrawingResources();
     RegisterTextShapes();
     ReadFigures figures;
-    {
+    for (int pass = 0; pass < 2; ++pass) {
         DStreamIn in;
         if (!in.Open(wxString::FromUTF8(path))) return 1;
         std::vector<std::unique_ptr<TStreamable>> objects;
@@ -65,15 +67,21 @@ int ReadInChild(char** argv, const char* path, int expected)
         while (TStreamable* object = ReadObject(in))
             objects.emplace_back(object);
         const double seconds = timer.Seconds();
-        if (static_cast<int>(objects.size()) == expected) {
+        if (static_cast<int>(objects.size()) != expected) {
+            std::fprintf(stderr, "read %zu of %d texts\n", objects.size(), expected);
+            figures.seconds = -1;
+            break;
+        }
+        if (pass == 0) {
             figures.seconds = seconds;
             figures.bytesPerText = (double(mallinfo2().uordblks) - double(heapBefore)) / expected;
+            figures.peakMiB = PeakMemoryMiB();
         } else {
-            std::fprintf(stderr, "read %zu of %d texts\n", objects.size(), expected);
+            figures.again = seconds;
         }
-        figures.peakMiB = PeakMemoryMiB();
     }
-    std::printf("read %.6f %.1f %.1f\n", figures.seconds, figures.bytesPerText, figures.peakMiB);
+    std::printf("read %.6f %.6f %.1f %.1f\n", figures.seconds, figures.again, figures.bytesPerText,
+                figures.peakMiB);
     DeleteDrawingResources();
     wxTheApp->OnExit();
     wxEntryCleanup();
@@ -90,7 +98,8 @@ ReadFigures RunReadChild(const char* self, const wxString& path, int expected)
     char line[160];
     ReadFigures read;
     while (std::fgets(line, sizeof line, pipe))
-        std::sscanf(line, "read %lf %lf %lf", &read.seconds, &read.bytesPerText, &read.peakMiB);
+        std::sscanf(line, "read %lf %lf %lf %lf", &read.seconds, &read.again, &read.bytesPerText,
+                    &read.peakMiB);
     if (pclose(pipe) == 0) figures = read;
     return figures;
 }
@@ -112,25 +121,27 @@ int main(int argc, char** argv)
     RegisterTextShapes();
     const wxString path = wxFileName::CreateTempFileName("textbench");
     std::printf("Reading texts in a fresh process, median of %d\n", runs);
-    std::printf("%-10s %9s | %8s %8s | %7s | %9s\n", "texts", "count", "read s", "us/text", "B/text",
-                "peak MiB");
+    std::printf("%-10s %9s | %8s %8s | %8s | %7s | %9s\n", "texts", "count", "read s", "us/text", "again s",
+                "B/text", "peak MiB");
     for (bool twoLines : {false, true}) {
         for (int count : sizes) {
             if (!WriteTexts(path, count, twoLines)) {
                 std::fprintf(stderr, "cannot write %s\n", static_cast<const char*>(path.utf8_str()));
                 return 1;
             }
-            std::vector<double> seconds, bytes, peaks;
+            std::vector<double> seconds, again, bytes, peaks;
             for (int run = 0; run < runs; ++run) {
                 const ReadFigures f = RunReadChild(argv[0], path, count);
                 if (f.seconds < 0) return 1;
                 seconds.push_back(f.seconds);
+                again.push_back(f.again);
                 bytes.push_back(f.bytesPerText);
                 peaks.push_back(f.peakMiB);
             }
             const double read = Median(seconds);
-            std::printf("%-10s %9d | %8.3f %8.2f | %7.0f | %9.1f\n", twoLines ? "two lines" : "one line",
-                        count, read, read / count * 1e6, Median(bytes), Median(peaks));
+            std::printf("%-10s %9d | %8.3f %8.2f | %8.3f | %7.0f | %9.1f\n",
+                        twoLines ? "two lines" : "one line", count, read, read / count * 1e6, Median(again),
+                        Median(bytes), Median(peaks));
             std::fflush(stdout);
         }
     }
