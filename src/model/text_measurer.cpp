@@ -20,6 +20,8 @@ constexpr size_t kFirstTableSize = 256;
 
 // The Latin blocks (up to Latin Extended-B): characters past them are measured in whole texts.
 constexpr size_t kSummableChars = 0x250;
+// A single line holding more words not yet measured is measured whole.
+constexpr size_t kMaxNewWords = 2;
 
 // Longer texts go to the context in pieces of about this many characters, and their widths are
 // summed: the toolkit shapes a text whole, in time and memory that grow faster than its length.
@@ -192,18 +194,31 @@ double TTextMeasurer::SummedWidth(std::wstring_view text)
     for (wchar_t c : text)
         if (!AddsUp(c)) return -1;
     // The words as a layout cuts them: each ends at the blank or line feed after it.
+    const auto forEachWord = [text](auto&& take) {
+        size_t start = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const wchar_t c = text[i];
+            if (c != L' ' && c != L'\n' && i + 1 < text.size()) continue;
+            take(text.substr(start, i + 1 - start), c == L'\n');
+            start = i + 1;
+        }
+    };
+    // Measuring words costs a call each: a text of more new words than kMaxNewWords is asked
+    // whole, so that no text costs more calls than one or two.
+    size_t newWords = 0;
+    forEachWord([&](std::wstring_view word, bool) {
+        if (word.size() > kMaxRememberedLength || !m_current->wordWidths.Find(word, HashWord(word)))
+            ++newWords;
+    });
+    if (newWords > kMaxNewWords) return -1;
     double widest = 0, paragraph = 0;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const wchar_t c = text[i];
-        if (c != L' ' && c != L'\n' && i + 1 < text.size()) continue;
-        paragraph += GetWordWidth(text.substr(start, i + 1 - start));
-        if (c == L'\n') {
+    forEachWord([&](std::wstring_view word, bool endsParagraph) {
+        paragraph += GetWordWidth(word);
+        if (endsParagraph) {
             widest = std::max(widest, paragraph);
             paragraph = 0;
         }
-        start = i + 1;
-    }
+    });
     return std::max(widest, paragraph);
 }
 

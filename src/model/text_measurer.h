@@ -51,7 +51,8 @@ public:
     // widest paragraph when it holds line feeds): one of at most kSummedTextChars characters,
     // without tabs or other line breaks, made of characters of the Latin blocks that the font
     // lays out side by side with blanks as the context does (tested once per character and font,
-    // see AddsUp). Any other text is asked of the context.
+    // see AddsUp), and holding at most two words not measured before, which are measured then.
+    // Any other text is asked of the context.
     double GetTextWidth(const wxString& text);
     static constexpr size_t kSummedTextChars = 1024;
     // The sum of the widths of the text's characters in the current font, each character asked of

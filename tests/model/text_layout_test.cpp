@@ -325,6 +325,32 @@ TEST_F(TextLayoutTest, SingleLinesOfWordsMeasureAsTheWholeText)
     }
 }
 
+// A single line is summed from its words only when at most two of them are new; a line of more new
+// words is measured whole, and its words stay unknown. The width is the whole text's either way.
+TEST_F(TextLayoutTest, SingleLinesLearnAtMostTwoNewWords)
+{
+    TTextMeasurer measurer(wxGraphicsRenderer::GetDefaultRenderer()->CreateMeasuringContext());
+    const struct
+    {
+        const char* text;
+        size_t learnt;
+    } cases[] = {
+        {"alpha beta gamma delta", 0}, // four new words: measured whole
+        {"alpha beta", 2},             // "alpha " and "beta"
+        {"alpha beta gamma", 2},       // "beta " and "gamma" are new, "alpha " is known
+        {"alpha beta gamma delta", 2}, // "gamma " and "delta"
+        {"epsilon zeta eta theta iota", 0},
+        {"alpha\nbeta gamma", 1}, // "alpha\n"
+    };
+    for (const auto& c : cases) {
+        const size_t before = measurer.GetRememberedWordCount();
+        TTextLayout layout(&measurer);
+        ASSERT_TRUE(layout.LayoutSingleLine(c.text, m_font));
+        EXPECT_EQ(measurer.GetRememberedWordCount() - before, c.learnt) << c.text;
+        EXPECT_EQ(layout.GetWidth(), static_cast<int>(Extent(c.text, m_font))) << c.text;
+    }
+}
+
 TEST_F(TextLayoutTest, WithoutContextNothingIsLaidOut)
 {
     TTextLayout none(nullptr);
