@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 class BenchApp : public wxApp
 {
@@ -23,5 +24,7 @@ inline bool StartToolkit(int argc, char** argv)
         return false;
     }
     wxTheApp->CallOnInit();
+    // A message box would wait for a click that never comes: messages go to the terminal.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     return true;
 }

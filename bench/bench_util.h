@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include <sys/resource.h>
@@ -35,4 +37,30 @@ inline double Median(std::vector<double> values)
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The best (least) seconds of each measure over the runs. The measures take turns in every run, so
+// that a passing load touches them alike. A measure answers its seconds, or a negative number when
+// it failed, which then stays its figure.
+inline std::vector<double> BestOfRuns(int runs, const std::vector<std::function<double()>>& measures)
+{
+    std::vector<double> best(measures.size(), 1e300);
+    for (int run = 0; run < runs; ++run)
+        for (size_t i = 0; i < measures.size(); ++i)
+            best[i] = std::min(best[i], measures[i]());
+    return best;
+}
+
+// The sizes of a "--sizes 10000,100000" option; numbers that are not positive are left out.
+inline std::vector<int> ParseSizes(const char* text)
+{
+    std::vector<int> sizes;
+    for (const char* p = text; *p;) {
+        char* end = nullptr;
+        const long n = std::strtol(p, &end, 10);
+        if (end == p) break;
+        if (n > 0) sizes.push_back(static_cast<int>(n));
+        p = *end == ',' ? end + 1 : end;
+    }
+    return sizes;
 }

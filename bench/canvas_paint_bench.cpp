@@ -206,19 +206,20 @@ int main(int argc, char** argv)
         wxBitmap window(small.width, small.height, 24);
         // An area beside the page holds no object: what is left is the cost of skipping them all.
         const wxRect empty(kPageWidth + 10, 0, 400, 300);
-        double cairo = 1e9, cairoSmall = 1e9, canvasWhole = 1e9, canvasSmall = 1e9, canvasWindow = 1e9,
-               canvasEmpty = 1e9;
         BenchTimer indexing;
         PaintThroughCanvas(client, page, whole); // the first paint also builds the index
         const double firstPaint = indexing.Seconds();
-        for (int run = 0; run < 3; ++run) {
-            cairo = std::min(cairo, CairoAlone(shapes, whole));
-            cairoSmall = std::min(cairoSmall, CairoAlone(shapes, small));
-            canvasWhole = std::min(canvasWhole, PaintThroughCanvas(client, page, whole));
-            canvasSmall = std::min(canvasSmall, PaintThroughCanvas(client, page, small));
-            canvasWindow = std::min(canvasWindow, PaintScrolled(client, window, small.GetPosition()));
-            canvasEmpty = std::min(canvasEmpty, PaintScrolled(client, window, empty.GetPosition()));
-        }
+        const std::vector<double> best =
+            BestOfRuns(3, {
+                              [&] { return CairoAlone(shapes, whole); },
+                              [&] { return CairoAlone(shapes, small); },
+                              [&] { return PaintThroughCanvas(client, page, whole); },
+                              [&] { return PaintThroughCanvas(client, page, small); },
+                              [&] { return PaintScrolled(client, window, small.GetPosition()); },
+                              [&] { return PaintScrolled(client, window, empty.GetPosition()); },
+                          });
+        const double cairo = best[0], cairoSmall = best[1], canvasWhole = best[2], canvasSmall = best[3],
+                     canvasWindow = best[4], canvasEmpty = best[5];
         // Scrolling the window: the first picture of the view whole, then steps of 40 pixels down,
         // where the pixels still in view move and only the strip brought into view is painted.
         frame->Show();

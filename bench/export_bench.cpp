@@ -177,17 +177,21 @@ int main(int argc, char** argv)
         std::printf("open: %d objects in %.3f s, peak memory %.1f MiB\n", read, openSeconds, PeakMemoryMiB());
 
         const std::vector<TPlainShape> shapes = PlainShapes(document);
-        double png = 1e9, pdf = 1e9, cairoPng = 1e9, cairoPdf = 1e9;
-        for (int run = 0; run < 3; ++run) {
-            cairoPng = std::min(cairoPng, CairoPng(shapes));
-            BenchTimer t1;
-            if (!client->ExportRaster(pngPath, wxBITMAP_TYPE_PNG)) return 1;
-            png = std::min(png, t1.Seconds());
-            cairoPdf = std::min(cairoPdf, CairoPdf(shapes));
-            BenchTimer t2;
-            if (!client->ExportVector(pdfPath, ID_EXPORT_PDF)) return 1;
-            pdf = std::min(pdf, t2.Seconds());
-        }
+        const std::vector<double> best = BestOfRuns(
+            3, {
+                   [&] { return CairoPng(shapes); },
+                   [&] {
+                       BenchTimer timer;
+                       return client->ExportRaster(pngPath, wxBITMAP_TYPE_PNG) ? timer.Seconds() : -1.0;
+                   },
+                   [&] { return CairoPdf(shapes); },
+                   [&] {
+                       BenchTimer timer;
+                       return client->ExportVector(pdfPath, ID_EXPORT_PDF) ? timer.Seconds() : -1.0;
+                   },
+               });
+        const double cairoPng = best[0], png = best[1], cairoPdf = best[2], pdf = best[3];
+        if (png < 0 || pdf < 0) return 1;
         std::printf("cairo alone, PNG:   %8.1f ms\n", cairoPng * 1000);
         std::printf("export to PNG:      %8.1f ms  (%.2f x cairo alone; goal 1.3)  file %.1f MiB\n",
                     png * 1000, png / cairoPng, wxFileName::GetSize(pngPath).ToDouble() / 1048576.0);

@@ -15,11 +15,10 @@
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
-#include <wx/frame.h>
 
 #include "base/command_ids.h"
-#include "canvas/document_frame.h"
 #include "canvas/document_window.h"
+#include "bench_document_frame.h"
 #include "bench_toolkit.h"
 #include "bench_util.h"
 #include "model/data_manager.h"
@@ -174,17 +173,6 @@ TResult OpenAndPaint(const std::string& name, const std::string& bytes)
     return {name, seconds};
 }
 
-// The frame side of one document window, as the main frame's tabs are.
-class TBenchTabs : public wxFrame, public TDocumentFrame
-{
-public:
-    TBenchTabs() : wxFrame(nullptr, wxID_ANY, "bench") {}
-    bool SelectTab(MyClient*) override { return true; }
-    wxString GetTabTitle(MyClient*) override { return "bench"; }
-    bool SetTabTitle(MyClient*, const wxString&) override { return true; }
-    void SetTabIcon(MyClient*, bool) override {}
-};
-
 // Opens one file in a document window, as File > Open does; prints and answers its time.
 TResult OpenInWindow(const std::string& name, const std::string& bytes)
 {
@@ -192,7 +180,7 @@ TResult OpenInWindow(const std::string& name, const std::string& bytes)
         wxFFile file(scratchPath, "wb");
         file.Write(bytes.data(), bytes.size());
     }
-    auto* tabs = new TBenchTabs;
+    auto* tabs = new BenchDocumentFrame;
     auto* client = new MyClient(tabs, 800, 1000, tabs);
     BenchTimer timer;
     const int opened = client->Open(scratchPath);

@@ -3,7 +3,8 @@
 // own), 1-pixel strokes and no fill, on an 800 x 1000 page. The same shapes are written as a
 // document and as SVG; in one run the whole process of opening the document and exporting it
 // (PNG, PDF) is timed against rsvg-convert on the SVG and against cairo alone drawing the shapes,
-// for 10,000, 100,000 and 1,000,000 objects. Drevon2 draws on one thread here.
+// for 10,000, 100,000 and 1,000,000 objects. rsvg-convert refuses files of more than 1,000,000
+// elements: its columns are empty for such a row.
 // Run under a display (xvfb-run). Options: --sizes 10000,100000 --runs 3.
 #include <malloc.h>
 #include <sys/wait.h>
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -23,114 +23,16 @@
 #include <wx/frame.h>
 
 #include "bench_toolkit.h"
+#include "bench_document_frame.h"
 #include "bench_util.h"
+#include "mixed_shapes.h"
 #include "base/command_ids.h"
-#include "canvas/client.h"
-#include "model/data_manager.h"
+#include "canvas/document_window.h"
+#include "canvas/tile_painter.h"
 #include "model/drawing_resources.h"
-#include "model/pen.h"
-#include "model/stream.h"
-#include "shapes/bezier.h"
-#include "shapes/circle.h"
-#include "shapes/line.h"
-#include "shapes/polygon.h"
-#include "shapes/rectangle.h"
 #include "shapes/register_all.h"
 
 namespace {
-
-constexpr int kPageWidth = 800;
-constexpr int kPageHeight = 1000;
-
-enum ShapeKind
-{
-    SHAPE_LINE,
-    SHAPE_RECTANGLE,
-    SHAPE_ELLIPSE,
-    SHAPE_CURVE,
-    SHAPE_TRIANGLE,
-};
-
-// One shape as plain values: the points a, b, c and its stroke colour.
-struct Shape
-{
-    ShapeKind kind;
-    wxPoint a, b, c;
-    unsigned char red, green, blue;
-};
-
-// Lines and curves run between a, b (and the control c); a rectangle spans a and b; an ellipse is
-// centred on a with the radii b; a triangle has the corners a, b, c.
-std::vector<Shape> MakeShapes(int count)
-{
-    std::mt19937 random(32);
-    std::uniform_int_distribution<int> px(0, kPageWidth - 1), py(0, kPageHeight - 1), offset(-60, 60),
-        size(4, 120), channel(0, 255);
-    std::vector<Shape> shapes;
-    shapes.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        Shape s{};
-        s.kind = static_cast<ShapeKind>(i % 5);
-        const wxPoint at(px(random), py(random));
-        s.a = at;
-        switch (s.kind) {
-        case SHAPE_RECTANGLE:
-            s.b = wxPoint(at.x + size(random), at.y + size(random));
-            break;
-        case SHAPE_ELLIPSE:
-            s.b = wxPoint(size(random) / 2, size(random) / 2);
-            break;
-        default:
-            s.b = wxPoint(at.x + offset(random), at.y + offset(random));
-            s.c = wxPoint(at.x + offset(random), at.y + offset(random));
-            break;
-        }
-        s.red = static_cast<unsigned char>(channel(random));
-        s.green = static_cast<unsigned char>(channel(random));
-        s.blue = static_cast<unsigned char>(channel(random));
-        shapes.push_back(s);
-    }
-    return shapes;
-}
-
-bool WriteDocument(const std::vector<Shape>& shapes, const wxString& path)
-{
-    TDataManager document;
-    for (const Shape& s : shapes) {
-        TData* object = nullptr;
-        switch (s.kind) {
-        case SHAPE_LINE:
-            object = new TDataLine(s.a.x, s.a.y, s.b.x, s.b.y);
-            break;
-        case SHAPE_RECTANGLE:
-            object = new TDataRectangle(s.a.x, s.a.y, s.b.x - s.a.x, s.b.y - s.a.y);
-            break;
-        case SHAPE_ELLIPSE: {
-            auto* ellipse = new TDataCercle(s.a, 0);
-            ellipse->SetType(1);
-            ellipse->SetRect(TRect(s.a.x - s.b.x, s.a.y - s.b.y, 2 * s.b.x, 2 * s.b.y));
-            object = ellipse;
-            break;
-        }
-        case SHAPE_CURVE:
-            object = new TDataBezier(s.a, s.b, s.c);
-            break;
-        case SHAPE_TRIANGLE: {
-            const wxPoint corners[3] = {s.a, s.b, s.c};
-            object = new TDataPolygone(corners, 3);
-            break;
-        }
-        }
-        object->SetPen(TPen(wxColour(s.red, s.green, s.blue), 1, wxPENSTYLE_SOLID));
-        document.AddToList(object);
-    }
-    DStreamOut out;
-    if (!out.Open(path)) return false;
-    document.WriteDocument(out);
-    out.Close();
-    document.DeleteAll();
-    return true;
-}
 
 bool WriteSvg(const std::vector<Shape>& shapes, const wxString& path)
 {
@@ -260,46 +162,27 @@ int OpenAndExport(int argc, char** argv, const char* format, const char* documen
     RegisterAllFactories();
     int result = 1;
     {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(640, 480));
-        auto* client = new TClient(frame, kPageWidth, kPageHeight);
-        TDataManager document;
-        document.AddObserver(client);
-        client->SetManager(&document);
+        // Opened as File > Open opens a document: into a document window, not painted.
+        auto* frame = new BenchDocumentFrame;
+        auto* window = new MyClient(frame, kPageWidth, kPageHeight, frame);
         const size_t heapBefore = mallinfo2().uordblks;
         BenchTimer opening;
-        DStreamIn in;
-        if (in.Open(wxString::FromUTF8(documentPath))) {
-            const int read = document.ReadDocument(in);
-            in.Close();
+        if (window->Read(wxString::FromUTF8(documentPath), false, true)) {
             const double openSeconds = opening.Seconds();
+            const int read = window->GetDocument()->GetCount();
             const double heapBytes = double(mallinfo2().uordblks) - double(heapBefore);
             std::printf("open %.4f %.1f\n", openSeconds, read > 0 ? heapBytes / read : 0.0);
             const wxString out = wxString::FromUTF8(outPath);
-            const bool done = std::strcmp(format, "pdf") == 0 ? client->ExportVector(out, ID_EXPORT_PDF) != 0
-                                                              : client->ExportRaster(out, wxBITMAP_TYPE_PNG);
+            const bool done = std::strcmp(format, "pdf") == 0 ? window->ExportVector(out, ID_EXPORT_PDF) != 0
+                                                              : window->ExportRaster(out, wxBITMAP_TYPE_PNG);
             result = done && read > 0 ? 0 : 1;
         }
-        client->SetManager(nullptr);
-        document.DeleteAll();
         frame->Destroy();
     }
     DeleteDrawingResources();
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;
-}
-
-std::vector<int> ParseSizes(const char* text)
-{
-    std::vector<int> sizes;
-    for (const char* p = text; *p;) {
-        char* end = nullptr;
-        const long n = std::strtol(p, &end, 10);
-        if (end == p) break;
-        if (n > 0) sizes.push_back(static_cast<int>(n));
-        p = *end == ',' ? end + 1 : end;
-    }
-    return sizes;
 }
 
 double MiB(const wxString& path)
@@ -327,7 +210,8 @@ int main(int argc, char** argv)
     if (!haveConverter)
         std::printf("rsvg-convert is missing (tools/install-deps.sh installs librsvg2-bin): its columns are "
                     "skipped\n");
-    std::printf("Whole process times, median of %d; Drevon2 draws on one thread.\n", runs);
+    std::printf("Whole process times, median of %d; Drevon2 paints on %d threads.\n", runs,
+                GetPaintThreadCount());
     std::printf("%9s | %8s %7s | %8s %8s %8s %6s | %8s %8s %8s %6s | %8s %8s %6s\n", "objects", "open s",
                 "B/obj", "PNG s", "rsvg s", "cairo s", "x rsvg", "PDF s", "rsvg s", "cairo s", "x rsvg",
                 "PDF MiB", "rsvg MiB", "size x");
@@ -342,12 +226,13 @@ int main(int argc, char** argv)
         const wxString pngPath = folder + "/drevon.png", pdfPath = folder + "/drevon.pdf";
         const wxString svgPngPath = folder + "/rsvg.png", svgPdfPath = folder + "/rsvg.pdf";
         const wxString cairoPngPath = folder + "/cairo.png", cairoPdfPath = folder + "/cairo.pdf";
-        if (!WriteDocument(shapes, documentPath) || !WriteSvg(shapes, svgPath)) {
+        if (!WriteShapesDocument(shapes, documentPath) || !WriteSvg(shapes, svgPath)) {
             std::fprintf(stderr, "cannot write the test files in %s\n",
                          static_cast<const char*>(folder.utf8_str()));
             return 1;
         }
         std::vector<double> open, bytes, png, pdf, svgPng, svgPdf, cairoPng, cairoPdf;
+        bool converted = haveConverter;
         for (int run = 0; run < runs; ++run) {
             for (const char* format : {"png", "pdf"}) {
                 const bool isPdf = std::strcmp(format, "pdf") == 0;
@@ -365,6 +250,7 @@ int main(int argc, char** argv)
                     const ChildFigures c =
                         RunProcess("rsvg-convert -f " + std::string(format) + " -o " +
                                    Quoted(isPdf ? svgPdfPath : svgPngPath) + " " + Quoted(svgPath));
+                    if (c.seconds < 0) converted = false;
                     (isPdf ? svgPdf : svgPng).push_back(c.seconds);
                 }
                 (isPdf ? cairoPdf : cairoPng)
@@ -374,7 +260,7 @@ int main(int argc, char** argv)
         const double pngS = Median(png), pdfS = Median(pdf);
         char rsvgPng[16] = "-", rsvgPdf[16] = "-", pngRatio[16] = "-", pdfRatio[16] = "-", rsvgSize[16] = "-",
              sizeRatio[16] = "-";
-        if (haveConverter) {
+        if (converted) {
             std::snprintf(rsvgPng, sizeof rsvgPng, "%.3f", Median(svgPng));
             std::snprintf(rsvgPdf, sizeof rsvgPdf, "%.3f", Median(svgPdf));
             std::snprintf(pngRatio, sizeof pngRatio, "%.2f", Median(svgPng) / pngS);
@@ -385,10 +271,12 @@ int main(int argc, char** argv)
         std::printf("%9d | %8.3f %7.0f | %8.3f %8s %8.3f %6s | %8.3f %8s %8.3f %6s | %8.2f %8s %6s\n", count,
                     Median(open), Median(bytes), pngS, rsvgPng, Median(cairoPng), pngRatio, pdfS, rsvgPdf,
                     Median(cairoPdf), pdfRatio, MiB(pdfPath), rsvgSize, sizeRatio);
+        if (haveConverter && !converted)
+            std::printf("%9s   rsvg-convert failed on this size (see above)\n", "");
         std::fflush(stdout);
         for (const wxString& path :
              {documentPath, svgPath, pngPath, pdfPath, svgPngPath, svgPdfPath, cairoPngPath, cairoPdfPath})
-            wxRemoveFile(path);
+            if (wxFileName::FileExists(path)) wxRemoveFile(path);
     }
     wxFileName::Rmdir(folder);
     std::printf("Goals at 100,000 objects: x rsvg at least 2 (PNG) and 1.5 (PDF); PDF size x at most 1.2; "

@@ -1,8 +1,10 @@
-// Lays out 100,000 text blocks of a few lines each, as a document's text objects would, then measures
-// them again in another font and as single lines; prints the time of each pass, the heap the layouts
-// hold beyond their characters, and the peak memory. Needs a display (run under xvfb-run).
+// Lays out text blocks of a few lines each, as a document's text objects would, then measures them
+// again in another font and as single lines, then lays out as many single-line labels; for 10,000,
+// 100,000 and 1,000,000 texts prints the time of each pass, the heap the layouts hold beyond their
+// characters, and the peak memory. Needs a display (run under xvfb-run). Option: --sizes 10000,100000.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -10,6 +12,7 @@
 
 #include <wx/app.h>
 #include <wx/font.h>
+#include <wx/graphics.h>
 #include <wx/init.h>
 
 #include "bench_toolkit.h"
@@ -19,7 +22,6 @@
 
 namespace {
 
-constexpr int kTexts = 100000;
 constexpr unsigned kWrapWidth = 220;
 
 // Deterministic pseudo-random numbers, so every run lays out the same texts.
@@ -77,21 +79,97 @@ size_t HeapInUse()
     return mallinfo2().uordblks;
 }
 
+// Single-line labels of three to ten words and numbers, as field texts and dimensions show.
+wxString MakeLabel(Sequence& random, const std::vector<wxString>& vocabulary)
+{
+    wxString text;
+    const uint32_t words = 3 + random.Next(8);
+    for (uint32_t w = 0; w < words; ++w) {
+        if (w > 0) text += ' ';
+        if (random.Next(4) == 0)
+            text << random.Next(10000);
+        else
+            text += vocabulary[random.Next(static_cast<uint32_t>(vocabulary.size()))];
+    }
+    return text;
+}
+
+struct LayoutFigures
+{
+    size_t characters = 0, lines = 0, words = 0;
+    long long widthSum = 0, singleWidthSum = 0, labelWidthSum = 0;
+    double cold = 0, again = 0, remeasure = 0, single = 0, labels = 0, heapPerText = 0, charsPerText = 0;
+};
+
+// Lays out count texts with a measurer of their own, so that each size starts knowing no word.
+LayoutFigures LayOut(int count, const wxFont& font, const wxFont& otherFont)
+{
+    LayoutFigures f;
+    Sequence random;
+    const std::vector<wxString> vocabulary = MakeVocabulary(random);
+    std::vector<wxString> texts, labels;
+    texts.reserve(count);
+    labels.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        texts.push_back(MakeText(random, vocabulary));
+        f.characters += texts.back().length();
+        labels.push_back(MakeLabel(random, vocabulary));
+    }
+    TTextMeasurer measurer(wxGraphicsRenderer::GetDefaultRenderer()->CreateMeasuringContext());
+
+    const size_t heapBefore = HeapInUse();
+    std::vector<std::unique_ptr<TTextLayout>> layouts;
+    layouts.reserve(count);
+    BenchTimer layoutTimer;
+    for (const wxString& text : texts) {
+        layouts.push_back(std::make_unique<TTextLayout>(&measurer));
+        f.lines += layouts.back()->Layout(text, font, kWrapWidth);
+    }
+    f.cold = layoutTimer.Seconds();
+    f.heapPerText = static_cast<double>(HeapInUse() - heapBefore) / count;
+    f.charsPerText = static_cast<double>(f.characters * sizeof(wchar_t)) / count;
+    f.words = measurer.GetRememberedWordCount();
+
+    BenchTimer againTimer;
+    for (size_t i = 0; i < layouts.size(); ++i)
+        layouts[i]->Layout(texts[i], font, kWrapWidth);
+    f.again = againTimer.Seconds();
+
+    BenchTimer remeasureTimer;
+    for (auto& layout : layouts) {
+        layout->Remeasure(otherFont);
+        f.widthSum += layout->GetWidth();
+    }
+    f.remeasure = remeasureTimer.Seconds();
+
+    BenchTimer singleTimer;
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        layouts[i]->LayoutSingleLine(texts[i], font);
+        f.singleWidthSum += layouts[i]->GetWidth();
+    }
+    f.single = singleTimer.Seconds();
+
+    // New labels, each in a new layout, in the other font: their words are mostly known by now.
+    layouts.clear();
+    BenchTimer labelTimer;
+    for (const wxString& label : labels) {
+        layouts.push_back(std::make_unique<TTextLayout>(&measurer));
+        layouts.back()->LayoutSingleLine(label, otherFont);
+        f.labelWidthSum += layouts.back()->GetWidth();
+    }
+    f.labels = labelTimer.Seconds();
+    return f;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!StartToolkit(argc, argv)) return 1;
+    std::vector<int> sizes = {10000, 100000, 1000000};
+    for (int i = 1; i + 1 < argc; i += 2)
+        if (std::strcmp(argv[i], "--sizes") == 0) sizes = ParseSizes(argv[i + 1]);
+    if (!StartToolkit(1, argv)) return 1;
     {
-        Sequence random;
-        const std::vector<wxString> vocabulary = MakeVocabulary(random);
-        std::vector<wxString> texts;
-        texts.reserve(kTexts);
-        size_t characters = 0, lines = 0;
-        for (int i = 0; i < kTexts; ++i) {
-            texts.push_back(MakeText(random, vocabulary));
-            characters += texts.back().length();
-        }
         const wxFont font(wxFontInfo(10).Family(wxFONTFAMILY_SWISS));
         const wxFont otherFont(wxFontInfo(14).Family(wxFONTFAMILY_ROMAN).Bold());
         if (!TTextMeasurer::GetShared().IsOk()) {
@@ -107,51 +185,25 @@ int main(int argc, char** argv)
             first.Layout("Start", font, kWrapWidth);
             first.Layout("Start", otherFont, kWrapWidth);
         }
-        const double startSeconds = startTimer.Seconds();
-
-        const size_t heapBefore = HeapInUse();
-        std::vector<std::unique_ptr<TTextLayout>> layouts;
-        layouts.reserve(kTexts);
-        BenchTimer layoutTimer;
-        for (const wxString& text : texts) {
-            layouts.push_back(std::make_unique<TTextLayout>());
-            lines += layouts.back()->Layout(text, font, kWrapWidth);
+        printf("font system start %.3f s\n", startTimer.Seconds());
+        printf("Texts of two to five lines wrapped at %u pixels (cold: no word known yet), again, measured "
+               "again in another font, laid out as single lines; then as many new single-line labels in a "
+               "new layout each. Seconds.\n",
+               kWrapWidth);
+        printf("%9s | %7s %7s %7s %7s | %7s | %8s %8s | %7s %7s\n", "texts", "cold", "again", "remeas",
+               "single", "labels", "lines", "words", "B/text", "beyond");
+        for (int count : sizes) {
+            const LayoutFigures f = LayOut(count, font, otherFont);
+            printf("%9d | %7.3f %7.3f %7.3f %7.3f | %7.3f | %8zu %8zu | %7.0f %7.0f\n", count, f.cold,
+                   f.again, f.remeasure, f.single, f.labels, f.lines, f.words, f.heapPerText,
+                   f.heapPerText - f.charsPerText);
+            printf("%9s   width sums %lld (wrapped, other font), %lld (single lines), %lld (labels)\n", "",
+                   f.widthSum, f.singleWidthSum, f.labelWidthSum);
+            fflush(stdout);
         }
-        const double layoutSeconds = layoutTimer.Seconds();
-        const size_t heapHeld = HeapInUse() - heapBefore;
-        const size_t remembered = TTextMeasurer::GetShared().GetRememberedWordCount();
-
-        BenchTimer againTimer;
-        for (size_t i = 0; i < layouts.size(); ++i)
-            layouts[i]->Layout(texts[i], font, kWrapWidth);
-        const double againSeconds = againTimer.Seconds();
-
-        BenchTimer remeasureTimer;
-        long long widthSum = 0;
-        for (auto& layout : layouts) {
-            layout->Remeasure(otherFont);
-            widthSum += layout->GetWidth();
-        }
-        const double remeasureSeconds = remeasureTimer.Seconds();
-
-        BenchTimer singleTimer;
-        for (size_t i = 0; i < layouts.size(); ++i)
-            layouts[i]->LayoutSingleLine(texts[i], font);
-        const double singleSeconds = singleTimer.Seconds();
-
-        const double perText = static_cast<double>(heapHeld) / kTexts;
-        const double charsPerText = static_cast<double>(characters * sizeof(wchar_t)) / kTexts;
-        printf("texts               %d (%zu characters, %zu lines, %zu distinct words measured, width sum "
-               "%lld)\n",
-               kTexts, characters, lines, remembered, widthSum);
-        printf("font system start   %.3f s\n", startSeconds);
-        printf("layout (cold)       %.3f s\n", layoutSeconds);
-        printf("layout (again)      %.3f s\n", againSeconds);
-        printf("remeasure           %.3f s\n", remeasureSeconds);
-        printf("single line         %.3f s\n", singleSeconds);
-        printf("heap per layout     %.0f bytes, %.0f beyond its characters (%.0f bytes)\n", perText,
-               perText - charsPerText, charsPerText);
-        printf("peak memory         %.1f MiB\n", PeakMemoryMiB());
+        printf("Goals at 100,000 texts: single-line texts laid out under 1 s; every figure linear in the "
+               "texts.\n");
+        printf("peak memory %.1f MiB\n", PeakMemoryMiB());
     }
     wxTheApp->OnExit();
     wxEntryCleanup();

@@ -38,6 +38,7 @@
 #include "canvas/display_list.h"
 #include "canvas/recording_context.h"
 #include "canvas/tile_painter.h"
+#include "canvas/yield.h"
 #include "model/brush.h"
 #include "model/data_manager.h"
 #include "model/drawing_resources.h"
@@ -135,6 +136,8 @@ double StartToFirstDrawing(const std::string& program, const std::string& file, 
         setenv("HOME", home.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
         setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+        // A program of its own, not one that another copy already running would take the file for.
+        setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
         setenv("DREVON_PAINT_LOG", "1", 1);
         execl(program.c_str(), program.c_str(), file.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -209,15 +212,17 @@ int main(int argc, char** argv)
             wxGCDC recording(CreateRecordingContext(&list, nullptr, kPageWidth, kPageHeight, wxRect()));
             client->DrawObjects(&recording, 1, 0);
         }
-        double cairo = 1e9, cairoSmall = 1e9, single = 1e9, tiled = 1e9, singleSmall = 1e9, tiledSmall = 1e9;
-        for (int run = 0; run < 5; ++run) {
-            cairo = std::min(cairo, CairoAlone(list, whole));
-            cairoSmall = std::min(cairoSmall, CairoAlone(list, small));
-            single = std::min(single, PaintThroughCanvas(client, page, whole, false));
-            tiled = std::min(tiled, PaintThroughCanvas(client, page, whole, true));
-            singleSmall = std::min(singleSmall, PaintThroughCanvas(client, region, small, false));
-            tiledSmall = std::min(tiledSmall, PaintThroughCanvas(client, region, small, true));
-        }
+        const std::vector<double> best =
+            BestOfRuns(5, {
+                              [&] { return CairoAlone(list, whole); },
+                              [&] { return CairoAlone(list, small); },
+                              [&] { return PaintThroughCanvas(client, page, whole, false); },
+                              [&] { return PaintThroughCanvas(client, page, whole, true); },
+                              [&] { return PaintThroughCanvas(client, region, small, false); },
+                              [&] { return PaintThroughCanvas(client, region, small, true); },
+                          });
+        const double cairo = best[0], cairoSmall = best[1], single = best[2], tiled = best[3],
+                     singleSmall = best[4], tiledSmall = best[5];
         std::printf("%d objects, %zu drawing commands\n", kObjects, list.commands.size());
         std::printf("cairo alone, one thread, whole page:   %8.1f ms\n", cairo * 1000);
         std::printf("canvas on one thread, whole page:      %8.1f ms  (%.2f x cairo alone)\n", single * 1000,
@@ -228,6 +233,23 @@ int main(int argc, char** argv)
         std::printf("cairo alone, one thread, 400 x 300:    %8.2f ms\n", cairoSmall * 1000);
         std::printf("canvas on one thread, 400 x 300:       %8.2f ms\n", singleSmall * 1000);
         std::printf("canvas in tiles, 400 x 300:            %8.2f ms  (goal 5)\n", tiledSmall * 1000);
+
+        // A part of the window that was only uncovered (a menu or a dialog closed over it) comes from
+        // the window's last picture; only what changed is painted again.
+        frame->Show();
+        client->Refresh(false);
+        client->Update();
+        YieldEvents();
+        const wxRect uncovered(100, 100, 400, 300);
+        std::vector<double> shown;
+        for (int run = 0; run < 5; ++run) {
+            BenchTimer timer;
+            client->wxWindow::Refresh(false, &uncovered);
+            client->Update();
+            shown.push_back(timer.Seconds());
+        }
+        std::printf("window, 400 x 300 part uncovered:      %8.2f ms  (median of %zu; goal 5)\n",
+                    Median(shown) * 1000, shown.size());
 
         // The document as the program saves it.
         savedFile = wxFileName::CreateTempFileName("drevon-bench");

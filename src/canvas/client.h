@@ -408,9 +408,12 @@ private:
     void MapPageToClient(wxGCDC& dc) const;
     // The page rectangle that covers a client area, widened so no partly visible pixel is missed.
     TRect ClientAreaToPageCover(const wxRect& area) const;
-    // Paints the last paint again for the window as it is now; update, when given, is a window area
-    // to repaint even without a scroll.
+    // Brings the last paint up to date for the window as it is now: what a scroll brought into view
+    // and what was marked since. update, when given, is the window area the toolkit asks for: of it
+    // only the marked part is painted, the rest is shown from the picture.
     void RenewLastPaint(const wxRect* update);
+    // The marked areas, in window pixels, that meet the window.
+    void AddMarkedAreas(const wxRect& window, std::vector<wxRect>& areas) const;
     // Moves the last paint's pixels by the scroll's shift; false when none would stay in view. The
     // window areas this uncovers are added to exposed.
     bool MoveLastPaint(const wxPoint& shift, std::vector<wxRect>& exposed);

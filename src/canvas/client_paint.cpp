@@ -85,20 +85,25 @@ void TClient::RenewLastPaint(const wxRect* update)
     } else if (origin != m_lastPaintOrigin) {
         // The toolkit may ask for the whole window after a scroll; what the picture lacks is what
         // came into view and what was marked since the last paint.
-        if (m_pendingRepaintAll || !MoveLastPaint(m_lastPaintOrigin - origin, areas)) {
+        if (m_pendingRepaintAll || !MoveLastPaint(m_lastPaintOrigin - origin, areas))
             areas.assign(1, whole);
-        } else {
-            for (wxRegionIterator marked(m_pendingRepaint); marked; ++marked) {
-                const wxRect area(CalcScrolledPosition(marked.GetRect().GetPosition()),
-                                  marked.GetRect().GetSize());
-                if (whole.Intersects(area)) areas.push_back(area.Intersect(whole));
-            }
-        }
+        else
+            AddMarkedAreas(whole, areas);
     } else if (update) {
-        areas.push_back(*update);
+        // The toolkit also asks for what was only uncovered (a menu or a dialog closed over the
+        // window): the picture still holds that. Only what was marked is painted again.
+        if (m_pendingRepaintAll)
+            areas.push_back(whole);
+        else
+            AddMarkedAreas(whole, areas);
     } else {
         return; // up to date; what is marked comes with the next paint
     }
+    // Forgotten before painting: what the paint itself marks (an automatic text that changed)
+    // is painted with the next one.
+    m_pendingRepaint.Clear();
+    m_pendingRepaintCount = 0;
+    m_pendingRepaintAll = false;
     {
         wxMemoryDC buffer(m_lastPaint);
         for (const wxRect& area : areas)
@@ -108,9 +113,14 @@ void TClient::RenewLastPaint(const wxRect* update)
     m_lastPaintZoom = m_zoomFactor;
     m_lastPaintValid = true;
     m_overlayPictureValid = false;
-    m_pendingRepaint.Clear();
-    m_pendingRepaintCount = 0;
-    m_pendingRepaintAll = false;
+}
+
+void TClient::AddMarkedAreas(const wxRect& window, std::vector<wxRect>& areas) const
+{
+    for (wxRegionIterator marked(m_pendingRepaint); marked; ++marked) {
+        const wxRect area(CalcScrolledPosition(marked.GetRect().GetPosition()), marked.GetRect().GetSize());
+        if (window.Intersects(area)) areas.push_back(area.Intersect(window));
+    }
 }
 
 bool TClient::MoveLastPaint(const wxPoint& shift, std::vector<wxRect>& exposed)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -17,6 +16,8 @@
 #include <wx/region.h>
 
 #include "canvas/emf_writer.h"
+#include "canvas/forwarding_renderer.h"
+#include "canvas/made_from.h"
 
 namespace {
 
@@ -26,134 +27,15 @@ wxGraphicsRenderer* Cairo()
 }
 
 // The paths, matrices, pens and fonts are cairo's: the EMF context only reads them.
-class TEmfRenderer : public wxGraphicsRenderer
+class TEmfRenderer : public TForwardingRenderer
 {
 public:
-    wxGraphicsContext* CreateContext(const wxWindowDC&) override { return nullptr; }
-    wxGraphicsContext* CreateContext(const wxMemoryDC&) override { return nullptr; }
-#if wxUSE_PRINTING_ARCHITECTURE
-    wxGraphicsContext* CreateContext(const wxPrinterDC&) override
-    {
-        return nullptr;
-    }
-#endif
+    TEmfRenderer() : TForwardingRenderer("emf") {}
     // The native context is the metafile writer.
     wxGraphicsContext* CreateContextFromNativeContext(void* context) override
     {
         return CreateEmfContext(static_cast<TEmfWriter*>(context));
     }
-    wxGraphicsContext* CreateContextFromNativeWindow(void*) override
-    {
-        return nullptr;
-    }
-    wxGraphicsContext* CreateContext(wxWindow*) override
-    {
-        return nullptr;
-    }
-    wxGraphicsContext* CreateContextFromImage(wxImage&) override
-    {
-        return nullptr;
-    }
-    wxGraphicsContext* CreateMeasuringContext() override
-    {
-        return Cairo()->CreateMeasuringContext();
-    }
-    wxGraphicsPath CreatePath() override
-    {
-        return Cairo()->CreatePath();
-    }
-    wxGraphicsMatrix CreateMatrix(wxDouble a, wxDouble b, wxDouble c, wxDouble d, wxDouble tx,
-                                  wxDouble ty) override
-    {
-        return Cairo()->CreateMatrix(a, b, c, d, tx, ty);
-    }
-    wxGraphicsPen CreatePen(const wxGraphicsPenInfo& info) override
-    {
-        return Cairo()->CreatePen(info);
-    }
-    wxGraphicsBrush CreateBrush(const wxBrush& brush) override
-    {
-        return Cairo()->CreateBrush(brush);
-    }
-    wxGraphicsBrush CreateLinearGradientBrush(wxDouble x1, wxDouble y1, wxDouble x2, wxDouble y2,
-                                              const wxGraphicsGradientStops& stops,
-                                              const wxGraphicsMatrix& matrix) override
-    {
-        return Cairo()->CreateLinearGradientBrush(x1, y1, x2, y2, stops, matrix);
-    }
-    wxGraphicsBrush CreateRadialGradientBrush(wxDouble startX, wxDouble startY, wxDouble endX, wxDouble endY,
-                                              wxDouble radius, const wxGraphicsGradientStops& stops,
-                                              const wxGraphicsMatrix& matrix) override
-    {
-        return Cairo()->CreateRadialGradientBrush(startX, startY, endX, endY, radius, stops, matrix);
-    }
-    wxGraphicsFont CreateFont(const wxFont& font, const wxColour& col) override
-    {
-        return Cairo()->CreateFont(font, col);
-    }
-    wxGraphicsFont CreateFont(double sizeInPixels, const wxString& facename, int flags,
-                              const wxColour& col) override
-    {
-        return Cairo()->CreateFont(sizeInPixels, facename, flags, col);
-    }
-    wxGraphicsFont CreateFontAtDPI(const wxFont& font, const wxRealPoint& dpi, const wxColour& col) override
-    {
-        return Cairo()->CreateFontAtDPI(font, dpi, col);
-    }
-    wxGraphicsBitmap CreateBitmap(const wxBitmap& bitmap) override
-    {
-        return Cairo()->CreateBitmap(bitmap);
-    }
-    wxGraphicsBitmap CreateBitmapFromImage(const wxImage& image) override
-    {
-        return Cairo()->CreateBitmapFromImage(image);
-    }
-    wxImage CreateImageFromBitmap(const wxGraphicsBitmap& bmp) override
-    {
-        return Cairo()->CreateImageFromBitmap(bmp);
-    }
-    wxGraphicsBitmap CreateBitmapFromNativeBitmap(void* bitmap) override
-    {
-        return Cairo()->CreateBitmapFromNativeBitmap(bitmap);
-    }
-    wxGraphicsBitmap CreateSubBitmap(const wxGraphicsBitmap& bitmap, wxDouble x, wxDouble y, wxDouble w,
-                                     wxDouble h) override
-    {
-        return Cairo()->CreateSubBitmap(bitmap, x, y, w, h);
-    }
-    wxString GetName() const override
-    {
-        return "emf";
-    }
-    void GetVersion(int* major, int* minor, int* micro) const override
-    {
-        if (major) *major = 1;
-        if (minor) *minor = 0;
-        if (micro) *micro = 0;
-    }
-};
-
-// What a graphics pen, brush or font was made from: the cairo objects do not tell. The last few
-// made are kept (alive, so their data cannot be mistaken for a newer one's).
-template <typename Object, typename Source> class TMadeFrom
-{
-public:
-    void Add(const Object& object, const Source& source)
-    {
-        m_entries.emplace_back(object, source);
-        if (m_entries.size() > kKept) m_entries.pop_front();
-    }
-    const Source* Find(const Object& object) const
-    {
-        if (object.IsNull()) return nullptr;
-        for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
-            if (it->first.GetRefData() == object.GetRefData()) return &it->second;
-        return nullptr;
-    }
-
-private:
-    static constexpr size_t kKept = 64;
-    std::deque<std::pair<Object, Source>> m_entries;
 };
 
 struct TFontSource

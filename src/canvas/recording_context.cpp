@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +16,8 @@
 #include <wx/region.h>
 
 #include "canvas/display_list.h"
+#include "canvas/forwarding_renderer.h"
+#include "canvas/made_from.h"
 
 namespace {
 
@@ -24,30 +25,6 @@ wxGraphicsRenderer* Cairo()
 {
     return wxGraphicsRenderer::GetCairoRenderer();
 }
-
-// What a pen or brush was made from: the cairo objects do not tell. The last few made are kept
-// (alive, so their data cannot be mistaken for a newer one's); a context takes its pen or brush
-// right after making it.
-template <typename Object, typename Values> class TMadeFrom
-{
-public:
-    void Add(const Object& object, const Values& values)
-    {
-        m_entries.emplace_back(object, values);
-        if (m_entries.size() > kKept) m_entries.pop_front();
-    }
-    const Values* Find(const Object& object) const
-    {
-        if (object.IsNull()) return nullptr;
-        for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
-            if (it->first.GetRefData() == object.GetRefData()) return &it->second;
-        return nullptr;
-    }
-
-private:
-    static constexpr size_t kKept = 64;
-    std::deque<std::pair<Object, Values>> m_entries;
-};
 
 struct TPenValues
 {
@@ -171,50 +148,15 @@ struct TPenKeyHash
     }
 };
 
-class TRecordingRenderer : public wxGraphicsRenderer
+// Keeps what each pen and brush was made from, for the recording context to read.
+class TRecordingRenderer : public TForwardingRenderer
 {
 public:
-    wxGraphicsContext* CreateContext(const wxWindowDC&) override { return nullptr; }
-    wxGraphicsContext* CreateContext(const wxMemoryDC&) override { return nullptr; }
-#if wxUSE_PRINTING_ARCHITECTURE
-    wxGraphicsContext* CreateContext(const wxPrinterDC&) override
-    {
-        return nullptr;
-    }
-#endif
-    wxGraphicsContext* CreateContextFromNativeContext(void*) override
-    {
-        return nullptr;
-    }
-    wxGraphicsContext* CreateContextFromNativeWindow(void*) override
-    {
-        return nullptr;
-    }
-    wxGraphicsContext* CreateContext(wxWindow*) override
-    {
-        return nullptr;
-    }
-    wxGraphicsContext* CreateContextFromImage(wxImage&) override
-    {
-        return nullptr;
-    }
-    wxGraphicsContext* CreateMeasuringContext() override
-    {
-        return Cairo()->CreateMeasuringContext();
-    }
+    TRecordingRenderer() : TForwardingRenderer("recording") {}
 
-    wxGraphicsPath CreatePath() override
-    {
-        return Cairo()->CreatePath();
-    }
-    wxGraphicsMatrix CreateMatrix(wxDouble a, wxDouble b, wxDouble c, wxDouble d, wxDouble tx,
-                                  wxDouble ty) override
-    {
-        return Cairo()->CreateMatrix(a, b, c, d, tx, ty);
-    }
     wxGraphicsPen CreatePen(const wxGraphicsPenInfo& info) override
     {
-        const wxGraphicsPen pen = Cairo()->CreatePen(info);
+        const wxGraphicsPen pen = TForwardingRenderer::CreatePen(info);
         const bool keyed = info.GetGradientType() == wxGRADIENT_NONE &&
                            info.GetStyle() != wxPENSTYLE_USER_DASH && info.GetStyle() >= wxPENSTYLE_SOLID &&
                            info.GetStyle() <= wxPENSTYLE_DOT_DASH;
@@ -240,77 +182,15 @@ public:
     }
     wxGraphicsBrush CreateBrush(const wxBrush& brush) override
     {
-        const wxGraphicsBrush made = Cairo()->CreateBrush(brush);
+        const wxGraphicsBrush made = TForwardingRenderer::CreateBrush(brush);
         TBrushValues values;
         values.plain = brush.GetStyle() == wxBRUSHSTYLE_SOLID;
         ColourValues(brush.GetColour(), brush.IsTransparent(), values.rgba);
         m_madeBrushes.Add(made, values);
         return made;
     }
-    wxGraphicsBrush CreateLinearGradientBrush(wxDouble x1, wxDouble y1, wxDouble x2, wxDouble y2,
-                                              const wxGraphicsGradientStops& stops,
-                                              const wxGraphicsMatrix& matrix) override
-    {
-        return Cairo()->CreateLinearGradientBrush(x1, y1, x2, y2, stops, matrix);
-    }
-    wxGraphicsBrush CreateRadialGradientBrush(wxDouble startX, wxDouble startY, wxDouble endX, wxDouble endY,
-                                              wxDouble radius, const wxGraphicsGradientStops& stops,
-                                              const wxGraphicsMatrix& matrix) override
-    {
-        return Cairo()->CreateRadialGradientBrush(startX, startY, endX, endY, radius, stops, matrix);
-    }
-    const TPenValues* FindPen(const wxGraphicsPen& pen) const
-    {
-        return m_madePens.Find(pen);
-    }
-    const TBrushValues* FindBrush(const wxGraphicsBrush& brush) const
-    {
-        return m_madeBrushes.Find(brush);
-    }
-    wxGraphicsFont CreateFont(const wxFont& font, const wxColour& col) override
-    {
-        return Cairo()->CreateFont(font, col);
-    }
-    wxGraphicsFont CreateFont(double sizeInPixels, const wxString& facename, int flags,
-                              const wxColour& col) override
-    {
-        return Cairo()->CreateFont(sizeInPixels, facename, flags, col);
-    }
-    wxGraphicsFont CreateFontAtDPI(const wxFont& font, const wxRealPoint& dpi, const wxColour& col) override
-    {
-        return Cairo()->CreateFontAtDPI(font, dpi, col);
-    }
-    wxGraphicsBitmap CreateBitmap(const wxBitmap& bitmap) override
-    {
-        return Cairo()->CreateBitmap(bitmap);
-    }
-    wxGraphicsBitmap CreateBitmapFromImage(const wxImage& image) override
-    {
-        return Cairo()->CreateBitmapFromImage(image);
-    }
-    wxImage CreateImageFromBitmap(const wxGraphicsBitmap& bmp) override
-    {
-        return Cairo()->CreateImageFromBitmap(bmp);
-    }
-    wxGraphicsBitmap CreateBitmapFromNativeBitmap(void* bitmap) override
-    {
-        return Cairo()->CreateBitmapFromNativeBitmap(bitmap);
-    }
-    wxGraphicsBitmap CreateSubBitmap(const wxGraphicsBitmap& bitmap, wxDouble x, wxDouble y, wxDouble w,
-                                     wxDouble h) override
-    {
-        return Cairo()->CreateSubBitmap(bitmap, x, y, w, h);
-    }
-    wxString GetName() const override
-    {
-        return "recording";
-    }
-    void GetVersion(int* major, int* minor, int* micro) const override
-    {
-        if (major) *major = 1;
-        if (minor) *minor = 0;
-        if (micro) *micro = 0;
-    }
+    const TPenValues* FindPen(const wxGraphicsPen& pen) const { return m_madePens.Find(pen); }
+    const TBrushValues* FindBrush(const wxGraphicsBrush& brush) const { return m_madeBrushes.Find(brush); }
 
 private:
     TMadeFrom<wxGraphicsPen, TPenValues> m_madePens;

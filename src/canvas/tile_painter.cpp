@@ -11,6 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+
+// The toolkit's settings first: its graphics-context DC header tests them before it includes any.
+#include <wx/defs.h>
+
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
@@ -187,48 +192,71 @@ void DrawGuiItem(wxGraphicsContext* gc, cairo_t* cr, const TDisplayList& list, c
     cairo_restore(cr);
 }
 
+// Full-width strips, top to bottom: a shape crossing an edge between two parts is stroked whole by
+// both, and strips have the fewest such edges.
 struct TTiling
 {
-    int rows = 1, columns = 1;
-    std::vector<TDeviceBox> tiles; // row by row
+    std::vector<TDeviceBox> tiles;
 };
 
-TTiling SplitIntoTiles(const TDeviceBox& area, int threads)
+// What a drawing may cost to replay, in no unit: a share for the call, then its size and points.
+double ReplayCost(const TDisplayCommand& c)
 {
-    const int width = area.right - area.left, height = area.bottom - area.top;
-    // A few tiles per thread even out dense and empty parts; tiles stay large enough that
-    // shapes crossing their edges cost little.
-    constexpr int kMinimumSide = 48;
-    const int wanted = threads * 4;
-    int columns =
-        std::max(1, static_cast<int>(std::lround(std::sqrt(double(wanted) * width / std::max(height, 1)))));
-    columns = std::min(columns, std::max(1, width / kMinimumSide));
-    int rows = std::max(1, (wanted + columns - 1) / columns);
-    rows = std::min(rows, std::max(1, height / kMinimumSide));
+    return 4.0 + (double(c.right) - c.left + double(c.bottom) - c.top) / 16.0 + c.pathSize / 8.0;
+}
+
+// One strip per thread, cut where each holds about as much drawing as the others by the commands'
+// places and sizes, so that a dense part does not keep one thread busy while the others wait.
+TTiling SplitIntoStrips(const TDisplayList& list, const TDeviceBox& area, int threads)
+{
+    const int height = area.bottom - area.top;
+    constexpr int kMinimumHeight = 16;
+    const int count = std::clamp(height / kMinimumHeight, 1, std::max(threads, 1));
     TTiling tiling;
-    tiling.rows = rows;
-    tiling.columns = columns;
-    tiling.tiles.reserve(static_cast<size_t>(rows) * columns);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            tiling.tiles.push_back({area.left + width * c / columns, area.top + height * r / rows,
-                                    area.left + width * (c + 1) / columns,
-                                    area.top + height * (r + 1) / rows});
+    if (count == 1) {
+        tiling.tiles.push_back(area);
+        return tiling;
+    }
+    std::vector<double> rowCost(static_cast<size_t>(height), 0.0);
+    double total = 0;
+    for (const TDisplayCommand& c : list.commands) {
+        if (c.kind != TCommandKind::STROKE && c.kind != TCommandKind::FILL) continue;
+        if (c.right < area.left || c.left > area.right || c.bottom < area.top || c.top > area.bottom)
+            continue;
+        const double middle = (double(c.top) + c.bottom) / 2 - area.top;
+        const int row = static_cast<int>(std::clamp(middle, 0.0, double(height - 1)));
+        const double cost = ReplayCost(c);
+        rowCost[static_cast<size_t>(row)] += cost;
+        total += cost;
+    }
+    int top = area.top;
+    double sum = 0;
+    int row = 0;
+    for (int k = 1; k < count; ++k) {
+        const double wanted = total * k / count;
+        while (row < height && sum + rowCost[static_cast<size_t>(row)] <= wanted)
+            sum += rowCost[static_cast<size_t>(row++)];
+        // Every strip keeps its least height, and leaves enough for those after it.
+        const int cut =
+            std::clamp(area.top + row, top + kMinimumHeight, area.bottom - (count - k) * kMinimumHeight);
+        tiling.tiles.push_back({area.left, top, area.right, cut});
+        top = cut;
+        while (area.top + row < top)
+            sum += rowCost[static_cast<size_t>(row++)];
+    }
+    tiling.tiles.push_back({area.left, top, area.right, area.bottom});
     return tiling;
 }
 
-// The commands [from, to) each tile must replay: every clip and state, and the drawings whose box
-// meets the tile.
+// The commands [from, to) each strip must replay: every clip and state, and the drawings whose box
+// meets the strip.
 void SortIntoTiles(const TDisplayList& list, size_t from, size_t to, const TDeviceBox& area,
                    const TTiling& tiling, std::vector<std::vector<uint32_t>>& bins)
 {
     bins.resize(tiling.tiles.size());
     for (std::vector<uint32_t>& bin : bins)
         bin.clear();
-    const double width = area.right - area.left, height = area.bottom - area.top;
-    auto cell = [](double at, double extent, int count) {
-        return static_cast<int>(std::clamp(std::floor(at / extent * count), -1.0, double(count)));
-    };
+    const std::vector<TDeviceBox>& strips = tiling.tiles;
     for (size_t i = from; i < to; ++i) {
         const TDisplayCommand& c = list.commands[i];
         if (c.kind != TCommandKind::STROKE && c.kind != TCommandKind::FILL) {
@@ -238,19 +266,13 @@ void SortIntoTiles(const TDisplayList& list, size_t from, size_t to, const TDevi
         }
         if (c.right < area.left || c.left > area.right || c.bottom < area.top || c.top > area.bottom)
             continue;
-        // One cell more on each side: the tiles' integer edges may lie either way of the estimate.
-        const int c1 = std::max(cell(c.left - area.left, width, tiling.columns) - 1, 0);
-        const int c2 = std::min(cell(c.right - area.left, width, tiling.columns) + 1, tiling.columns - 1);
-        const int r1 = std::max(cell(c.top - area.top, height, tiling.rows) - 1, 0);
-        const int r2 = std::min(cell(c.bottom - area.top, height, tiling.rows) + 1, tiling.rows - 1);
-        for (int r = r1; r <= r2; ++r)
-            for (int k = c1; k <= c2; ++k) {
-                const size_t t = static_cast<size_t>(r) * tiling.columns + k;
-                const TDeviceBox& tile = tiling.tiles[t];
-                if (c.right < tile.left || c.left > tile.right || c.bottom < tile.top || c.top > tile.bottom)
-                    continue;
-                bins[t].push_back(static_cast<uint32_t>(i));
-            }
+        // The first strip reaching the box's top, then those below it that the box meets.
+        size_t t = static_cast<size_t>(
+            std::upper_bound(strips.begin(), strips.end(), c.top,
+                             [](float y, const TDeviceBox& strip) { return y <= strip.bottom; }) -
+            strips.begin());
+        for (; t < strips.size() && c.bottom >= strips[t].top; ++t)
+            bins[t].push_back(static_cast<uint32_t>(i));
     }
 }
 
@@ -263,7 +285,12 @@ int GetPaintThreadCount()
             const int n = std::atoi(wanted);
             if (n >= 1) return std::min(n, 64);
         }
-        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        // The cores this process may run on, not those of the machine: more threads than cores
+        // only split the drawing into more tiles, whose shared edges are drawn twice.
+        int cores = static_cast<int>(std::thread::hardware_concurrency());
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
         return std::clamp(cores, 1, 8);
     }();
     return count;
@@ -276,7 +303,7 @@ void PaintDisplayListInTiles(const TDisplayList& list, cairo_surface_t* image, i
     const TDeviceBox area{deviceX, deviceY, deviceX + cairo_image_surface_get_width(image),
                           deviceY + cairo_image_surface_get_height(image)};
     TWorkerPool& pool = Pool();
-    const TTiling tiling = SplitIntoTiles(area, pool.GetSize());
+    const TTiling tiling = SplitIntoStrips(list, area, pool.GetSize());
     const std::vector<TDeviceBox>& tiles = tiling.tiles;
     std::vector<std::vector<uint32_t>> bins;
     std::vector<cairo_t*> contexts;

@@ -1,6 +1,7 @@
 #include "model/geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -319,14 +320,45 @@ void EvaluateBezier(int n, const wxRealPoint* coefficients, wxRealPoint* out, do
     out->y = y;
 }
 
+namespace {
+
+// The weights EvaluateBezier gives the three coefficients of a quadratic curve at t = i / (n - 1),
+// computed once per n and thread: a document's curves all take the same n samples, and the powers
+// are the costly part of each sample.
+const std::vector<std::array<double, 3>>& QuadWeights(int n)
+{
+    thread_local int weightsFor = 0;
+    thread_local std::vector<std::array<double, 3>> weights;
+    if (weightsFor != n) {
+        weights.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const double t = static_cast<double>(i) / (n - 1);
+            for (int k = 0; k < 3; ++k)
+                weights[i][k] = std::pow(t, k) * std::pow(1.0 - t, 2 - k);
+        }
+        weightsFor = n;
+    }
+    return weights;
+}
+
+} // namespace
+
 int FlattenQuadBezier(wxRealPoint* out, int n, wxRealPoint start, wxRealPoint end, wxRealPoint control)
 {
     if (!out || n <= 2) return 0;
     const wxRealPoint polygon[3] = {start, control, end};
     wxRealPoint coefficients[3];
     GetBezierCoefficients(3, polygon, coefficients);
-    for (int i = 1; i <= n - 2; ++i)
-        EvaluateBezier(3, coefficients, &out[i], static_cast<double>(i) / (n - 1));
+    const std::vector<std::array<double, 3>>& weights = QuadWeights(n);
+    for (int i = 1; i <= n - 2; ++i) {
+        // The sums of EvaluateBezier, term by term in its order.
+        double x = 0.0, y = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            x += coefficients[k].x * weights[i][k];
+            y += coefficients[k].y * weights[i][k];
+        }
+        out[i] = wxRealPoint(x, y);
+    }
     out[0] = start;
     out[n - 1] = end;
     return n;

@@ -18,9 +18,16 @@ constexpr size_t kChunkChars = 1 << 15;
 
 constexpr size_t kFirstTableSize = 256;
 
+// The Latin blocks (up to Latin Extended-B): characters past them are measured in whole texts.
+constexpr size_t kSummableChars = 0x250;
+// A single line holding more words not yet measured is measured whole.
+constexpr size_t kMaxNewWords = 2;
+
 // Longer texts go to the context in pieces of about this many characters, and their widths are
 // summed: the toolkit shapes a text whole, in time and memory that grow faster than its length.
 constexpr size_t kPieceChars = 1024;
+// Longer texts are measured in pieces cut anywhere, which summing the words would not match.
+static_assert(TTextMeasurer::kSummedTextChars == kPieceChars, "summed texts are measured whole");
 
 // Marks that join the character before them; a piece never begins with one.
 bool JoinsPrevious(wchar_t c)
@@ -148,7 +155,71 @@ double TTextMeasurer::GetWordWidth(std::wstring_view word)
 double TTextMeasurer::GetTextWidth(const wxString& text)
 {
     if (!m_context || !m_current) return 0;
-    return MeasureWidth(std::wstring_view(text.wx_str(), text.length()));
+    const std::wstring_view whole(text.wx_str(), text.length());
+    const double summed = SummedWidth(whole);
+    return summed >= 0 ? summed : MeasureWidth(whole);
+}
+
+bool TTextMeasurer::AddsUp(wchar_t c)
+{
+    if (c == L'\n') return true; // a line feed ends the paragraph: nothing is laid out beside it
+    const size_t code = static_cast<size_t>(c);
+    const bool latin = (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && code < kSummableChars);
+    if (!latin) return false;
+    std::vector<int8_t>& known = m_current->addsUp;
+    if (known.empty()) known.assign(kSummableChars, -1);
+    if (known[code] < 0) {
+        const double blank = MeasureWidth(L" ");
+        bool adds = false;
+        if (c == L' ') {
+            adds = MeasureWidth(L"  ") == 2 * blank && MeasureWidth(L"   ") == 3 * blank;
+        } else {
+            const wchar_t one[] = {c, 0};
+            const wchar_t withBlank[] = {c, L' ', 0};
+            const wchar_t blankFirst[] = {L' ', c, 0};
+            const wchar_t apart[] = {c, L' ', c, 0};
+            const wchar_t twoBlanks[] = {c, L' ', L' ', c, 0};
+            const double alone = MeasureWidth(one), before = MeasureWidth(withBlank);
+            adds = MeasureWidth(blankFirst) == blank + alone && MeasureWidth(apart) == before + alone &&
+                   MeasureWidth(twoBlanks) == before + blank + alone;
+        }
+        known[code] = adds ? 1 : 0;
+    }
+    return known[code] == 1;
+}
+
+double TTextMeasurer::SummedWidth(std::wstring_view text)
+{
+    if (text.size() > kSummedTextChars) return -1;
+    for (wchar_t c : text)
+        if (!AddsUp(c)) return -1;
+    // The words as a layout cuts them: each ends at the blank or line feed after it.
+    const auto forEachWord = [text](auto&& take) {
+        size_t start = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const wchar_t c = text[i];
+            if (c != L' ' && c != L'\n' && i + 1 < text.size()) continue;
+            take(text.substr(start, i + 1 - start), c == L'\n');
+            start = i + 1;
+        }
+    };
+    // Measuring words costs a call each: a text of more new words than kMaxNewWords is asked
+    // whole, so that no text costs more calls than one or two.
+    size_t newWords = 0;
+    forEachWord([&](std::wstring_view word, bool) {
+        if (word.size() > kMaxRememberedLength || !m_current->wordWidths.Find(word, HashWord(word)))
+            ++newWords;
+    });
+    if (newWords > kMaxNewWords) return -1;
+    double widest = 0, paragraph = 0;
+    forEachWord([&](std::wstring_view word, bool endsParagraph) {
+        paragraph += GetWordWidth(word);
+        if (endsParagraph) {
+            widest = std::max(widest, paragraph);
+            paragraph = 0;
+        }
+    });
+    return std::max(widest, paragraph);
 }
 
 double TTextMeasurer::GetCharacterSumWidth(std::wstring_view text)

@@ -46,9 +46,15 @@ public:
     // The width of a word in the current font, in floating-point pixels; remembered per font,
     // the context is asked once per distinct word.
     double GetWordWidth(std::wstring_view word);
-    // The width of a text in the current font, asked of the context every time (whole texts are
-    // seldom repeated, so they are not remembered).
+    // The width of a text in the current font, as the context measures it whole. A text whose
+    // words' widths are known to add up to it is summed from the remembered word widths (its
+    // widest paragraph when it holds line feeds): one of at most kSummedTextChars characters,
+    // without tabs or other line breaks, made of characters of the Latin blocks that the font
+    // lays out side by side with blanks as the context does (tested once per character and font,
+    // see AddsUp), and holding at most two words not measured before, which are measured then.
+    // Any other text is asked of the context.
     double GetTextWidth(const wxString& text);
+    static constexpr size_t kSummedTextChars = 1024;
     // The sum of the widths of the text's characters in the current font, each character asked of
     // the context once per font: no kerning or ligatures, but a cost that stays linear in the
     // length for texts too long to measure word by word.
@@ -93,7 +99,16 @@ private:
         // Character widths: the first kDirectChars by code, the others by look-up; negative unknown.
         std::vector<double> directCharWidths;
         std::unordered_map<wchar_t, double> otherCharWidths;
+        // Per character below kSummableChars: -1 untested, 0 its words do not add up, 1 they do.
+        std::vector<int8_t> addsUp;
     };
+
+    // Whether words holding c measure apart as they do side by side in a text of the current font:
+    // c next to blanks, and blanks next to each other, measure as the sum of their pieces. A
+    // character the font lacks is drawn in another font whose blanks differ, which this finds.
+    bool AddsUp(wchar_t c);
+    // The sum of the remembered widths of the text's words, or -1 when they may not add up.
+    double SummedWidth(std::wstring_view text);
 
     void Measure(const wxString& text, double& width, double& height) const;
     // The width of a text of any length, measured piecewise when it is long.

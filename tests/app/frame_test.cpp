@@ -6,6 +6,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
 #include <wx/menu.h>
+#include <wx/textdlg.h>
 #include <wx/uiaction.h>
 
 #include "app/about_box.h"
@@ -308,7 +309,7 @@ TEST_F(FrameFixture, ThirtyThreeToolsWithPicturesAndTooltipsWrapToTheWidth)
     // Without a window manager the new size arrives through the X server: wait until the tools have it.
     auto resize = [&](int width) {
         frame->SetSize(width, 600);
-        const wxLongLong end = wxGetLocalTimeMillis() + 3000;
+        const wxLongLong end = wxGetLocalTimeMillis() + 3000 * kSanitizerSlowdown;
         while (wxGetLocalTimeMillis() < end) {
             frame->SendSizeEvent();
             wxYield();
@@ -543,6 +544,35 @@ TEST_F(FrameFixture, KeysGoToTheCurrentDocumentAfterADialogOfTheFrame)
             << "the key went nowhere; the keyboard is with "
             << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName() : L"nothing");
     }
+}
+
+TEST_F(FrameFixture, AQuestionClosedOverTheOptionsLeavesTheDocumentBeneathWithoutTheKeyboard)
+{
+    Make();
+    auto* page = new MyClient(frame->GetNotebook(), 800, 1000, frame);
+    ASSERT_TRUE(frame->AddDocumentTab(page, "Document 1"));
+    ASSERT_TRUE(FocusField(page));
+    ModalScript script;
+    script.Press(wxID_OK, ModalScript::TitleIs("Question"), 1);
+    bool documentHadKeyboard = true;
+    script.Script(
+        [&](wxDialog* options) {
+            EXPECT_TRUE(FocusField(options->FindWindow(wxID_CANCEL)));
+            // A question of the main window, asked while the options are shown.
+            wxTextEntryDialog question(frame, "Go on?", "Question");
+            question.ShowModal();
+            documentHadKeyboard = wxWindow::FindFocus() == page;
+            EXPECT_TRUE(PressButton(options, wxID_CANCEL));
+        },
+        ModalScript::Is<DDialogOptions>(), 1);
+    wxCommandEvent command(wxEVT_MENU, ID_OPTIONS);
+    frame->GetEventHandler()->ProcessEvent(command);
+    ASSERT_EQ(script.seen, (std::vector<wxString>{"Options", "Question"}));
+    EXPECT_FALSE(documentHadKeyboard) << "the document took the keyboard while the options were still shown";
+    // Once the options are closed too, the keys go to the document again.
+    const bool grid = page->GetPage()->IsGridShown() != 0;
+    PressKey('g');
+    EXPECT_TRUE(WaitFor([&] { return (page->GetPage()->IsGridShown() != 0) != grid; }));
 }
 
 TEST_F(FrameFixture, GridAndSnapPanesToggleTheCurrentDocument)

@@ -296,7 +296,8 @@ TEST_F(SingleInstanceTest, PeerOfAnotherUserIsRefused)
         if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) _exit(11);
-        if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size())) _exit(12);
+        // A copy that refuses the peer may close before the request is written: refused all the same.
+        if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size())) _exit(0);
         shutdown(fd, SHUT_WR);
         pollfd entry = {fd, POLLIN, 0};
         char answer = 0;

@@ -592,9 +592,12 @@ TEST_F(ClientTest, MovingARotatedObjectRefreshesItsOldAndNewDrawnArea)
     MakeClient(600, 600);
     client->GetPage()->SetBackgroundColour(*wxWHITE);
     client->SetZoom(1.5);
-    TProbe* bar = Add(new TProbe(100, 100, 120, 10, kRed, LAYER_1));
+    // A rectangle draws turned, as its drawn bounds are measured.
+    auto* bar = new TDataRectangle(100, 100, 120, 10);
     bar->SetPen(TPen(kRed, 6, wxPENSTYLE_SOLID));
+    bar->SetBrush(TBrush(kRed, wxBRUSHSTYLE_SOLID));
     bar->angle = 45;
+    document->AddObject(bar, NOTIFY_ADDED, true, false);
     Repaint();
 
     const auto covers = [&](const TData& object) {
@@ -608,12 +611,12 @@ TEST_F(ClientTest, MovingARotatedObjectRefreshesItsOldAndNewDrawnArea)
     };
 
     // The document's move: the old state, then the moved object.
-    TProbe before(0, 0, 1, 1, kRed, LAYER_1);
+    TDataRectangle before(0, 0, 1, 1);
     bar->Clone(&before, 1);
     bar->MoveBy(150, 60);
     client->refreshed.clear();
     client->Notify(&before, NOTIFY_BEFORE_CHANGE);
-    client->Notify(bar, NOTIFY_AFTER_CHANGE);
+    document->NotifyObservers(bar, NOTIFY_AFTER_CHANGE); // measures the moved object again
     EXPECT_TRUE(covers(before)) << "the old drawn area";
     EXPECT_TRUE(covers(*bar)) << "the new drawn area";
     client->Update();
@@ -642,6 +645,72 @@ TEST_F(ClientTest, MovingARotatedObjectRefreshesItsOldAndNewDrawnArea)
     client->refreshed.clear();
     client->RefreshObject(bar, false);
     EXPECT_TRUE(covers(*bar));
+}
+
+TEST_F(ClientTest, AnUncoveredPartIsShownFromThePictureAndAChangeRedrawsOnlyWhatIsAroundIt)
+{
+    MakeClient(1000, 1000);
+    client->GetPage()->SetBackgroundColour(*wxWHITE);
+    std::mt19937 random(5);
+    auto uniform = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    std::vector<TProbe*> probes;
+    for (int i = 0; i < 300; ++i)
+        probes.push_back(Add(new TProbe(uniform(0, 380), uniform(0, 260), uniform(3, 30), uniform(3, 30),
+                                        wxColour(uniform(0, 255), uniform(0, 255), 0), LAYER_1)));
+    Repaint();
+    const wxImage painted = client->GetLastPaint().ConvertToImage();
+    const wxSize size = painted.GetSize();
+    ASSERT_GE(size.x, 320);
+    ASSERT_GE(size.y, 220);
+    const auto drawnCount = [&probes] {
+        int drawn = 0;
+        for (TProbe* probe : probes)
+            drawn += !probe->drawnInPass.empty();
+        return drawn;
+    };
+    const auto forgetDraws = [&probes] {
+        for (TProbe* probe : probes)
+            probe->drawnInPass.clear();
+    };
+
+    // The window system asks for a part again when a menu or a dialog over it goes away; the
+    // canvas itself marked nothing.
+    forgetDraws();
+    const wxRect uncovered(10, 10, 300, 200);
+    client->wxWindow::Refresh(false, &uncovered);
+    client->Update();
+    YieldEvents();
+    EXPECT_EQ(drawnCount(), 0) << "objects drawn again for an area that only was uncovered";
+    const wxImage shown = client->GetLastPaint().ConvertToImage();
+    EXPECT_TRUE(
+        std::equal(painted.GetData(), painted.GetData() + size_t(size.x) * size.y * 3, shown.GetData()));
+
+    // One object changes: what is around it is drawn again, not the whole uncovered part.
+    TProbe* changed = probes[0];
+    for (TProbe* probe : probes)
+        if (std::abs(probe->x1 - 180) + std::abs(probe->y1 - 120) <
+            std::abs(changed->x1 - 180) + std::abs(changed->y1 - 120))
+            changed = probe;
+    forgetDraws();
+    document->NotifyObservers(changed, NOTIFY_BEFORE_CHANGE);
+    changed->MoveBy(6, 4);
+    changed->SetBrush(TBrush(kBlue, wxBRUSHSTYLE_SOLID));
+    document->NotifyObservers(changed, NOTIFY_AFTER_CHANGE);
+    client->wxWindow::Refresh(false, &uncovered);
+    client->Update();
+    YieldEvents();
+    EXPECT_FALSE(changed->drawnInPass.empty());
+    EXPECT_GT(drawnCount(), 0);
+    EXPECT_LT(drawnCount(), static_cast<int>(probes.size()) / 4) << "far more drawn than the change touches";
+    const wxImage after = client->GetLastPaint().ConvertToImage();
+    const wxImage fresh = PaintToImage(wxRect(size));
+    EXPECT_EQ(PixelAt(after, changed->x1 + 2, changed->y1 + 2),
+              PixelAt(fresh, changed->x1 + 2, changed->y1 + 2));
+    const size_t bytes = size_t(size.x) * size.y * 3;
+    EXPECT_TRUE(std::equal(after.GetData(), after.GetData() + bytes, fresh.GetData(),
+                           [](unsigned char a, unsigned char b) { return std::abs(a - b) <= 24; }))
+        << "the picture shows what a whole paint shows";
+    document->DeleteAll();
 }
 
 TEST_F(ClientTest, AClickMapsToTheObjectDrawnThere)

@@ -33,6 +33,7 @@
 #include "shapes/text_date.h"
 #include "shapes/text_file_name.h"
 #include "shapes/text_time.h"
+#include "every_kind_objects.h"
 #include "test_util.h"
 
 namespace {
@@ -166,18 +167,7 @@ void FillEveryKind(TDocumentWindow& window)
     window.client->SetZoom(1.25);
     TDataManager& doc = window.manager;
 
-    auto* definition = new TDataGroupSymbol();
-    definition->SetName("Box [PAGE TData]");
-    definition->x2 = 40;
-    definition->y2 = 30;
-    auto* inner = new TDataGroup();
-    inner->Add(new TDataRectangle(0, 0, 40, 30));
-    inner->Add(new TDataLine(0, 0, 40, 30));
-    definition->Add(inner);
-    auto* label = new TDataTexte(2, 2);
-    label->SetText(kHeaderText);
-    definition->Add(label);
-    ASSERT_TRUE(doc.AddSymbol(definition));
+    ASSERT_TRUE(doc.AddSymbol(MakeBoxSymbol("Box [PAGE TData]", kHeaderText)));
 
     const wxPoint points[] = {{10, 10}, {60, 15}, {40, 70}, {5, 50}};
     doc.AddToList(BlackLine());
@@ -196,16 +186,7 @@ void FillEveryKind(TDocumentWindow& window)
     auto* text = new TDataTexte(50, 700);
     text->SetText(kHeaderText);
     doc.AddToList(text);
-    auto* date = new TDataTexteDate(nullptr, 50, 800);
-    date->SetStyle(2);
-    date->SetText("12/05/2024");
-    doc.AddToList(date);
-    auto* time = new TDataTexteHeure(nullptr, 50, 850);
-    time->SetText("10:30");
-    doc.AddToList(time);
-    auto* fileName = new TDataTexteNomFichier(nullptr, 50, 900);
-    fileName->SetText("[PAGE TData].dv1");
-    doc.AddToList(fileName);
+    AddAutomaticTexts(doc, {{50, 800}, {50, 850}, {50, 900}}, "[PAGE TData].dv1");
     auto* image = new TImage(600, 600, 80, 60);
     image->LoadFile("/nonexistent/[PAGE TData]\npicture.png");
     doc.AddToList(image);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sched.h>
+
 #include <gtest/gtest.h>
 
 #include <wx/dcgraph.h>
@@ -44,6 +46,7 @@
 #include "shapes/text_date.h"
 #include "shapes/text_file_name.h"
 #include "shapes/text_time.h"
+#include "every_kind_objects.h"
 #include "test_util.h"
 #include "units/dates.h"
 
@@ -71,18 +74,7 @@ template <typename Shape> Shape* Styled(Shape* shape, const TPen& pen, const TBr
 // One object of every kind, a symbol with a group and a text, and a picture.
 void FillEveryKind(TDataManager& doc, const wxString& picturePath)
 {
-    auto* definition = new TDataGroupSymbol();
-    definition->SetName("box");
-    definition->x2 = 40;
-    definition->y2 = 30;
-    auto* inner = new TDataGroup();
-    inner->Add(new TDataRectangle(0, 0, 40, 30));
-    inner->Add(new TDataLine(0, 0, 40, 30));
-    definition->Add(inner);
-    auto* label = new TDataTexte(2, 2);
-    label->SetText("in");
-    definition->Add(label);
-    ASSERT_TRUE(doc.AddSymbol(definition));
+    ASSERT_TRUE(doc.AddSymbol(MakeBoxSymbol("box", "in")));
 
     const wxPoint points[] = {{210, 210}, {260, 215}, {240, 270}, {205, 250}};
     const wxPoint far[] = {{310, 40}, {380, 60}, {350, 130}, {300, 100}};
@@ -117,15 +109,7 @@ void FillEveryKind(TDataManager& doc, const wxString& picturePath)
     turned->SetText("turned text");
     turned->angle = 25;
     doc.AddToList(turned);
-    auto* date = new TDataTexteDate(nullptr, 50, 560);
-    date->SetText("12/05/2024");
-    doc.AddToList(date);
-    auto* time = new TDataTexteHeure(nullptr, 200, 560);
-    time->SetText("10:30");
-    doc.AddToList(time);
-    auto* fileName = new TDataTexteNomFichier(nullptr, 50, 590);
-    fileName->SetText("drawing.dv1");
-    doc.AddToList(fileName);
+    AddAutomaticTexts(doc, {{50, 560}, {200, 560}, {50, 590}}, "drawing.dv1");
     auto* image = new TImage(450, 420, 80, 60);
     ASSERT_TRUE(image->LoadFile(picturePath));
     doc.AddToList(image);
@@ -385,4 +369,14 @@ TEST(RecordingContextTest, TheClipBoxIsThatOfThePartBeingPainted)
         EXPECT_NEAR(w, c.expected.m_width, 1e-6) << c.area.x << "," << c.area.y;
         EXPECT_NEAR(h, c.expected.m_height, 1e-6) << c.area.x << "," << c.area.y;
     }
+}
+
+TEST(PaintThreads, AsManyAsTheCoresTheProcessMayRunOn)
+{
+    if (std::getenv("DREVON_PAINT_THREADS")) GTEST_SKIP() << "DREVON_PAINT_THREADS chooses the count";
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    // More threads than cores would only cut the picture into more tiles, whose edges cost twice.
+    EXPECT_EQ(GetPaintThreadCount(), std::clamp(CPU_COUNT(&allowed), 1, 8));
 }

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -304,6 +305,42 @@ TEST(Geometry, QuadBezier)
     EvaluateBezier(4, coefficients, &at, 0.5);
     EXPECT_DOUBLE_EQ(at.x, 1);
     EXPECT_DOUBLE_EQ(at.y, 2.5);
+}
+
+// Flattening gives exactly the points of the curve evaluated one by one, whatever the sample counts
+// asked before and on whichever thread: bounds and hit tests truncate these values to pixels.
+TEST(Geometry, QuadBezierSamplesAreTheCurvePoints)
+{
+    const auto check = [](int seed) {
+        int mismatches = 0;
+        unsigned state = static_cast<unsigned>(seed);
+        const auto next = [&state] {
+            state = state * 1103515245u + 12345u;
+            return static_cast<int>((state >> 8) % 4001) - 2000;
+        };
+        for (int n : {21, 3, 21, 7, 1000, 21}) {
+            std::vector<wxRealPoint> out(static_cast<size_t>(n));
+            for (int curve = 0; curve < 50; ++curve) {
+                const wxRealPoint start(next(), next()), end(next(), next()), control(next(), next());
+                if (FlattenQuadBezier(out.data(), n, start, end, control) != n) return -1;
+                const wxRealPoint polygon[3] = {start, control, end};
+                wxRealPoint coefficients[3];
+                GetBezierCoefficients(3, polygon, coefficients);
+                for (int i = 1; i + 1 < n; ++i) {
+                    wxRealPoint at;
+                    EvaluateBezier(3, coefficients, &at, static_cast<double>(i) / (n - 1));
+                    if (out[i].x != at.x || out[i].y != at.y) ++mismatches;
+                }
+                if (out[0] != start || out[n - 1] != end) ++mismatches;
+            }
+        }
+        return mismatches;
+    };
+    EXPECT_EQ(check(1), 0);
+    int other = -2;
+    std::thread thread([&] { other = check(2); });
+    thread.join();
+    EXPECT_EQ(other, 0);
 }
 
 TEST(Geometry, SmoothedPointCounts)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -261,6 +262,93 @@ TEST_F(TextLayoutTest, SingleLinesMeasureAsTheToolkitDoesInEveryScriptAndFont)
             EXPECT_EQ(layout.GetLineHeight(), static_cast<int>(Extent("H", font, true)));
             EXPECT_GT(layout.Layout(text, font, 100000), 0u);
         }
+    }
+}
+
+// Single lines made of words, blanks and line feeds measure as the toolkit measures the whole text,
+// also in a font that lacks the letters (they are drawn in another font) and when the words are
+// already known from other layouts.
+TEST_F(TextLayoutTest, SingleLinesOfWordsMeasureAsTheWholeText)
+{
+    const wxFont fonts[] = {
+        m_font,
+        m_bigFont,
+        wxFont(wxFontInfo(9).Family(wxFONTFAMILY_MODERN).Italic()),
+        wxFont(wxFontInfo(30).FaceName("DejaVu Serif").Underlined()),
+        wxFont(wxFontInfo(wxSize(0, 14)).Family(wxFONTFAMILY_SWISS).Strikethrough()),
+        wxFont(wxFontInfo(12).FaceName("Standard Symbols PS")),
+        wxFont(wxFontInfo(10).FaceName("Nimbus Sans Narrow").Bold()),
+    };
+    const wxString letters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,;:!?'\"()[]{}-_/\\@#$%&*+=<>|~`^" +
+        wxString::FromUTF8("\xc3\xa9\xc3\xa0\xc3\xbc\xc3\x9f\xc5\x93\xc3\x86\xc3\x98\xc2\xb0\xc2\xa0\xc4\x85"
+                           "\xc5\x82\xc3\xb1\xc2\xab\xc2\xbb\xc8\x98\xc2\xad");
+    uint32_t state = 12;
+    const auto next = [&state](uint32_t bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % bound;
+    };
+    std::vector<wxString> texts = {"",
+                                   " ",
+                                   "  ",
+                                   "\n",
+                                   "word",
+                                   " lead",
+                                   "trail ",
+                                   "two  blanks",
+                                   "a\n\nb",
+                                   "ends with a line feed\n",
+                                   "WAVE AVA To. Ty, fi ffl"};
+    for (int i = 0; i < 120; ++i) {
+        wxString text;
+        const uint32_t words = 1 + next(12);
+        for (uint32_t w = 0; w < words; ++w) {
+            if (w > 0) text += next(9) == 0 ? "\n" : next(6) == 0 ? "  " : " ";
+            for (uint32_t c = 1 + next(8); c > 0; --c)
+                text += letters[next(static_cast<uint32_t>(letters.length()))];
+        }
+        texts.push_back(text);
+    }
+    for (const wxFont& font : fonts) {
+        int mismatches = 0;
+        wxString first;
+        for (int pass = 0; pass < 2; ++pass) { // the second time every word is known
+            for (const wxString& text : texts) {
+                TTextLayout layout;
+                if (pass == 0 && next(2) == 0) layout.Layout(text, font, 100);
+                ASSERT_TRUE(layout.LayoutSingleLine(text, font));
+                if (layout.GetWidth() != static_cast<int>(Extent(text, font))) {
+                    if (mismatches++ == 0) first = text;
+                }
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << font.GetNativeFontInfoDesc() << ", first: [" << first << "]";
+    }
+}
+
+// A single line is summed from its words only when at most two of them are new; a line of more new
+// words is measured whole, and its words stay unknown. The width is the whole text's either way.
+TEST_F(TextLayoutTest, SingleLinesLearnAtMostTwoNewWords)
+{
+    TTextMeasurer measurer(wxGraphicsRenderer::GetDefaultRenderer()->CreateMeasuringContext());
+    const struct
+    {
+        const char* text;
+        size_t learnt;
+    } cases[] = {
+        {"alpha beta gamma delta", 0}, // four new words: measured whole
+        {"alpha beta", 2},             // "alpha " and "beta"
+        {"alpha beta gamma", 2},       // "beta " and "gamma" are new, "alpha " is known
+        {"alpha beta gamma delta", 2}, // "gamma " and "delta"
+        {"epsilon zeta eta theta iota", 0},
+        {"alpha\nbeta gamma", 1}, // "alpha\n"
+    };
+    for (const auto& c : cases) {
+        const size_t before = measurer.GetRememberedWordCount();
+        TTextLayout layout(&measurer);
+        ASSERT_TRUE(layout.LayoutSingleLine(c.text, m_font));
+        EXPECT_EQ(measurer.GetRememberedWordCount() - before, c.learnt) << c.text;
+        EXPECT_EQ(layout.GetWidth(), static_cast<int>(Extent(c.text, m_font))) << c.text;
     }
 }
 
