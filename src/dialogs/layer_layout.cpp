@@ -12,9 +12,10 @@ BDialog1Layer::BDialog1Layer(wxWindow* parent, wxWindowID id, const wxString& ti
     wxFlexGridSizer* row = MakeFlexGrid(2);
     m_sizerLayer = new wxStaticBoxSizer(wxVERTICAL, this, _("Layer"));
     m_sizerLayer->SetMinSize(wxSize(200, -1));
+    // The boxes are the dialog's own, beside the group's frame: inside the frame GTK puts them below its
+    // title, which the sizer does not count, and the last one runs out of the dialog.
     for (int i = 0; i < kLayerCount; ++i) {
-        m_checkLayer[i] =
-            new wxCheckBox(m_sizerLayer->GetStaticBox(), wxID_ANY, wxString::Format("%d", i + 1));
+        m_checkLayer[i] = new wxCheckBox(this, wxID_ANY, wxString::Format("%d", i + 1));
         m_sizerLayer->Add(m_checkLayer[i], 0, wxALL, 3);
     }
     row->Add(m_sizerLayer, 0, wxALL | wxEXPAND, 5);

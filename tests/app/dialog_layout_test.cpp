@@ -23,6 +23,7 @@
 #include "dialogs/color.h"
 #include "dialogs/default_data.h"
 #include "dialogs/grid_snap.h"
+#include "dialogs/layer.h"
 #include "dialogs/layers.h"
 #include "dialogs/options.h"
 #include "dialogs/printer_paper.h"
@@ -99,7 +100,7 @@ void CheckLayout(wxDialog* dialog, wxWindow* parent, const DialogCase& c, const 
         SCOPED_TRACE(control->GetClassInfo()->GetClassName());
         EXPECT_TRUE(inside.Contains(rect))
             << "a control outside the dialog: " << control->GetLabel() << " at " << rect.x << "," << rect.y
-            << " " << rect.width << "x" << rect.height;
+            << " " << rect.width << "x" << rect.height << " of " << client.x << "x" << client.y;
         if (auto* button = dynamic_cast<wxButton*>(control)) {
             const wxSize best = button->GetBestSize();
             EXPECT_GE(rect.height, best.y) << "button " << button->GetLabel() << " squashed";
@@ -164,6 +165,7 @@ TPen* SamplePen()
 
 const DialogCase kDialogs[] = {
     {"layers", [](wxFrame*, TClient* canvas) -> wxDialog* { return new TDialogLayers(canvas); }, true},
+    {"one-layer", [](wxFrame*, TClient* canvas) -> wxDialog* { return new TDialog1Layer(canvas); }, true},
     {"options", [](wxFrame* frame, TClient*) -> wxDialog* { return new DDialogOptions(frame); }, true},
     {"printer", [](wxFrame* frame, TClient*) -> wxDialog* { return new TDialogPrinterPaper(frame, nullptr); },
      true},

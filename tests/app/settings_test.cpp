@@ -300,7 +300,9 @@ TEST_F(SettingsTest, HugeOrHostileFileIsReadWithinBoundsAndWrittenBackSmall)
         const auto loading = std::chrono::steady_clock::now() - start;
         EXPECT_LT(loading, std::chrono::seconds(3 * kSanitizerSlowdown));
         // The sanitizers keep freed memory aside for a while, which a peak would count.
-        if (kSanitizerSlowdown == 1) EXPECT_LT(PeakMemoryKb() - memoryBefore, 200 * 1024);
+        if (kSanitizerSlowdown == 1) {
+            EXPECT_LT(PeakMemoryKb() - memoryBefore, 200 * 1024);
+        }
         EXPECT_EQ(PrefFrameX, 100);
         EXPECT_EQ(PrefRecentFiles[0], "");
         wxString error;
