@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <sys/resource.h>
@@ -63,4 +65,32 @@ inline std::vector<int> ParseSizes(const char* text)
         p = *end == ',' ? end + 1 : end;
     }
     return sizes;
+}
+
+// The sizes and the runs a benchmark is asked for: "--sizes 10000,100000" and "--runs 3".
+struct BenchOptions
+{
+    std::vector<int> sizes = {10000, 100000, 1000000};
+    int runs = 3;
+};
+
+inline BenchOptions ParseBenchOptions(int argc, char** argv)
+{
+    BenchOptions options;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--sizes") == 0) options.sizes = ParseSizes(argv[i + 1]);
+        if (std::strcmp(argv[i], "--runs") == 0) options.runs = std::max(1, std::atoi(argv[i + 1]));
+    }
+    return options;
+}
+
+// Runs a child process and hands each line it prints to the reader: true when it ended with status 0.
+inline bool RunChildLines(const std::string& command, const std::function<void(const char*)>& readLine)
+{
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return false;
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe))
+        readLine(line);
+    return pclose(pipe) == 0;
 }

@@ -7,7 +7,6 @@
 // elements: its columns are empty for such a row.
 // Run under a display (xvfb-run). Options: --sizes 10000,100000 --runs 3.
 #include <malloc.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -139,13 +138,10 @@ ChildFigures RunProcess(const std::string& command)
 {
     ChildFigures figures;
     BenchTimer timer;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return figures;
-    char line[256];
-    while (std::fgets(line, sizeof line, pipe))
+    const bool ended = RunChildLines(command, [&](const char* line) {
         std::sscanf(line, "open %lf %lf", &figures.openSeconds, &figures.bytesPerObject);
-    const int status = pclose(pipe);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) figures.seconds = timer.Seconds();
+    });
+    if (ended) figures.seconds = timer.Seconds();
     return figures;
 }
 
@@ -197,12 +193,9 @@ int main(int argc, char** argv)
     if (argc == 5 && std::strcmp(argv[1], "--open-and-export") == 0)
         return OpenAndExport(1, argv, argv[2], argv[3], argv[4]);
 
-    std::vector<int> sizes = {10000, 100000, 1000000};
-    int runs = 3;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--sizes") == 0) sizes = ParseSizes(argv[i + 1]);
-        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
-    }
+    const BenchOptions options = ParseBenchOptions(argc, argv);
+    const std::vector<int>& sizes = options.sizes;
+    const int runs = options.runs;
     if (!StartToolkit(1, argv)) return 1;
     CreateDrawingResources();
 

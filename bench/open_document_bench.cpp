@@ -70,13 +70,11 @@ OpenFigures RunChild(const char* self, const wxString& path, int expected)
     OpenFigures figures;
     const std::string command = std::string("'") + self + "' --open '" + std::string(path.utf8_str()) + "' " +
                                 std::to_string(expected);
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return figures;
-    char line[128];
     OpenFigures read;
-    while (std::fgets(line, sizeof line, pipe))
-        std::sscanf(line, "open %lf %lf", &read.seconds, &read.bytesPerObject);
-    if (pclose(pipe) == 0) figures = read;
+    if (RunChildLines(command, [&](const char* line) {
+            std::sscanf(line, "open %lf %lf", &read.seconds, &read.bytesPerObject);
+        }))
+        figures = read;
     return figures;
 }
 
@@ -86,15 +84,12 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--open") == 0)
         return OpenInChild(argv, argv[2], std::atoi(argv[3]));
-    std::vector<int> sizes = {10000, 100000, 1000000};
-    int runs = 3;
+    const BenchOptions options = ParseBenchOptions(argc, argv);
+    const std::vector<int>& sizes = options.sizes;
+    const int runs = options.runs;
     bool keep = false;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--keep") == 0) keep = true;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--sizes") == 0) sizes = ParseSizes(argv[i + 1]);
-        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
-    }
     if (!StartToolkit(1, argv)) return 1;
     CreateDrawingResources();
     RegisterAllFactories();

@@ -165,9 +165,7 @@ LayoutFigures LayOut(int count, const wxFont& font, const wxFont& otherFont)
 
 int main(int argc, char** argv)
 {
-    std::vector<int> sizes = {10000, 100000, 1000000};
-    for (int i = 1; i + 1 < argc; i += 2)
-        if (std::strcmp(argv[i], "--sizes") == 0) sizes = ParseSizes(argv[i + 1]);
+    const std::vector<int> sizes = ParseBenchOptions(argc, argv).sizes;
     if (!StartToolkit(1, argv)) return 1;
     {
         const wxFont font(wxFontInfo(10).Family(wxFONTFAMILY_SWISS));

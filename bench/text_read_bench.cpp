@@ -93,14 +93,12 @@ ReadFigures RunReadChild(const char* self, const wxString& path, int expected)
     ReadFigures figures;
     const std::string command = std::string("'") + self + "' --read '" + std::string(path.utf8_str()) + "' " +
                                 std::to_string(expected);
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return figures;
-    char line[160];
     ReadFigures read;
-    while (std::fgets(line, sizeof line, pipe))
-        std::sscanf(line, "read %lf %lf %lf %lf", &read.seconds, &read.again, &read.bytesPerText,
-                    &read.peakMiB);
-    if (pclose(pipe) == 0) figures = read;
+    if (RunChildLines(command, [&](const char* line) {
+            std::sscanf(line, "read %lf %lf %lf %lf", &read.seconds, &read.again, &read.bytesPerText,
+                        &read.peakMiB);
+        }))
+        figures = read;
     return figures;
 }
 
@@ -110,12 +108,9 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--read") == 0)
         return ReadInChild(argv, argv[2], std::atoi(argv[3]));
-    std::vector<int> sizes = {10000, 100000, 1000000};
-    int runs = 3;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--sizes") == 0) sizes = ParseSizes(argv[i + 1]);
-        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
-    }
+    const BenchOptions options = ParseBenchOptions(argc, argv);
+    const std::vector<int>& sizes = options.sizes;
+    const int runs = options.runs;
     if (!StartToolkit(1, argv)) return 1;
     CreateDrawingResources();
     RegisterTextShapes();

@@ -62,6 +62,18 @@ protected:
         return lines;
     }
 
+    // Fonts of every family and style the measures must follow.
+    std::vector<wxFont> StyledFonts() const
+    {
+        return {
+            m_font,
+            m_bigFont,
+            wxFont(wxFontInfo(9).Family(wxFONTFAMILY_MODERN).Italic()),
+            wxFont(wxFontInfo(30).FaceName("DejaVu Serif").Underlined()),
+            wxFont(wxFontInfo(wxSize(0, 14)).Family(wxFONTFAMILY_SWISS).Strikethrough()),
+        };
+    }
+
     std::unique_ptr<wxGraphicsContext> m_context;
     wxFont m_font{wxFontInfo(12).Family(wxFONTFAMILY_SWISS)};
     wxFont m_bigFont{wxFontInfo(21).Family(wxFONTFAMILY_ROMAN).Bold()};
@@ -236,13 +248,7 @@ TEST_F(TextLayoutTest, SingleLineKeepsLineFeedsAndTruncates)
 
 TEST_F(TextLayoutTest, SingleLinesMeasureAsTheToolkitDoesInEveryScriptAndFont)
 {
-    const wxFont fonts[] = {
-        m_font,
-        m_bigFont,
-        wxFont(wxFontInfo(9).Family(wxFONTFAMILY_MODERN).Italic()),
-        wxFont(wxFontInfo(30).FaceName("DejaVu Serif").Underlined()),
-        wxFont(wxFontInfo(wxSize(0, 14)).Family(wxFONTFAMILY_SWISS).Strikethrough()),
-    };
+    const std::vector<wxFont> fonts = StyledFonts();
     const wxString texts[] = {
         "Label 417 of the plan",
         "WAVE AVA To. Ty, fi ffl",
@@ -270,15 +276,11 @@ TEST_F(TextLayoutTest, SingleLinesMeasureAsTheToolkitDoesInEveryScriptAndFont)
 // already known from other layouts.
 TEST_F(TextLayoutTest, SingleLinesOfWordsMeasureAsTheWholeText)
 {
-    const wxFont fonts[] = {
-        m_font,
-        m_bigFont,
-        wxFont(wxFontInfo(9).Family(wxFONTFAMILY_MODERN).Italic()),
-        wxFont(wxFontInfo(30).FaceName("DejaVu Serif").Underlined()),
-        wxFont(wxFontInfo(wxSize(0, 14)).Family(wxFONTFAMILY_SWISS).Strikethrough()),
-        wxFont(wxFontInfo(12).FaceName("Standard Symbols PS")),
-        wxFont(wxFontInfo(10).FaceName("Nimbus Sans Narrow").Bold()),
-    };
+    std::vector<wxFont> fonts = StyledFonts();
+    fonts.insert(fonts.end(), {
+                                  wxFont(wxFontInfo(12).FaceName("Standard Symbols PS")),
+                                  wxFont(wxFontInfo(10).FaceName("Nimbus Sans Narrow").Bold()),
+                              });
     const wxString letters =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,;:!?'\"()[]{}-_/\\@#$%&*+=<>|~`^" +
         wxString::FromUTF8("\xc3\xa9\xc3\xa0\xc3\xbc\xc3\x9f\xc5\x93\xc3\x86\xc3\x98\xc2\xb0\xc2\xa0\xc4\x85"
