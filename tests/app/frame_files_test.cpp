@@ -1,3 +1,7 @@
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -23,6 +27,7 @@
 #include "canvas/document_window.h"
 #include "canvas/yield.h"
 #include "drawing_fixture.h"
+#include "hang_guard.h"
 #include "modal_script.h"
 #include "model/data_manager.h"
 #include "popup_script.h"
@@ -298,6 +303,59 @@ TEST_F(FrameFilesTest, APathThatCannotBeOpenedIsReportedOnEveryRoad)
     server.SetTarget(nullptr);
     wxRemoveFile(fifo);
     wxFileName::Rmdir(directory);
+}
+
+// A device or a pipe named anywhere a document is opened from is refused at once with the
+// message of a file that cannot be read; the unsaved work in the other tab stays.
+TEST_F(FrameFilesTest, DevicesAndPipesAreRefusedOnEveryRoadAndTheOtherTabStays)
+{
+    const wxString pipe = Path("pipe.dv1");
+    ASSERT_EQ(0, mkfifo(pipe.fn_str(), 0600));
+    MyClient* work = AddDocument("Work", 3);
+    struct Road
+    {
+        const char* what;
+        std::function<void(const wxString&)> open;
+    };
+    const Road roads[] = {
+        {"File > Open",
+         [&](const wxString& path) {
+             ChooseFiles({path});
+             Command(ID_OPEN);
+         }},
+        {"the command line",
+         [&](const wxString& path) {
+             PostCommandLineFile(frame, path);
+             wxTheApp->ProcessPendingEvents();
+         }},
+        {"the recent files",
+         [&](const wxString& path) {
+             frame->AddRecentFile(path);
+             frame->UpdateMenus();
+             Command(ID_RECENT_FILE_1);
+         }},
+        {"a second start",
+         [&](const wxString& path) {
+             wxCommandEvent handed(EVT_IPC_OPEN, wxID_OPEN);
+             handed.SetString(path);
+             frame->GetEventHandler()->ProcessEvent(handed);
+         }},
+    };
+    for (const wxString& path : {wxString("/dev/zero"), wxString("/dev/urandom"), pipe}) {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(road.what) + ": " + path.ToStdString());
+            HangGuard guard(20, std::string(road.what) + " with " + path.ToStdString());
+            ModalScript script;
+            script.Answer(wxID_OK, ModalScript::TitleIs("Open document"));
+            road.open(path);
+            EXPECT_EQ(script.seen,
+                      std::vector<wxString>({"Open document", "The file \"" + path + "\" cannot be read."}));
+            ASSERT_EQ(Tabs(), 1u);
+            EXPECT_EQ(Tab(0), work);
+            EXPECT_EQ(work->GetDocument()->GetCount(), 3);
+            EXPECT_TRUE(work->IsModified());
+        }
+    }
 }
 
 TEST_F(FrameFilesTest, ARelativeFileOnTheCommandLineOpensInATab)
