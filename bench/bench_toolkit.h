@@ -28,3 +28,10 @@ inline bool StartToolkit(int argc, char** argv)
     delete wxLog::SetActiveTarget(new wxLogStderr);
     return true;
 }
+
+// The end of what StartToolkit began.
+inline void StopToolkit()
+{
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+}

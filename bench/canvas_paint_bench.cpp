@@ -15,10 +15,10 @@
 #include <wx/app.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
-#include <wx/frame.h>
 #include <wx/init.h>
 
 #include "bench_toolkit.h"
+#include "bench_canvas.h"
 #include "bench_util.h"
 #include "canvas/client.h"
 #include "model/drawing_resources.h"
@@ -175,12 +175,9 @@ int main(int argc, char** argv)
     if (!StartToolkit(argc, argv)) return 1;
     CreateDrawingResources();
     {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(640, 480));
-        auto* client = new TClient(frame, kPageWidth, kPageHeight);
-        client->GetPage()->SetBackgroundColour(*wxWHITE);
-        TDataManager document;
-        document.AddObserver(client);
-        client->SetManager(&document);
+        BenchCanvas canvas(kPageWidth, kPageHeight);
+        TClient* client = canvas.client;
+        TDataManager& document = canvas.document;
 
         std::mt19937 random(7);
         std::uniform_int_distribution<int> px(0, kPageWidth - 60), py(0, kPageHeight - 60), size(3, 30),
@@ -222,7 +219,7 @@ int main(int argc, char** argv)
                      canvasWindow = best[4], canvasEmpty = best[5];
         // Scrolling the window: the first picture of the view whole, then steps of 40 pixels down,
         // where the pixels still in view move and only the strip brought into view is painted.
-        frame->Show();
+        canvas.frame->Show();
         client->Scroll(120, 90);
         BenchTimer viewTimer;
         client->BringLastPaintUpToDate();
@@ -269,11 +266,8 @@ int main(int argc, char** argv)
         std::printf("rubber band of %d objects:     %8.3f ms  (goal 1)\n", surrounded / kPicks,
                     bandSeconds * 1000);
         std::printf("peak memory: %.1f MiB\n", PeakMemoryMiB());
-        client->SetManager(nullptr);
-        frame->Destroy();
     }
     DeleteDrawingResources();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    StopToolkit();
     return 0;
 }

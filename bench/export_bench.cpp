@@ -11,9 +11,9 @@
 #include <cairo.h>
 
 #include <wx/filename.h>
-#include <wx/frame.h>
 
 #include "bench_toolkit.h"
+#include "bench_canvas.h"
 #include "bench_util.h"
 #include "base/command_ids.h"
 #include "canvas/client.h"
@@ -161,12 +161,9 @@ int main(int argc, char** argv)
     const wxString pdfPath = documentPath + ".pdf";
     WriteDocument(documentPath);
     {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(640, 480));
-        auto* client = new TClient(frame, kPageWidth, kPageHeight);
-        client->GetPage()->SetBackgroundColour(*wxWHITE);
-        TDataManager document;
-        document.AddObserver(client);
-        client->SetManager(&document);
+        BenchCanvas canvas(kPageWidth, kPageHeight);
+        TClient* client = canvas.client;
+        TDataManager& document = canvas.document;
 
         BenchTimer opening;
         DStreamIn in;
@@ -200,15 +197,11 @@ int main(int argc, char** argv)
                     pdf * 1000, pdf / cairoPdf, wxFileName::GetSize(pdfPath).ToDouble() / 1048576.0);
         std::printf("open + PNG: %.3f s, open + PDF: %.3f s\n", openSeconds + png, openSeconds + pdf);
         std::printf("peak memory: %.1f MiB (goal under 400)\n", PeakMemoryMiB());
-        client->SetManager(nullptr);
-        document.DeleteAll();
-        frame->Destroy();
     }
     wxRemoveFile(documentPath);
     wxRemoveFile(pngPath);
     wxRemoveFile(pdfPath);
     DeleteDrawingResources();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    StopToolkit();
     return 0;
 }

@@ -176,8 +176,7 @@ int OpenAndExport(int argc, char** argv, const char* format, const char* documen
         frame->Destroy();
     }
     DeleteDrawingResources();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    StopToolkit();
     return result;
 }
 
@@ -276,7 +275,6 @@ int main(int argc, char** argv)
                 "open under 0.15 s; under 400 B/obj; every figure linear in the objects.\n");
     std::printf("peak memory of this process: %.1f MiB\n", PeakMemoryMiB());
     DeleteDrawingResources();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    StopToolkit();
     return 0;
 }

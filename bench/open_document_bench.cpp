@@ -60,8 +60,7 @@ int OpenInChild(char** argv, const char* path, int expected)
     std::printf("open %.6f %.1f\n", figures.seconds, figures.bytesPerObject);
     frame->Destroy();
     DeleteDrawingResources();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    StopToolkit();
     return figures.seconds < 0 ? 1 : 0;
 }
 
@@ -128,7 +127,6 @@ int main(int argc, char** argv)
     std::printf("peak memory: %.1f MiB\n", PeakMemoryMiB());
     frame->Destroy();
     DeleteDrawingResources();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    StopToolkit();
     return 0;
 }

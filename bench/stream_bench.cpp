@@ -22,13 +22,15 @@ void WriteDocumentLike(const wxString& path)
         WriteSection(out, wxString::Format("PAGE Section%d", section));
         for (int i = 0; i < kRecords / 4; ++i) {
             out.WriteText("TDataLine 3");
-            for (int f = 0; f < 6; ++f) out.PutChar(' ').WriteInt(i * 7 + f);
+            for (int f = 0; f < 6; ++f)
+                out.PutChar(' ').WriteInt(i * 7 + f);
             out.PutChar('\n');
             out.WriteText("\tTData 8 1 255 0 1");
             out.PutChar(' ').WriteDouble(i * 0.37).PutChar('\n');
             out.WriteText("\tTPen 2 0 1 4278190080 0 0\n\tTBrush 1 0 0\n");
             out.WriteText("\tTRect 1");
-            for (int f = 0; f < 8; ++f) out.PutChar(' ').WriteInt(i + f * 100);
+            for (int f = 0; f < 8; ++f)
+                out.PutChar(' ').WriteInt(i + f * 100);
             out.PutChar('\n');
         }
     }
@@ -52,7 +54,8 @@ int main(int argc, char** argv)
     BenchTimer wordTimer;
     char word[100];
     size_t words = 0;
-    while (in.ReadRawWord(word, sizeof word) > 0) ++words;
+    while (in.ReadRawWord(word, sizeof word) > 0)
+        ++words;
     const double wordSeconds = wordTimer.Seconds();
 
     in.ClearError();
@@ -71,7 +74,8 @@ int main(int argc, char** argv)
     BenchTimer lineTimer;
     wxString line;
     size_t lines = 0;
-    while (in.IsOk() && in.ReadLine(line, 255)) ++lines;
+    while (in.IsOk() && in.ReadLine(line, 255))
+        ++lines;
     const double lineSeconds = lineTimer.Seconds();
 
     BenchTimer recordTimer;

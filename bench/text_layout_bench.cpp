@@ -203,7 +203,6 @@ int main(int argc, char** argv)
                "texts.\n");
         printf("peak memory %.1f MiB\n", PeakMemoryMiB());
     }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    StopToolkit();
     return 0;
 }

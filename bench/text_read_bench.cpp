@@ -83,8 +83,7 @@ int ReadInChild(char** argv, const char* path, int expected)
     std::printf("read %.6f %.6f %.1f %.1f\n", figures.seconds, figures.again, figures.bytesPerText,
                 figures.peakMiB);
     DeleteDrawingResources();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    StopToolkit();
     return figures.seconds < 0 ? 1 : 0;
 }
 
@@ -143,7 +142,6 @@ int main(int argc, char** argv)
     wxRemoveFile(path);
     std::printf("Goals at 100,000 texts: read under 0.4 s; the time per text the same at every size.\n");
     DeleteDrawingResources();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    StopToolkit();
     return 0;
 }

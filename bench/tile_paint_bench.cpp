@@ -28,11 +28,11 @@
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
-#include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/stdpaths.h>
 
 #include "bench_toolkit.h"
+#include "bench_canvas.h"
 #include "bench_util.h"
 #include "canvas/client.h"
 #include "canvas/display_list.h"
@@ -192,12 +192,9 @@ int main(int argc, char** argv)
     std::printf("paint threads used: %d\n", GetPaintThreadCount());
     wxString savedFile;
     {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(640, 480));
-        auto* client = new TClient(frame, kPageWidth, kPageHeight);
-        client->GetPage()->SetBackgroundColour(*wxWHITE);
-        TDataManager document;
-        document.AddObserver(client);
-        client->SetManager(&document);
+        BenchCanvas canvas(kPageWidth, kPageHeight);
+        TClient* client = canvas.client;
+        TDataManager& document = canvas.document;
         Fill(document);
 
         wxBitmap page(kPageWidth, kPageHeight, 24);
@@ -236,7 +233,7 @@ int main(int argc, char** argv)
 
         // A part of the window that was only uncovered (a menu or a dialog closed over it) comes from
         // the window's last picture; only what changed is painted again.
-        frame->Show();
+        canvas.frame->Show();
         client->Refresh(false);
         client->Update();
         YieldEvents();
@@ -264,8 +261,6 @@ int main(int argc, char** argv)
                 out.Close();
             }
         }
-        client->SetManager(nullptr);
-        frame->Destroy();
     }
     const wxString program = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/../drevon2";
     if (wxFileName::FileExists(program)) {
@@ -289,7 +284,6 @@ int main(int argc, char** argv)
     std::printf("load average at end: %s\n", LoadAverage().c_str());
     std::printf("peak memory: %.1f MiB\n", PeakMemoryMiB());
     DeleteDrawingResources();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    StopToolkit();
     return 0;
 }

@@ -66,6 +66,25 @@ protected:
         frame->title = "Untitled";
         return frame->tab;
     }
+    // Opens a file the window can read only in part: the open is confirmed, then the window says so.
+    void OpenToldPartial(MyClient* client, const wxString& path)
+    {
+        ModalScript modal;
+        modal.Answer(wxID_OK, ModalScript::TitleIs("Open document"), 1);
+        ASSERT_EQ(1, client->Open(path));
+        ASSERT_EQ(2, modal.Count());
+        EXPECT_TRUE(modal.seen[1].Contains("could be read only in part")) << modal.seen[1];
+    }
+    // Saving over a file read in part asks first; a No leaves the file as it was.
+    void SaveOverRefusedKeeps(MyClient* client, const TempFile& file, const std::string& bytes)
+    {
+        ModalScript modal;
+        modal.Answer(wxID_CANCEL, ModalScript::TitleIs("Save document"), 1);
+        EXPECT_EQ(SAVE_CANCELLED, client->Save(false, false, false));
+        ASSERT_EQ(2, modal.Count());
+        EXPECT_TRUE(modal.seen[1].Contains("Replace the original file ?")) << modal.seen[1];
+        EXPECT_EQ(bytes, file.Read()) << "the original stays";
+    }
     void AddObjects(MyClient* client)
     {
         auto* line = new TDataLine(100, 100, 700, 900);
@@ -394,23 +413,10 @@ TEST_F(DocumentWindowTest, FileReadInPartIsToldAndSavingOverItAsks)
     file.Write(bytes);
 
     MyClient* client = NewWindow();
-    {
-        ModalScript modal;
-        modal.Answer(wxID_OK, ModalScript::TitleIs("Open document"), 1);
-        ASSERT_EQ(1, client->Open(file.Path()));
-        ASSERT_EQ(2, modal.Count());
-        EXPECT_NE(wxNOT_FOUND, modal.seen[1].Find("could be read only in part")) << modal.seen[1];
-    }
+    OpenToldPartial(client, file.Path());
     EXPECT_FALSE(client->IsCleanCopy());
     EXPECT_GE(client->GetDocument()->GetCount(), 1);
-    {
-        ModalScript modal;
-        modal.Answer(wxID_CANCEL, ModalScript::TitleIs("Save document"), 1);
-        EXPECT_EQ(SAVE_CANCELLED, client->Save(false, false, false));
-        ASSERT_EQ(2, modal.Count());
-        EXPECT_NE(wxNOT_FOUND, modal.seen[1].Find("Replace the original file ?"));
-        EXPECT_EQ(bytes, file.Read());
-    }
+    SaveOverRefusedKeeps(client, file, bytes);
     {
         ModalScript modal;
         modal.Answer(wxID_YES, ModalScript::TitleIs("Save document"), 1);
@@ -452,20 +458,9 @@ TEST_F(DocumentWindowTest, FilesCutInsideTheirObjectsAreToldPartialAndSavingOver
         const std::string bytes = whole.substr(0, c.cut);
         file.Write(bytes);
         MyClient* client = NewWindow();
-        {
-            ModalScript modal;
-            modal.Answer(wxID_OK, ModalScript::TitleIs("Open document"), 1);
-            ASSERT_EQ(1, client->Open(file.Path()));
-            ASSERT_EQ(2, modal.Count());
-            EXPECT_TRUE(modal.seen[1].Contains("could be read only in part")) << modal.seen[1];
-        }
+        OpenToldPartial(client, file.Path());
         EXPECT_FALSE(client->IsCleanCopy());
-        ModalScript modal;
-        modal.Answer(wxID_CANCEL, ModalScript::TitleIs("Save document"), 1);
-        EXPECT_EQ(SAVE_CANCELLED, client->Save(false, false, false));
-        ASSERT_EQ(2, modal.Count());
-        EXPECT_TRUE(modal.seen[1].Contains("Replace the original file ?")) << modal.seen[1];
-        EXPECT_EQ(bytes, file.Read()) << "the original stays";
+        SaveOverRefusedKeeps(client, file, bytes);
     }
 }
 
