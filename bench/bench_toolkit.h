@@ -7,6 +7,8 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "base/toolkit_start.h"
+
 class BenchApp : public wxApp
 {
 public:
@@ -19,7 +21,11 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 inline bool StartToolkit(int argc, char** argv)
 {
     wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv)) {
+    // As the program starts it.
+    PrepareToolkitStart();
+    const bool started = wxEntryStart(argc, argv);
+    FinishToolkitStart();
+    if (!started) {
         std::fprintf(stderr, "The toolkit did not start (is a display set?)\n");
         return false;
     }

@@ -17,6 +17,7 @@
 #include "base/atomic_file.h"
 #include "base/command_ids.h"
 #include "base/preferences.h"
+#include "base/toolkit_start.h"
 #include "canvas/default_parameters.h"
 #include "model/drawing_resources.h"
 #include "shapes/register_all.h"
@@ -33,6 +34,8 @@ int ProgramExitStatus(int toolkitResult)
 
 bool MyApp::OnInit()
 {
+    // The display is open.
+    FinishToolkitStart();
     if (!wxApp::OnInit()) return false;
     // Built from the executable's name before the program's own names replace it, so that
     // differently named copies do not see each other.

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "app/app.h"
+#include "base/toolkit_start.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
@@ -9,5 +10,6 @@ int main(int argc, char** argv)
 {
     // Pointer warping, XTest and the canvas overlay need X11 (XWayland provides it on Wayland).
     setenv("GDK_BACKEND", "x11", 0);
+    PrepareToolkitStart();
     return ProgramExitStatus(wxEntry(argc, argv));
 }
