@@ -34,6 +34,8 @@ TDataTexte::TDataTexte(int x, int y) : font(DefaultFont ? *DefaultFont : TFont()
     y2 = ClampToInt32(int64_t{y} + kInitialHeight);
     SetColour(DATA_COLOUR_BACKGROUND, wxColour(0, 0, 0, 0));
     if (DefaultTextColour) SetColour(DATA_COLOUR_LINE, *DefaultTextColour);
+    // The lines are ranges of the text itself: every change of the text lays it out again.
+    layout.SetOwnerText(&text);
 }
 
 TDataTexte::~TDataTexte() = default;
@@ -202,11 +204,8 @@ bool TDataTexte::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* /*page*/)
             last = static_cast<unsigned>(std::clamp(std::ceil(bottom / step) + 1, 0.0, double(count)));
         }
         for (unsigned i = first; i < last; ++i) {
-            const std::vector<TLayoutLine>& lines = layout.GetLines();
             const int lineWidth = layout.GetLineWidth(i);
-            const bool endsWithBlank =
-                lines[i].endsWithLineFeed ||
-                (lines[i].length > 0 && wxIsspace(layout.GetText()[lines[i].start + lines[i].length - 1]));
+            const bool endsWithBlank = layout.LineEndsWithBlank(i);
             int offset = 0;
             if (align == TEXT_ALIGN_CENTRE)
                 offset = (width - lineWidth) / 2 + (endsWithBlank ? space / 2 : 0);
