@@ -25,6 +25,17 @@
 #include "shapes/angle_status.h"
 #include "shapes/rectangle.h"
 
+namespace {
+
+// A new text is broken into lines anew: remeasuring, which a record's layout mode may ask for,
+// would keep the lines of the text it replaced.
+int LayoutModeOfNewText(uint16_t layoutMode)
+{
+    return layoutMode == TEXT_LAYOUT_REMEASURE ? int{TEXT_LAYOUT_WRAP} : int{layoutMode};
+}
+
+} // namespace
+
 TDataTexte::TDataTexte(int x, int y) : font(DefaultFont ? *DefaultFont : TFont())
 {
     m_kind = KIND_DATA_TEXTE;
@@ -127,7 +138,7 @@ void TDataTexte::UpdateLayout(int mode)
 int TDataTexte::SetText(const wxString& newText)
 {
     text.assign(newText);
-    UpdateLayout(layoutMode);
+    UpdateLayout(LayoutModeOfNewText(layoutMode));
     return 1;
 }
 
@@ -345,7 +356,7 @@ void TDataTexte::CloneText(TDataTexte* target) const
     target->alignFlags = alignFlags;
     target->lineSpacing = lineSpacing;
     target->angle = angle;
-    target->UpdateLayout(layoutMode);
+    target->UpdateLayout(LayoutModeOfNewText(layoutMode));
 }
 
 TData* TDataTexte::Clone(TData* target, int flag) const
