@@ -149,24 +149,28 @@ unsigned TTextLayout::Layout(const wxString& text, const wxFont& font, unsigned 
     // words are measured here and found again in the lines when they are needed.
     const std::wstring_view chars = TextChars();
     const size_t length = chars.size();
-    std::vector<int32_t> widths;
+    size_t wordCount = 0;
+    for (size_t i = 0; i < length; ++i)
+        wordCount += IsWordDelimiter(chars[i]);
+    if (length > 0 && !IsWordDelimiter(chars[length - 1])) ++wordCount;
+    // Where each word ends and its width; the words of a short text stay on the stack.
+    struct MeasuredWord
     {
-        size_t wordCount = 0;
-        for (size_t i = 0; i < length; ++i)
-            wordCount += IsWordDelimiter(chars[i]);
-        if (length > 0 && !IsWordDelimiter(chars[length - 1])) ++wordCount;
-        widths.reserve(wordCount);
-    }
-    std::vector<uint32_t> ends; // where each word ends
-    ends.reserve(widths.capacity());
+        uint32_t end;
+        int32_t width;
+    };
+    constexpr size_t kStackWords = 64;
+    MeasuredWord stackWords[kStackWords];
+    std::vector<MeasuredWord> heapWords;
+    if (wordCount > kStackWords) heapWords.resize(wordCount);
+    MeasuredWord* const words = wordCount > kStackWords ? heapWords.data() : stackWords;
     int32_t widestWord = 0;
-    size_t start = 0;
+    size_t start = 0, measured = 0;
     for (size_t i = 0; i < length; ++i) {
         if (!IsWordDelimiter(chars[i]) && i + 1 < length) continue;
         const int32_t wordWidth = ToPixels(WordWidth(chars.substr(start, i + 1 - start)), true);
         widestWord = std::max(widestWord, wordWidth);
-        widths.push_back(wordWidth);
-        ends.push_back(static_cast<uint32_t>(i + 1));
+        words[measured++] = MeasuredWord{static_cast<uint32_t>(i + 1), wordWidth};
         start = i + 1;
     }
 
@@ -176,15 +180,15 @@ unsigned TTextLayout::Layout(const wxString& text, const wxFont& font, unsigned 
     auto buildLines = [&](auto&& addLine) {
         size_t next = 0;
         uint32_t lineStart = 0;
-        while (next < widths.size()) {
+        while (next < wordCount) {
             int64_t lineWidth = 0;
             bool lineFeed = false;
             do {
-                lineWidth += widths[next];
-                lineFeed = chars[ends[next] - 1] == L'\n';
+                lineWidth += words[next].width;
+                lineFeed = chars[words[next].end - 1] == L'\n';
                 ++next;
-            } while (!lineFeed && next < widths.size() && lineWidth + widths[next] <= wrapWidth);
-            const uint32_t lineEnd = ends[next - 1];
+            } while (!lineFeed && next < wordCount && lineWidth + words[next].width <= wrapWidth);
+            const uint32_t lineEnd = words[next - 1].end;
             addLine(TLayoutLine{lineStart, lineEnd - lineStart, ClampToInt32(lineWidth), lineFeed});
             lineStart = lineEnd;
         }
