@@ -39,7 +39,7 @@ bool TString::SetFromUTF8(const char* bytes)
     if (!bytes) return false;
     const size_t length = strlen(bytes);
     if (!IsValidUtf8(bytes, length)) return false;
-    wxString::operator=(DecodeUtf8(bytes, length));
+    DecodeUtf8Into(bytes, length, *this);
     return true;
 }
 
