@@ -124,13 +124,46 @@ bool TClient::ExportRaster(const wxString& path, wxBitmapType type)
         wxLogError(_("The page of %d x %d pixels is too large to be exported as a picture."), width, height);
         return false;
     }
+    const bool transparent = IsTransparentType(type);
+    // The objects on dc, in tiles where they can be; a transparent picture starts clear, as the tiles do.
+    const auto drawPage = [&](wxGCDC& dc) {
+        const auto draw = [&](wxGCDC& on) {
+            if (!transparent) {
+                on.SetBackground(wxBrush(m_page.GetBackgroundColour()));
+                on.Clear();
+            }
+            DrawObjects(&on, 0, 0);
+        };
+        if (!m_paintInTiles || !DrawInTiles(dc, wxRect(0, 0, width, height), draw, m_displayList)) draw(dc);
+    };
+    if (type == wxBITMAP_TYPE_PNG) {
+        // Drawn on cairo's own picture and written from it, with no toolkit image between.
+        cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        const cairo_status_t status = cairo_surface_status(picture);
+        std::string png;
+        bool encoded = false;
+        if (std::unique_ptr<wxGCDC> dc{CreateGCDC(picture)}) {
+            drawPage(*dc);
+            dc.reset();
+            encoded = EncodePng(picture, GetPaintThreadCount(), &png);
+        }
+        cairo_surface_destroy(picture);
+        if (status == CAIRO_STATUS_INVALID_SIZE) {
+            wxLogError(_("The page of %d x %d pixels is too large to be exported as a picture."), width,
+                       height);
+            return false;
+        }
+        if (!encoded) {
+            wxLogError(_("There is not enough memory for a picture of %d x %d pixels."), width, height);
+            return false;
+        }
+        return WriteExportBytes(path, png);
+    }
     wxImage image;
     if (!image.Create(width, height, true)) {
         wxLogError(_("There is not enough memory for a picture of %d x %d pixels."), width, height);
         return false;
     }
-    std::string png;
-    const bool transparent = IsTransparentType(type);
     if (transparent) {
         image.SetAlpha();
         std::memset(image.GetAlpha(), 0, static_cast<size_t>(width) * height);
@@ -145,25 +178,8 @@ bool TClient::ExportRaster(const wxString& path, wxBitmapType type)
         // The DC owns the context; deleting it puts the drawing into the image.
         wxGCDC dc(context);
         SetupGraphicsContext(&dc);
-        const auto draw = [&](wxGCDC& on) {
-            if (!transparent) {
-                on.SetBackground(wxBrush(m_page.GetBackgroundColour()));
-                on.Clear();
-            }
-            DrawObjects(&on, 0, 0);
-        };
-        // A transparent picture starts clear, as the tiles do.
-        if (!m_paintInTiles || !DrawInTiles(dc, wxRect(0, 0, width, height), draw, m_displayList)) draw(dc);
-        if (type == wxBITMAP_TYPE_PNG) {
-            // Written from cairo's own picture: the image's copy of it would only be written again.
-            auto* cr = static_cast<cairo_t*>(context->GetNativeContext());
-            if (!EncodePng(cr ? cairo_get_target(cr) : nullptr, GetPaintThreadCount(), &png)) {
-                wxLogError(_("There is not enough memory for a picture of %d x %d pixels."), width, height);
-                return false;
-            }
-        }
+        drawPage(dc);
     }
-    if (type == wxBITMAP_TYPE_PNG) return WriteExportBytes(path, png);
     if (type == wxBITMAP_TYPE_GIF) {
         wxImage reduced;
         wxPalette* palette = nullptr;

@@ -24,6 +24,17 @@ wxGCDC* Wrap(wxGraphicsContext* context)
     return gcdc;
 }
 
+// The toolkit gives a context made over a cairo context no size, and a DC over it takes its size
+// from the context: this sets it, through the context's own members.
+struct TSizedCairoContext : wxGraphicsContext
+{
+    static void SetSize(wxGraphicsContext& context, wxDouble width, wxDouble height)
+    {
+        context.*(&TSizedCairoContext::m_width) = width;
+        context.*(&TSizedCairoContext::m_height) = height;
+    }
+};
+
 } // namespace
 
 wxGCDC* CreateGCDC(wxDC* dc)
@@ -47,6 +58,24 @@ wxGCDC* CreateGCDC(cairo_t* context)
     wxGraphicsRenderer* cairo = wxGraphicsRenderer::GetCairoRenderer();
     if (!cairo) return nullptr;
     return Wrap(cairo->CreateContextFromNativeContext(context));
+}
+
+wxGCDC* CreateGCDC(cairo_surface_t* image)
+{
+    if (!image || cairo_surface_status(image) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE)
+        return nullptr;
+    wxGraphicsRenderer* cairo = wxGraphicsRenderer::GetCairoRenderer();
+    if (!cairo) return nullptr;
+    cairo_t* cr = cairo_create(image);
+    wxGraphicsContext* context =
+        cairo_status(cr) == CAIRO_STATUS_SUCCESS ? cairo->CreateContextFromNativeContext(cr) : nullptr;
+    // The toolkit's context holds a reference of its own.
+    cairo_destroy(cr);
+    if (context)
+        TSizedCairoContext::SetSize(*context, cairo_image_surface_get_width(image),
+                                    cairo_image_surface_get_height(image));
+    return Wrap(context);
 }
 
 void SetupGraphicsContext(wxGCDC* dc)

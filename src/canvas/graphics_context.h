@@ -14,5 +14,8 @@ wxGCDC* CreateGCDC(wxDC* dc);
 // A new graphics-context DC drawing on a cairo context (vector export surfaces); null for null.
 // The cairo context stays the caller's and must outlive the result.
 wxGCDC* CreateGCDC(cairo_t* context);
+// A new graphics-context DC drawing on image, a cairo image surface, with the surface's size as its
+// own (what tiles and clipping go by); null for null or an image in error.
+wxGCDC* CreateGCDC(cairo_surface_t* image);
 // Anti-aliasing for shapes and text on the DC's cairo context; nothing for null.
 void SetupGraphicsContext(wxGCDC* dc);

@@ -562,6 +562,17 @@ TEST_F(ExportTest, PictureOverTheMemoryLimitIsRefused)
     EXPECT_FALSE(wxFileExists(file.Path()));
 }
 
+TEST_F(ExportTest, PngWiderThanAPictureCanBeIsRefusedAsTooLarge)
+{
+    // Few pixels in all, but wider than cairo draws.
+    MakePage(40000, 10);
+    TempFile file("wide.png");
+    LogCapture log;
+    EXPECT_FALSE(client->ExportRaster(file.Path(), wxBITMAP_TYPE_PNG));
+    EXPECT_NE(std::string::npos, log.All().find("is too large to be exported")) << log.All();
+    EXPECT_FALSE(wxFileExists(file.Path()));
+}
+
 TEST_F(ExportTest, EmfIsReadByAnIndependentReader)
 {
     MakePage();
