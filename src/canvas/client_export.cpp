@@ -1,6 +1,7 @@
 // Export of the page's objects to bitmap, metafile and vector files.
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include <wx/dcgraph.h>
 #include <wx/filename.h>
@@ -20,6 +21,7 @@
 #include "base/prompts.h"
 #include "canvas/graphics_context.h"
 #include "canvas/metafile.h"
+#include "canvas/png_writer.h"
 #include "canvas/tile_painter.h"
 #include "model/data_manager.h"
 
@@ -67,6 +69,14 @@ const TExportFormat* FindFormat(int id)
 bool IsTransparentType(wxBitmapType type)
 {
     return type == wxBITMAP_TYPE_PNG || type == wxBITMAP_TYPE_ICO;
+}
+
+bool WriteExportBytes(const wxString& path, const std::string& bytes)
+{
+    wxString error;
+    if (SaveExportFile(path, bytes, &error)) return true;
+    wxLogError("%s", error);
+    return false;
 }
 
 } // namespace
@@ -119,6 +129,7 @@ bool TClient::ExportRaster(const wxString& path, wxBitmapType type)
         wxLogError(_("There is not enough memory for a picture of %d x %d pixels."), width, height);
         return false;
     }
+    std::string png;
     const bool transparent = IsTransparentType(type);
     if (transparent) {
         image.SetAlpha();
@@ -143,7 +154,16 @@ bool TClient::ExportRaster(const wxString& path, wxBitmapType type)
         };
         // A transparent picture starts clear, as the tiles do.
         if (!m_paintInTiles || !DrawInTiles(dc, wxRect(0, 0, width, height), draw, m_displayList)) draw(dc);
+        if (type == wxBITMAP_TYPE_PNG) {
+            // Written from cairo's own picture: the image's copy of it would only be written again.
+            auto* cr = static_cast<cairo_t*>(context->GetNativeContext());
+            if (!EncodePng(cr ? cairo_get_target(cr) : nullptr, GetPaintThreadCount(), &png)) {
+                wxLogError(_("There is not enough memory for a picture of %d x %d pixels."), width, height);
+                return false;
+            }
+        }
     }
+    if (type == wxBITMAP_TYPE_PNG) return WriteExportBytes(path, png);
     if (type == wxBITMAP_TYPE_GIF) {
         wxImage reduced;
         wxPalette* palette = nullptr;
@@ -158,14 +178,8 @@ bool TClient::ExportRaster(const wxString& path, wxBitmapType type)
     // The image writers report their own failures in the log.
     if (!image.SaveFile(out, type)) return false;
     const wxStreamBuffer* buffer = out.GetOutputStreamBuffer();
-    const std::string bytes(static_cast<const char*>(buffer->GetBufferStart()),
-                            static_cast<size_t>(out.GetSize()));
-    wxString error;
-    if (!SaveExportFile(path, bytes, &error)) {
-        wxLogError("%s", error);
-        return false;
-    }
-    return true;
+    return WriteExportBytes(path, std::string(static_cast<const char*>(buffer->GetBufferStart()),
+                                              static_cast<size_t>(out.GetSize())));
 }
 
 bool TClient::ExportEmf(const wxString& path)

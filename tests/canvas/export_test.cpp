@@ -19,11 +19,16 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/mstream.h>
 
 #include "base/command_ids.h"
 #include "canvas/client.h"
+#include "canvas/display_list.h"
 #include "canvas/emf_writer.h"
+#include "canvas/graphics_context.h"
+#include "canvas/png_writer.h"
 #include "base/prompts.h"
+#include "canvas/tile_painter.h"
 #include "canvas/yield.h"
 #include "drawing_fixture.h"
 #include "modal_script.h"
@@ -173,6 +178,83 @@ TEST_F(ExportTest, PngIsPageSizedWithATransparentBackgroundAndAnOpaqueLine)
     EXPECT_EQ(255, image.GetAlpha(400, 500)); // middle of the line
     EXPECT_LT(image.GetRed(400, 500), 40);
     EXPECT_EQ(0, image.GetAlpha(600, 200)) << "the hidden layer was exported";
+}
+
+// The page drawn as the PNG export drew it through the toolkit's image: a clear image, a cairo
+// context over it, the objects (in tiles or not), and the image taking the picture back.
+wxImage DrawThroughTheImage(TClient& client, int width, int height, bool inTiles)
+{
+    wxImage image(width, height, true);
+    image.SetAlpha();
+    std::memset(image.GetAlpha(), 0, static_cast<size_t>(width) * height);
+    {
+        wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromImage(image));
+        SetupGraphicsContext(&dc);
+        const auto draw = [&client](wxGCDC& on) { client.DrawObjects(&on, 0, 0); };
+        TDisplayList list;
+        if (!inTiles || !DrawInTiles(dc, wxRect(0, 0, width, height), draw, list)) draw(dc);
+    }
+    return image;
+}
+
+TEST_F(ExportTest, PngHoldsThePixelsAndTheKindOfTheToolkitsImageFile)
+{
+    // Sizes of one band, of bands and a part, and a single pixel.
+    const wxSize sizes[] = {{800, 1000}, {333, 2 * kPngBandRows + 7}, {1, 1}};
+    for (const wxSize& size : sizes) {
+        if (client) client->SetManager(nullptr);
+        MakePage(size.x, size.y);
+        // Half-clear fills over the corner and across the line.
+        auto* veil = new TDataRectangle(0, 0, 150, 120);
+        veil->SetPen(TPen(wxColour(0, 90, 200, 120), 5, wxPENSTYLE_SOLID));
+        veil->SetBrush(TBrush(wxColour(200, 30, 60, 70), wxBRUSHSTYLE_SOLID));
+        veil->SetLayer(LAYER_1);
+        document->AddObject(veil, NOTIFY_ADDED, true, false);
+        auto* disc = new TDataCercle(wxPoint(400, 500), 90);
+        disc->SetBrush(TBrush(wxColour(20, 160, 40, 150), wxBRUSHSTYLE_SOLID));
+        disc->SetLayer(LAYER_1);
+        document->AddObject(disc, NOTIFY_ADDED, true, false);
+        for (const bool inTiles : {false, true}) {
+            SCOPED_TRACE(testing::Message() << size.x << " x " << size.y << (inTiles ? " in tiles" : ""));
+            client->SetPaintInTiles(inTiles);
+            TempFile file("page.png");
+            ASSERT_TRUE(client->ExportRaster(file.Path(), wxBITMAP_TYPE_PNG));
+            const std::string written = file.Read();
+            const wxImage former = DrawThroughTheImage(*client, size.x, size.y, inTiles);
+            wxMemoryOutputStream formerFile;
+            ASSERT_TRUE(former.SaveFile(formerFile, wxBITMAP_TYPE_PNG));
+            std::string formerBytes(formerFile.GetSize(), '\0');
+            formerFile.CopyTo(&formerBytes[0], formerBytes.size());
+            // Width, height, bit depth, colour type (RGBA), compression, filter and interlace.
+            ASSERT_GT(written.size(), 29u);
+            EXPECT_EQ(formerBytes.substr(12, 17), written.substr(12, 17));
+
+            wxImage image(file.Path(), wxBITMAP_TYPE_PNG);
+            ASSERT_TRUE(image.IsOk());
+            ASSERT_EQ(size, image.GetSize());
+            ASSERT_TRUE(image.HasAlpha());
+            const size_t pixels = static_cast<size_t>(size.x) * size.y;
+            EXPECT_EQ(0, std::memcmp(former.GetData(), image.GetData(), pixels * 3)) << "colours differ";
+            EXPECT_EQ(0, std::memcmp(former.GetAlpha(), image.GetAlpha(), pixels)) << "opacity differs";
+            // What is compared shows the half-clear fill, and the page around the drawing stays clear.
+            EXPECT_GT(image.GetAlpha(0, 0), 0);
+            EXPECT_LT(image.GetAlpha(0, 0), 255);
+            if (size.x > 200) {
+                EXPECT_EQ(0, image.GetAlpha(size.x - 2, 2));
+            }
+        }
+    }
+}
+
+TEST_F(ExportTest, PageWithoutSizeIsReportedAndNothingIsWritten)
+{
+    MakePage();
+    client->GetPage()->x2 = client->GetPage()->x1;
+    TempFile file("empty.png");
+    LogCapture log;
+    EXPECT_FALSE(client->ExportRaster(file.Path(), wxBITMAP_TYPE_PNG));
+    EXPECT_NE(std::string::npos, log.All().find("The page has no size")) << log.All();
+    EXPECT_FALSE(wxFileExists(file.Path()));
 }
 
 TEST_F(ExportTest, BmpAndJpegHaveThePageColour)
