@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,8 @@ int ReadInChild(char** argv, const char* path, int expected)
             figures.seconds = seconds;
             figures.bytesPerText = (double(mallinfo2().uordblks) - double(heapBefore)) / expected;
             figures.peakMiB = PeakMemoryMiB();
+            // The texts given back must stay in the heap for the second reading to reuse.
+            mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
         } else {
             figures.again = seconds;
         }

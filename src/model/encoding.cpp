@@ -1,5 +1,7 @@
 #include "model/encoding.h"
 
+#include <cstdint>
+
 namespace {
 
 // Length of the well-formed sequence starting at p, 0 when it is not one.
@@ -63,8 +65,43 @@ size_t CountUtf8Chars(const char* bytes, size_t length)
 
 wxString DecodeUtf8(const char* bytes, size_t length)
 {
-    if (length == 0) return wxString();
-    return wxString::FromUTF8Unchecked(bytes, length);
+    wxString text;
+    DecodeUtf8Into(bytes, length, text);
+    return text;
+}
+
+void DecodeUtf8Into(const char* bytes, size_t length, wxString& out)
+{
+    out.clear();
+    if (length == 0) return;
+    // One allocation of the exact size: the characters go through a buffer on the stack.
+    out.reserve(CountUtf8Chars(bytes, length));
+    constexpr size_t kPieceChars = 256;
+    wchar_t piece[kPieceChars];
+    size_t used = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    const unsigned char* const end = p + length;
+    while (p < end) {
+        uint32_t c = *p;
+        const size_t n = c < 0x80 ? 1 : Utf8SequenceLength(p, end);
+        if (n == 0) {
+            c = 0xFFFD; // not well-formed: the caller did not check
+            ++p;
+        } else if (n > 1) {
+            c &= 0x7F >> n;
+            for (size_t i = 1; i < n; ++i)
+                c = (c << 6) | (p[i] & 0x3F);
+            p += n;
+        } else {
+            ++p;
+        }
+        piece[used++] = static_cast<wchar_t>(c);
+        if (used == kPieceChars) {
+            out.append(piece, used);
+            used = 0;
+        }
+    }
+    out.append(piece, used);
 }
 
 wchar_t Cp1252ToUnicode(unsigned char byte)

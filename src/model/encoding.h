@@ -11,6 +11,8 @@ bool IsValidUtf8(const char* bytes, size_t length);
 size_t CountUtf8Chars(const char* bytes, size_t length);
 // Decodes well-formed UTF-8; the caller checks it first.
 wxString DecodeUtf8(const char* bytes, size_t length);
+// The same into out, which is replaced.
+void DecodeUtf8Into(const char* bytes, size_t length, wxString& out);
 
 // The character a Windows-1252 byte stands for; the five bytes the code page leaves undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1 controls of the same value.

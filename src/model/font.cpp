@@ -78,15 +78,17 @@ wxFont MakeFont(int pixelHeight, wxFontFamily family, wxFontStyle style, wxFontW
                 bool strikeOut, const wxString& face)
 {
     using Key = std::tuple<int, int, int, int, bool, bool, wxString>;
-    static std::map<Key, wxFont> made;
+    static std::map<Key, wxFont, std::less<>> made;
     constexpr size_t kMaxShared = 256;
-    const Key key(pixelHeight, family, style, weight, underlined, strikeOut, face);
-    const auto found = made.find(key);
+    // Looked up without a copy of the face name: every text read asks for its font.
+    const std::tuple<int, int, int, int, bool, bool, const wxString&> wanted(
+        pixelHeight, family, style, weight, underlined, strikeOut, face);
+    const auto found = made.find(wanted);
     if (found != made.end()) return found->second;
     wxFont font(wxSize(0, pixelHeight), family, style, weight, underlined, face, wxFONTENCODING_DEFAULT);
     if (strikeOut) font.SetStrikethrough(true);
     if (made.size() >= kMaxShared) made.clear();
-    made.emplace(key, font);
+    made.emplace(Key(wanted), font);
     return font;
 }
 
@@ -167,7 +169,8 @@ DStreamIn& TFont::Read(DStreamIn& in)
 
     // The face name is the rest of the line and may hold spaces.
     in.SkipOneWhitespace();
-    wxString face;
+    // Kept from one font to the next: every text read has a font.
+    static thread_local wxString face;
     if (!in.ReadLine(face, kFaceNameChars)) face.clear();
 
     wxFontFamily fontFamily;

@@ -374,7 +374,7 @@ bool DStreamIn::ReadWord(wxString& out, size_t maxChars)
     }
     const size_t n = ReadRawWord(bytes, maxBytes);
     if (n == 0 || !IsValidUtf8(bytes, n) || CountUtf8Chars(bytes, n) > maxChars) return false;
-    out = DecodeUtf8(bytes, n);
+    DecodeUtf8Into(bytes, n, out);
     return true;
 }
 
@@ -441,7 +441,7 @@ bool DStreamIn::ReadLine(wxString& out, size_t maxChars)
     size_t n = 0;
     if (!ReadLineBytes(4 * maxChars, scratch, bytes, n)) return false;
     if (!IsValidUtf8(bytes, n) || CountUtf8Chars(bytes, n) > maxChars) return false;
-    out = DecodeUtf8(bytes, n);
+    DecodeUtf8Into(bytes, n, out);
     return true;
 }
 

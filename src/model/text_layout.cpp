@@ -26,19 +26,9 @@ int32_t ToPixels(double value, bool round)
 }
 
 // Ranges of the text are 32-bit; a longer text is laid out up to that length.
-wxString BoundedCopy(const wxString& text)
+uint32_t BoundedLength(const wxString& text)
 {
-    constexpr size_t maxLength = std::numeric_limits<uint32_t>::max();
-    return text.length() <= maxLength ? text : text.Left(maxLength);
-}
-
-// Empties a vector and gives it room for exactly count elements, so that a layout holds no more
-// than it needs however large its previous text was.
-template <typename T> void ResetTo(std::vector<T>& items, size_t count)
-{
-    if (items.capacity() > count + count / 4) std::vector<T>().swap(items);
-    items.clear();
-    items.reserve(count);
+    return static_cast<uint32_t>(std::min<size_t>(text.length(), std::numeric_limits<uint32_t>::max()));
 }
 
 } // namespace
@@ -48,6 +38,18 @@ TTextLayout::TTextLayout() : m_measurer(&TTextMeasurer::GetShared()) {}
 TTextLayout::TTextLayout(TTextMeasurer* measurer) : m_measurer(measurer) {}
 
 TTextLayout::~TTextLayout() = default;
+
+void TTextLayout::SetOwnerText(const wxString* ownerText)
+{
+    if (!m_laidOutCopy && m_ownerText != ownerText) {
+        // The lines were ranges of the former owner's text: they go with it.
+        m_lineCount = 0;
+        m_textLength = 0;
+        m_width = 0;
+        m_manyLines.reset();
+    }
+    m_ownerText = ownerText;
+}
 
 bool TTextLayout::CanMeasure() const
 {
@@ -60,17 +62,78 @@ void TTextLayout::MeasureFontMetrics(bool truncate)
     m_spaceWidth = ToPixels(m_measurer->GetSpaceWidth(), !truncate);
 }
 
+void TTextLayout::TakeText(const wxString& text)
+{
+    if (m_ownerText && &text == m_ownerText) {
+        m_copiedText.reset();
+        m_laidOutCopy = false;
+    } else {
+        if (!m_copiedText) m_copiedText = std::make_unique<wxString>();
+        if (&text != m_copiedText.get()) m_copiedText->assign(text, 0, BoundedLength(text));
+        m_laidOutCopy = true;
+    }
+    m_textLength = BoundedLength(*LaidOutText());
+}
+
+std::wstring_view TTextLayout::TextChars() const
+{
+    const wxString* text = LaidOutText();
+    if (!text) return std::wstring_view();
+    return std::wstring_view(text->wx_str(), std::min<size_t>(m_textLength, text->length()));
+}
+
+std::wstring_view TTextLayout::RangeChars(uint32_t start, uint32_t length) const
+{
+    const std::wstring_view chars = TextChars();
+    if (start >= chars.size()) return std::wstring_view();
+    return chars.substr(start, length);
+}
+
+const wxString& TTextLayout::GetText() const
+{
+    static const wxString none;
+    const wxString* text = LaidOutText();
+    return text && m_lineCount > 0 ? *text : none;
+}
+
 double TTextLayout::WordWidth(std::wstring_view word) const
 {
-    return m_text.length() <= kExactMeasureChars ? m_measurer->GetWordWidth(word)
-                                                 : m_measurer->GetCharacterSumWidth(word);
+    return m_textLength <= kExactMeasureChars ? m_measurer->GetWordWidth(word)
+                                              : m_measurer->GetCharacterSumWidth(word);
+}
+
+template <typename Take> bool TTextLayout::ForEachWordOf(uint32_t i, Take&& take) const
+{
+    const TLayoutLine& lineRange = Lines()[i];
+    const std::wstring_view line = RangeChars(lineRange.start, lineRange.length);
+    if (m_singleLine)
+        return take(TLayoutWord{lineRange.start, static_cast<uint32_t>(line.size()), 0, int32_t(i)});
+    // A line is whole words, each ended by its delimiter (the last one of the text maybe not).
+    uint32_t start = 0;
+    for (uint32_t at = 0; at < line.size(); ++at) {
+        if (!IsWordDelimiter(line[at]) && at + 1 < line.size()) continue;
+        if (!take(TLayoutWord{lineRange.start + start, at + 1 - start, 0, int32_t(i)})) return false;
+        start = at + 1;
+    }
+    return true;
+}
+
+TLayoutLine* TTextLayout::ResetLines(size_t count)
+{
+    if (count <= 1)
+        m_manyLines.reset();
+    else if (!m_manyLines || count != m_lineCount)
+        m_manyLines.reset(new TLayoutLine[count]);
+    m_lineCount = static_cast<uint32_t>(count);
+    return Lines();
 }
 
 void TTextLayout::SetWidestLine()
 {
     m_width = 0;
-    for (const TLayoutLine& line : m_lines)
-        m_width = std::max(m_width, line.width);
+    const TLayoutLine* lines = Lines();
+    for (uint32_t i = 0; i < m_lineCount; ++i)
+        m_width = std::max(m_width, lines[i].width);
 }
 
 unsigned TTextLayout::Layout(const wxString& text, const wxFont& font, unsigned width)
@@ -78,28 +141,36 @@ unsigned TTextLayout::Layout(const wxString& text, const wxFont& font, unsigned 
     if (!CanMeasure()) return 0;
     m_measurer->SetFont(font);
     m_font = font;
-    m_text = BoundedCopy(text);
+    TakeText(text);
+    m_singleLine = false;
     MeasureFontMetrics(false);
 
-    // Every word ends at its delimiter; each further delimiter of a run is a word of its own.
-    const wchar_t* chars = m_text.wx_str();
-    const size_t length = m_text.length();
+    // Every word ends at its delimiter; each further delimiter of a run is a word of its own. The
+    // words are measured here and found again in the lines when they are needed.
+    const std::wstring_view chars = TextChars();
+    const size_t length = chars.size();
     size_t wordCount = 0;
     for (size_t i = 0; i < length; ++i)
         wordCount += IsWordDelimiter(chars[i]);
     if (length > 0 && !IsWordDelimiter(chars[length - 1])) ++wordCount;
-
-    ResetTo(m_words, wordCount);
+    // Where each word ends and its width; the words of a short text stay on the stack.
+    struct MeasuredWord
+    {
+        uint32_t end;
+        int32_t width;
+    };
+    constexpr size_t kStackWords = 64;
+    MeasuredWord stackWords[kStackWords];
+    std::vector<MeasuredWord> heapWords;
+    if (wordCount > kStackWords) heapWords.resize(wordCount);
+    MeasuredWord* const words = wordCount > kStackWords ? heapWords.data() : stackWords;
     int32_t widestWord = 0;
-    size_t start = 0;
+    size_t start = 0, measured = 0;
     for (size_t i = 0; i < length; ++i) {
         if (!IsWordDelimiter(chars[i]) && i + 1 < length) continue;
-        TLayoutWord word;
-        word.start = static_cast<uint32_t>(start);
-        word.length = static_cast<uint32_t>(i + 1 - start);
-        word.width = ToPixels(WordWidth(std::wstring_view(chars + start, word.length)), true);
-        widestWord = std::max(widestWord, word.width);
-        m_words.push_back(word);
+        const int32_t wordWidth = ToPixels(WordWidth(chars.substr(start, i + 1 - start)), true);
+        widestWord = std::max(widestWord, wordWidth);
+        words[measured++] = MeasuredWord{static_cast<uint32_t>(i + 1), wordWidth};
         start = i + 1;
     }
 
@@ -108,27 +179,24 @@ unsigned TTextLayout::Layout(const wxString& text, const wxFont& font, unsigned 
     const int64_t wrapWidth = std::max<int64_t>(width, widestWord);
     auto buildLines = [&](auto&& addLine) {
         size_t next = 0;
-        int32_t lineIndex = 0;
-        while (next < m_words.size()) {
-            const uint32_t lineStart = m_words[next].start;
+        uint32_t lineStart = 0;
+        while (next < wordCount) {
             int64_t lineWidth = 0;
             bool lineFeed = false;
             do {
-                TLayoutWord& word = m_words[next++];
-                word.line = lineIndex;
-                lineWidth += word.width;
-                lineFeed = chars[word.start + word.length - 1] == L'\n';
-            } while (!lineFeed && next < m_words.size() && lineWidth + m_words[next].width <= wrapWidth);
-            const TLayoutWord& last = m_words[next - 1];
-            addLine(TLayoutLine{lineStart, last.start + last.length - lineStart, ClampToInt32(lineWidth),
-                                lineFeed});
-            ++lineIndex;
+                lineWidth += words[next].width;
+                lineFeed = chars[words[next].end - 1] == L'\n';
+                ++next;
+            } while (!lineFeed && next < wordCount && lineWidth + words[next].width <= wrapWidth);
+            const uint32_t lineEnd = words[next - 1].end;
+            addLine(TLayoutLine{lineStart, lineEnd - lineStart, ClampToInt32(lineWidth), lineFeed});
+            lineStart = lineEnd;
         }
     };
     size_t lineCount = 0;
     buildLines([&](const TLayoutLine&) { ++lineCount; });
-    ResetTo(m_lines, lineCount);
-    buildLines([&](const TLayoutLine& line) { m_lines.push_back(line); });
+    TLayoutLine* lines = ResetLines(lineCount);
+    buildLines([&](const TLayoutLine& line) { *lines++ = line; });
 
     SetWidestLine();
     return GetLineCount();
@@ -141,15 +209,16 @@ unsigned TTextLayout::Remeasure(const wxFont& font)
     m_font = font;
     MeasureFontMetrics(false);
 
-    const wchar_t* chars = m_text.wx_str();
-    std::vector<int64_t> lineWidths(m_lines.size(), 0);
-    for (TLayoutWord& word : m_words) {
-        word.width = ToPixels(WordWidth(std::wstring_view(chars + word.start, word.length)), true);
-        if (word.line >= 0 && static_cast<size_t>(word.line) < lineWidths.size())
-            lineWidths[word.line] += word.width;
-    }
-    for (size_t i = 0; i < m_lines.size(); ++i)
-        m_lines[i].width = ClampToInt32(lineWidths[i]);
+    TLayoutLine* lines = Lines();
+    std::vector<int64_t> lineWidths(m_lineCount, 0);
+    const std::wstring_view chars = TextChars();
+    for (uint32_t i = 0; i < m_lineCount; ++i)
+        ForEachWordOf(i, [&](const TLayoutWord& word) {
+            lineWidths[i] += ToPixels(WordWidth(chars.substr(word.start, word.length)), true);
+            return true;
+        });
+    for (uint32_t i = 0; i < m_lineCount; ++i)
+        lines[i].width = ClampToInt32(lineWidths[i]);
 
     SetWidestLine();
     return GetLineCount();
@@ -161,72 +230,116 @@ bool TTextLayout::LayoutSingleLine(const wxString& text, const wxFont& font)
     m_measurer->SetFont(font);
     m_font = font;
     MeasureFontMetrics(true);
-    m_text = BoundedCopy(text);
+    TakeText(text);
+    m_singleLine = true;
 
-    const uint32_t length = static_cast<uint32_t>(m_text.length());
-    const int32_t width =
-        ToPixels(m_text.length() <= kExactMeasureChars
-                     ? m_measurer->GetTextWidth(m_text)
-                     : m_measurer->GetCharacterSumWidth(std::wstring_view(m_text.wx_str(), length)),
-                 false);
-    ResetTo(m_words, 1);
-    m_words.push_back(TLayoutWord{0, length, width, 0});
-    ResetTo(m_lines, 1);
-    m_lines.push_back(TLayoutLine{0, length, width, false});
+    const std::wstring_view chars = TextChars();
+    const uint32_t length = static_cast<uint32_t>(chars.size());
+    double measured = 0;
+    if (length > kExactMeasureChars)
+        measured = m_measurer->GetCharacterSumWidth(chars);
+    else if (length == LaidOutText()->length())
+        measured = m_measurer->GetTextWidth(*LaidOutText());
+    else
+        measured = m_measurer->GetTextWidth(wxString(chars.data(), length));
+    const int32_t width = ToPixels(measured, false);
+    *ResetLines(1) = TLayoutLine{0, length, width, false};
     m_width = width;
     return true;
 }
 
+std::vector<TLayoutWord> TTextLayout::GetWords() const
+{
+    std::vector<TLayoutWord> words;
+    if (m_lineCount == 0) return words;
+    if (m_singleLine) {
+        // The one word is the line, as it was measured.
+        const TLayoutLine& line = Lines()[0];
+        words.push_back(TLayoutWord{
+            line.start, static_cast<uint32_t>(RangeChars(line.start, line.length).size()), line.width, 0});
+        return words;
+    }
+    size_t count = 0;
+    for (uint32_t i = 0; i < m_lineCount; ++i)
+        ForEachWordOf(i, [&](const TLayoutWord&) {
+            ++count;
+            return true;
+        });
+    words.reserve(count);
+    const bool measure = CanMeasure();
+    if (measure) m_measurer->SetFont(m_font);
+    const std::wstring_view chars = TextChars();
+    for (uint32_t i = 0; i < m_lineCount; ++i)
+        ForEachWordOf(i, [&](TLayoutWord word) {
+            if (measure) word.width = ToPixels(WordWidth(chars.substr(word.start, word.length)), true);
+            words.push_back(word);
+            return true;
+        });
+    return words;
+}
+
 wxString TTextLayout::GetLine(unsigned i) const
 {
-    if (i >= m_lines.size()) return wxString();
-    const TLayoutLine& line = m_lines[i];
-    wxString text(m_text.wx_str() + line.start, line.length);
+    if (i >= m_lineCount) return wxString();
+    const TLayoutLine& line = Lines()[i];
+    const std::wstring_view chars = RangeChars(line.start, line.length);
+    wxString text(chars.data(), chars.size());
     if (line.endsWithLineFeed && !text.empty()) text.Last() = wxS(' ');
     return text;
+}
+
+bool TTextLayout::LineEndsWithBlank(unsigned i) const
+{
+    if (i >= m_lineCount) return false;
+    const TLayoutLine& line = Lines()[i];
+    if (line.endsWithLineFeed) return true;
+    const std::wstring_view chars = RangeChars(line.start, line.length);
+    return !chars.empty() && wxIsspace(chars.back());
 }
 
 void TTextLayout::ForEachShownPiece(unsigned i, double fromX, double toX,
                                     const std::function<void(const wxString& text, double x)>& show) const
 {
-    if (i >= m_lines.size()) return;
-    const TLayoutLine& line = m_lines[i];
+    if (i >= m_lineCount) return;
+    const TLayoutLine& line = Lines()[i];
     if (line.length <= kLongLineChars || !CanMeasure()) {
         show(GetLine(i), 0);
         return;
     }
-    const wchar_t* chars = m_text.wx_str();
+    const std::wstring_view chars = TextChars();
     const uint32_t lineEnd = line.start + line.length;
     auto piece = [&](uint32_t start, uint32_t length, double x) {
-        wxString text(chars + start, length);
+        wxString text(chars.data() + start, length);
         if (line.endsWithLineFeed && start + length == lineEnd && !text.empty()) text.Last() = wxS(' ');
         show(text, x);
     };
-    // The line's words: those placed on it, found by their line index (words are in line order).
-    auto first = std::lower_bound(m_words.begin(), m_words.end(), static_cast<int32_t>(i),
-                                  [](const TLayoutWord& word, int32_t index) { return word.line < index; });
+    // The line's words, measured as the layout measured them, until the shown part is passed.
+    m_measurer->SetFont(m_font);
     double x = 0;
-    for (auto word = first; word != m_words.end() && word->line == static_cast<int32_t>(i); ++word) {
-        if (x > toX) return;
-        const double right = x + word->width;
+    auto showWord = [&](const TLayoutWord& word) {
+        if (x > toX) return false;
+        const double right =
+            x +
+            (m_singleLine ? line.width : ToPixels(WordWidth(chars.substr(word.start, word.length)), true));
         if (right < fromX) {
             x = right;
-            continue;
+            return true;
         }
-        if (word->length <= kLongLineChars) {
-            piece(word->start, word->length, x);
+        if (word.length <= kLongLineChars) {
+            piece(word.start, word.length, x);
             x = right;
-            continue;
+            return true;
         }
         // A long word: pieces placed by the widths of their characters.
-        m_measurer->SetFont(m_font);
-        for (uint32_t at = word->start, end = word->start + word->length; at < end && x <= toX;) {
+        for (uint32_t at = word.start, end = word.start + word.length; at < end && x <= toX;) {
             const uint32_t length = std::min<uint32_t>(kLongLineChars, end - at);
-            const double width = m_measurer->GetCharacterSumWidth(std::wstring_view(chars + at, length));
+            const double width = m_measurer->GetCharacterSumWidth(chars.substr(at, length));
             if (x + width >= fromX) piece(at, length, x);
             x += width;
             at += length;
         }
         x = std::max(x, right);
-    }
+        return true;
+    };
+    ForEachWordOf(i, showWord);
 }

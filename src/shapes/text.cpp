@@ -25,6 +25,17 @@
 #include "shapes/angle_status.h"
 #include "shapes/rectangle.h"
 
+namespace {
+
+// A new text is broken into lines anew: remeasuring, which a record's layout mode may ask for,
+// would keep the lines of the text it replaced.
+int LayoutModeOfNewText(uint16_t layoutMode)
+{
+    return layoutMode == TEXT_LAYOUT_REMEASURE ? int{TEXT_LAYOUT_WRAP} : int{layoutMode};
+}
+
+} // namespace
+
 TDataTexte::TDataTexte(int x, int y) : font(DefaultFont ? *DefaultFont : TFont())
 {
     m_kind = KIND_DATA_TEXTE;
@@ -32,8 +43,11 @@ TDataTexte::TDataTexte(int x, int y) : font(DefaultFont ? *DefaultFont : TFont()
     y1 = y;
     x2 = ClampToInt32(int64_t{x} + kInitialWidth);
     y2 = ClampToInt32(int64_t{y} + kInitialHeight);
-    SetColour(DATA_COLOUR_BACKGROUND, wxColour(0, 0, 0, 0));
+    static const wxColour noColour(0, 0, 0, 0); // one toolkit colour for every text made
+    SetColour(DATA_COLOUR_BACKGROUND, noColour);
     if (DefaultTextColour) SetColour(DATA_COLOUR_LINE, *DefaultTextColour);
+    // The lines are ranges of the text itself: every change of the text lays it out again.
+    layout.SetOwnerText(&text);
 }
 
 TDataTexte::~TDataTexte() = default;
@@ -125,7 +139,7 @@ void TDataTexte::UpdateLayout(int mode)
 int TDataTexte::SetText(const wxString& newText)
 {
     text.assign(newText);
-    UpdateLayout(layoutMode);
+    UpdateLayout(LayoutModeOfNewText(layoutMode));
     return 1;
 }
 
@@ -202,11 +216,8 @@ bool TDataTexte::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* /*page*/)
             last = static_cast<unsigned>(std::clamp(std::ceil(bottom / step) + 1, 0.0, double(count)));
         }
         for (unsigned i = first; i < last; ++i) {
-            const std::vector<TLayoutLine>& lines = layout.GetLines();
             const int lineWidth = layout.GetLineWidth(i);
-            const bool endsWithBlank =
-                lines[i].endsWithLineFeed ||
-                (lines[i].length > 0 && wxIsspace(layout.GetText()[lines[i].start + lines[i].length - 1]));
+            const bool endsWithBlank = layout.LineEndsWithBlank(i);
             int offset = 0;
             if (align == TEXT_ALIGN_CENTRE)
                 offset = (width - lineWidth) / 2 + (endsWithBlank ? space / 2 : 0);
@@ -346,7 +357,7 @@ void TDataTexte::CloneText(TDataTexte* target) const
     target->alignFlags = alignFlags;
     target->lineSpacing = lineSpacing;
     target->angle = angle;
-    target->UpdateLayout(layoutMode);
+    target->UpdateLayout(LayoutModeOfNewText(layoutMode));
 }
 
 TData* TDataTexte::Clone(TData* target, int flag) const

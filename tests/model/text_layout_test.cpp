@@ -429,6 +429,93 @@ TEST_F(TextLayoutTest, InvalidFontIsMeasuredAsTheNormalFont)
     EXPECT_EQ(layout.GetWidth(), Width("alpha ", *wxNORMAL_FONT) + Width("beta", *wxNORMAL_FONT));
 }
 
+// An owner's text is laid out in place: the lines are ranges of it and follow it when it is laid
+// out again. Any other text is copied, so that it may go away. Lines never reach past the text,
+// even one its owner cut short without laying it out again.
+TEST_F(TextLayoutTest, TheOwnersTextIsLaidOutInPlaceAndOthersAreCopied)
+{
+    wxString owner = "alpha beta\ngamma";
+    TTextLayout layout;
+    layout.SetOwnerText(&owner);
+    ASSERT_EQ(layout.Layout(owner, m_font, 10000), 2u);
+    EXPECT_EQ(&layout.GetText(), &owner) << "no copy of the owner's text";
+    EXPECT_EQ(Lines(layout), (std::vector<wxString>{"alpha beta ", "gamma"}));
+
+    owner = "delta\nepsilon zeta";
+    ASSERT_EQ(layout.Layout(owner, m_font, 10000), 2u);
+    EXPECT_EQ(Lines(layout), (std::vector<wxString>{"delta ", "epsilon zeta"}));
+    EXPECT_EQ(layout.GetLineWidth(1), Width("epsilon ") + Width("zeta"));
+    ASSERT_TRUE(layout.LayoutSingleLine(owner, m_font));
+    EXPECT_EQ(&layout.GetText(), &owner);
+    EXPECT_EQ(layout.GetLine(0), owner);
+
+    {
+        const wxString passing = "eta theta";
+        ASSERT_EQ(layout.Layout(passing, m_font, 10000), 1u);
+        EXPECT_NE(&layout.GetText(), &passing);
+    }
+    owner = "changed";
+    EXPECT_EQ(Lines(layout), (std::vector<wxString>{"eta theta"})) << "a copied text outlives its source";
+    EXPECT_EQ(layout.Remeasure(m_bigFont), 1u);
+    EXPECT_EQ(layout.GetWidth(), Width("eta ", m_bigFont) + Width("theta", m_bigFont));
+
+    owner = "iota kappa lambda";
+    ASSERT_EQ(layout.Layout(owner, m_font, 10000), 1u);
+    owner = "io";
+    EXPECT_EQ(layout.GetLine(0), "io");
+    EXPECT_FALSE(layout.LineEndsWithBlank(0));
+    layout.Remeasure(m_font);
+    EXPECT_EQ(layout.GetWidth(), Width("io"));
+    for (const TLayoutWord& word : layout.GetWords())
+        EXPECT_LE(word.start + word.length, owner.length());
+    layout.ForEachShownPiece(0, 0, 10000, [&](const wxString& text, double) { EXPECT_EQ(text, "io"); });
+}
+
+// Words are found again in the lines as the layout measured them, for wrapped, remeasured and
+// single-line layouts alike; long lines are drawn in pieces at the places of their words.
+TEST_F(TextLayoutTest, WordsAndPiecesAreFoundAgainInTheLines)
+{
+    const wxString text = "one two\tthree\r\n\nfour " + wxString(1500, 'x') + " five";
+    TTextLayout layout;
+    // The widest word widens the wrap width: only line feeds and that word break the lines.
+    ASSERT_EQ(layout.Layout(text, m_font, 1), 5u);
+    std::vector<wxString> words;
+    int widths = 0;
+    for (const TLayoutWord& word : layout.GetWords()) {
+        words.push_back(text.Mid(word.start, word.length));
+        EXPECT_EQ(word.width, Width(words.back())) << words.back().Left(20);
+        widths += word.width;
+    }
+    EXPECT_EQ(words, (std::vector<wxString>{"one ", "two\t", "three\r", "\n", "\n", "four ",
+                                            wxString(1500, 'x') + " ", "five"}));
+    int lineWidths = 0;
+    for (unsigned i = 0; i < layout.GetLineCount(); ++i)
+        lineWidths += layout.GetLineWidth(i);
+    EXPECT_EQ(lineWidths, widths);
+    EXPECT_EQ(Lines(layout),
+              (std::vector<wxString>{"one two\tthree\r ", " ", "four ", wxString(1500, 'x') + " ", "five"}));
+
+    // The long line: its one long word in pieces side by side, up to the right end asked.
+    std::vector<std::pair<wxString, double>> pieces;
+    layout.ForEachShownPiece(3, 0, 1e9,
+                             [&](const wxString& piece, double x) { pieces.emplace_back(piece, x); });
+    ASSERT_GE(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].second, 0);
+    wxString joined;
+    for (const auto& piece : pieces)
+        joined += piece.first;
+    EXPECT_EQ(joined, wxString(1500, 'x') + " ");
+
+    const wxString shortText = "one two\tthree\r\n\nfour five";
+    ASSERT_TRUE(layout.LayoutSingleLine(shortText, m_font));
+    ASSERT_EQ(layout.GetWords().size(), 1u);
+    EXPECT_EQ(layout.GetWords()[0].width, layout.GetWidth());
+    layout.Remeasure(m_bigFont);
+    EXPECT_EQ(layout.GetLineCount(), 1u);
+    EXPECT_EQ(layout.GetWidth(), Width(shortText, m_bigFont)) << "a single line is remeasured as one word";
+    EXPECT_EQ(layout.GetWords()[0].width, layout.GetWidth());
+}
+
 // A NUL and a lone surrogate cannot be measured as they are; the rest of the text still is.
 TEST_F(TextLayoutTest, BrokenCharactersAreLaidOutWithoutHarm)
 {

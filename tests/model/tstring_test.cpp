@@ -48,6 +48,33 @@ TEST(TString, RecordsAreByteExactAndReadBack)
     }
 }
 
+// Stored texts decode as the toolkit decodes UTF-8, at every sequence length and boundary, in texts
+// long and short, into strings that held a longer text before.
+TEST(TString, TextsReadAsTheToolkitDecodesThem)
+{
+    std::string longText;
+    for (int i = 0; i < 300; ++i)
+        longText += i % 7 == 0   ? "\xF0\x9F\x98\x80"
+                    : i % 5 == 0 ? "\xE2\x82\xAC"
+                    : i % 3 == 0 ? "\xC3\xA9"
+                                 : "a";
+    const std::string texts[] = {
+        "a",
+        "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+        "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 end\n",
+        std::string(255, 'b') + "\xF0\x9F\x98\x80" + std::string(300, 'c'),
+        longText,
+    };
+    TString text(L"a text longer than every short one read into it afterwards");
+    for (const std::string& bytes : texts) {
+        SCOPED_TRACE(bytes.substr(0, 20));
+        MemoryIn in("TString 2 0 " + std::to_string(bytes.size()) + " " + bytes + "\nTPen 3\n");
+        text.Read(in);
+        EXPECT_EQ(wxString(text), wxString::FromUTF8(bytes.data(), bytes.size()));
+        EXPECT_EQ(RecordOf(text), "TString 2 0 " + std::to_string(bytes.size()) + " " + bytes + "\n");
+    }
+}
+
 TEST(TString, ReaderStopsAfterCountedBytes)
 {
     // The counted bytes may look like record lines; the next record follows them.

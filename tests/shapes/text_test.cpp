@@ -1,6 +1,8 @@
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -343,6 +345,110 @@ TEST_F(TextTest, EditTextTakesTheTypedTextWithoutItsTrailingLineFeed)
         EXPECT_GT(text.GetLayout().GetLineCount(), 2) << "wrapped into the 80 pixels of the frame";
         EXPECT_LE(text.GetWidth(), 81 + 60);
     }
+}
+
+// The lines of a text are ranges of its own characters: a text read from a file and then given a
+// new text lays out, draws and writes as a text made with that history, and its lines hold the
+// new characters, whatever the old text was.
+TEST_F(TextTest, ATextChangedAfterReadingIsLaidOutAndDrawnAsAFreshOne)
+{
+    struct Case
+    {
+        uint16_t layoutMode;
+        const char* first;
+        wxString next;
+    };
+    const Case cases[] = {
+        {TEXT_LAYOUT_WRAP, "Room 12 of the plan, level 3", "Hall"},
+        {TEXT_LAYOUT_WRAP, "Hall", "Room 12 of the plan, level 3 and a longer text after it"},
+        {TEXT_LAYOUT_WRAP, "Label 4 of the plan\nsecond line", "one\n\ntwo  three\t\r\nfour "},
+        {TEXT_LAYOUT_WRAP, "two\nlines", ""},
+        {TEXT_LAYOUT_WRAP, "", wxString::FromUTF8("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 end")},
+        {TEXT_LAYOUT_WRAP, "short", "WMW" + wxString(1500, 'i') + " tail"}, // a long word, drawn in pieces
+        {TEXT_LAYOUT_SINGLE_LINE, "Room 12", "Room 12 of the plan\nwith a line feed kept"},
+        {TEXT_LAYOUT_SINGLE_LINE, "Room 12 of the plan, level 3", "WMW" + wxString(2000, 'l')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next.Left(40));
+        TDataTexte made(5, 6);
+        made.SetColour(DATA_COLOUR_LINE, *wxBLACK);
+        made.SetAlignment(TEXT_ALIGN_CENTRE);
+        made.SetLayoutMode(c.layoutMode);
+        made.SetText(c.first);
+        std::unique_ptr<TDataTexte> read = ReadText(RecordOf(made));
+        ASSERT_TRUE(read);
+        ASSERT_EQ(RecordOf(*read), RecordOf(made));
+
+        made.SetText(c.next);
+        read->SetText(c.next);
+        const TTextLayout& lines = read->GetLayout();
+        ASSERT_EQ(lines.GetLineCount(), made.GetLayout().GetLineCount());
+        wxString shown;
+        for (unsigned i = 0; i < lines.GetLineCount(); ++i) {
+            EXPECT_EQ(lines.GetLine(i), made.GetLayout().GetLine(i)) << "line " << i;
+            EXPECT_EQ(lines.GetLineWidth(i), made.GetLayout().GetLineWidth(i)) << "line " << i;
+            shown += lines.GetLine(i);
+        }
+        wxString expected = c.next;
+        if (c.layoutMode == TEXT_LAYOUT_WRAP) expected.Replace("\n", " ");
+        EXPECT_EQ(shown, expected) << "the lines cover the new text and nothing else";
+        EXPECT_EQ(lines.GetText(), c.next.empty() ? wxString() : c.next);
+        const std::vector<TLayoutWord> words = lines.GetWords();
+        const std::vector<TLayoutWord> madeWords = made.GetLayout().GetWords();
+        ASSERT_EQ(words.size(), madeWords.size());
+        for (size_t i = 0; i < words.size(); ++i) {
+            EXPECT_EQ(c.next.Mid(words[i].start, words[i].length),
+                      c.next.Mid(madeWords[i].start, madeWords[i].length));
+            EXPECT_EQ(words[i].width, madeWords[i].width);
+        }
+        EXPECT_EQ((std::vector<int>{read->x1, read->y1, read->x2, read->y2}),
+                  (std::vector<int>{made.x1, made.y1, made.x2, made.y2}));
+        EXPECT_EQ(RecordOf(*read), RecordOf(made));
+        const wxImage readPicture = Render(*read, DRAW_NORMAL);
+        const wxImage madePicture = Render(made, DRAW_NORMAL);
+        ASSERT_EQ(InkColumns(readPicture), InkColumns(madePicture));
+        EXPECT_EQ(0, memcmp(readPicture.GetData(), madePicture.GetData(),
+                            size_t(readPicture.GetWidth()) * readPicture.GetHeight() * 3));
+    }
+}
+
+// A record may carry a layout mode no command stores (the remeasuring one): a new text, and a
+// copy, are still laid out from their own characters, as a wrapped text is, and the mode is
+// written back unchanged.
+TEST_F(TextTest, ATextOfAnUnknownLayoutModeIsLaidOutAnewWithEachText)
+{
+    TDataTexte model(0, 0);
+    const auto recordWithMode = [&](const char* mode) {
+        return std::string("TDataTexte 8 ") + mode + " 0 100\n\t" + RecordOf(model.GetFont()) +
+               "\tTString 2 0 3 abc\n\tTData 3 0 8 0\n\tTPen 3 100 1 1 4278190080 0 0 130 122\n\tTBrush 1 "
+               "106 0 "
+               "0\n\tTRect 1 10 20 300 40 0 0\n";
+    };
+    std::unique_ptr<TDataTexte> read = ReadText(recordWithMode("2"));
+    std::unique_ptr<TDataTexte> wrapped = ReadText(recordWithMode("0"));
+    ASSERT_TRUE(read && wrapped);
+    ASSERT_EQ(read->GetLayoutMode(), TEXT_LAYOUT_REMEASURE);
+    ASSERT_EQ(read->GetLayout().GetLine(0), "abc");
+
+    for (const char* next : {"new words", "x", "one\ntwo"}) {
+        SCOPED_TRACE(next);
+        read->SetText(next);
+        wrapped->SetText(next);
+        ASSERT_EQ(read->GetLayout().GetLineCount(), wrapped->GetLayout().GetLineCount());
+        for (unsigned i = 0; i < read->GetLayout().GetLineCount(); ++i)
+            EXPECT_EQ(read->GetLayout().GetLine(i), wrapped->GetLayout().GetLine(i));
+        EXPECT_EQ(read->GetWidth(), wrapped->GetWidth()) << "the frame fits the new text";
+        EXPECT_EQ(read->GetHeight(), wrapped->GetHeight());
+
+        std::unique_ptr<TData> clone(read->Clone(nullptr, 0));
+        auto* copy = dynamic_cast<TDataTexte*>(clone.get());
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(copy->GetLayout().GetLineCount(), read->GetLayout().GetLineCount())
+            << "a copy has lines to draw";
+        EXPECT_EQ(copy->GetLayout().GetLine(0), read->GetLayout().GetLine(0));
+        EXPECT_EQ(RecordOf(*copy), RecordOf(*read));
+    }
+    EXPECT_EQ(RecordOf(*read).rfind("TDataTexte 8 2 0 100\n", 0), 0u);
 }
 
 TEST_F(TextTest, LongLinesDrawWhatShowsWhereTheWholeLineWould)
