@@ -169,7 +169,8 @@ DStreamIn& TFont::Read(DStreamIn& in)
 
     // The face name is the rest of the line and may hold spaces.
     in.SkipOneWhitespace();
-    wxString face;
+    // Kept from one font to the next: every text read has a font.
+    static thread_local wxString face;
     if (!in.ReadLine(face, kFaceNameChars)) face.clear();
 
     wxFontFamily fontFamily;

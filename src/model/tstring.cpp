@@ -120,21 +120,28 @@ DStreamIn& TString::Read(DStreamIn& in)
         // short read leave the stream at its end so the caller sees the damage.
         const size_t available = in.GetRemaining();
         const size_t wanted = length;
-        std::vector<char> bytes;
+        // Short texts, most of them, are read on the stack.
+        const size_t room = std::min(wanted, available) + 1;
+        char stackBytes[1024];
+        std::vector<char> heapBytes;
+        char* bytes = stackBytes;
         bool held = true;
-        try {
-            bytes.resize(std::min(wanted, available) + 1);
-        } catch (const std::bad_alloc&) {
-            held = false;
+        if (room > sizeof stackBytes) {
+            try {
+                heapBytes.resize(room);
+                bytes = heapBytes.data();
+            } catch (const std::bad_alloc&) {
+                held = false;
+            }
         }
         if (held) {
-            size_t got = in.ReadBytes(bytes.data(), bytes.size() - 1);
+            size_t got = in.ReadBytes(bytes, room - 1);
             if (wanted > available) in.GetC();
             bytes[got] = '\0';
             if (version >= 2)
-                SetFromUTF8(bytes.data());
+                SetFromUTF8(bytes);
             else
-                SetFromCP1252(bytes.data());
+                SetFromCP1252(bytes);
         }
     }
     EndRecordHead(in, version, kVersion);

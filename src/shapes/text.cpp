@@ -43,7 +43,8 @@ TDataTexte::TDataTexte(int x, int y) : font(DefaultFont ? *DefaultFont : TFont()
     y1 = y;
     x2 = ClampToInt32(int64_t{x} + kInitialWidth);
     y2 = ClampToInt32(int64_t{y} + kInitialHeight);
-    SetColour(DATA_COLOUR_BACKGROUND, wxColour(0, 0, 0, 0));
+    static const wxColour noColour(0, 0, 0, 0); // one toolkit colour for every text made
+    SetColour(DATA_COLOUR_BACKGROUND, noColour);
     if (DefaultTextColour) SetColour(DATA_COLOUR_LINE, *DefaultTextColour);
     // The lines are ranges of the text itself: every change of the text lays it out again.
     layout.SetOwnerText(&text);
