@@ -122,6 +122,30 @@ double CairoAlone(const TDisplayList& list, const wxRect& area)
     return seconds;
 }
 
+// The canvas's drawing of the area recorded into list on this thread, without any replay.
+double RecordAlone(TClient* client, TDisplayList& list, const wxRect& area)
+{
+    list.Clear();
+    BenchTimer timer;
+    {
+        wxGCDC recording(CreateRecordingContext(&list, nullptr, kPageWidth, kPageHeight, area));
+        client->DrawPage(&recording, 1);
+        client->DrawObjects(&recording, 1, 0);
+    }
+    return timer.Seconds();
+}
+
+// A recorded list replayed in tiles on the paint threads, once the recording is done.
+double ReplayInTiles(TDisplayList& list, const wxRect& area)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.width, area.height);
+    BenchTimer timer;
+    PaintDisplayListInTiles(list, surface, area.x, area.y);
+    const double seconds = timer.Seconds();
+    cairo_surface_destroy(surface);
+    return seconds;
+}
+
 // Starts the program on the file and answers the seconds until it logs its first paint of a
 // drawing; negative when it never does.
 double StartToFirstDrawing(const std::string& program, const std::string& file, const std::string& home)
@@ -209,6 +233,7 @@ int main(int argc, char** argv)
             wxGCDC recording(CreateRecordingContext(&list, nullptr, kPageWidth, kPageHeight, wxRect()));
             client->DrawObjects(&recording, 1, 0);
         }
+        TDisplayList recorded;
         const std::vector<double> best =
             BestOfRuns(5, {
                               [&] { return CairoAlone(list, whole); },
@@ -217,16 +242,21 @@ int main(int argc, char** argv)
                               [&] { return PaintThroughCanvas(client, page, whole, true); },
                               [&] { return PaintThroughCanvas(client, region, small, false); },
                               [&] { return PaintThroughCanvas(client, region, small, true); },
+                              [&] { return RecordAlone(client, recorded, whole); },
+                              [&] { return ReplayInTiles(recorded, whole); },
                           });
         const double cairo = best[0], cairoSmall = best[1], single = best[2], tiled = best[3],
-                     singleSmall = best[4], tiledSmall = best[5];
+                     singleSmall = best[4], tiledSmall = best[5], recording = best[6], replay = best[7];
         std::printf("%d objects, %zu drawing commands\n", kObjects, list.commands.size());
         std::printf("cairo alone, one thread, whole page:   %8.1f ms\n", cairo * 1000);
         std::printf("canvas on one thread, whole page:      %8.1f ms  (%.2f x cairo alone)\n", single * 1000,
                     single / cairo);
-        std::printf(
-            "canvas in tiles, whole page:           %8.1f ms  (%.2f x faster than cairo alone; goal 2.5)\n",
-            tiled * 1000, cairo / tiled);
+        std::printf("recording alone, whole page:           %8.1f ms  (the GUI thread's part)\n",
+                    recording * 1000);
+        std::printf("replay in tiles after the recording:   %8.1f ms\n", replay * 1000);
+        std::printf("canvas in tiles, whole page:           %8.1f ms  (%.2f x faster than cairo alone on %d "
+                    "threads; goal 2.5)\n",
+                    tiled * 1000, cairo / tiled, GetPaintThreadCount());
         std::printf("cairo alone, one thread, 400 x 300:    %8.2f ms\n", cairoSmall * 1000);
         std::printf("canvas on one thread, 400 x 300:       %8.2f ms\n", singleSmall * 1000);
         std::printf("canvas in tiles, 400 x 300:            %8.2f ms  (goal 5)\n", tiledSmall * 1000);

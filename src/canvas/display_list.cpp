@@ -10,14 +10,34 @@ void TDisplayList::Clear()
     for (TGuiItem& item : guiItems)
         if (item.fontOptions) cairo_font_options_destroy(item.fontOptions);
     guiItems.clear();
-    commands.clear();
-    numbers.clear();
+    commands.Clear();
+    numbers.Clear();
     pens.clear();
+    m_firstGuiItem = SIZE_MAX;
+    m_nextTell = kTellStep;
 }
 
-void AppendPath(cairo_t* cr, const TDisplayList& list, const TDisplayCommand& command)
+void TDisplayList::Add(const TDisplayCommand& command)
 {
-    const double* p = list.numbers.data() + command.pathStart;
+    if (command.kind == TCommandKind::GUI_ITEM && m_firstGuiItem == SIZE_MAX)
+        m_firstGuiItem = commands.size();
+    commands.push_back(command);
+    if (commands.size() >= m_nextTell && m_onComplete) {
+        // Nothing more becomes complete after a GUI item until the drawing ends.
+        m_nextTell = m_firstGuiItem == SIZE_MAX ? commands.size() + kTellStep : SIZE_MAX;
+        m_onComplete(GetCompleteCount());
+    }
+}
+
+void TDisplayList::SetOnComplete(std::function<void(uint32_t)> onComplete)
+{
+    m_onComplete = std::move(onComplete);
+    m_nextTell = commands.size() + kTellStep;
+}
+
+void AppendPath(cairo_t* cr, const TDisplayCommand& command)
+{
+    const double* p = command.path;
     const double* end = p + command.pathSize;
     while (p < end) {
         switch (static_cast<int>(*p++)) {
@@ -55,8 +75,7 @@ struct TReplayState
     int op = -1;
 };
 
-void ReplayCommand(cairo_t* cr, const TDisplayList& list, const TDisplayCommand& c, const TDeviceBox* box,
-                   TReplayState& state)
+void ReplayCommand(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox* box, TReplayState& state)
 {
     switch (c.kind) {
     case TCommandKind::SAVE:
@@ -69,7 +88,7 @@ void ReplayCommand(cairo_t* cr, const TDisplayList& list, const TDisplayCommand&
     case TCommandKind::CLIP:
         cairo_set_matrix(cr, &c.matrix);
         cairo_new_path(cr);
-        AppendPath(cr, list, c);
+        AppendPath(cr, c);
         cairo_clip(cr);
         break;
     case TCommandKind::RESET_CLIP:
@@ -84,13 +103,13 @@ void ReplayCommand(cairo_t* cr, const TDisplayList& list, const TDisplayCommand&
         if (c.op != state.op) cairo_set_operator(cr, static_cast<cairo_operator_t>(state.op = c.op));
         cairo_set_matrix(cr, &c.matrix);
         cairo_new_path(cr);
-        AppendPath(cr, list, c);
+        AppendPath(cr, c);
         if (c.kind == TCommandKind::FILL) {
             cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
             cairo_set_fill_rule(cr, static_cast<cairo_fill_rule_t>(c.fillRule));
             cairo_fill(cr);
         } else {
-            const TPlainPen& pen = *list.pens[c.item];
+            const TPlainPen& pen = *c.pen;
             cairo_set_source_rgba(cr, pen.red, pen.green, pen.blue, pen.alpha);
             cairo_set_line_width(cr, c.lineWidth);
             cairo_set_line_cap(cr, pen.cap);
@@ -111,13 +130,5 @@ void ReplayCommands(cairo_t* cr, const TDisplayList& list, size_t from, size_t t
 {
     TReplayState state;
     for (size_t i = from; i < to; ++i)
-        ReplayCommand(cr, list, list.commands[i], box, state);
-}
-
-void ReplayCommands(cairo_t* cr, const TDisplayList& list, const std::vector<uint32_t>& indices,
-                    const TDeviceBox* box)
-{
-    TReplayState state;
-    for (uint32_t i : indices)
-        ReplayCommand(cr, list, list.commands[i], box, state);
+        ReplayCommand(cr, list.commands[i], box, state);
 }

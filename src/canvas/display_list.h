@@ -3,7 +3,9 @@
 // patterned pens and brushes) stays a toolkit item that only the GUI thread draws, in its place.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,8 @@
 
 #include <wx/graphics.h>
 #include <wx/string.h>
+
+#include "canvas/stable_storage.h"
 
 // A solid pen as cairo applies it.
 struct TPlainPen
@@ -50,9 +54,10 @@ struct TDisplayCommand
     uint8_t fillRule = CAIRO_FILL_RULE_WINDING;
     uint8_t antialias = CAIRO_ANTIALIAS_DEFAULT;
     uint8_t op = CAIRO_OPERATOR_OVER;
-    uint32_t pathStart = 0; // into the number pool
     uint32_t pathSize = 0;
-    uint32_t item = 0; // pen index for STROKE, GUI item index for GUI_ITEM
+    uint32_t item = 0;              // GUI item index for GUI_ITEM
+    const double* path = nullptr;   // pathSize numbers in the list's pool
+    const TPlainPen* pen = nullptr; // STROKE; kept alive by the list
     cairo_matrix_t matrix{1, 0, 0, 1, 0, 0};
     double red = 0, green = 0, blue = 0, alpha = 1; // FILL
     double lineWidth = 1;                           // STROKE, the pen's width resolved
@@ -80,6 +85,18 @@ struct TGuiItem
     cairo_font_options_t* fontOptions = nullptr; // owned
 };
 
+// A part of the device, in device pixels (right and bottom excluded).
+struct TDeviceBox
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const TDeviceBox& o) const
+    {
+        return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+    }
+};
+
+// The list is filled by one thread (the GUI thread); the commands it has completed may be replayed
+// by others while it goes on: nothing a command holds moves or changes once the command is added.
 class TDisplayList
 {
 public:
@@ -88,29 +105,42 @@ public:
     TDisplayList(const TDisplayList&) = delete;
     TDisplayList& operator=(const TDisplayList&) = delete;
 
-    std::vector<TDisplayCommand> commands;
-    std::vector<double> numbers;
+    TStableArray<TDisplayCommand> commands;
+    TNumberPool numbers;
+    // Touched by the GUI thread only: the pens the commands point to, and the toolkit's items.
     std::vector<std::shared_ptr<const TPlainPen>> pens;
-    // Touched by the GUI thread only.
     std::vector<TGuiItem> guiItems;
+    // The strips the last replay of this list would have cut, for the next drawing of that area.
+    TDeviceBox lastArea;
+    std::vector<int> lastCuts;
+
+    // Adds a command whose values are all set, except a GUI item's, which may be completed until
+    // the next command comes.
+    void Add(const TDisplayCommand& command);
+    // The commands that others may replay: those before the first GUI item, which the GUI thread
+    // draws itself when all before it are drawn.
+    uint32_t GetCompleteCount() const
+    {
+        return static_cast<uint32_t>(std::min<size_t>(commands.size(), m_firstGuiItem));
+    }
+    // Told from time to time, on the adding thread, how many commands are complete.
+    void SetOnComplete(std::function<void(uint32_t)> onComplete);
 
     void Clear();
     bool HasGuiItems() const { return !guiItems.empty(); }
+
+private:
+    static constexpr uint32_t kTellStep = 512;
+    std::function<void(uint32_t)> m_onComplete;
+    size_t m_firstGuiItem = SIZE_MAX;
+    size_t m_nextTell = kTellStep;
 };
 
 // Builds the command's path on cr (which takes the command's matrix first).
-void AppendPath(cairo_t* cr, const TDisplayList& list, const TDisplayCommand& command);
-// A part of the device, in device pixels (right and bottom excluded).
-struct TDeviceBox
-{
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
+void AppendPath(cairo_t* cr, const TDisplayCommand& command);
 
 // Replays the commands [from, to) on cr, a context over the part of the device given by box:
 // drawings whose box misses it are skipped, clips and states are always followed; without a box
-// only the clips and states are. GUI items are not drawn here. Safe from any thread while the list
-// does not change.
+// only the clips and states are. GUI items are not drawn here. Safe from any thread for commands
+// that the list holds complete.
 void ReplayCommands(cairo_t* cr, const TDisplayList& list, size_t from, size_t to, const TDeviceBox* box);
-// The same for the commands at the given indices, in their order.
-void ReplayCommands(cairo_t* cr, const TDisplayList& list, const std::vector<uint32_t>& indices,
-                    const TDeviceBox* box);

@@ -254,10 +254,8 @@ public:
             cairo_clip(m_probeCairo);
             cairo_set_matrix(m_probeCairo, &matrix);
             TDisplayCommand clip = StateCommand(TCommandKind::CLIP);
-            clip.pathStart = static_cast<uint32_t>(m_list->numbers.size());
-            m_list->numbers.insert(m_list->numbers.end(), {PATH_RECTANGLE, x1, y1, x2 - x1, y2 - y1});
-            clip.pathSize = 5;
-            m_list->commands.push_back(clip);
+            SetRectanglePath(clip, x1, y1, x2 - x1, y2 - y1);
+            m_list->Add(clip);
         }
         m_probe.reset(Cairo()->CreateContextFromNativeContext(m_probeCairo));
         if (!m_probe) m_complete = false;
@@ -285,7 +283,7 @@ public:
             m_complete = false; // a state that was never pushed here
             return;
         }
-        if (m_states.back()) m_list->commands.push_back(StateCommand(TCommandKind::RESTORE));
+        if (m_states.back()) m_list->Add(StateCommand(TCommandKind::RESTORE));
         m_states.pop_back();
     }
     void Clip(const wxRegion& region) override
@@ -307,7 +305,7 @@ public:
     {
         if (m_probe) m_probe->ResetClip();
         KeepStates();
-        m_list->commands.push_back(StateCommand(TCommandKind::RESET_CLIP));
+        m_list->Add(StateCommand(TCommandKind::RESET_CLIP));
     }
     void GetClipBox(wxDouble* x, wxDouble* y, wxDouble* w, wxDouble* h) override
     {
@@ -385,13 +383,13 @@ public:
             return;
         }
         TDisplayCommand command = DrawCommand(TCommandKind::STROKE, matrix);
-        command.item = PenIndex(pen->plain);
+        command.pen = KeepPen(pen->plain);
         command.lineWidth = pen->plain->hairline ? HairlineWidth(matrix) : pen->plain->width;
         TPathBox box;
         if (!AddPath(command, path, box)) return;
         const double reach = command.lineWidth / 2 * (pen->plain->join == CAIRO_LINE_JOIN_MITER ? 10.0 : 1.5);
         SetBox(command, box, reach);
-        m_list->commands.push_back(command);
+        m_list->Add(command);
     }
     void FillPath(const wxGraphicsPath& path, wxPolygonFillMode fillStyle) override
     {
@@ -413,14 +411,14 @@ public:
         SetColour(command, brush->rgba);
         if (!AddPath(command, path, box)) return;
         SetBox(command, box, 0);
-        m_list->commands.push_back(command);
+        m_list->Add(command);
     }
     void ClearRectangle(wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
     {
         TDisplayCommand command = DrawCommand(TCommandKind::FILL, CurrentMatrix(false));
         command.op = CAIRO_OPERATOR_CLEAR;
         AddRectangle(command, x, y, w, h, 0);
-        m_list->commands.push_back(command);
+        m_list->Add(command);
     }
     // As the cairo renderer draws it: the fill on the plain matrix, the outline offset like a path.
     void DrawRectangle(wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
@@ -435,7 +433,7 @@ public:
                 command.fillRule = CAIRO_FILL_RULE_WINDING;
                 SetColour(command, brush->rgba);
                 AddRectangle(command, x, y, w, h, 0);
-                m_list->commands.push_back(command);
+                m_list->Add(command);
             }
         }
         if (const TPenValues* pen = Pen()) {
@@ -446,10 +444,10 @@ public:
             } else {
                 const cairo_matrix_t matrix = CurrentMatrix(true);
                 TDisplayCommand command = DrawCommand(TCommandKind::STROKE, matrix);
-                command.item = PenIndex(pen->plain);
+                command.pen = KeepPen(pen->plain);
                 command.lineWidth = pen->plain->hairline ? HairlineWidth(matrix) : pen->plain->width;
                 AddRectangle(command, x, y, w, h, command.lineWidth / 2 * 1.5);
-                m_list->commands.push_back(command);
+                m_list->Add(command);
             }
         }
     }
@@ -568,7 +566,7 @@ private:
         command.item = static_cast<uint32_t>(m_list->guiItems.size());
         m_list->guiItems.emplace_back();
         m_list->guiItems.back().kind = kind;
-        m_list->commands.push_back(command);
+        m_list->Add(command);
         return m_list->commands.back();
     }
     void PushClip(const wxGraphicsPath& path)
@@ -581,14 +579,14 @@ private:
             return;
         }
         KeepStates();
-        m_list->commands.push_back(command);
+        m_list->Add(command);
     }
     // The saves not kept yet go into the list before a clip changes.
     void KeepStates()
     {
         for (size_t i = 0; i < m_states.size(); ++i)
             if (!m_states[i]) {
-                m_list->commands.push_back(StateCommand(TCommandKind::SAVE));
+                m_list->Add(StateCommand(TCommandKind::SAVE));
                 m_states[i] = true;
             }
     }
@@ -596,7 +594,7 @@ private:
     // not cairo's.
     bool AddPath(TDisplayCommand& command, const wxGraphicsPath& path, TPathBox& box)
     {
-        command.pathStart = static_cast<uint32_t>(m_list->numbers.size());
+        command.path = nullptr;
         command.pathSize = 0;
         if (path.IsNull() || path.GetRenderer() != Cairo()) {
             m_complete = false;
@@ -604,48 +602,62 @@ private:
         }
         auto* native = static_cast<cairo_path_t*>(path.GetNativePath());
         if (!native) return false;
-        std::vector<double>& numbers = m_list->numbers;
-        auto point = [&](const cairo_path_data_t& d) {
-            numbers.push_back(d.point.x);
-            numbers.push_back(d.point.y);
-            box.low.m_x = std::min(box.low.m_x, d.point.x);
-            box.low.m_y = std::min(box.low.m_y, d.point.y);
-            box.high.m_x = std::max(box.high.m_x, d.point.x);
-            box.high.m_y = std::max(box.high.m_y, d.point.y);
-        };
-        if (native->status == CAIRO_STATUS_SUCCESS) {
+        if (native->status == CAIRO_STATUS_SUCCESS && native->num_data > 0) {
+            // An element of n data takes at most 2 n numbers: its code and two per point.
+            double* const start = m_list->numbers.Reserve(2 * static_cast<size_t>(native->num_data));
+            double* out = start;
+            auto point = [&](const cairo_path_data_t& d) {
+                *out++ = d.point.x;
+                *out++ = d.point.y;
+                box.low.m_x = std::min(box.low.m_x, d.point.x);
+                box.low.m_y = std::min(box.low.m_y, d.point.y);
+                box.high.m_x = std::max(box.high.m_x, d.point.x);
+                box.high.m_y = std::max(box.high.m_y, d.point.y);
+            };
             for (int i = 0; i < native->num_data; i += native->data[i].header.length) {
                 const cairo_path_data_t* d = &native->data[i];
                 switch (d->header.type) {
                 case CAIRO_PATH_MOVE_TO:
-                    numbers.push_back(PATH_MOVE);
+                    *out++ = PATH_MOVE;
                     point(d[1]);
                     break;
                 case CAIRO_PATH_LINE_TO:
-                    numbers.push_back(PATH_LINE);
+                    *out++ = PATH_LINE;
                     point(d[1]);
                     break;
                 case CAIRO_PATH_CURVE_TO:
-                    numbers.push_back(PATH_CURVE);
+                    *out++ = PATH_CURVE;
                     point(d[1]);
                     point(d[2]);
                     point(d[3]);
                     break;
                 case CAIRO_PATH_CLOSE_PATH:
-                    numbers.push_back(PATH_CLOSE);
+                    *out++ = PATH_CLOSE;
                     break;
                 }
             }
+            command.path = start;
+            command.pathSize = static_cast<uint32_t>(out - start);
+            m_list->numbers.Commit(command.pathSize);
         }
         path.UnGetNativePath(native);
-        command.pathSize = static_cast<uint32_t>(numbers.size() - command.pathStart);
         return true;
+    }
+    void SetRectanglePath(TDisplayCommand& command, double x, double y, double w, double h)
+    {
+        double* numbers = m_list->numbers.Reserve(5);
+        numbers[0] = PATH_RECTANGLE;
+        numbers[1] = x;
+        numbers[2] = y;
+        numbers[3] = w;
+        numbers[4] = h;
+        m_list->numbers.Commit(5);
+        command.path = numbers;
+        command.pathSize = 5;
     }
     void AddRectangle(TDisplayCommand& command, double x, double y, double w, double h, double reach)
     {
-        command.pathStart = static_cast<uint32_t>(m_list->numbers.size());
-        command.pathSize = 5;
-        m_list->numbers.insert(m_list->numbers.end(), {PATH_RECTANGLE, x, y, w, h});
+        SetRectanglePath(command, x, y, w, h);
         TPathBox box;
         box.low = {std::min(x, x + w), std::min(y, y + h)};
         box.high = {std::max(x, x + w), std::max(y, y + h)};
@@ -686,10 +698,11 @@ private:
         command.right = static_cast<float>(std::clamp(right + 2, -kLimit, kLimit));
         command.bottom = static_cast<float>(std::clamp(bottom + 2, -kLimit, kLimit));
     }
-    uint32_t PenIndex(const std::shared_ptr<const TPlainPen>& pen)
+    // The list keeps the pen alive for the commands that point to it.
+    const TPlainPen* KeepPen(const std::shared_ptr<const TPlainPen>& pen)
     {
         if (m_list->pens.empty() || m_list->pens.back() != pen) m_list->pens.push_back(pen);
-        return static_cast<uint32_t>(m_list->pens.size() - 1);
+        return pen.get();
     }
 
     TDisplayList* m_list;

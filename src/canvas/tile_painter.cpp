@@ -45,8 +45,8 @@ public:
     }
     int GetSize() const { return static_cast<int>(m_threads.size()) + 1; }
 
-    // Runs job(0) .. job(count - 1), each once, on the pool and the caller; returns when all are done.
-    void Run(int count, const std::function<void(int)>& job)
+    // Starts job(0) .. job(count - 1), each once, on the pool's threads; job must live until Finish.
+    void Start(int count, const std::function<void(int)>& job)
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -57,7 +57,11 @@ public:
             ++m_generation;
         }
         m_wake.notify_all();
-        Take(job, count);
+    }
+    // The caller takes the jobs not started yet; returns when all are done.
+    void Finish()
+    {
+        Take(*m_job, m_count);
         std::unique_lock<std::mutex> lock(m_mutex);
         m_done.wait(lock, [this] { return m_running == 0; });
         m_job = nullptr;
@@ -125,9 +129,9 @@ cairo_t* CreatePartContext(cairo_surface_t* image, int deviceX, int deviceY, con
     return cr;
 }
 
-void AddPathTo(wxGraphicsPath& path, const TDisplayList& list, const TDisplayCommand& command)
+void AddPathTo(wxGraphicsPath& path, const TDisplayCommand& command)
 {
-    const double* p = list.numbers.data() + command.pathStart;
+    const double* p = command.path;
     const double* end = p + command.pathSize;
     while (p < end) {
         switch (static_cast<int>(*p++)) {
@@ -177,7 +181,7 @@ void DrawGuiItem(wxGraphicsContext* gc, cairo_t* cr, const TDisplayList& list, c
     case TGuiItem::STROKE:
     case TGuiItem::FILL: {
         wxGraphicsPath path = gc->CreatePath();
-        AddPathTo(path, list, command);
+        AddPathTo(path, command);
         if (item.kind == TGuiItem::STROKE) {
             gc->SetPen(item.pen);
             gc->StrokePath(path);
@@ -192,34 +196,42 @@ void DrawGuiItem(wxGraphicsContext* gc, cairo_t* cr, const TDisplayList& list, c
     cairo_restore(cr);
 }
 
-// Full-width strips, top to bottom: a shape crossing an edge between two parts is stroked whole by
-// both, and strips have the fewest such edges.
-struct TTiling
-{
-    std::vector<TDeviceBox> tiles;
-};
-
 // What a drawing may cost to replay, in no unit: a share for the call, then its size and points.
 double ReplayCost(const TDisplayCommand& c)
 {
     return 4.0 + (double(c.right) - c.left + double(c.bottom) - c.top) / 16.0 + c.pathSize / 8.0;
 }
 
-// One strip per thread, cut where each holds about as much drawing as the others by the commands'
-// places and sizes, so that a dense part does not keep one thread busy while the others wait.
-TTiling SplitIntoStrips(const TDisplayList& list, const TDeviceBox& area, int threads)
+constexpr int kMinimumStripHeight = 16;
+
+int StripCount(const TDeviceBox& area, int threads)
+{
+    return std::clamp((area.bottom - area.top) / kMinimumStripHeight, 1, std::max(threads, 1));
+}
+
+// Full-width strips, top to bottom: a shape crossing an edge between two parts is stroked whole by
+// both, and strips have the fewest such edges. The cuts between count strips of equal height.
+std::vector<int> EqualCuts(const TDeviceBox& area, int count)
+{
+    std::vector<int> cuts;
+    for (int k = 1; k < count; ++k)
+        cuts.push_back(area.top + static_cast<int>(int64_t(area.bottom - area.top) * k / count));
+    return cuts;
+}
+
+// The cuts between count strips that each hold about as much drawing as the others by the
+// commands' places and sizes, so that a dense part does not keep one thread busy while the others
+// wait.
+std::vector<int> BalancedCuts(const TDisplayList& list, const TDeviceBox& area, int count)
 {
     const int height = area.bottom - area.top;
-    constexpr int kMinimumHeight = 16;
-    const int count = std::clamp(height / kMinimumHeight, 1, std::max(threads, 1));
-    TTiling tiling;
-    if (count == 1) {
-        tiling.tiles.push_back(area);
-        return tiling;
-    }
+    std::vector<int> cuts;
+    if (count < 2) return cuts;
     std::vector<double> rowCost(static_cast<size_t>(height), 0.0);
     double total = 0;
-    for (const TDisplayCommand& c : list.commands) {
+    const size_t size = list.commands.size();
+    for (size_t i = 0; i < size; ++i) {
+        const TDisplayCommand& c = list.commands[i];
         if (c.kind != TCommandKind::STROKE && c.kind != TCommandKind::FILL) continue;
         if (c.right < area.left || c.left > area.right || c.bottom < area.top || c.top > area.bottom)
             continue;
@@ -237,43 +249,215 @@ TTiling SplitIntoStrips(const TDisplayList& list, const TDeviceBox& area, int th
         while (row < height && sum + rowCost[static_cast<size_t>(row)] <= wanted)
             sum += rowCost[static_cast<size_t>(row++)];
         // Every strip keeps its least height, and leaves enough for those after it.
-        const int cut =
-            std::clamp(area.top + row, top + kMinimumHeight, area.bottom - (count - k) * kMinimumHeight);
-        tiling.tiles.push_back({area.left, top, area.right, cut});
+        const int cut = std::clamp(area.top + row, top + kMinimumStripHeight,
+                                   area.bottom - (count - k) * kMinimumStripHeight);
+        cuts.push_back(cut);
         top = cut;
         while (area.top + row < top)
             sum += rowCost[static_cast<size_t>(row++)];
     }
-    tiling.tiles.push_back({area.left, top, area.right, area.bottom});
-    return tiling;
+    return cuts;
 }
 
-// The commands [from, to) each strip must replay: every clip and state, and the drawings whose box
-// meets the strip.
-void SortIntoTiles(const TDisplayList& list, size_t from, size_t to, const TDeviceBox& area,
-                   const TTiling& tiling, std::vector<std::vector<uint32_t>>& bins)
+// The strips of area: cut where the last replay of the list over the same area found the drawing
+// balanced, or in equal heights for an area drawn the first time.
+std::vector<TDeviceBox> CutIntoStrips(const TDisplayList& list, const TDeviceBox& area, int threads)
 {
-    bins.resize(tiling.tiles.size());
-    for (std::vector<uint32_t>& bin : bins)
-        bin.clear();
-    const std::vector<TDeviceBox>& strips = tiling.tiles;
-    for (size_t i = from; i < to; ++i) {
-        const TDisplayCommand& c = list.commands[i];
-        if (c.kind != TCommandKind::STROKE && c.kind != TCommandKind::FILL) {
-            for (std::vector<uint32_t>& bin : bins)
-                bin.push_back(static_cast<uint32_t>(i));
-            continue;
-        }
-        if (c.right < area.left || c.left > area.right || c.bottom < area.top || c.top > area.bottom)
-            continue;
-        // The first strip reaching the box's top, then those below it that the box meets.
-        size_t t = static_cast<size_t>(
-            std::upper_bound(strips.begin(), strips.end(), c.top,
-                             [](float y, const TDeviceBox& strip) { return y <= strip.bottom; }) -
-            strips.begin());
-        for (; t < strips.size() && c.bottom >= strips[t].top; ++t)
-            bins[t].push_back(static_cast<uint32_t>(i));
+    const int count = StripCount(area, threads);
+    std::vector<int> cuts = list.lastArea == area && list.lastCuts.size() + 1 == size_t(count)
+                                ? list.lastCuts
+                                : EqualCuts(area, count);
+    std::vector<TDeviceBox> strips;
+    int top = area.top;
+    for (int cut : cuts) {
+        strips.push_back({area.left, top, area.right, cut});
+        top = cut;
     }
+    strips.push_back({area.left, top, area.right, area.bottom});
+    return strips;
+}
+
+// One strip of the picture and how far its replay has come. Any thread may take a strip that has
+// commands left to replay; only the one holding it touches its context.
+struct TStrip
+{
+    TDeviceBox box;
+    cairo_t* cr = nullptr;
+    uint32_t next = 0; // the first command not replayed yet
+    std::atomic<bool> held{false};
+};
+
+// The strips of one picture, replayed by the pool's threads and the GUI thread as far as the list
+// allows them: while the GUI thread still records, the commands it has completed; then up to each
+// GUI item, which the GUI thread draws when every strip has reached it.
+class TStripReplay
+{
+public:
+    TStripReplay(const TDisplayList& list, cairo_surface_t* image, int deviceX, int deviceY,
+                 const std::vector<TDeviceBox>& boxes)
+        : m_list(list), m_strips(boxes.size())
+    {
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            m_strips[i].box = boxes[i];
+            m_strips[i].cr = CreatePartContext(image, deviceX, deviceY, boxes[i]);
+        }
+    }
+    ~TStripReplay()
+    {
+        for (TStrip& strip : m_strips)
+            cairo_destroy(strip.cr);
+    }
+
+    // The strips may replay the commands before limit (which never goes back). GUI thread.
+    void Allow(uint32_t limit)
+    {
+        m_limit.store(limit, std::memory_order_release);
+        Wake();
+    }
+    // No more commands come: the pool's threads leave once nothing is left to replay. GUI thread.
+    void End()
+    {
+        m_ended.store(true, std::memory_order_release);
+        Wake();
+    }
+    // A pool thread's part: replays strips until the replay ends.
+    void Work()
+    {
+        for (;;) {
+            const uint64_t seen = m_generation.load(std::memory_order_acquire);
+            if (ReplayOne()) continue;
+            if (m_ended.load(std::memory_order_acquire)) return;
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [&] {
+                return m_generation.load(std::memory_order_relaxed) != seen ||
+                       m_ended.load(std::memory_order_relaxed);
+            });
+        }
+    }
+    // The GUI thread's part: replays with the others until every strip has reached the limit.
+    void Reach(uint32_t limit)
+    {
+        for (;;) {
+            const uint64_t seen = m_generation.load(std::memory_order_acquire);
+            if (ReplayOne()) continue;
+            if (AllReached(limit)) return;
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [&] { return m_generation.load(std::memory_order_relaxed) != seen; });
+        }
+    }
+
+private:
+    void Wake()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_generation.fetch_add(1, std::memory_order_release);
+        }
+        m_wake.notify_all();
+    }
+    // Takes the strip furthest behind that has commands left and replays them, so that every
+    // strip comes along while the drawing is recorded; false when there is none to take.
+    bool ReplayOne()
+    {
+        const uint32_t limit = m_limit.load(std::memory_order_acquire);
+        size_t taken = 0;
+        for (;;) {
+            uint32_t least = limit;
+            taken = m_strips.size();
+            for (size_t i = 0; i < m_strips.size(); ++i) {
+                const uint32_t reached = m_reached[i].load(std::memory_order_relaxed);
+                if (reached < least && !m_strips[i].held.load(std::memory_order_relaxed)) {
+                    least = reached;
+                    taken = i;
+                }
+            }
+            if (taken == m_strips.size()) return false;
+            if (m_strips[taken].held.exchange(true, std::memory_order_acquire)) continue;
+            if (m_strips[taken].next < limit) break;
+            m_strips[taken].held.store(false, std::memory_order_release);
+        }
+        TStrip& strip = m_strips[taken];
+        ReplayCommands(strip.cr, m_list, strip.next, limit, &strip.box);
+        strip.next = limit;
+        m_reached[taken].store(limit, std::memory_order_release);
+        strip.held.store(false, std::memory_order_release);
+        // The GUI thread may be waiting for this strip to come this far.
+        Wake();
+        return true;
+    }
+    bool AllReached(uint32_t limit) const
+    {
+        for (size_t i = 0; i < m_strips.size(); ++i)
+            if (m_reached[i].load(std::memory_order_acquire) < limit) return false;
+        return true;
+    }
+
+    const TDisplayList& m_list;
+    std::vector<TStrip> m_strips;
+    std::unique_ptr<std::atomic<uint32_t>[]> m_reached { new std::atomic<uint32_t>[ m_strips.size() ]() };
+    std::atomic<uint32_t> m_limit{0};
+    std::atomic<bool> m_ended{false};
+    std::atomic<uint64_t> m_generation{0};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+};
+
+// Paints list onto image in strips. record, when given, fills the list first: the strips then
+// replay what it has completed while it goes on. False, with the picture to be thrown away, when
+// record fails.
+bool PaintInStrips(TDisplayList& list, cairo_surface_t* image, int deviceX, int deviceY,
+                   const std::function<bool()>& record)
+{
+    if (!image || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    cairo_surface_flush(image);
+    const TDeviceBox area{deviceX, deviceY, deviceX + cairo_image_surface_get_width(image),
+                          deviceY + cairo_image_surface_get_height(image)};
+    TWorkerPool& pool = Pool();
+    TStripReplay replay(list, image, deviceX, deviceY, CutIntoStrips(list, area, pool.GetSize()));
+    const std::function<void(int)> work = [&](int) { replay.Work(); };
+    pool.Start(pool.GetSize() - 1, work);
+
+    bool recorded = true;
+    if (record) {
+        list.SetOnComplete([&](uint32_t complete) { replay.Allow(complete); });
+        recorded = record();
+        list.SetOnComplete(nullptr);
+    }
+    if (recorded) {
+        // The GUI thread follows the clips and states too, for the items it draws itself.
+        cairo_t* guiCairo = nullptr;
+        std::unique_ptr<wxGraphicsContext> gui;
+        if (list.HasGuiItems()) {
+            guiCairo = CreatePartContext(image, deviceX, deviceY, area);
+            gui.reset(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(guiCairo));
+        }
+        const size_t count = list.commands.size();
+        size_t from = 0;
+        while (from < count) {
+            size_t to = from;
+            while (to < count && list.commands[to].kind != TCommandKind::GUI_ITEM)
+                ++to;
+            if (to > from) {
+                replay.Allow(static_cast<uint32_t>(to));
+                replay.Reach(static_cast<uint32_t>(to));
+                if (guiCairo) ReplayCommands(guiCairo, list, from, to, nullptr);
+            }
+            // The items only the GUI thread may draw, at their place: every strip has stopped before.
+            for (; to < count && list.commands[to].kind == TCommandKind::GUI_ITEM; ++to)
+                if (gui) DrawGuiItem(gui.get(), guiCairo, list, list.commands[to]);
+            from = to;
+        }
+        gui.reset();
+        if (guiCairo) cairo_destroy(guiCairo);
+    }
+    replay.End();
+    pool.Finish();
+    if (!recorded) return false;
+    cairo_surface_mark_dirty(image);
+    // The next drawing of this area cuts where this one would have been balanced.
+    list.lastArea = area;
+    list.lastCuts = BalancedCuts(list, area, StripCount(area, pool.GetSize()));
+    return true;
 }
 
 } // namespace
@@ -296,58 +480,18 @@ int GetPaintThreadCount()
     return count;
 }
 
-void PaintDisplayListInTiles(const TDisplayList& list, cairo_surface_t* image, int deviceX, int deviceY)
+void PaintDisplayListInTiles(TDisplayList& list, cairo_surface_t* image, int deviceX, int deviceY)
 {
-    if (!image || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE) return;
-    cairo_surface_flush(image);
-    const TDeviceBox area{deviceX, deviceY, deviceX + cairo_image_surface_get_width(image),
-                          deviceY + cairo_image_surface_get_height(image)};
-    TWorkerPool& pool = Pool();
-    const TTiling tiling = SplitIntoStrips(list, area, pool.GetSize());
-    const std::vector<TDeviceBox>& tiles = tiling.tiles;
-    std::vector<std::vector<uint32_t>> bins;
-    std::vector<cairo_t*> contexts;
-    contexts.reserve(tiles.size());
-    for (const TDeviceBox& tile : tiles)
-        contexts.push_back(CreatePartContext(image, deviceX, deviceY, tile));
-
-    // The GUI thread follows the clips and states too, for the items it draws itself.
-    cairo_t* guiCairo = nullptr;
-    std::unique_ptr<wxGraphicsContext> gui;
-    if (list.HasGuiItems()) {
-        guiCairo = CreatePartContext(image, deviceX, deviceY, area);
-        gui.reset(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(guiCairo));
-    }
-
-    const size_t count = list.commands.size();
-    size_t from = 0;
-    while (from < count) {
-        size_t to = from;
-        while (to < count && list.commands[to].kind != TCommandKind::GUI_ITEM)
-            ++to;
-        if (to > from) {
-            SortIntoTiles(list, from, to, area, tiling, bins);
-            pool.Run(static_cast<int>(tiles.size()),
-                     [&](int i) { ReplayCommands(contexts[i], list, bins[i], &tiles[i]); });
-            if (guiCairo) ReplayCommands(guiCairo, list, from, to, nullptr);
-        }
-        // The items only the GUI thread may draw, at their place: the workers are idle.
-        for (; to < count && list.commands[to].kind == TCommandKind::GUI_ITEM; ++to)
-            if (gui) DrawGuiItem(gui.get(), guiCairo, list, list.commands[to]);
-        from = to;
-    }
-
-    gui.reset();
-    if (guiCairo) cairo_destroy(guiCairo);
-    for (cairo_t* cr : contexts)
-        cairo_destroy(cr);
-    cairo_surface_mark_dirty(image);
+    PaintInStrips(list, image, deviceX, deviceY, nullptr);
 }
 
 bool DrawInTiles(wxGCDC& dc, const wxRect& area, const std::function<void(wxGCDC&)>& draw, TDisplayList& list,
                  TTileBlend blend)
 {
-    if (GetPaintThreadCount() < 2) return false;
+    // The pool serves one picture at a time: a drawing made while another is recorded (one that
+    // runs events) is drawn the usual way.
+    static bool painting = false;
+    if (painting || GetPaintThreadCount() < 2) return false;
     wxGraphicsContext* gc = dc.GetGraphicsContext();
     if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer()) return false;
     auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
@@ -383,19 +527,24 @@ bool DrawInTiles(wxGCDC& dc, const wxRect& area, const std::function<void(wxGCDC
     if (device.IsEmpty()) return false;
 
     list.Clear();
-    {
+    // The strips are painted while the drawing is being recorded, from what it has completed.
+    const auto record = [&] {
         wxGCDC recording(CreateRecordingContext(&list, gc, size.x, size.y, device));
         if (!recording.GetGraphicsContext()) return false;
         // Strokes move by half a pixel where the device's own context moves them.
         recording.GetGraphicsContext()->EnableOffset(gc->OffsetEnabled());
         draw(recording);
-        if (!IsRecordingComplete(recording.GetGraphicsContext())) {
-            list.Clear();
-            return false;
-        }
-    }
+        return IsRecordingComplete(recording.GetGraphicsContext());
+    };
     cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, device.width, device.height);
-    PaintDisplayListInTiles(list, picture, device.x, device.y);
+    painting = true;
+    const bool painted = PaintInStrips(list, picture, device.x, device.y, record);
+    painting = false;
+    if (!painted) {
+        cairo_surface_destroy(picture);
+        list.Clear();
+        return false;
+    }
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_operator(cr, blend == TILES_REPLACE ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);

@@ -17,8 +17,8 @@ class wxRect;
 int GetPaintThreadCount();
 
 // Replays list onto image, an image surface showing the device area whose top left corner is
-// (deviceX, deviceY). Called from the GUI thread only.
-void PaintDisplayListInTiles(const TDisplayList& list, cairo_surface_t* image, int deviceX, int deviceY);
+// (deviceX, deviceY). Called from the GUI thread only; the list keeps where its strips were cut.
+void PaintDisplayListInTiles(TDisplayList& list, cairo_surface_t* image, int deviceX, int deviceY);
 
 // How the tiles' picture goes onto the device: replacing what is there (a drawing that clears or
 // covers its area first) or laid over it (a drawing on a sheet that is already there).

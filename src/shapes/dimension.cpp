@@ -20,7 +20,7 @@
 namespace {
 
 // Half the opening of each head, in degrees.
-constexpr double kHeadHalfAngle = 30.0;
+constexpr double kDimensionHeadHalfAngle = 30.0;
 
 TLengthFormatter lengthFormatter = nullptr;
 
@@ -296,10 +296,10 @@ void TDataDim::UpdateDimension(int /*mode*/)
     const int length = GetLength();
     const int width = BoundedWidth(GetLineWidth());
     headSize = 2 * width + 6;
-    GetPointAtAngle(first.x, first.y, second.x, second.y, &head1, headSize, kHeadHalfAngle);
-    GetPointAtAngle(first.x, first.y, second.x, second.y, &head2, headSize, -kHeadHalfAngle);
-    GetPointAtAngle(second.x, second.y, first.x, first.y, &head3, headSize, -kHeadHalfAngle);
-    GetPointAtAngle(second.x, second.y, first.x, first.y, &head4, headSize, kHeadHalfAngle);
+    GetPointAtAngle(first.x, first.y, second.x, second.y, &head1, headSize, kDimensionHeadHalfAngle);
+    GetPointAtAngle(first.x, first.y, second.x, second.y, &head2, headSize, -kDimensionHeadHalfAngle);
+    GetPointAtAngle(second.x, second.y, first.x, first.y, &head3, headSize, -kDimensionHeadHalfAngle);
+    GetPointAtAngle(second.x, second.y, first.x, first.y, &head4, headSize, kDimensionHeadHalfAngle);
 
     wxString text;
     if (!owner || !lengthFormatter)

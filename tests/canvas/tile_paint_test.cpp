@@ -117,15 +117,16 @@ void FillEveryKind(TDataManager& doc, const wxString& picturePath)
     doc.AddToList(new TDataSymbol(&doc, 560, 10, "box"));
 }
 
-// Many small shapes of every stroke and fill, most crossing the edges of some tile.
-void FillDense(TDataManager& doc, const wxString&)
+// count small shapes of every stroke and fill, most crossing the edges of some tile; hatched fills
+// (which only the GUI thread draws) when asked.
+void FillDenseShapes(TDataManager& doc, int count, unsigned seed, bool hatched)
 {
-    std::mt19937 random(11);
+    std::mt19937 random(seed);
     auto uniform = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     const wxPenStyle styles[] = {wxPENSTYLE_SOLID, wxPENSTYLE_SOLID, wxPENSTYLE_DOT, wxPENSTYLE_SHORT_DASH};
     const wxBrushStyle fills[] = {wxBRUSHSTYLE_SOLID, wxBRUSHSTYLE_TRANSPARENT, wxBRUSHSTYLE_SOLID,
-                                  wxBRUSHSTYLE_HORIZONTAL_HATCH};
-    for (int i = 0; i < 600; ++i) {
+                                  hatched ? wxBRUSHSTYLE_HORIZONTAL_HATCH : wxBRUSHSTYLE_SOLID};
+    for (int i = 0; i < count; ++i) {
         const wxColour colour(uniform(0, 255), uniform(0, 255), uniform(0, 255));
         const TPen pen(colour, uniform(1, 4), styles[uniform(0, 3)]);
         const TBrush brush(wxColour(uniform(0, 255), uniform(0, 255), uniform(0, 255)), fills[uniform(0, 3)]);
@@ -153,12 +154,34 @@ void FillDense(TDataManager& doc, const wxString&)
     }
 }
 
+void FillDense(TDataManager& doc, const wxString&)
+{
+    FillDenseShapes(doc, 600, 11, true);
+}
+
+// Strips are painted while the drawing is still being recorded: thousands of plain shapes (more
+// commands and path numbers than the first pieces of the list's storage hold), then every kind of
+// object with texts and a picture that only the GUI thread draws, then more shapes with hatches
+// and texts between them.
+void FillEveryKindAmongThousands(TDataManager& doc, const wxString& picturePath)
+{
+    FillDenseShapes(doc, 2500, 12, false);
+    FillEveryKind(doc, picturePath);
+    for (int part = 0; part < 4; ++part) {
+        FillDenseShapes(doc, 250, 13 + part, true);
+        auto* text = new TDataTexte(40 + part * 120, 100 + part * 90);
+        text->SetText(wxString::Format("text between shapes %d", part));
+        doc.AddToList(text);
+    }
+}
+
 const TScene kScenes[] = {
     {"every kind", FillEveryKind, 1.0, {0, 0}},
     {"every kind zoomed and scrolled", FillEveryKind, 1.5, {7, 5}},
     {"every kind reduced", FillEveryKind, 0.6, {0, 0}},
     {"dense shapes", FillDense, 1.0, {0, 0}},
     {"dense shapes zoomed and scrolled", FillDense, 2.25, {13, 9}},
+    {"every kind among thousands of shapes", FillEveryKindAmongThousands, 1.0, {0, 0}},
 };
 
 class TilePaintTest : public ::testing::TestWithParam<TScene>
@@ -368,6 +391,84 @@ TEST(RecordingContextTest, TheClipBoxIsThatOfThePartBeingPainted)
         EXPECT_NEAR(y, c.expected.m_y, 1e-6) << c.area.x << "," << c.area.y;
         EXPECT_NEAR(w, c.expected.m_width, 1e-6) << c.area.x << "," << c.area.y;
         EXPECT_NEAR(h, c.expected.m_height, 1e-6) << c.area.x << "," << c.area.y;
+    }
+}
+
+// Drawings handed to the tile painter straight, larger than the first pieces of the list's storage,
+// against the same drawing made on this thread alone.
+TEST(DrawInTilesTest, LongDrawingsShowWhatOneThreadShows)
+{
+    ASSERT_GE(GetPaintThreadCount(), 2)
+        << "the machine has a single core, or DREVON_PAINT_THREADS asks for one";
+    struct TCase
+    {
+        const char* name;
+        int lines;
+        int points;    // per line
+        int textEvery; // a text after that many lines, 0 for none
+        bool layer;    // ends with a layer, which the list cannot hold
+    };
+    const TCase cases[] = {
+        {"more commands and path numbers than the first pieces hold", 6000, 24, 0, false},
+        {"texts between the lines", 3000, 6, 700, false},
+        {"a layer after thousands of lines", 3000, 6, 0, true},
+    };
+    const wxSize size(320, 200);
+    const wxFont font(wxFontInfo(9).Family(wxFONTFAMILY_SWISS));
+    for (const TCase& c : cases) {
+        const auto draw = [&](wxGCDC& dc) {
+            std::mt19937 random(5);
+            std::uniform_int_distribution<int> x(-10, size.x + 10), y(-10, size.y + 10), step(-9, 9);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetFont(font);
+            for (int i = 0; i < c.lines; ++i) {
+                dc.SetPen(wxPen(wxColour(i * 37 % 256, i * 91 % 256, i * 13 % 256), 1 + i % 3));
+                std::vector<wxPoint> points{{x(random), y(random)}};
+                for (int k = 1; k < c.points; ++k)
+                    points.push_back(points.back() + wxPoint(step(random), step(random)));
+                dc.DrawLines(static_cast<int>(points.size()), points.data());
+                if (c.textEvery > 0 && i % c.textEvery == c.textEvery - 1)
+                    dc.DrawText(wxString::Format("after line %d", i + 1), x(random) / 2, y(random) / 2);
+            }
+            if (c.layer) {
+                dc.GetGraphicsContext()->BeginLayer(0.5);
+                dc.DrawRectangle(10, 10, 100, 50);
+                dc.GetGraphicsContext()->EndLayer();
+            }
+        };
+        const auto paint = [&](bool inTiles, bool* painted) {
+            wxBitmap bitmap(size.x, size.y, 24);
+            {
+                wxMemoryDC memory(bitmap);
+                memory.SetBackground(*wxGREY_BRUSH);
+                memory.Clear();
+                wxGCDC dc(memory);
+                TDisplayList list;
+                if (inTiles)
+                    *painted = DrawInTiles(dc, wxRect(size), draw, list);
+                else
+                    draw(dc);
+            }
+            return bitmap.ConvertToImage();
+        };
+        bool painted = false;
+        const wxImage tiled = paint(true, &painted);
+        if (c.layer) {
+            EXPECT_FALSE(painted) << c.name;
+            // What the strips painted before the recording gave up is not shown: the sheet is as it was.
+            const wxColour grey = wxGREY_BRUSH->GetColour();
+            wxImage sheet(size);
+            sheet.SetRGB(wxRect(size), grey.Red(), grey.Green(), grey.Blue());
+            EXPECT_EQ(Compare(sheet, tiled).largest, 0) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(painted) << c.name;
+        const wxImage alone = paint(false, nullptr);
+        EXPECT_GT(DrawnPixels(alone), 1000) << c.name;
+        const TDifference difference = Compare(alone, tiled);
+        EXPECT_LE(difference.largest, kSmoothingTolerance)
+            << c.name << ": pixel " << difference.at.x << "," << difference.at.y << " differs";
     }
 }
 
