@@ -47,6 +47,7 @@ void TTextLayout::SetOwnerText(const wxString* ownerText)
         m_textLength = 0;
         m_width = 0;
         m_manyLines.reset();
+        m_extras.reset();
     }
     m_ownerText = ownerText;
 }
@@ -65,14 +66,24 @@ void TTextLayout::MeasureFontMetrics(bool truncate)
 void TTextLayout::TakeText(const wxString& text)
 {
     if (m_ownerText && &text == m_ownerText) {
-        m_copiedText.reset();
+        if (m_extras) wxString().swap(m_extras->copiedText);
         m_laidOutCopy = false;
     } else {
-        if (!m_copiedText) m_copiedText = std::make_unique<wxString>();
-        if (&text != m_copiedText.get()) m_copiedText->assign(text, 0, BoundedLength(text));
+        if (!m_extras) m_extras = std::make_unique<Extras>();
+        if (&text != &m_extras->copiedText) m_extras->copiedText.assign(text, 0, BoundedLength(text));
         m_laidOutCopy = true;
     }
     m_textLength = BoundedLength(*LaidOutText());
+}
+
+void TTextLayout::KeepLongLineWords(std::vector<TLayoutWord> words)
+{
+    if (words.empty() && !m_laidOutCopy) {
+        m_extras.reset();
+        return;
+    }
+    if (!m_extras) m_extras = std::make_unique<Extras>();
+    m_extras->longLineWords = std::move(words);
 }
 
 std::wstring_view TTextLayout::TextChars() const
@@ -181,6 +192,7 @@ unsigned TTextLayout::Layout(const wxString& text, const wxFont& font, unsigned 
         size_t next = 0;
         uint32_t lineStart = 0;
         while (next < wordCount) {
+            const size_t firstWord = next;
             int64_t lineWidth = 0;
             bool lineFeed = false;
             do {
@@ -189,14 +201,26 @@ unsigned TTextLayout::Layout(const wxString& text, const wxFont& font, unsigned 
                 ++next;
             } while (!lineFeed && next < wordCount && lineWidth + words[next].width <= wrapWidth);
             const uint32_t lineEnd = words[next - 1].end;
-            addLine(TLayoutLine{lineStart, lineEnd - lineStart, ClampToInt32(lineWidth), lineFeed});
+            addLine(TLayoutLine{lineStart, lineEnd - lineStart, ClampToInt32(lineWidth), lineFeed}, firstWord,
+                    next);
             lineStart = lineEnd;
         }
     };
     size_t lineCount = 0;
-    buildLines([&](const TLayoutLine&) { ++lineCount; });
+    buildLines([&](const TLayoutLine&, size_t, size_t) { ++lineCount; });
     TLayoutLine* lines = ResetLines(lineCount);
-    buildLines([&](const TLayoutLine& line) { *lines++ = line; });
+    std::vector<TLayoutWord> longLineWords;
+    buildLines([&](const TLayoutLine& line, size_t firstWord, size_t endWord) {
+        const int32_t lineIndex = static_cast<int32_t>(lines - Lines());
+        *lines++ = line;
+        if (line.length <= kLongLineChars) return;
+        for (size_t w = firstWord; w < endWord; ++w) {
+            const uint32_t wordStart = w == firstWord ? line.start : words[w - 1].end;
+            longLineWords.push_back(
+                TLayoutWord{wordStart, words[w].end - wordStart, words[w].width, lineIndex});
+        }
+    });
+    KeepLongLineWords(std::move(longLineWords));
 
     SetWidestLine();
     return GetLineCount();
@@ -212,9 +236,15 @@ unsigned TTextLayout::Remeasure(const wxFont& font)
     TLayoutLine* lines = Lines();
     std::vector<int64_t> lineWidths(m_lineCount, 0);
     const std::wstring_view chars = TextChars();
+    std::vector<TLayoutWord>* longLineWords = m_extras ? &m_extras->longLineWords : nullptr;
+    size_t longWord = 0;
     for (uint32_t i = 0; i < m_lineCount; ++i)
         ForEachWordOf(i, [&](const TLayoutWord& word) {
-            lineWidths[i] += ToPixels(WordWidth(chars.substr(word.start, word.length)), true);
+            const int32_t width = ToPixels(WordWidth(chars.substr(word.start, word.length)), true);
+            lineWidths[i] += width;
+            if (longLineWords && longWord < longLineWords->size() &&
+                (*longLineWords)[longWord].line == static_cast<int32_t>(i))
+                (*longLineWords)[longWord++].width = width;
             return true;
         });
     for (uint32_t i = 0; i < m_lineCount; ++i)
@@ -244,6 +274,7 @@ bool TTextLayout::LayoutSingleLine(const wxString& text, const wxFont& font)
         measured = m_measurer->GetTextWidth(wxString(chars.data(), length));
     const int32_t width = ToPixels(measured, false);
     *ResetLines(1) = TLayoutLine{0, length, width, false};
+    KeepLongLineWords({}); // the one word is the line
     m_width = width;
     return true;
 }
@@ -313,14 +344,11 @@ void TTextLayout::ForEachShownPiece(unsigned i, double fromX, double toX,
         if (line.endsWithLineFeed && start + length == lineEnd && !text.empty()) text.Last() = wxS(' ');
         show(text, x);
     };
-    // The line's words, measured as the layout measured them, until the shown part is passed.
-    m_measurer->SetFont(m_font);
+    // The line's words at the widths the layout gave them, until the shown part is passed.
     double x = 0;
     auto showWord = [&](const TLayoutWord& word) {
         if (x > toX) return false;
-        const double right =
-            x +
-            (m_singleLine ? line.width : ToPixels(WordWidth(chars.substr(word.start, word.length)), true));
+        const double right = x + word.width;
         if (right < fromX) {
             x = right;
             return true;
@@ -331,6 +359,7 @@ void TTextLayout::ForEachShownPiece(unsigned i, double fromX, double toX,
             return true;
         }
         // A long word: pieces placed by the widths of their characters.
+        m_measurer->SetFont(m_font);
         for (uint32_t at = word.start, end = word.start + word.length; at < end && x <= toX;) {
             const uint32_t length = std::min<uint32_t>(kLongLineChars, end - at);
             const double width = m_measurer->GetCharacterSumWidth(chars.substr(at, length));
@@ -341,5 +370,16 @@ void TTextLayout::ForEachShownPiece(unsigned i, double fromX, double toX,
         x = std::max(x, right);
         return true;
     };
-    ForEachWordOf(i, showWord);
+    if (m_singleLine) {
+        showWord(TLayoutWord{line.start, static_cast<uint32_t>(RangeChars(line.start, line.length).size()),
+                             line.width, static_cast<int32_t>(i)});
+        return;
+    }
+    if (!m_extras) return;
+    // The words kept are in line order.
+    const std::vector<TLayoutWord>& words = m_extras->longLineWords;
+    auto word = std::lower_bound(words.begin(), words.end(), static_cast<int32_t>(i),
+                                 [](const TLayoutWord& kept, int32_t index) { return kept.line < index; });
+    for (; word != words.end() && word->line == static_cast<int32_t>(i); ++word)
+        if (word->start + uint64_t{word->length} > chars.size() || !showWord(*word)) return;
 }

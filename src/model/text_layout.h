@@ -99,7 +99,7 @@ private:
     void SetWidestLine();
     // Takes the text to lay out: the owner's without a copy, another one copied.
     void TakeText(const wxString& text);
-    const wxString* LaidOutText() const { return m_laidOutCopy ? m_copiedText.get() : m_ownerText; }
+    const wxString* LaidOutText() const { return m_laidOutCopy ? &m_extras->copiedText : m_ownerText; }
     // The laid-out characters, at most as many as the last layout had (and as the text still has).
     std::wstring_view TextChars() const;
     // The characters of a range, cut to the text.
@@ -110,13 +110,21 @@ private:
     template <typename Take> bool ForEachWordOf(uint32_t i, Take&& take) const;
     // Room for count lines, dropping what a larger earlier layout needed.
     TLayoutLine* ResetLines(size_t count);
+    // Keeps the words of the long lines (their widths are what places their pieces), or none.
+    void KeepLongLineWords(std::vector<TLayoutWord> words);
     const TLayoutLine* Lines() const { return m_lineCount <= 1 ? &m_oneLine : m_manyLines.get(); }
     TLayoutLine* Lines() { return m_lineCount <= 1 ? &m_oneLine : m_manyLines.get(); }
 
     TTextMeasurer* m_measurer;
     wxFont m_font;
     const wxString* m_ownerText = nullptr;
-    std::unique_ptr<wxString> m_copiedText; // a text other than the owner's
+    // What only some layouts need, apart, so that the layout of an ordinary text stays small.
+    struct Extras
+    {
+        wxString copiedText;                    // a text other than the owner's
+        std::vector<TLayoutWord> longLineWords; // the words of the lines of over kLongLineChars
+    };
+    std::unique_ptr<Extras> m_extras;
     // Most texts have one line, kept here; more lines are kept in m_manyLines, m_lineCount of them.
     TLayoutLine m_oneLine;
     std::unique_ptr<TLayoutLine[]> m_manyLines;
@@ -125,6 +133,6 @@ private:
     int32_t m_lineHeight = 0;
     int32_t m_spaceWidth = 0;
     int32_t m_width = 0;
-    bool m_laidOutCopy = false; // the text laid out last is m_copiedText, not the owner's
+    bool m_laidOutCopy = false; // the text laid out last is the copied one, not the owner's
     bool m_singleLine = false;  // laid out as one word and one line
 };

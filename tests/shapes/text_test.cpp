@@ -470,4 +470,28 @@ TEST_F(TextTest, LongLinesDrawWhatShowsWhereTheWholeLineWould)
     EXPECT_LT(seconds, 2.0 * kSanitizerSlowdown);
 }
 
+// A wrapped line of one long word: each paint places the pieces it shows from the widths the
+// layout measured once, not by measuring the whole word again.
+TEST_F(TextTest, ALongWrappedWordIsDrawnWithoutMeasuringItAgain)
+{
+    const auto wrapped = [](int letters) {
+        auto text = std::make_unique<TDataTexte>(10, 10);
+        text->SetColour(DATA_COLOUR_LINE, *wxBLACK);
+        text->SetText("WMW" + wxString(letters, 'i') + " tail");
+        EXPECT_EQ(text->GetLayout().GetLineCount(), 2u);
+        return text;
+    };
+    std::unique_ptr<TDataTexte> longWord = wrapped(250000);
+    const auto start = std::chrono::steady_clock::now();
+    wxImage longPicture;
+    for (int paint = 0; paint < 40; ++paint)
+        longPicture = Render(*longWord, DRAW_NORMAL);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const wxImage shortPicture = Render(*wrapped(2000), DRAW_NORMAL);
+    for (int x = 0; x < longPicture.GetWidth(); ++x)
+        for (int y = 0; y < longPicture.GetHeight(); ++y)
+            ASSERT_EQ(longPicture.GetRed(x, y) < 128, shortPicture.GetRed(x, y) < 128) << x << ", " << y;
+    EXPECT_LT(seconds, 2.0 * kSanitizerSlowdown);
+}
+
 } // namespace
