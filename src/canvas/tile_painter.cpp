@@ -402,6 +402,36 @@ private:
     std::condition_variable m_wake;
 };
 
+// Holds the pool's threads on a replay until Release, and releases them whatever way the drawing
+// ends: they refer to the replay, and the list to both.
+class TReplayRun
+{
+public:
+    TReplayRun(TDisplayList& list, TStripReplay& replay, TWorkerPool& pool,
+               const std::function<void(int)>& work)
+        : m_list(list), m_replay(replay), m_pool(pool)
+    {
+        m_pool.Start(m_pool.GetSize() - 1, work);
+    }
+    ~TReplayRun() { Release(); }
+    TReplayRun(const TReplayRun&) = delete;
+    TReplayRun& operator=(const TReplayRun&) = delete;
+    void Release()
+    {
+        if (m_released) return;
+        m_released = true;
+        m_list.SetOnComplete(nullptr);
+        m_replay.End();
+        m_pool.Finish();
+    }
+
+private:
+    TDisplayList& m_list;
+    TStripReplay& m_replay;
+    TWorkerPool& m_pool;
+    bool m_released = false;
+};
+
 // Paints list onto image in strips. record, when given, fills the list first: the strips then
 // replay what it has completed while it goes on. False, with the picture to be thrown away, when
 // record fails.
@@ -415,7 +445,7 @@ bool PaintInStrips(TDisplayList& list, cairo_surface_t* image, int deviceX, int 
     TWorkerPool& pool = Pool();
     TStripReplay replay(list, image, deviceX, deviceY, CutIntoStrips(list, area, pool.GetSize()));
     const std::function<void(int)> work = [&](int) { replay.Work(); };
-    pool.Start(pool.GetSize() - 1, work);
+    TReplayRun run(list, replay, pool, work);
 
     bool recorded = true;
     if (record) {
@@ -450,8 +480,7 @@ bool PaintInStrips(TDisplayList& list, cairo_surface_t* image, int deviceX, int 
         gui.reset();
         if (guiCairo) cairo_destroy(guiCairo);
     }
-    replay.End();
-    pool.Finish();
+    run.Release();
     if (!recorded) return false;
     cairo_surface_mark_dirty(image);
     // The next drawing of this area cuts where this one would have been balanced.
