@@ -145,7 +145,7 @@ bool TClient::ExportRaster(const wxString& path, wxBitmapType type)
         if (std::unique_ptr<wxGCDC> dc{CreateGCDC(picture)}) {
             drawPage(*dc);
             dc.reset();
-            encoded = EncodePng(picture, GetPaintThreadCount(), &png);
+            encoded = EncodePng(picture, true, &png);
         }
         cairo_surface_destroy(picture);
         if (status == CAIRO_STATUS_INVALID_SIZE) {

@@ -7,10 +7,11 @@
 #include <cstring>
 #include <iterator>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include <zlib.h>
+
+#include "canvas/paint_threads.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -287,7 +288,7 @@ private:
 
 } // namespace
 
-bool EncodePng(cairo_surface_t* image, int threads, std::string* out)
+bool EncodePng(cairo_surface_t* image, bool onPaintThreads, std::string* out)
 {
     out->clear();
     if (!image || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE ||
@@ -301,22 +302,21 @@ bool EncodePng(cairo_surface_t* image, int threads, std::string* out)
     const TPngBandEncoder encoder(pixels, width, height, cairo_image_surface_get_stride(image), bands);
     try {
         std::vector<TPngBand> encoded(bands);
-        std::atomic<int> next(0);
         std::atomic<bool> failed(false);
-        const auto work = [&] {
+        const auto encode = [&](int band) {
+            if (failed) return;
             try {
-                for (int i = next++; i < bands && !failed; i = next++)
-                    if (!encoder.Encode(i, encoded[i])) failed = true;
+                if (!encoder.Encode(band, encoded[band])) failed = true;
             } catch (const std::bad_alloc&) {
                 failed = true;
             }
         };
-        std::vector<std::thread> helpers;
-        for (int i = 1; i < std::min(threads, bands); ++i)
-            helpers.emplace_back(work);
-        work();
-        for (std::thread& helper : helpers)
-            helper.join();
+        if (onPaintThreads) {
+            RunOnPaintThreads(bands, encode);
+        } else {
+            for (int band = 0; band < bands; ++band)
+                encode(band);
+        }
         if (failed) return false;
 
         static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};

@@ -10,6 +10,7 @@
 // Rows per band: a band is deflated on its own, so each band start loses what came before.
 constexpr int kPngBandRows = 64;
 
-// Puts the PNG file of image, an ARGB32 image surface, into out, with bands on up to threads
-// threads (the calling thread included). False, with out empty, when memory runs out.
-bool EncodePng(cairo_surface_t* image, int threads, std::string* out);
+// Puts the PNG file of image, an ARGB32 image surface, into out, its bands encoded on the paint
+// threads or on the calling thread alone; the file is the same. False, with out empty, when memory
+// runs out.
+bool EncodePng(cairo_surface_t* image, bool onPaintThreads, std::string* out);

@@ -11,8 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include <sched.h>
-
 // The toolkit's settings first: its graphics-context DC header tests them before it includes any.
 #include <wx/defs.h>
 
@@ -20,97 +18,10 @@
 #include <wx/graphics.h>
 
 #include "canvas/display_list.h"
+#include "canvas/paint_threads.h"
 #include "canvas/recording_context.h"
 
 namespace {
-
-// A fixed set of threads that take part in one job list at a time; the caller works too.
-class TWorkerPool
-{
-public:
-    explicit TWorkerPool(int threads)
-    {
-        for (int i = 1; i < threads; ++i)
-            m_threads.emplace_back([this] { Work(); });
-    }
-    ~TWorkerPool()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_all();
-        for (std::thread& thread : m_threads)
-            thread.join();
-    }
-    int GetSize() const { return static_cast<int>(m_threads.size()) + 1; }
-
-    // Starts job(0) .. job(count - 1), each once, on the pool's threads; job must live until Finish.
-    void Start(int count, const std::function<void(int)>& job)
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_job = &job;
-            m_count = count;
-            m_next.store(0);
-            m_running = static_cast<int>(m_threads.size());
-            ++m_generation;
-        }
-        m_wake.notify_all();
-    }
-    // The caller takes the jobs not started yet; returns when all are done.
-    void Finish()
-    {
-        Take(*m_job, m_count);
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_done.wait(lock, [this] { return m_running == 0; });
-        m_job = nullptr;
-    }
-
-private:
-    void Take(const std::function<void(int)>& job, int count)
-    {
-        for (int i = m_next.fetch_add(1); i < count; i = m_next.fetch_add(1))
-            job(i);
-    }
-    void Work()
-    {
-        uint64_t seen = 0;
-        for (;;) {
-            const std::function<void(int)>* job = nullptr;
-            int count = 0;
-            {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
-                if (m_stop) return;
-                seen = m_generation;
-                job = m_job;
-                count = m_count;
-            }
-            Take(*job, count);
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                if (--m_running == 0) m_done.notify_one();
-            }
-        }
-    }
-
-    std::vector<std::thread> m_threads;
-    std::mutex m_mutex;
-    std::condition_variable m_wake, m_done;
-    const std::function<void(int)>* m_job = nullptr;
-    int m_count = 0;
-    std::atomic<int> m_next{0};
-    int m_running = 0;
-    uint64_t m_generation = 0;
-    bool m_stop = false;
-};
-
-TWorkerPool& Pool()
-{
-    static TWorkerPool pool(GetPaintThreadCount());
-    return pool;
-}
 
 // A context drawing on the part box of image (which shows the device from (deviceX, deviceY)),
 // in device co-ordinates.
@@ -442,7 +353,7 @@ bool PaintInStrips(TDisplayList& list, cairo_surface_t* image, int deviceX, int 
     cairo_surface_flush(image);
     const TDeviceBox area{deviceX, deviceY, deviceX + cairo_image_surface_get_width(image),
                           deviceY + cairo_image_surface_get_height(image)};
-    TWorkerPool& pool = Pool();
+    TWorkerPool& pool = PaintThreads();
     TStripReplay replay(list, image, deviceX, deviceY, CutIntoStrips(list, area, pool.GetSize()));
     const std::function<void(int)> work = [&](int) { replay.Work(); };
     TReplayRun run(list, replay, pool, work);
@@ -490,24 +401,6 @@ bool PaintInStrips(TDisplayList& list, cairo_surface_t* image, int deviceX, int 
 }
 
 } // namespace
-
-int GetPaintThreadCount()
-{
-    static const int count = [] {
-        if (const char* wanted = std::getenv("DREVON_PAINT_THREADS")) {
-            const int n = std::atoi(wanted);
-            if (n >= 1) return std::min(n, 64);
-        }
-        // The cores this process may run on, not those of the machine: more threads than cores
-        // only split the drawing into more tiles, whose shared edges are drawn twice.
-        int cores = static_cast<int>(std::thread::hardware_concurrency());
-        cpu_set_t allowed;
-        CPU_ZERO(&allowed);
-        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
-        return std::clamp(cores, 1, 8);
-    }();
-    return count;
-}
 
 void PaintDisplayListInTiles(TDisplayList& list, cairo_surface_t* image, int deviceX, int deviceY)
 {

@@ -8,13 +8,11 @@
 
 #include <cairo.h>
 
+#include "canvas/paint_threads.h"
+
 class TDisplayList;
 class wxGCDC;
 class wxRect;
-
-// The threads that paint tiles, the calling thread included: the cores the process may run on, at
-// most 8, or DREVON_PAINT_THREADS when set (1 paints on the calling thread alone).
-int GetPaintThreadCount();
 
 // Replays list onto image, an image surface showing the device area whose top left corner is
 // (deviceX, deviceY). Called from the GUI thread only; the list keeps where its strips were cut.

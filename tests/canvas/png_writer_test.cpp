@@ -88,8 +88,8 @@ TEST_F(PngWriterTest, BandsJoinIntoOneStreamReadWholeWithEveryPixel)
         cairo_surface_t* picture =
             MakeNoisePicture(size.x, size.y, static_cast<unsigned>(size.x * 7 + size.y));
         std::string alone, shared;
-        ASSERT_TRUE(EncodePng(picture, 1, &alone));
-        ASSERT_TRUE(EncodePng(picture, 3, &shared));
+        ASSERT_TRUE(EncodePng(picture, false, &alone));
+        ASSERT_TRUE(EncodePng(picture, true, &shared));
         EXPECT_EQ(alone, shared) << "the file depends on the number of threads";
 
         ASSERT_EQ(0u, alone.find("\x89PNG\r\n\x1a\n"));
@@ -141,8 +141,8 @@ TEST_F(PngWriterTest, OnlyAPictureWithOpacityIsWritten)
 {
     cairo_surface_t* opaque = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4, 4);
     std::string out = "old";
-    EXPECT_FALSE(EncodePng(opaque, 2, &out));
+    EXPECT_FALSE(EncodePng(opaque, true, &out));
     EXPECT_TRUE(out.empty());
-    EXPECT_FALSE(EncodePng(nullptr, 2, &out));
+    EXPECT_FALSE(EncodePng(nullptr, true, &out));
     cairo_surface_destroy(opaque);
 }
