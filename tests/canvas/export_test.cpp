@@ -552,25 +552,29 @@ TEST_F(ExportTest, PathWithNonAsciiNameIsWrittenUnderThatName)
     EXPECT_EQ(0u, file.Read().find("%PDF-"));
 }
 
-TEST_F(ExportTest, PictureOverTheMemoryLimitIsRefused)
+TEST_F(ExportTest, PicturesTooLargeAreRefusedAndNothingIsWritten)
 {
-    MakePage(30000, 20000);
-    TempFile file("huge.png");
-    LogCapture log;
-    EXPECT_FALSE(client->ExportRaster(file.Path(), wxBITMAP_TYPE_PNG));
-    EXPECT_NE(std::string::npos, log.All().find("too large")) << log.All();
-    EXPECT_FALSE(wxFileExists(file.Path()));
-}
-
-TEST_F(ExportTest, PngWiderThanAPictureCanBeIsRefusedAsTooLarge)
-{
-    // Few pixels in all, but wider than cairo draws.
-    MakePage(40000, 10);
-    TempFile file("wide.png");
-    LogCapture log;
-    EXPECT_FALSE(client->ExportRaster(file.Path(), wxBITMAP_TYPE_PNG));
-    EXPECT_NE(std::string::npos, log.All().find("is too large to be exported")) << log.All();
-    EXPECT_FALSE(wxFileExists(file.Path()));
+    struct TooLarge
+    {
+        int width, height;
+        const char* told;
+    };
+    const TooLarge cases[] = {
+        {30000, 20000, "too large"}, // over the memory limit
+        // Few pixels in all, but wider than cairo draws.
+        {40000, 10, "is too large to be exported"},
+    };
+    for (const TooLarge& page : cases) {
+        SCOPED_TRACE(testing::Message() << page.width << " x " << page.height);
+        MakePage(page.width, page.height);
+        TempFile file("huge.png");
+        LogCapture log;
+        EXPECT_FALSE(client->ExportRaster(file.Path(), wxBITMAP_TYPE_PNG));
+        EXPECT_NE(std::string::npos, log.All().find(page.told)) << log.All();
+        EXPECT_FALSE(wxFileExists(file.Path()));
+        client->SetManager(nullptr);
+        document.reset();
+    }
 }
 
 TEST_F(ExportTest, EmfIsReadByAnIndependentReader)
