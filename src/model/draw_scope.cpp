@@ -54,9 +54,11 @@ void TDrawScope::Place(double x, double y, int angle, const wxPoint& pivot)
 {
     wxGraphicsContext* gc = PushState();
     if (!gc) return;
-    gc->Translate(x + pivot.x, y + pivot.y);
-    if (angle != 0) gc->Rotate(-angle / kDegreesPerRadian);
-    if (pivot.x != 0 || pivot.y != 0) gc->Translate(-pivot.x, -pivot.y);
+    // In doubles: a file may give any integer, the most negative one included.
+    const double pivotX = pivot.x, pivotY = pivot.y;
+    gc->Translate(x + pivotX, y + pivotY);
+    if (angle != 0) gc->Rotate(-double(angle) / kDegreesPerRadian);
+    if (pivot.x != 0 || pivot.y != 0) gc->Translate(-pivotX, -pivotY);
 }
 
 bool GetVisibleBox(wxGCDC& dc, double& x1, double& y1, double& x2, double& y2, double& perUnit)
