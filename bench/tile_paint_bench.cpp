@@ -278,6 +278,22 @@ int main(int argc, char** argv)
         std::printf("window, 400 x 300 part uncovered:      %8.2f ms  (median of %zu; goal 5)\n",
                     Median(shown) * 1000, shown.size());
 
+        // What scrolls back into view comes from the page picture behind the window: scrolled
+        // 300 pixels down (that part is drawn), then back up.
+        std::vector<double> scrolledBack;
+        for (int run = 0; run < 5; ++run) {
+            client->Scroll(0, 0);
+            client->Update();
+            client->Scroll(0, 30);
+            client->Update();
+            BenchTimer timer;
+            client->Scroll(0, 0);
+            client->Update();
+            scrolledBack.push_back(timer.Seconds());
+        }
+        std::printf("window, %d x 300 part scrolled back:   %8.2f ms  (median of %zu; goal 5)\n",
+                    client->GetClientSize().x, Median(scrolledBack) * 1000, scrolledBack.size());
+
         // The document as the program saves it.
         savedFile = wxFileName::CreateTempFileName("drevon-bench");
         {

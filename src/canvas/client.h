@@ -14,6 +14,7 @@
 #include <wx/string.h>
 
 #include "canvas/display_list.h"
+#include "canvas/page_picture.h"
 #include "model/data_group.h"
 #include "model/data_managed.h"
 #include "model/page.h"
@@ -167,9 +168,9 @@ public:
     bool WasLastPaintInTiles() const { return m_lastPaintInTiles; }
     // The picture of the last paint, client-sized: what the overlay draws over.
     const wxBitmap& GetLastPaint() const { return m_lastPaint; }
-    // Brings the last paint to the window's scroll position, zoom and size. After a scroll the
-    // pixels still in view move and only what came into view or was marked for repainting is
-    // painted; anything else the picture cannot follow paints it whole.
+    // Brings the last paint to the window's scroll position, zoom and size. What the page picture
+    // behind the window already holds (what scrolled away and back, at the same zoom) is copied
+    // from it; only what was marked for repainting or never shown is painted.
     void BringLastPaintUpToDate();
     // Marks the area (the whole window without one) for repainting, and keeps it marked across a
     // scroll that comes before the paint.
@@ -406,17 +407,17 @@ private:
 
     // The graphics-context DC maps page coordinates to client pixels at the current scroll and zoom.
     void MapPageToClient(wxGCDC& dc) const;
-    // The page rectangle that covers a client area, widened so no partly visible pixel is missed.
-    TRect ClientAreaToPageCover(const wxRect& area) const;
-    // Brings the last paint up to date for the window as it is now: what a scroll brought into view
-    // and what was marked since. update, when given, is the window area the toolkit asks for: of it
-    // only the marked part is painted, the rest is shown from the picture.
+    // The same for a target whose pixel (0, 0) lies at origin in unscrolled pixels (the window's
+    // is its scroll position).
+    void MapPageToTarget(wxGCDC& dc, const wxPoint& origin) const;
+    // The page rectangle that covers an area of such a target, widened so no partly visible pixel
+    // is missed.
+    TRect TargetAreaToPageCover(const wxRect& area, const wxPoint& origin) const;
+    // Brings the last paint up to date for the window as it is now, from the page picture, which
+    // is drawn first where it is stale: what the document marked since the last paint, and what it
+    // has not shown yet. update, when given, is the window area the toolkit asks for: of it only
+    // the marked part is shown again, the rest still is in the last paint.
     void RenewLastPaint(const wxRect* update);
-    // The marked areas, in window pixels, that meet the window.
-    void AddMarkedAreas(const wxRect& window, std::vector<wxRect>& areas) const;
-    // Moves the last paint's pixels by the scroll's shift; false when none would stay in view. The
-    // window areas this uncovers are added to exposed.
-    bool MoveLastPaint(const wxPoint& shift, std::vector<wxRect>& exposed);
     // Shows the last paint with first (when not null) and the highlight object drawn over it.
     bool ShowOverlay(TData* first, int mode, int code, bool withHighlight);
     // Renews the overlay picture with first (and the highlight object) drawn over the last paint,
@@ -430,17 +431,17 @@ private:
     wxRect DrawnDeviceRect(TData* object) const;
     // The entries to draw in this paint: visible layer, bounds meeting the cull area.
     void CollectDrawable(TDataManager* document, int count, uint16_t visibleLayers);
+    // PaintArea onto a target whose pixel (0, 0) lies at origin in unscrolled pixels: in tiles on
+    // several threads where the drawing allows it.
+    void PaintAreaAt(wxDC& target, const wxRect& area, const wxPoint& origin);
     // Clears the area of dc (in its coordinates) and draws the page and the objects there.
-    void DrawArea(wxGCDC& dc, const wxRect& area);
-    // Records the area's drawing as plain values and paints it in tiles on several threads onto
-    // dc; false, having drawn nothing, where that cannot be done.
-    bool PaintAreaInTiles(wxGCDC& dc, const wxRect& area);
+    void DrawArea(wxGCDC& dc, const wxRect& area, const wxPoint& origin);
 
     wxBitmap m_lastPaint;
     wxPoint m_lastPaintOrigin{0, 0}; // unscrolled position of the client origin at that paint
     double m_lastPaintZoom = 0.0;
     bool m_lastPaintValid = false;
-    wxBitmap m_movedPaint; // where a scroll moves the last paint's pixels
+    TPagePicture m_pagePicture;
     // Areas marked for repainting since the last paint, in unscrolled client coordinates; past a
     // few dozen, or for a whole-window refresh, everything is.
     wxRegion m_pendingRepaint;

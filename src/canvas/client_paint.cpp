@@ -73,41 +73,55 @@ void TClient::RenewLastPaint(const wxRect* update)
 {
     const wxSize client = GetClientSize();
     const wxSize size(std::max(client.x, 1), std::max(client.y, 1));
-    const wxRect whole(size);
     if (!m_lastPaint.IsOk() || m_lastPaint.GetSize() != size) {
         m_lastPaint = wxBitmap(size.x, size.y, 24);
         m_lastPaintValid = false;
     }
     const wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
-    std::vector<wxRect> areas;
-    if (!m_lastPaintValid || m_lastPaintZoom != m_zoomFactor) {
-        areas.push_back(whole);
-    } else if (origin != m_lastPaintOrigin) {
-        // The toolkit may ask for the whole window after a scroll; what the picture lacks is what
-        // came into view and what was marked since the last paint.
-        if (m_pendingRepaintAll || !MoveLastPaint(m_lastPaintOrigin - origin, areas))
-            areas.assign(1, whole);
-        else
-            AddMarkedAreas(whole, areas);
-    } else if (update) {
-        // The toolkit also asks for what was only uncovered (a menu or a dialog closed over the
-        // window): the picture still holds that. Only what was marked is painted again.
-        if (m_pendingRepaintAll)
-            areas.push_back(whole);
-        else
-            AddMarkedAreas(whole, areas);
+    // A scroll, a new size or zoom shows the window whole from the page picture; the toolkit also
+    // asks for what was only uncovered (a menu or a dialog closed over the window), which the last
+    // paint still holds: then only what was marked is shown again.
+    const bool showWhole =
+        !m_lastPaintValid || m_lastPaintZoom != m_zoomFactor || origin != m_lastPaintOrigin;
+    if (!showWhole && !update) return; // up to date; what is marked comes with the next paint
+
+    if (m_pendingRepaintAll) {
+        m_pagePicture.MarkAllStale();
     } else {
-        return; // up to date; what is marked comes with the next paint
+        for (wxRegionIterator marked(m_pendingRepaint); marked; ++marked)
+            m_pagePicture.MarkStale(marked.GetRect());
     }
     // Forgotten before painting: what the paint itself marks (an automatic text that changed)
     // is painted with the next one.
     m_pendingRepaint.Clear();
     m_pendingRepaintCount = 0;
     m_pendingRepaintAll = false;
+
+    const wxRect window(origin, size);
+    m_pagePicture.Cover(window, wxRect(GetVirtualSize()), m_zoomFactor);
+    const wxRect pictureArea = m_pagePicture.GetArea();
+    const std::vector<wxRect> stale = m_pagePicture.StaleIn(window);
+    if (!stale.empty()) {
+        wxMemoryDC picture(m_pagePicture.GetBitmap());
+        for (const wxRect& area : stale) {
+            PaintAreaAt(picture, wxRect(area.GetPosition() - pictureArea.GetPosition(), area.GetSize()),
+                        pictureArea.GetPosition());
+            m_pagePicture.MarkDrawn(area);
+        }
+    }
     {
-        wxMemoryDC buffer(m_lastPaint);
-        for (const wxRect& area : areas)
-            if (!area.IsEmpty()) PaintArea(buffer, area);
+        wxMemoryDC from(m_pagePicture.GetBitmap());
+        wxMemoryDC to(m_lastPaint);
+        const auto show = [&](const wxRect& area) {
+            to.Blit(area.x - origin.x, area.y - origin.y, area.width, area.height, &from,
+                    area.x - pictureArea.x, area.y - pictureArea.y);
+        };
+        if (showWhole) {
+            show(window);
+        } else {
+            for (const wxRect& area : stale)
+                show(area);
+        }
     }
     m_lastPaintOrigin = origin;
     m_lastPaintZoom = m_zoomFactor;
@@ -115,44 +129,20 @@ void TClient::RenewLastPaint(const wxRect* update)
     m_overlayPictureValid = false;
 }
 
-void TClient::AddMarkedAreas(const wxRect& window, std::vector<wxRect>& areas) const
-{
-    for (wxRegionIterator marked(m_pendingRepaint); marked; ++marked) {
-        const wxRect area(CalcScrolledPosition(marked.GetRect().GetPosition()), marked.GetRect().GetSize());
-        if (window.Intersects(area)) areas.push_back(area.Intersect(window));
-    }
-}
-
-bool TClient::MoveLastPaint(const wxPoint& shift, std::vector<wxRect>& exposed)
-{
-    const wxSize size = m_lastPaint.GetSize();
-    if (std::abs(shift.x) >= size.x || std::abs(shift.y) >= size.y) return false;
-    if (!m_movedPaint.IsOk() || m_movedPaint.GetSize() != size) m_movedPaint = wxBitmap(size.x, size.y, 24);
-    const wxRect kept = wxRect(size).Intersect(wxRect(wxPoint(shift.x, shift.y), size));
-    {
-        wxMemoryDC from(m_lastPaint);
-        wxMemoryDC to(m_movedPaint);
-        if (!to.Blit(kept.x, kept.y, kept.width, kept.height, &from, kept.x - shift.x, kept.y - shift.y))
-            return false;
-    }
-    std::swap(m_lastPaint, m_movedPaint);
-    if (shift.y > 0) exposed.emplace_back(0, 0, size.x, shift.y);
-    if (shift.y < 0) exposed.emplace_back(0, size.y + shift.y, size.x, -shift.y);
-    if (shift.x > 0) exposed.emplace_back(0, 0, shift.x, size.y);
-    if (shift.x < 0) exposed.emplace_back(size.x + shift.x, 0, -shift.x, size.y);
-    return true;
-}
-
 void TClient::MapPageToClient(wxGCDC& dc) const
 {
-    const wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
+    MapPageToTarget(dc, CalcUnscrolledPosition(wxPoint(0, 0)));
+}
+
+void TClient::MapPageToTarget(wxGCDC& dc, const wxPoint& origin) const
+{
     dc.SetDeviceOrigin(-origin.x, -origin.y);
     dc.SetUserScale(m_zoomFactor, m_zoomFactor);
 }
 
-TRect TClient::ClientAreaToPageCover(const wxRect& area) const
+TRect TClient::TargetAreaToPageCover(const wxRect& area, const wxPoint& origin) const
 {
-    const wxPoint u = CalcUnscrolledPosition(area.GetPosition());
+    const wxPoint u = area.GetPosition() + origin;
     const int margin = static_cast<int>(std::ceil(kCoverSmoothingMargin / m_zoomFactor)) + 1;
     TRect cover;
     cover.x1 = static_cast<int32_t>(std::floor(u.x / m_zoomFactor)) - margin;
@@ -164,20 +154,28 @@ TRect TClient::ClientAreaToPageCover(const wxRect& area) const
 
 void TClient::PaintArea(wxDC& target, const wxRect& area)
 {
-    std::unique_ptr<wxGCDC> dc(CreateGCDC(&target));
-    if (!dc) return;
-    m_lastPaintInTiles = m_paintInTiles && PaintAreaInTiles(*dc, area);
-    if (!m_lastPaintInTiles) DrawArea(*dc, area);
+    PaintAreaAt(target, area, CalcUnscrolledPosition(wxPoint(0, 0)));
 }
 
-void TClient::DrawArea(wxGCDC& dc, const wxRect& area)
+void TClient::PaintAreaAt(wxDC& target, const wxRect& area, const wxPoint& origin)
+{
+    std::unique_ptr<wxGCDC> dc(CreateGCDC(&target));
+    if (!dc) return;
+    m_lastPaintInTiles =
+        m_paintInTiles &&
+        DrawInTiles(
+            *dc, area, [&](wxGCDC& recording) { DrawArea(recording, area, origin); }, m_displayList);
+    if (!m_lastPaintInTiles) DrawArea(*dc, area, origin);
+}
+
+void TClient::DrawArea(wxGCDC& dc, const wxRect& area, const wxPoint& origin)
 {
     dc.SetClippingRegion(area);
     dc.SetBackground(wxBrush(m_backgroundColour));
     dc.Clear();
-    MapPageToClient(dc);
+    MapPageToTarget(dc, origin);
 
-    const TRect cover = ClientAreaToPageCover(area);
+    const TRect cover = TargetAreaToPageCover(area, origin);
     m_page.SetDrawArea(cover);
     m_cullArea = cover;
     m_cullActive = true;
@@ -185,12 +183,6 @@ void TClient::DrawArea(wxGCDC& dc, const wxRect& area)
     DrawObjects(&dc, 1, 0);
     m_cullActive = false;
     m_page.ClearDrawArea();
-}
-
-bool TClient::PaintAreaInTiles(wxGCDC& dc, const wxRect& area)
-{
-    return DrawInTiles(
-        dc, area, [&](wxGCDC& recording) { DrawArea(recording, area); }, m_displayList);
 }
 
 void TClient::DrawPage(wxGCDC* dc, int)

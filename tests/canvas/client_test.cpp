@@ -535,6 +535,112 @@ TEST_F(ClientTest, AScrollMovesTheLastPaintAndPaintsWhatCameIntoViewOrChanged)
     document->DeleteAll();
 }
 
+struct ScrolledBackCase
+{
+    const char* name;
+    int page;
+    double zoom;
+    wxPoint away;     // scroll position in units of 10 pixels
+    bool zoomBetween; // zoomed in and back while away
+    bool kept;        // the page picture still holds the window's first place
+};
+
+class PagePictureTest : public ClientTest, public testing::WithParamInterface<ScrolledBackCase>
+{
+};
+
+TEST_P(PagePictureTest, WhatScrollsBackIntoViewIsShownFromThePagePictureUnlessItChanged)
+{
+    const ScrolledBackCase& test = GetParam();
+    {
+        MakeClient(test.page, test.page);
+        client->GetPage()->SetBackgroundColour(*wxWHITE);
+        client->SetZoom(test.zoom);
+        std::mt19937 random(5);
+        auto uniform = [&random](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
+        std::vector<TProbe*> probes;
+        for (int i = 0; i < 300; ++i)
+            probes.push_back(Add(new TProbe(uniform(0, 150), uniform(0, 150), uniform(2, 20), uniform(2, 20),
+                                            wxColour(uniform(0, 255), uniform(0, 255), 0), LAYER_1)));
+        // Drawn last, so on top of the others.
+        TProbe* changed = Add(new TProbe(60, 50, 12, 10, kRed, LAYER_1));
+        probes.push_back(changed);
+        client->Scroll(0, 0);
+        Repaint();
+        const wxSize size = client->GetLastPaint().GetSize();
+        // The objects well inside the window at its first place.
+        std::vector<TProbe*> inView;
+        for (TProbe* probe : probes)
+            if (wxRect(size).Deflate(4).Contains(client->PageRectToDevice(
+                    wxRect(probe->x1, probe->y1, probe->GetWidth() + 1, probe->GetHeight() + 1))))
+                inView.push_back(probe);
+
+        client->Scroll(test.away.x, test.away.y);
+        client->BringLastPaintUpToDate();
+        if (test.zoomBetween) {
+            client->SetZoom(2.0);
+            client->BringLastPaintUpToDate();
+            client->SetZoom(test.zoom);
+            client->Scroll(test.away.x, test.away.y);
+            client->BringLastPaintUpToDate();
+        }
+        // One object that is out of view now changes.
+        ASSERT_NE(std::find(inView.begin(), inView.end(), changed), inView.end())
+            << "window " << size.x << " x " << size.y << ", object at "
+            << client->PageToDevice(wxPoint(changed->x1, changed->y1)).x << ", "
+            << client->PageToDevice(wxPoint(changed->x1, changed->y1)).y;
+        document->NotifyObservers(changed, NOTIFY_BEFORE_CHANGE);
+        changed->SetBrush(TBrush(kBlue, wxBRUSHSTYLE_SOLID));
+        document->NotifyObservers(changed, NOTIFY_AFTER_CHANGE);
+        for (TProbe* probe : probes)
+            probe->drawnInPass.clear();
+
+        client->Scroll(0, 0);
+        client->BringLastPaintUpToDate();
+        int drawnAgain = 0, untouched = 0;
+        TRect changedArea;
+        changed->GetBounds(&changedArea, BOUNDS_ROTATED_WIDE);
+        for (TProbe* probe : inView) {
+            if (probe == changed) continue;
+            // What the change's area takes with it, smoothing margins included.
+            const bool nearChange = probe->x1 <= changedArea.x2 + 8 && probe->x2 >= changedArea.x1 - 8 &&
+                                    probe->y1 <= changedArea.y2 + 8 && probe->y2 >= changedArea.y1 - 8;
+            if (nearChange) continue;
+            ++untouched;
+            drawnAgain += !probe->drawnInPass.empty();
+        }
+        EXPECT_FALSE(changed->drawnInPass.empty());
+        ASSERT_GT(untouched, 50);
+        if (test.kept)
+            EXPECT_EQ(drawnAgain, 0) << "objects that did not change were drawn again";
+        else
+            EXPECT_EQ(drawnAgain, untouched) << "a picture the canvas gave up was shown";
+        const wxImage shown = client->GetLastPaint().ConvertToImage();
+        const wxImage fresh = PaintToImage(wxRect(size));
+        ASSERT_EQ(shown.GetSize(), fresh.GetSize());
+        const size_t bytes = size_t(size.x) * size.y * 3;
+        EXPECT_TRUE(std::equal(shown.GetData(), shown.GetData() + bytes, fresh.GetData(),
+                               [](unsigned char a, unsigned char b) { return std::abs(a - b) <= 24; }))
+            << "the window shows what a whole paint shows";
+        const wxPoint inside = client->PageToDevice(wxPoint(changed->x1 + 5, changed->y1 + 5));
+        EXPECT_EQ(PixelAt(shown, inside.x, inside.y), kBlue) << "the change shows";
+
+        document->DeleteAll();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scrolls, PagePictureTest,
+    testing::Values(
+        ScrolledBackCase{"whole_page_in_the_picture", 900, 1.0, {0, 30}, false, true},
+        ScrolledBackCase{
+            "zoomed_page_larger_than_the_picture_a_little_away", 3000, 4.0, {20, 30}, false, true},
+        ScrolledBackCase{"zoomed_page_larger_than_the_picture_far_away", 3000, 4.0, {900, 900}, false, false},
+        ScrolledBackCase{"zoomed_in_and_back", 900, 1.0, {0, 30}, true, false}),
+    [](const testing::TestParamInfo<ScrolledBackCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ClientTest, InstancesFarFromTheOriginAreDrawnWholeInAnyRepaintedPart)
 {
     MakeClient(4000, 4000);
