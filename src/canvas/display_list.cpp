@@ -1,5 +1,8 @@
 #include "canvas/display_list.h"
 
+#include <algorithm>
+#include <cmath>
+
 TDisplayList::~TDisplayList()
 {
     Clear();
@@ -74,7 +77,60 @@ struct TReplayState
     int op = -1;
 };
 
-void ReplayCommand(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox* box, TReplayState& state)
+void SetStrokeStyle(cairo_t* cr, const TDisplayCommand& c)
+{
+    cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+    cairo_set_line_width(cr, c.lineWidth);
+    cairo_set_line_cap(cr, static_cast<cairo_line_cap_t>(c.lineCap));
+    cairo_set_line_join(cr, static_cast<cairo_line_join_t>(c.lineJoin));
+    cairo_set_dash(cr, c.dashes, static_cast<int>(c.dashCount), 0);
+}
+
+// cairo leaves out a dash of a stroke with round or bevelled corners that crosses the whole surface
+// it draws on, both of the dash's ends outside. Such a stroke that the part cuts is drawn on a
+// picture of its own holding all of it that the whole device shows, as one thread would draw it,
+// then laid on the part. False when that picture would be too large: the stroke is drawn as it is.
+bool StrokeOnItsOwnPicture(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox& whole)
+{
+    constexpr double kLargestPicture = 4096.0 * 4096.0;
+    const double left = std::max(std::floor(double(c.left)), double(whole.left));
+    const double top = std::max(std::floor(double(c.top)), double(whole.top));
+    const double right = std::min(std::ceil(double(c.right)), double(whole.right));
+    const double bottom = std::min(std::ceil(double(c.bottom)), double(whole.bottom));
+    if (!(right > left && bottom > top)) return true; // nothing of it shows
+    if ((right - left) * (bottom - top) > kLargestPicture) return false;
+    const int width = static_cast<int>(right - left), height = static_cast<int>(bottom - top);
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_set_device_offset(picture, -left, -top);
+    cairo_t* own = cairo_create(picture);
+    cairo_set_antialias(own, static_cast<cairo_antialias_t>(c.antialias));
+    cairo_set_matrix(own, &c.matrix);
+    AppendPath(own, c);
+    SetStrokeStyle(own, c);
+    cairo_stroke(own);
+    cairo_destroy(own);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_rectangle(cr, left, top, width, height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(picture);
+    return true;
+}
+
+bool CutsLosingDashes(const TDisplayCommand& c, const TDeviceBox& part, const TDeviceBox* whole)
+{
+    if (!whole || part == *whole || c.dashCount == 0 || c.lineJoin == CAIRO_LINE_JOIN_MITER ||
+        c.op != CAIRO_OPERATOR_OVER)
+        return false;
+    return c.left < part.left || c.top < part.top || c.right > part.right || c.bottom > part.bottom;
+}
+
+void ReplayCommand(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox* box, const TDeviceBox* whole,
+                   TReplayState& state)
 {
     switch (c.kind) {
     case TCommandKind::SAVE:
@@ -99,6 +155,9 @@ void ReplayCommand(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox* box,
             break;
         if (c.antialias != state.antialias)
             cairo_set_antialias(cr, static_cast<cairo_antialias_t>(state.antialias = c.antialias));
+        if (c.kind == TCommandKind::STROKE && CutsLosingDashes(c, *box, whole) &&
+            StrokeOnItsOwnPicture(cr, c, *whole))
+            break;
         if (c.op != state.op) cairo_set_operator(cr, static_cast<cairo_operator_t>(state.op = c.op));
         cairo_set_matrix(cr, &c.matrix);
         cairo_new_path(cr);
@@ -108,11 +167,7 @@ void ReplayCommand(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox* box,
             cairo_set_fill_rule(cr, static_cast<cairo_fill_rule_t>(c.fillRule));
             cairo_fill(cr);
         } else {
-            cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
-            cairo_set_line_width(cr, c.lineWidth);
-            cairo_set_line_cap(cr, static_cast<cairo_line_cap_t>(c.lineCap));
-            cairo_set_line_join(cr, static_cast<cairo_line_join_t>(c.lineJoin));
-            cairo_set_dash(cr, c.dashes, static_cast<int>(c.dashCount), 0);
+            SetStrokeStyle(cr, c);
             cairo_stroke(cr);
         }
         break;
@@ -124,9 +179,10 @@ void ReplayCommand(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox* box,
 
 } // namespace
 
-void ReplayCommands(cairo_t* cr, const TDisplayList& list, size_t from, size_t to, const TDeviceBox* box)
+void ReplayCommands(cairo_t* cr, const TDisplayList& list, size_t from, size_t to, const TDeviceBox* box,
+                    const TDeviceBox* whole)
 {
     TReplayState state;
     for (size_t i = from; i < to; ++i)
-        ReplayCommand(cr, list.commands[i], box, state);
+        ReplayCommand(cr, list.commands[i], box, whole, state);
 }

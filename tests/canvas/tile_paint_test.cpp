@@ -154,6 +154,51 @@ void FillDenseShapes(TDataManager& doc, int count, unsigned seed, bool hatched)
     }
 }
 
+// Objects of one colour whose pens differ only in width, dashes, ends or corners (and brushes of
+// that colour, plain, hatched or none), turned at many angles: each keeps its own.
+void FillOneColourPens(TDataManager& doc, const wxString&)
+{
+    const wxColour colour(30, 90, 160);
+    const int widths[] = {1, 3, 8, 1, 5};
+    const wxPenStyle styles[] = {wxPENSTYLE_SOLID,      wxPENSTYLE_DOT,      wxPENSTYLE_LONG_DASH,
+                                 wxPENSTYLE_SHORT_DASH, wxPENSTYLE_DOT_DASH, wxPENSTYLE_SOLID,
+                                 wxPENSTYLE_SOLID};
+    const wxPenCap caps[] = {wxCAP_ROUND, wxCAP_PROJECTING, wxCAP_BUTT};
+    const wxPenJoin joins[] = {wxJOIN_MITER, wxJOIN_BEVEL, wxJOIN_ROUND, wxJOIN_MITER};
+    const wxBrushStyle fills[] = {wxBRUSHSTYLE_TRANSPARENT, wxBRUSHSTYLE_SOLID, wxBRUSHSTYLE_TRANSPARENT,
+                                  wxBRUSHSTYLE_BDIAGONAL_HATCH};
+    for (int i = 0; i < 60; ++i) {
+        TPen pen(colour, widths[i % 5], styles[i % 7]);
+        pen.SetCap(caps[i % 3]);
+        pen.SetJoin(joins[i % 4]);
+        const TBrush brush(colour, fills[i % 4]);
+        const int x = 20 + i % 10 * 62, y = 20 + i / 10 * 85, angle = i * 37 % 360;
+        switch (i % 5) {
+        case 0:
+            doc.AddToList(Styled(new TDataLine(x, y, x + 45, y + 60), pen, brush));
+            break;
+        case 1:
+            doc.AddToList(Styled(new TDataRectangle(x, y, 44, 30), pen, brush, angle));
+            break;
+        case 2: {
+            auto* ellipse = Styled(new TDataCercle(wxPoint(x + 22, y + 30), 20), pen, brush, angle);
+            ellipse->x2 += 12;
+            doc.AddToList(ellipse);
+            break;
+        }
+        case 3:
+            doc.AddToList(
+                Styled(new TDataBezier(wxPoint(x, y + 60), wxPoint(x + 45, y + 50), wxPoint(x + 10, y)), pen,
+                       brush, angle));
+            break;
+        default: {
+            const wxPoint corners[] = {{x, y + 60}, {x + 22, y}, {x + 45, y + 60}, {x + 30, y + 35}};
+            doc.AddToList(Styled(new TDataPolygone(corners, 4), pen, brush, angle));
+        }
+        }
+    }
+}
+
 void FillDense(TDataManager& doc, const wxString&)
 {
     FillDenseShapes(doc, 600, 11, true);
@@ -182,6 +227,8 @@ const TScene kScenes[] = {
     {"dense shapes", FillDense, 1.0, {0, 0}},
     {"dense shapes zoomed and scrolled", FillDense, 2.25, {13, 9}},
     {"every kind among thousands of shapes", FillEveryKindAmongThousands, 1.0, {0, 0}},
+    {"one colour with changing pens", FillOneColourPens, 1.0, {0, 0}},
+    {"one colour with changing pens zoomed and scrolled", FillOneColourPens, 1.75, {6, 4}},
 };
 
 class TilePaintTest : public ::testing::TestWithParam<TScene>
@@ -506,6 +553,42 @@ TEST(DrawInTilesTest, HeldPensAndBrushesKeepTheirValuesAmongManyOthers)
                 gc->SetBrush(orange);
                 gc->DrawRectangle(x, 92, 14, 6);
             }
+        }
+    };
+    bool painted = false;
+    const wxImage tiled = PaintDrawing(size, draw, &painted);
+    EXPECT_TRUE(painted);
+    const wxImage alone = PaintDrawing(size, draw, nullptr);
+    EXPECT_GT(DrawnPixels(alone), 1000);
+    const TDifference difference = Compare(alone, tiled);
+    EXPECT_LE(difference.largest, kSmoothingTolerance)
+        << "pixel " << difference.at.x << "," << difference.at.y << " differs";
+}
+
+// Dashed strokes with round and bevelled corners keep every dash they show on one thread where
+// strip edges cut them, dashes longer than a strip is high among them (cairo leaves out a dash that
+// crosses the whole surface it draws on).
+TEST(DrawInTilesTest, DashedStrokesCutByStripEdgesKeepTheirDashes)
+{
+    ASSERT_GE(GetPaintThreadCount(), 2)
+        << "the machine has a single core, or DREVON_PAINT_THREADS asks for one";
+    const wxSize size(400, 48);
+    const auto draw = [&](wxGCDC& dc) {
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.Clear();
+        dc.SetUserScale(4, 4);
+        const wxPenStyle styles[] = {wxPENSTYLE_LONG_DASH, wxPENSTYLE_SHORT_DASH, wxPENSTYLE_DOT_DASH,
+                                     wxPENSTYLE_DOT};
+        const wxPenJoin joins[] = {wxJOIN_ROUND, wxJOIN_BEVEL, wxJOIN_MITER};
+        for (int i = 0; i < 60; ++i) {
+            wxPen pen(wxColour(20, 60 + i % 3 * 40, 160), 1 + i % 2, styles[i % 4]);
+            pen.SetJoin(joins[i % 3]);
+            pen.SetCap(i % 2 ? wxCAP_ROUND : wxCAP_BUTT);
+            dc.SetPen(pen);
+            const int x = i * 3 / 2 + i % 7, y = -5 - i % 9;
+            const wxPoint corners[] = {{x, y}, {x + 3 + i % 4, y + 12 + i % 6}, {x + 1, y + 28}};
+            dc.DrawLines(3, corners);
         }
     };
     bool painted = false;
