@@ -12,7 +12,6 @@ void TDisplayList::Clear()
     guiItems.clear();
     commands.Clear();
     numbers.Clear();
-    pens.clear();
     m_firstGuiItem = SIZE_MAX;
     m_nextTell = kTellStep;
 }
@@ -109,12 +108,11 @@ void ReplayCommand(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox* box,
             cairo_set_fill_rule(cr, static_cast<cairo_fill_rule_t>(c.fillRule));
             cairo_fill(cr);
         } else {
-            const TPlainPen& pen = *c.pen;
-            cairo_set_source_rgba(cr, pen.red, pen.green, pen.blue, pen.alpha);
+            cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
             cairo_set_line_width(cr, c.lineWidth);
-            cairo_set_line_cap(cr, pen.cap);
-            cairo_set_line_join(cr, pen.join);
-            cairo_set_dash(cr, pen.dashes.data(), static_cast<int>(pen.dashes.size()), 0);
+            cairo_set_line_cap(cr, static_cast<cairo_line_cap_t>(c.lineCap));
+            cairo_set_line_join(cr, static_cast<cairo_line_join_t>(c.lineJoin));
+            cairo_set_dash(cr, c.dashes, static_cast<int>(c.dashCount), 0);
             cairo_stroke(cr);
         }
         break;

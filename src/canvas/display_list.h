@@ -16,17 +16,6 @@
 
 #include "canvas/stable_storage.h"
 
-// A solid pen as cairo applies it.
-struct TPlainPen
-{
-    double red = 0, green = 0, blue = 0, alpha = 1;
-    double width = 1; // user units; a hairline takes one device pixel at the time of drawing
-    bool hairline = false;
-    cairo_line_cap_t cap = CAIRO_LINE_CAP_BUTT;
-    cairo_line_join_t join = CAIRO_LINE_JOIN_MITER;
-    std::vector<double> dashes;
-};
-
 enum class TCommandKind : uint8_t
 {
     SAVE,
@@ -54,12 +43,15 @@ struct TDisplayCommand
     uint8_t fillRule = CAIRO_FILL_RULE_WINDING;
     uint8_t antialias = CAIRO_ANTIALIAS_DEFAULT;
     uint8_t op = CAIRO_OPERATOR_OVER;
+    uint8_t lineCap = CAIRO_LINE_CAP_BUTT;    // STROKE
+    uint8_t lineJoin = CAIRO_LINE_JOIN_MITER; // STROKE
     uint32_t pathSize = 0;
     uint32_t item = 0;              // GUI item index for GUI_ITEM
+    uint32_t dashCount = 0;         // STROKE: dash lengths, none for a solid line
     const double* path = nullptr;   // pathSize numbers in the list's pool
-    const TPlainPen* pen = nullptr; // STROKE; kept alive by the list
+    const double* dashes = nullptr; // dashCount numbers in the list's pool
     cairo_matrix_t matrix{1, 0, 0, 1, 0, 0};
-    double red = 0, green = 0, blue = 0, alpha = 1; // FILL
+    double red = 0, green = 0, blue = 0, alpha = 1; // the colour of a FILL, the pen's of a STROKE
     double lineWidth = 1;                           // STROKE, the pen's width resolved
     // Device box that the drawing may touch (empty for state commands).
     float left = 0, top = 0, right = 0, bottom = 0;
@@ -107,8 +99,7 @@ public:
 
     TStableArray<TDisplayCommand> commands;
     TNumberPool numbers;
-    // Touched by the GUI thread only: the pens the commands point to, and the toolkit's items.
-    std::vector<std::shared_ptr<const TPlainPen>> pens;
+    // Touched by the GUI thread only: the toolkit's items.
     std::vector<TGuiItem> guiItems;
     // The strips the last replay of this list would have cut, for the next drawing of that area.
     TDeviceBox lastArea;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -18,6 +18,7 @@
 #include "canvas/display_list.h"
 #include "canvas/forwarding_renderer.h"
 #include "canvas/made_from.h"
+#include "canvas/stand_in_pool.h"
 
 namespace {
 
@@ -26,10 +27,15 @@ wxGraphicsRenderer* Cairo()
     return wxGraphicsRenderer::GetCairoRenderer();
 }
 
+// A pen as cairo applies it.
 struct TPenValues
 {
-    std::shared_ptr<const TPlainPen> plain; // null: only the GUI thread can draw with it
-    double width = 1;
+    bool plain = false; // false: stipples, hatches and gradients, which only the GUI thread draws
+    double width = 1;   // user units; a hairline (0 or less) takes one device pixel when drawn
+    double rgba[4] = {0, 0, 0, 1};
+    cairo_line_cap_t cap = CAIRO_LINE_CAP_BUTT;
+    cairo_line_join_t join = CAIRO_LINE_JOIN_MITER;
+    std::vector<double> dashes;
 };
 
 // The user-space box of a path's points (control points included).
@@ -44,6 +50,17 @@ struct TBrushValues
     double rgba[4] = {0, 0, 0, 0};
 };
 
+// A path point as cairo keeps it (24.8 fixed point, rounded half to even, wrapping as cairo wraps
+// what lies out of its range) and as a path read back from cairo gives it: points written straight
+// into the list are those the same path made of cairo's objects would hold.
+double AsCairoPathKeepsIt(double value)
+{
+    const double shifted = value + 26388279066624.0; // 1.5 * 2^44 leaves 8 bits of fraction in the low word
+    uint64_t bits = 0;
+    std::memcpy(&bits, &shifted, sizeof bits);
+    return static_cast<int32_t>(static_cast<uint32_t>(bits)) / 256.0;
+}
+
 void ColourValues(const wxColour& colour, bool transparent, double (&rgba)[4])
 {
     if (transparent || !colour.IsOk()) {
@@ -56,57 +73,57 @@ void ColourValues(const wxColour& colour, bool transparent, double (&rgba)[4])
     rgba[3] = colour.Alpha() / 255.0;
 }
 
-// The pen values cairo is given for a toolkit pen; null for stipples, hatches and gradients.
-std::shared_ptr<TPlainPen> PlainPen(const wxGraphicsPenInfo& info)
+// Whether cairo can be given the pen as plain values (not a stipple, hatch or gradient).
+bool IsPlainPen(const wxGraphicsPenInfo& info)
 {
-    if (info.GetGradientType() != wxGRADIENT_NONE) return nullptr;
-    auto pen = std::make_shared<TPlainPen>();
-    double rgba[4];
-    ColourValues(info.GetColour(), info.IsTransparent(), rgba);
-    pen->red = rgba[0];
-    pen->green = rgba[1];
-    pen->blue = rgba[2];
-    pen->alpha = rgba[3];
-    pen->width = info.GetWidth();
-    pen->hairline = pen->width <= 0;
+    if (info.GetGradientType() != wxGRADIENT_NONE) return false;
+    const wxPenStyle style = info.GetStyle();
+    return style == wxPENSTYLE_SOLID || style == wxPENSTYLE_TRANSPARENT || style == wxPENSTYLE_USER_DASH ||
+           (style >= wxPENSTYLE_DOT && style <= wxPENSTYLE_DOT_DASH);
+}
+
+// The values cairo is given for a toolkit pen.
+void SetPenValues(const wxGraphicsPenInfo& info, TPenValues& pen)
+{
+    pen.plain = IsPlainPen(info);
+    ColourValues(info.GetColour(), info.IsTransparent(), pen.rgba);
+    pen.width = info.GetWidth();
     switch (info.GetCap()) {
     case wxCAP_ROUND:
-        pen->cap = CAIRO_LINE_CAP_ROUND;
+        pen.cap = CAIRO_LINE_CAP_ROUND;
         break;
     case wxCAP_PROJECTING:
-        pen->cap = CAIRO_LINE_CAP_SQUARE;
+        pen.cap = CAIRO_LINE_CAP_SQUARE;
         break;
     default:
-        pen->cap = CAIRO_LINE_CAP_BUTT;
+        pen.cap = CAIRO_LINE_CAP_BUTT;
         break;
     }
     switch (info.GetJoin()) {
     case wxJOIN_BEVEL:
-        pen->join = CAIRO_LINE_JOIN_BEVEL;
+        pen.join = CAIRO_LINE_JOIN_BEVEL;
         break;
     case wxJOIN_ROUND:
-        pen->join = CAIRO_LINE_JOIN_ROUND;
+        pen.join = CAIRO_LINE_JOIN_ROUND;
         break;
     default:
-        pen->join = CAIRO_LINE_JOIN_MITER;
+        pen.join = CAIRO_LINE_JOIN_MITER;
         break;
     }
-    const double unit = pen->width < 1.0 ? 1.0 : pen->width;
+    pen.dashes.clear();
+    const double unit = pen.width < 1.0 ? 1.0 : pen.width;
     switch (info.GetStyle()) {
-    case wxPENSTYLE_SOLID:
-    case wxPENSTYLE_TRANSPARENT:
-        break;
     case wxPENSTYLE_DOT:
-        pen->dashes = {unit, unit + 2.0};
+        pen.dashes = {unit, unit + 2.0};
         break;
     case wxPENSTYLE_LONG_DASH:
-        pen->dashes = {19.0, 9.0};
+        pen.dashes = {19.0, 9.0};
         break;
     case wxPENSTYLE_SHORT_DASH:
-        pen->dashes = {9.0, 6.0};
+        pen.dashes = {9.0, 6.0};
         break;
     case wxPENSTYLE_DOT_DASH:
-        pen->dashes = {9.0, 6.0, 3.0, 3.0};
+        pen.dashes = {9.0, 6.0, 3.0, 3.0};
         break;
     case wxPENSTYLE_USER_DASH: {
         wxDash* dashes = nullptr;
@@ -117,38 +134,42 @@ std::shared_ptr<TPlainPen> PlainPen(const wxGraphicsPenInfo& info)
                 length = unit + 2.0;
             else if (i % 2 == 0 && length < unit)
                 length = unit;
-            pen->dashes.push_back(length);
+            pen.dashes.push_back(length);
         }
         break;
     }
     default:
-        return nullptr; // stipples and hatches
+        break;
     }
-    return pen;
 }
 
+uint32_t ColourKey(const wxColour& colour)
+{
+    return colour.IsOk() ? uint32_t(colour.Red()) << 24 | uint32_t(colour.Green()) << 16 |
+                               uint32_t(colour.Blue()) << 8 | colour.Alpha()
+                         : 0u;
+}
+
+// What tells two plain pens apart, but for user dashes (which are never shared).
 struct TPenKey
 {
-    uint32_t colour;
-    double width;
-    int style, cap, join;
+    uint32_t colour = 0;
+    double width = 0;
+    int style = 0, cap = 0, join = 0;
     bool operator==(const TPenKey& o) const
     {
         return colour == o.colour && width == o.width && style == o.style && cap == o.cap && join == o.join;
     }
 };
 
-struct TPenKeyHash
+struct TBrushKey
 {
-    size_t operator()(const TPenKey& k) const
-    {
-        size_t h = k.colour;
-        h = h * 1000003u ^ std::hash<double>()(k.width);
-        return h * 31u ^ static_cast<size_t>(k.style * 961 + k.cap * 31 + k.join);
-    }
+    uint32_t colour = 0;
+    bool operator==(const TBrushKey& o) const { return colour == o.colour; }
 };
 
-// Keeps what each pen and brush was made from, for the recording context to read.
+// Keeps what each pen and brush made through it was made from, for the recording context to read:
+// those a drawing makes through the renderer itself, and the patterned ones.
 class TRecordingRenderer : public TForwardingRenderer
 {
 public:
@@ -157,26 +178,8 @@ public:
     wxGraphicsPen CreatePen(const wxGraphicsPenInfo& info) override
     {
         const wxGraphicsPen pen = TForwardingRenderer::CreatePen(info);
-        const bool keyed = info.GetGradientType() == wxGRADIENT_NONE &&
-                           info.GetStyle() != wxPENSTYLE_USER_DASH && info.GetStyle() >= wxPENSTYLE_SOLID &&
-                           info.GetStyle() <= wxPENSTYLE_DOT_DASH;
-        const wxColour& c = info.GetColour();
-        const TPenKey key{c.IsOk() ? (uint32_t(c.Red()) << 24 | uint32_t(c.Green()) << 16 |
-                                      uint32_t(c.Blue()) << 8 | c.Alpha())
-                                   : 0u,
-                          info.GetWidth(), int(info.GetStyle()), int(info.GetCap()), int(info.GetJoin())};
         TPenValues values;
-        values.width = info.GetWidth();
-        if (keyed) {
-            auto found = m_pens.find(key);
-            if (found == m_pens.end()) {
-                if (m_pens.size() > 4096) m_pens.clear();
-                found = m_pens.emplace(key, PlainPen(info)).first;
-            }
-            values.plain = found->second;
-        } else {
-            values.plain = PlainPen(info);
-        }
+        SetPenValues(info, values);
         m_madePens.Add(pen, values);
         return pen;
     }
@@ -195,7 +198,6 @@ public:
 private:
     TMadeFrom<wxGraphicsPen, TPenValues> m_madePens;
     TMadeFrom<wxGraphicsBrush, TBrushValues> m_madeBrushes;
-    std::unordered_map<TPenKey, std::shared_ptr<const TPlainPen>, TPenKeyHash> m_pens;
 };
 
 TRecordingRenderer* Renderer()
@@ -383,13 +385,33 @@ public:
             return;
         }
         TDisplayCommand command = DrawCommand(TCommandKind::STROKE, matrix);
-        command.pen = KeepPen(pen->plain);
-        command.lineWidth = pen->plain->hairline ? HairlineWidth(matrix) : pen->plain->width;
+        SetStroke(command, *pen);
         TPathBox box;
         if (!AddPath(command, path, box)) return;
-        const double reach = command.lineWidth / 2 * (pen->plain->join == CAIRO_LINE_JOIN_MITER ? 10.0 : 1.5);
-        SetBox(command, box, reach);
-        m_list->Add(command);
+        AddStroke(command, *pen, box);
+    }
+    // Written straight into the list: the path the base class would make holds just these points.
+    void StrokeLine(wxDouble x1, wxDouble y1, wxDouble x2, wxDouble y2) override
+    {
+        const TPenValues* pen = Pen();
+        if (!pen) return;
+        if (!pen->plain) return wxGraphicsContext::StrokeLine(x1, y1, x2, y2);
+        TDisplayCommand command = DrawCommand(TCommandKind::STROKE, CurrentMatrix(true));
+        SetStroke(command, *pen);
+        double* numbers = m_list->numbers.Reserve(6);
+        numbers[0] = PATH_MOVE;
+        numbers[1] = AsCairoPathKeepsIt(x1);
+        numbers[2] = AsCairoPathKeepsIt(y1);
+        numbers[3] = PATH_LINE;
+        numbers[4] = AsCairoPathKeepsIt(x2);
+        numbers[5] = AsCairoPathKeepsIt(y2);
+        m_list->numbers.Commit(6);
+        command.path = numbers;
+        command.pathSize = 6;
+        TPathBox box;
+        box.low = {std::min(numbers[1], numbers[4]), std::min(numbers[2], numbers[5])};
+        box.high = {std::max(numbers[1], numbers[4]), std::max(numbers[2], numbers[5])};
+        AddStroke(command, *pen, box);
     }
     void FillPath(const wxGraphicsPath& path, wxPolygonFillMode fillStyle) override
     {
@@ -444,8 +466,7 @@ public:
             } else {
                 const cairo_matrix_t matrix = CurrentMatrix(true);
                 TDisplayCommand command = DrawCommand(TCommandKind::STROKE, matrix);
-                command.pen = KeepPen(pen->plain);
-                command.lineWidth = pen->plain->hairline ? HairlineWidth(matrix) : pen->plain->width;
+                SetStroke(command, *pen);
                 AddRectangle(command, x, y, w, h, command.lineWidth / 2 * 1.5);
                 m_list->Add(command);
             }
@@ -485,8 +506,8 @@ public:
     }
     bool ShouldOffset() const override
     {
-        if (!m_enableOffset || m_pen.IsNull()) return false;
-        const TPenValues* pen = Renderer()->FindPen(m_pen);
+        if (!m_enableOffset) return false;
+        const TPenValues* pen = FindPen();
         if (!pen) return false;
         if (pen->width <= 0) return true;
         double x = GetContentScaleFactor(), y = x;
@@ -496,6 +517,27 @@ public:
     }
 
 protected:
+    // Plain pens and brushes are only stood for: the context reads their values, cairo never sees them.
+    wxGraphicsPen DoCreatePen(const wxGraphicsPenInfo& info) const override
+    {
+        // Patterned pens are the renderer's: the GUI thread draws with them.
+        if (!IsPlainPen(info)) return wxGraphicsContext::DoCreatePen(info);
+        const TPenKey key{ColourKey(info.GetColour()), info.GetWidth(), int(info.GetStyle()),
+                          int(info.GetCap()), int(info.GetJoin())};
+        const bool shared = info.GetStyle() != wxPENSTYLE_USER_DASH;
+        return m_standInPens.Take(shared ? &key : nullptr,
+                                  [&](TPenValues& values) { SetPenValues(info, values); });
+    }
+    wxGraphicsBrush CreateBrush(const wxBrush& brush) const override
+    {
+        if (!brush.IsOk() || brush.GetStyle() != wxBRUSHSTYLE_SOLID)
+            return wxGraphicsContext::CreateBrush(brush);
+        const TBrushKey key{ColourKey(brush.GetColour())};
+        return m_standInBrushes.Take(&key, [&](TBrushValues& values) {
+            values.plain = true;
+            ColourValues(brush.GetColour(), false, values.rgba);
+        });
+    }
     void DoDrawText(const wxString& text, wxDouble x, wxDouble y) override
     {
         if (m_font.IsNull() || text.empty()) return;
@@ -510,18 +552,25 @@ protected:
     }
 
 private:
+    const TPenValues* FindPen() const
+    {
+        if (m_pen.IsNull()) return nullptr;
+        if (const TPenValues* pen = m_standInPens.Find(m_pen)) return pen;
+        return Renderer()->FindPen(m_pen);
+    }
     // Pens, brushes and paths of another renderer cannot be kept: the drawing is then made the usual way.
     const TPenValues* Pen()
     {
         if (m_pen.IsNull()) return nullptr;
-        const TPenValues* pen = Renderer()->FindPen(m_pen);
+        const TPenValues* pen = FindPen();
         if (!pen) m_complete = false;
         return pen;
     }
     const TBrushValues* Brush()
     {
         if (m_brush.IsNull()) return nullptr;
-        const TBrushValues* brush = Renderer()->FindBrush(m_brush);
+        const TBrushValues* brush = m_standInBrushes.Find(m_brush);
+        if (!brush) brush = Renderer()->FindBrush(m_brush);
         // Gradients are the cairo renderer's own: the GUI thread draws them.
         static const TBrushValues pattern;
         return brush ? brush : &pattern;
@@ -698,17 +747,45 @@ private:
         command.right = static_cast<float>(std::clamp(right + 2, -kLimit, kLimit));
         command.bottom = static_cast<float>(std::clamp(bottom + 2, -kLimit, kLimit));
     }
-    // The list keeps the pen alive for the commands that point to it.
-    const TPlainPen* KeepPen(const std::shared_ptr<const TPlainPen>& pen)
+    // The stroke of box (its path's points) into the list, its device box widened by the reach of
+    // the pen's joins.
+    void AddStroke(TDisplayCommand& command, const TPenValues& pen, const TPathBox& box)
     {
-        if (m_list->pens.empty() || m_list->pens.back() != pen) m_list->pens.push_back(pen);
-        return pen.get();
+        const double reach = command.lineWidth / 2 * (pen.join == CAIRO_LINE_JOIN_MITER ? 10.0 : 1.5);
+        SetBox(command, box, reach);
+        m_list->Add(command);
+    }
+    // The pen's values in the command, its hairline made one device pixel wide.
+    void SetStroke(TDisplayCommand& command, const TPenValues& pen)
+    {
+        SetColour(command, pen.rgba);
+        command.lineWidth = pen.width <= 0 ? HairlineWidth(command.matrix) : pen.width;
+        command.lineCap = static_cast<uint8_t>(pen.cap);
+        command.lineJoin = static_cast<uint8_t>(pen.join);
+        command.dashes = nullptr;
+        command.dashCount = static_cast<uint32_t>(pen.dashes.size());
+        if (pen.dashes.empty()) return;
+        // Strokes of one dashed pen after another share its lengths in the pool.
+        if (pen.dashes != m_lastDashes || !m_lastDashesAt) {
+            double* numbers = m_list->numbers.Reserve(pen.dashes.size());
+            std::copy(pen.dashes.begin(), pen.dashes.end(), numbers);
+            m_list->numbers.Commit(pen.dashes.size());
+            m_lastDashes = pen.dashes;
+            m_lastDashesAt = numbers;
+        }
+        command.dashes = m_lastDashesAt;
     }
 
     TDisplayList* m_list;
     cairo_t* m_probeCairo = nullptr;
     std::unique_ptr<wxGraphicsContext> m_probe;
     std::vector<bool> m_states; // per pushed state: whether its save is in the list
+    std::vector<double> m_lastDashes;
+    const double* m_lastDashesAt = nullptr;
+    mutable TStandInPool<wxGraphicsPen, TPenValues, TPenKey> m_standInPens{
+        [] { return Cairo()->CreatePen(wxGraphicsPenInfo(*wxBLACK)); }};
+    mutable TStandInPool<wxGraphicsBrush, TBrushValues, TBrushKey> m_standInBrushes{
+        [] { return Cairo()->CreateBrush(*wxBLACK_BRUSH); }};
     bool m_complete = true;
 };
 

@@ -283,6 +283,25 @@ int DrawnPixels(const wxImage& image)
     return drawn;
 }
 
+// The drawing on a grey sheet of that size: handed to the tile painter when painted is given (which
+// tells whether it painted), made on this thread alone otherwise.
+wxImage PaintDrawing(const wxSize& size, const std::function<void(wxGCDC&)>& draw, bool* painted)
+{
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        memory.SetBackground(*wxGREY_BRUSH);
+        memory.Clear();
+        wxGCDC dc(memory);
+        TDisplayList list;
+        if (painted)
+            *painted = DrawInTiles(dc, wxRect(size), draw, list);
+        else
+            draw(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
 } // namespace
 
 TEST_P(TilePaintTest, TilesShowWhatTheSingleThreadPaintShows)
@@ -437,23 +456,8 @@ TEST(DrawInTilesTest, LongDrawingsShowWhatOneThreadShows)
                 dc.GetGraphicsContext()->EndLayer();
             }
         };
-        const auto paint = [&](bool inTiles, bool* painted) {
-            wxBitmap bitmap(size.x, size.y, 24);
-            {
-                wxMemoryDC memory(bitmap);
-                memory.SetBackground(*wxGREY_BRUSH);
-                memory.Clear();
-                wxGCDC dc(memory);
-                TDisplayList list;
-                if (inTiles)
-                    *painted = DrawInTiles(dc, wxRect(size), draw, list);
-                else
-                    draw(dc);
-            }
-            return bitmap.ConvertToImage();
-        };
         bool painted = false;
-        const wxImage tiled = paint(true, &painted);
+        const wxImage tiled = PaintDrawing(size, draw, &painted);
         if (c.layer) {
             EXPECT_FALSE(painted) << c.name;
             // What the strips painted before the recording gave up is not shown: the sheet is as it was.
@@ -464,12 +468,54 @@ TEST(DrawInTilesTest, LongDrawingsShowWhatOneThreadShows)
             continue;
         }
         EXPECT_TRUE(painted) << c.name;
-        const wxImage alone = paint(false, nullptr);
+        const wxImage alone = PaintDrawing(size, draw, nullptr);
         EXPECT_GT(DrawnPixels(alone), 1000) << c.name;
         const TDifference difference = Compare(alone, tiled);
         EXPECT_LE(difference.largest, kSmoothingTolerance)
             << c.name << ": pixel " << difference.at.x << "," << difference.at.y << " differs";
     }
+}
+
+// Graphics pens and brushes that a drawing makes and holds keep their own values while it goes on
+// setting hundreds of others through the DC: wide, dashed and plain ones of one colour among them.
+TEST(DrawInTilesTest, HeldPensAndBrushesKeepTheirValuesAmongManyOthers)
+{
+    ASSERT_GE(GetPaintThreadCount(), 2)
+        << "the machine has a single core, or DREVON_PAINT_THREADS asks for one";
+    const wxSize size(320, 200);
+    const auto draw = [&](wxGCDC& dc) {
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        wxGraphicsContext* gc = dc.GetGraphicsContext();
+        const wxColour blue(20, 60, 200);
+        const wxGraphicsPen wide = gc->CreatePen(wxGraphicsPenInfo(blue, 9).Cap(wxCAP_ROUND));
+        const wxGraphicsPen dashed = gc->CreatePen(wxGraphicsPenInfo(blue, 3, wxPENSTYLE_SHORT_DASH));
+        const wxGraphicsPen thin = gc->CreatePen(wxGraphicsPenInfo(blue, 1));
+        const wxGraphicsBrush orange = gc->CreateBrush(wxBrush(wxColour(240, 150, 20)));
+        for (int i = 0; i < 400; ++i) {
+            dc.SetPen(wxPen(wxColour(i % 256, 255 - i % 256, i * 7 % 256), 1 + i % 2));
+            dc.SetBrush(wxBrush(wxColour(i * 3 % 256, 200, 100)));
+            dc.DrawRectangle(i * 13 % 300, i * 29 % 180, 12, 9);
+            if (i % 40 == 39) {
+                const double x = i / 40 * 30 + 10;
+                gc->SetPen(wide);
+                gc->StrokeLine(x, 10, x + 12, 90);
+                gc->SetPen(dashed);
+                gc->StrokeLine(x, 100, x + 12, 190);
+                gc->SetPen(thin);
+                gc->SetBrush(orange);
+                gc->DrawRectangle(x, 92, 14, 6);
+            }
+        }
+    };
+    bool painted = false;
+    const wxImage tiled = PaintDrawing(size, draw, &painted);
+    EXPECT_TRUE(painted);
+    const wxImage alone = PaintDrawing(size, draw, nullptr);
+    EXPECT_GT(DrawnPixels(alone), 1000);
+    const TDifference difference = Compare(alone, tiled);
+    EXPECT_LE(difference.largest, kSmoothingTolerance)
+        << "pixel " << difference.at.x << "," << difference.at.y << " differs";
 }
 
 TEST(PaintThreads, AsManyAsTheCoresTheProcessMayRunOn)
