@@ -294,6 +294,19 @@ int main(int argc, char** argv)
         std::printf("window, %d x 300 part scrolled back:   %8.2f ms  (median of %zu; goal 5)\n",
                     client->GetClientSize().x, Median(scrolledBack) * 1000, scrolledBack.size());
 
+        // Back to the zoom shown before: its picture was kept.
+        std::vector<double> zoomedBack;
+        for (int run = 0; run < 5; ++run) {
+            client->SetZoom(2.0);
+            client->Update();
+            BenchTimer timer;
+            client->SetZoom(1.0);
+            client->Update();
+            zoomedBack.push_back(timer.Seconds());
+        }
+        std::printf("window, back from 200 %% to 100 %%:       %8.2f ms  (median of %zu)\n",
+                    Median(zoomedBack) * 1000, zoomedBack.size());
+
         // The document as the program saves it.
         savedFile = wxFileName::CreateTempFileName("drevon-bench");
         {

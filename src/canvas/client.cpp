@@ -85,9 +85,12 @@ int TClient::SetZoom(double zoom)
 {
     zoom = ClampDouble(zoom, kMinZoom, kMaxZoom);
     if (zoom == m_zoomFactor) return 0;
+    // What is marked so far is in the pixels of the zoom it was marked at.
+    TakeMarks();
     m_zoomFactor = zoom;
     UpdateVirtualSize();
-    Refresh(true);
+    // Nothing of the document changed: the pictures stay, the window shows the new zoom.
+    wxScrolled<wxWindow>::Refresh(true);
     Update();
     SetModified(1);
     return 1;

@@ -418,6 +418,8 @@ private:
     // has not shown yet. update, when given, is the window area the toolkit asks for: of it only
     // the marked part is shown again, the rest still is in the last paint.
     void RenewLastPaint(const wxRect* update);
+    // Hands what was marked for repainting since the last paint to the page pictures.
+    void TakeMarks();
     // Shows the last paint with first (when not null) and the highlight object drawn over it.
     bool ShowOverlay(TData* first, int mode, int code, bool withHighlight);
     // Renews the overlay picture with first (and the highlight object) drawn over the last paint,
@@ -442,6 +444,7 @@ private:
     double m_lastPaintZoom = 0.0;
     bool m_lastPaintValid = false;
     TPagePicture m_pagePicture;
+    TPagePicture m_otherZoomPicture; // the one of the zoom shown before
     // Areas marked for repainting since the last paint, in unscrolled client coordinates; past a
     // few dozen, or for a whole-window refresh, everything is.
     wxRegion m_pendingRepaint;

@@ -69,6 +69,21 @@ void TClient::Refresh(bool eraseBackground, const wxRect* rect)
     wxScrolled<wxWindow>::Refresh(eraseBackground, rect);
 }
 
+void TClient::TakeMarks()
+{
+    for (TPagePicture* picture : {&m_pagePicture, &m_otherZoomPicture}) {
+        if (m_pendingRepaintAll) {
+            picture->MarkAllStale();
+        } else {
+            for (wxRegionIterator marked(m_pendingRepaint); marked; ++marked)
+                picture->MarkStale(marked.GetRect(), m_zoomFactor);
+        }
+    }
+    m_pendingRepaint.Clear();
+    m_pendingRepaintCount = 0;
+    m_pendingRepaintAll = false;
+}
+
 void TClient::RenewLastPaint(const wxRect* update)
 {
     const wxSize client = GetClientSize();
@@ -85,17 +100,15 @@ void TClient::RenewLastPaint(const wxRect* update)
         !m_lastPaintValid || m_lastPaintZoom != m_zoomFactor || origin != m_lastPaintOrigin;
     if (!showWhole && !update) return; // up to date; what is marked comes with the next paint
 
-    if (m_pendingRepaintAll) {
-        m_pagePicture.MarkAllStale();
-    } else {
-        for (wxRegionIterator marked(m_pendingRepaint); marked; ++marked)
-            m_pagePicture.MarkStale(marked.GetRect());
+    // Taken before painting: what the paint itself marks (an automatic text that changed) is
+    // painted with the next one.
+    TakeMarks();
+    // The picture of the zoom shown before is kept beside this one, so that going back to it shows
+    // what it still holds.
+    if (m_pagePicture.GetZoom() != m_zoomFactor) {
+        std::swap(m_pagePicture, m_otherZoomPicture);
+        m_otherZoomPicture.ReleaseSpare();
     }
-    // Forgotten before painting: what the paint itself marks (an automatic text that changed)
-    // is painted with the next one.
-    m_pendingRepaint.Clear();
-    m_pendingRepaintCount = 0;
-    m_pendingRepaintAll = false;
 
     const wxRect window(origin, size);
     m_pagePicture.Cover(window, wxRect(GetVirtualSize()), m_zoomFactor);

@@ -63,6 +63,20 @@ void TPagePicture::MarkStale(const wxRect& area)
     if (!within.IsEmpty()) m_stale.Union(within);
 }
 
+void TPagePicture::MarkStale(const wxRect& area, double atZoom)
+{
+    if (!m_bitmap.IsOk() || atZoom <= 0) return;
+    if (atZoom == m_zoom) return MarkStale(area);
+    // Rounding and smoothing at this zoom spill a pixel or two past the scaled area.
+    const double scale = m_zoom / atZoom;
+    const int margin = 2 + static_cast<int>(std::ceil(m_zoom));
+    const int left = static_cast<int>(std::floor(area.x * scale)) - margin;
+    const int top = static_cast<int>(std::floor(area.y * scale)) - margin;
+    const int right = static_cast<int>(std::ceil((area.x + area.width) * scale)) + margin;
+    const int bottom = static_cast<int>(std::ceil((area.y + area.height) * scale)) + margin;
+    MarkStale(wxRect(wxPoint(left, top), wxPoint(right - 1, bottom - 1)));
+}
+
 void TPagePicture::MarkAllStale()
 {
     if (m_bitmap.IsOk()) m_stale = wxRegion(m_area);

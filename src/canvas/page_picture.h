@@ -21,6 +21,8 @@ public:
     void Cover(const wxRect& window, const wxRect& bounds, double zoom);
     // The area must be drawn again before it is shown.
     void MarkStale(const wxRect& area);
+    // The same for an area given in unscrolled pixels at another zoom.
+    void MarkStale(const wxRect& area, double atZoom);
     void MarkAllStale();
     void Forget();
 
@@ -31,6 +33,9 @@ public:
     // Where the picture lies, in unscrolled pixels; its pixel (0, 0) is the area's top-left corner.
     const wxRect& GetArea() const { return m_area; }
     wxBitmap& GetBitmap() { return m_bitmap; }
+    double GetZoom() const { return m_zoom; }
+    // Gives up the memory kept for the next move, while the picture is not the one shown.
+    void ReleaseSpare() { m_spare = wxBitmap(); }
 
 private:
     // The area the picture takes around window within bounds, at most kMaxPixels where it can.

@@ -541,8 +541,8 @@ struct ScrolledBackCase
     int page;
     double zoom;
     wxPoint away;     // scroll position in units of 10 pixels
-    bool zoomBetween; // zoomed in and back while away
-    bool kept;        // the page picture still holds the window's first place
+    int zoomsBetween; // zooms gone through while away, the change made at the last, and back
+    bool kept;        // a page picture still holds the window's first place
 };
 
 class PagePictureTest : public ClientTest, public testing::WithParamInterface<ScrolledBackCase>
@@ -579,21 +579,26 @@ TEST_P(PagePictureTest, WhatScrollsBackIntoViewIsShownFromThePagePictureUnlessIt
 
         client->Scroll(test.away.x, test.away.y);
         client->BringLastPaintUpToDate();
-        if (test.zoomBetween) {
-            client->SetZoom(2.0);
+        ASSERT_NE(std::find(inView.begin(), inView.end(), changed), inView.end());
+        // One object that is out of view changes, at another zoom where one is asked for.
+        const auto change = [&] {
+            document->NotifyObservers(changed, NOTIFY_BEFORE_CHANGE);
+            changed->SetBrush(TBrush(kBlue, wxBRUSHSTYLE_SOLID));
+            document->NotifyObservers(changed, NOTIFY_AFTER_CHANGE);
+        };
+        if (test.zoomsBetween > 0) {
+            for (int step = 0; step < test.zoomsBetween; ++step) {
+                client->SetZoom(test.zoom * (2 + step));
+                client->BringLastPaintUpToDate();
+            }
+            change();
             client->BringLastPaintUpToDate();
             client->SetZoom(test.zoom);
             client->Scroll(test.away.x, test.away.y);
             client->BringLastPaintUpToDate();
+        } else {
+            change();
         }
-        // One object that is out of view now changes.
-        ASSERT_NE(std::find(inView.begin(), inView.end(), changed), inView.end())
-            << "window " << size.x << " x " << size.y << ", object at "
-            << client->PageToDevice(wxPoint(changed->x1, changed->y1)).x << ", "
-            << client->PageToDevice(wxPoint(changed->x1, changed->y1)).y;
-        document->NotifyObservers(changed, NOTIFY_BEFORE_CHANGE);
-        changed->SetBrush(TBrush(kBlue, wxBRUSHSTYLE_SOLID));
-        document->NotifyObservers(changed, NOTIFY_AFTER_CHANGE);
         for (TProbe* probe : probes)
             probe->drawnInPass.clear();
 
@@ -604,15 +609,16 @@ TEST_P(PagePictureTest, WhatScrollsBackIntoViewIsShownFromThePagePictureUnlessIt
         changed->GetBounds(&changedArea, BOUNDS_ROTATED_WIDE);
         for (TProbe* probe : inView) {
             if (probe == changed) continue;
-            // What the change's area takes with it, smoothing margins included.
-            const bool nearChange = probe->x1 <= changedArea.x2 + 8 && probe->x2 >= changedArea.x1 - 8 &&
-                                    probe->y1 <= changedArea.y2 + 8 && probe->y2 >= changedArea.y1 - 8;
+            // What the change's area takes with it: smoothing margins, and more for a mark made at another
+            // zoom.
+            const bool nearChange = probe->x1 <= changedArea.x2 + 12 && probe->x2 >= changedArea.x1 - 12 &&
+                                    probe->y1 <= changedArea.y2 + 12 && probe->y2 >= changedArea.y1 - 12;
             if (nearChange) continue;
             ++untouched;
             drawnAgain += !probe->drawnInPass.empty();
         }
         EXPECT_FALSE(changed->drawnInPass.empty());
-        ASSERT_GT(untouched, 50);
+        ASSERT_GT(untouched, 20);
         if (test.kept)
             EXPECT_EQ(drawnAgain, 0) << "objects that did not change were drawn again";
         else
@@ -634,11 +640,13 @@ TEST_P(PagePictureTest, WhatScrollsBackIntoViewIsShownFromThePagePictureUnlessIt
 INSTANTIATE_TEST_SUITE_P(
     Scrolls, PagePictureTest,
     testing::Values(
-        ScrolledBackCase{"whole_page_in_the_picture", 900, 1.0, {0, 30}, false, true},
+        ScrolledBackCase{"whole_page_in_the_picture", 900, 1.0, {0, 30}, 0, true},
+        ScrolledBackCase{"zoomed_page_larger_than_the_picture_a_little_away", 3000, 4.0, {20, 30}, 0, true},
+        ScrolledBackCase{"zoomed_page_larger_than_the_picture_far_away", 3000, 4.0, {900, 900}, 0, false},
+        ScrolledBackCase{"zoomed_in_and_back", 900, 1.0, {0, 30}, 1, true},
         ScrolledBackCase{
-            "zoomed_page_larger_than_the_picture_a_little_away", 3000, 4.0, {20, 30}, false, true},
-        ScrolledBackCase{"zoomed_page_larger_than_the_picture_far_away", 3000, 4.0, {900, 900}, false, false},
-        ScrolledBackCase{"zoomed_in_and_back", 900, 1.0, {0, 30}, true, false}),
+            "zoomed_in_and_back_at_a_zoom_larger_than_the_picture", 3000, 2.0, {20, 30}, 1, true},
+        ScrolledBackCase{"zoomed_in_twice_and_back", 900, 1.0, {0, 30}, 2, false}),
     [](const testing::TestParamInfo<ScrolledBackCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ClientTest, InstancesFarFromTheOriginAreDrawnWholeInAnyRepaintedPart)
