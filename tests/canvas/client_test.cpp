@@ -85,6 +85,16 @@ public:
     std::vector<wxRect> refreshed;
 };
 
+// Two pictures of one size alike but for smoothing: cairo smooths a slanted edge a few levels
+// differently when the paint is clipped to a part.
+bool SameButForSmoothing(const wxImage& one, const wxImage& other)
+{
+    if (one.GetSize() != other.GetSize()) return false;
+    const size_t bytes = size_t(one.GetWidth()) * one.GetHeight() * 3;
+    return std::equal(one.GetData(), one.GetData() + bytes, other.GetData(),
+                      [](unsigned char a, unsigned char b) { return std::abs(a - b) <= 24; });
+}
+
 class ClientTest : public ::testing::Test
 {
 protected:
@@ -479,12 +489,7 @@ TEST_F(ClientTest, AScrollMovesTheLastPaintAndPaintsWhatCameIntoViewOrChanged)
 
         const wxImage kept = client->GetLastPaint().ConvertToImage();
         const wxImage fresh = PaintToImage(wxRect(size));
-        ASSERT_EQ(kept.GetSize(), fresh.GetSize());
-        // cairo smooths a slanted edge a few levels differently when the paint is clipped to a part.
-        const size_t bytes = size_t(size.x) * size.y * 3;
-        EXPECT_TRUE(std::equal(kept.GetData(), kept.GetData() + bytes, fresh.GetData(),
-                               [](unsigned char a, unsigned char b) { return std::abs(a - b) <= 24; }))
-            << "the kept picture shows what a whole paint shows";
+        EXPECT_TRUE(SameButForSmoothing(kept, fresh)) << "the kept picture shows what a whole paint shows";
 
         // What stayed in view and did not change is not drawn again.
         if (step.inView) {
@@ -625,11 +630,7 @@ TEST_P(PagePictureTest, WhatScrollsBackIntoViewIsShownFromThePagePictureUnlessIt
             EXPECT_EQ(drawnAgain, untouched) << "a picture the canvas gave up was shown";
         const wxImage shown = client->GetLastPaint().ConvertToImage();
         const wxImage fresh = PaintToImage(wxRect(size));
-        ASSERT_EQ(shown.GetSize(), fresh.GetSize());
-        const size_t bytes = size_t(size.x) * size.y * 3;
-        EXPECT_TRUE(std::equal(shown.GetData(), shown.GetData() + bytes, fresh.GetData(),
-                               [](unsigned char a, unsigned char b) { return std::abs(a - b) <= 24; }))
-            << "the window shows what a whole paint shows";
+        EXPECT_TRUE(SameButForSmoothing(shown, fresh)) << "the window shows what a whole paint shows";
         const wxPoint inside = client->PageToDevice(wxPoint(changed->x1 + 5, changed->y1 + 5));
         EXPECT_EQ(PixelAt(shown, inside.x, inside.y), kBlue) << "the change shows";
 
@@ -820,10 +821,7 @@ TEST_F(ClientTest, AnUncoveredPartIsShownFromThePictureAndAChangeRedrawsOnlyWhat
     const wxImage fresh = PaintToImage(wxRect(size));
     EXPECT_EQ(PixelAt(after, changed->x1 + 2, changed->y1 + 2),
               PixelAt(fresh, changed->x1 + 2, changed->y1 + 2));
-    const size_t bytes = size_t(size.x) * size.y * 3;
-    EXPECT_TRUE(std::equal(after.GetData(), after.GetData() + bytes, fresh.GetData(),
-                           [](unsigned char a, unsigned char b) { return std::abs(a - b) <= 24; }))
-        << "the picture shows what a whole paint shows";
+    EXPECT_TRUE(SameButForSmoothing(after, fresh)) << "the picture shows what a whole paint shows";
     document->DeleteAll();
 }
 
