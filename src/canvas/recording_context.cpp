@@ -266,6 +266,7 @@ public:
     {
         m_probe.reset();
         cairo_destroy(m_probeCairo);
+        if (m_pathMaker) cairo_destroy(m_pathMaker);
     }
 
     bool IsComplete() const { return m_complete; }
@@ -374,21 +375,11 @@ public:
 
     void StrokePath(const wxGraphicsPath& path) override
     {
-        const TPenValues* pen = Pen();
-        if (!pen) return;
-        const cairo_matrix_t matrix = CurrentMatrix(true);
-        if (!pen->plain) {
-            TDisplayCommand& command = GuiCommand(TGuiItem::STROKE, matrix);
-            m_list->guiItems.back().pen = m_pen;
-            TPathBox box;
-            AddPath(command, path, box);
-            return;
+        if (!Pen()) return;
+        if (cairo_path_t* native = NativePath(path)) {
+            StrokeNative(*native);
+            path.UnGetNativePath(native);
         }
-        TDisplayCommand command = DrawCommand(TCommandKind::STROKE, matrix);
-        SetStroke(command, *pen);
-        TPathBox box;
-        if (!AddPath(command, path, box)) return;
-        AddStroke(command, *pen, box);
     }
     // Written straight into the list: the path the base class would make holds just these points.
     void StrokeLine(wxDouble x1, wxDouble y1, wxDouble x2, wxDouble y2) override
@@ -415,25 +406,33 @@ public:
     }
     void FillPath(const wxGraphicsPath& path, wxPolygonFillMode fillStyle) override
     {
-        const TBrushValues* brush = Brush();
-        if (!brush) return;
-        const cairo_matrix_t matrix = CurrentMatrix(true);
-        const cairo_fill_rule_t rule =
-            fillStyle == wxODDEVEN_RULE ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
-        TPathBox box;
-        if (!brush->plain) {
-            TDisplayCommand& command = GuiCommand(TGuiItem::FILL, matrix);
-            m_list->guiItems.back().brush = m_brush;
-            command.fillRule = rule;
-            AddPath(command, path, box);
-            return;
+        if (!Brush()) return;
+        if (cairo_path_t* native = NativePath(path)) {
+            FillNative(*native, fillStyle);
+            path.UnGetNativePath(native);
         }
-        TDisplayCommand command = DrawCommand(TCommandKind::FILL, matrix);
-        command.fillRule = rule;
-        SetColour(command, brush->rgba);
-        if (!AddPath(command, path, box)) return;
-        SetBox(command, box, 0);
-        m_list->Add(command);
+    }
+    // Plain rectangles, lines and polygons: their paths are made on the context's own path maker as
+    // the base class makes them on a path object of their own, which costs a cairo context each.
+    void DrawRoundedRectangle(wxDouble x, wxDouble y, wxDouble w, wxDouble h, wxDouble radius) override
+    {
+        if (radius != 0) return wxGraphicsContext::DrawRoundedRectangle(x, y, w, h, radius);
+        cairo_rectangle(NewPath(), x, y, w, h);
+        DrawMadePath(wxODDEVEN_RULE);
+    }
+    void StrokeLines(size_t n, const wxPoint2DDouble* points) override
+    {
+        if (n < 2) return wxGraphicsContext::StrokeLines(n, points);
+        if (!Pen()) return;
+        AddLinesToMadePath(n, points);
+        StrokeMadePath();
+    }
+    void DrawLines(size_t n, const wxPoint2DDouble* points, wxPolygonFillMode fillStyle) override
+    {
+        if (n < 2) return wxGraphicsContext::DrawLines(n, points, fillStyle);
+        AddLinesToMadePath(n, points);
+        cairo_close_path(m_pathMaker);
+        DrawMadePath(fillStyle);
     }
     void ClearRectangle(wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
     {
@@ -575,6 +574,88 @@ private:
         static const TBrushValues pattern;
         return brush ? brush : &pattern;
     }
+    // The path of a path object as cairo holds it; null, with the recording incomplete, for a path
+    // of another renderer.
+    cairo_path_t* NativePath(const wxGraphicsPath& path)
+    {
+        if (path.IsNull() || path.GetRenderer() != Cairo()) {
+            m_complete = false;
+            return nullptr;
+        }
+        return static_cast<cairo_path_t*>(path.GetNativePath());
+    }
+    void StrokeNative(const cairo_path_t& native)
+    {
+        const TPenValues* pen = Pen();
+        if (!pen) return;
+        const cairo_matrix_t matrix = CurrentMatrix(true);
+        TPathBox box;
+        if (!pen->plain) {
+            TDisplayCommand& command = GuiCommand(TGuiItem::STROKE, matrix);
+            m_list->guiItems.back().pen = m_pen;
+            AddNativePath(command, native, box);
+            return;
+        }
+        TDisplayCommand command = DrawCommand(TCommandKind::STROKE, matrix);
+        SetStroke(command, *pen);
+        AddNativePath(command, native, box);
+        AddStroke(command, *pen, box);
+    }
+    void FillNative(const cairo_path_t& native, wxPolygonFillMode fillStyle)
+    {
+        const TBrushValues* brush = Brush();
+        if (!brush) return;
+        const cairo_matrix_t matrix = CurrentMatrix(true);
+        const cairo_fill_rule_t rule =
+            fillStyle == wxODDEVEN_RULE ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
+        TPathBox box;
+        if (!brush->plain) {
+            TDisplayCommand& command = GuiCommand(TGuiItem::FILL, matrix);
+            m_list->guiItems.back().brush = m_brush;
+            command.fillRule = rule;
+            AddNativePath(command, native, box);
+            return;
+        }
+        TDisplayCommand command = DrawCommand(TCommandKind::FILL, matrix);
+        command.fillRule = rule;
+        SetColour(command, brush->rgba);
+        AddNativePath(command, native, box);
+        SetBox(command, box, 0);
+        m_list->Add(command);
+    }
+    // The path maker emptied, as a new path object's context is (made again if cairo gave up on it).
+    cairo_t* NewPath()
+    {
+        if (!m_pathMaker || cairo_status(m_pathMaker) != CAIRO_STATUS_SUCCESS) {
+            if (m_pathMaker) cairo_destroy(m_pathMaker);
+            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+            m_pathMaker = cairo_create(surface);
+            cairo_surface_destroy(surface);
+        }
+        cairo_new_path(m_pathMaker);
+        return m_pathMaker;
+    }
+    void AddLinesToMadePath(size_t n, const wxPoint2DDouble* points)
+    {
+        cairo_t* maker = NewPath();
+        cairo_move_to(maker, points[0].m_x, points[0].m_y);
+        for (size_t i = 1; i < n; ++i)
+            cairo_line_to(maker, points[i].m_x, points[i].m_y);
+    }
+    void StrokeMadePath()
+    {
+        cairo_path_t* native = cairo_copy_path(m_pathMaker);
+        StrokeNative(*native);
+        cairo_path_destroy(native);
+    }
+    // The fill and the outline, as the base class draws a path.
+    void DrawMadePath(wxPolygonFillMode fillStyle)
+    {
+        cairo_path_t* native = cairo_copy_path(m_pathMaker);
+        FillNative(*native, fillStyle);
+        StrokeNative(*native);
+        cairo_path_destroy(native);
+    }
     TDisplayCommand StateCommand(TCommandKind kind) const
     {
         TDisplayCommand command;
@@ -622,11 +703,14 @@ private:
     {
         TDisplayCommand command = StateCommand(TCommandKind::CLIP);
         cairo_get_matrix(m_probeCairo, &command.matrix);
-        TPathBox box;
-        if (!AddPath(command, path, box)) {
+        cairo_path_t* native = NativePath(path);
+        if (!native) {
             m_complete = false;
             return;
         }
+        TPathBox box;
+        AddNativePath(command, *native, box);
+        path.UnGetNativePath(native);
         KeepStates();
         m_list->Add(command);
     }
@@ -639,18 +723,12 @@ private:
                 m_states[i] = true;
             }
     }
-    // The path as cairo would be given it, into the list's number pool; false for a path that is
-    // not cairo's.
-    bool AddPath(TDisplayCommand& command, const wxGraphicsPath& path, TPathBox& box)
+    // The path's points into the list's number pool, and their box.
+    void AddNativePath(TDisplayCommand& command, const cairo_path_t& path, TPathBox& box)
     {
         command.path = nullptr;
         command.pathSize = 0;
-        if (path.IsNull() || path.GetRenderer() != Cairo()) {
-            m_complete = false;
-            return false;
-        }
-        auto* native = static_cast<cairo_path_t*>(path.GetNativePath());
-        if (!native) return false;
+        const cairo_path_t* native = &path;
         if (native->status == CAIRO_STATUS_SUCCESS && native->num_data > 0) {
             // An element of n data takes at most 2 n numbers: its code and two per point.
             double* const start = m_list->numbers.Reserve(2 * static_cast<size_t>(native->num_data));
@@ -689,8 +767,6 @@ private:
             command.pathSize = static_cast<uint32_t>(out - start);
             m_list->numbers.Commit(command.pathSize);
         }
-        path.UnGetNativePath(native);
-        return true;
     }
     void SetRectanglePath(TDisplayCommand& command, double x, double y, double w, double h)
     {
@@ -778,6 +854,7 @@ private:
 
     TDisplayList* m_list;
     cairo_t* m_probeCairo = nullptr;
+    cairo_t* m_pathMaker = nullptr; // paths made without a path object
     std::unique_ptr<wxGraphicsContext> m_probe;
     std::vector<bool> m_states; // per pushed state: whether its save is in the list
     std::vector<double> m_lastDashes;
