@@ -14,6 +14,7 @@
 #include "bench_util.h"
 #include "base/command_ids.h"
 #include "canvas/client.h"
+#include "canvas/yield.h"
 #include "model/brush.h"
 #include "model/data.h"
 #include "model/data_manager.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
         frame->Show();
         frame->SendSizeEvent();
         Pump();
+        YieldEvents();
         const wxSize window = client->GetClientSize();
         std::printf("window %d x %d, %d objects in it\n", window.x, window.y, kObjects);
 
@@ -107,6 +109,34 @@ int main(int argc, char** argv)
             "worst %.3f ms over %d steps\n",
             first * 1000, steps[steps.size() / 2] * 1000, steps[steps.size() * 99 / 100] * 1000,
             steps.back() * 1000, kSteps);
+
+        // An object changed in the document: only its area is painted again, into the page picture
+        // behind the window, at 100 % and zoomed in (where that picture is at its largest).
+        // One in view at both zooms.
+        TData* changed = nullptr;
+        for (int i = 0; i < kObjects && !changed; ++i)
+            if (TData* object = document.GetObject(i);
+                object->x1 > 100 && object->x1 < 250 && object->y1 > 100 && object->y1 < 200)
+                changed = object;
+        for (const double zoom : {1.0, 3.0}) {
+            client->SetZoom(zoom);
+            client->Update();
+            Pump();
+            std::vector<double> edits;
+            for (int i = 0; i < 50; ++i) {
+                BenchTimer timer;
+                document.NotifyObservers(changed, NOTIFY_BEFORE_CHANGE);
+                changed->MoveBy(i % 2 ? -2 : 2, 0);
+                document.NotifyObservers(changed, NOTIFY_AFTER_CHANGE);
+                client->Update();
+                edits.push_back(timer.Seconds());
+            }
+            std::sort(edits.begin(), edits.end());
+            std::printf(
+                "an object changed and its area painted again at %.0f %%: median %.3f ms, worst %.3f ms\n",
+                zoom * 100, edits[edits.size() / 2] * 1000, edits.back() * 1000);
+        }
+        client->SetZoom(1.0);
         std::printf("peak memory %.1f MiB\n", PeakMemoryMiB());
         client->SetManager(nullptr);
         frame->Destroy();
