@@ -86,17 +86,30 @@ void SetStrokeStyle(cairo_t* cr, const TDisplayCommand& c)
     cairo_set_dash(cr, c.dashes, static_cast<int>(c.dashCount), 0);
 }
 
+// How far past the part a dash that reaches into it may begin, in device pixels: its longest dash
+// and its width, at the command's scale.
+double DashReach(const TDisplayCommand& c)
+{
+    double longest = 0;
+    for (uint32_t i = 0; i < c.dashCount; ++i)
+        longest = std::max(longest, std::fabs(c.dashes[i]));
+    const double scale = std::max(std::hypot(c.matrix.xx, c.matrix.yx), std::hypot(c.matrix.xy, c.matrix.yy));
+    return (longest + std::fabs(c.lineWidth)) * scale + 2;
+}
+
 // cairo leaves out a dash of a stroke with round or bevelled corners that crosses the whole surface
-// it draws on, both of the dash's ends outside. Such a stroke that the part cuts is drawn on a
-// picture of its own holding all of it that the whole device shows, as one thread would draw it,
-// then laid on the part. False when that picture would be too large: the stroke is drawn as it is.
-bool StrokeOnItsOwnPicture(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox& whole)
+// or clip it draws on, both of the dash's ends outside: a narrow part painted again (a strip, or
+// the band an edit marks) would lose a piece of every dash across it. Such a stroke that leaves the
+// part is drawn on a picture of its own reaching past the part further than any dash, then laid on
+// the part. False when that picture would be too large: the stroke is drawn as it is.
+bool StrokeOnItsOwnPicture(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox& part)
 {
     constexpr double kLargestPicture = 4096.0 * 4096.0;
-    const double left = std::max(std::floor(double(c.left)), double(whole.left));
-    const double top = std::max(std::floor(double(c.top)), double(whole.top));
-    const double right = std::min(std::ceil(double(c.right)), double(whole.right));
-    const double bottom = std::min(std::ceil(double(c.bottom)), double(whole.bottom));
+    const double reach = std::ceil(std::min(DashReach(c), 1e7));
+    const double left = std::max(std::floor(double(c.left)), part.left - reach);
+    const double top = std::max(std::floor(double(c.top)), part.top - reach);
+    const double right = std::min(std::ceil(double(c.right)), part.right + reach);
+    const double bottom = std::min(std::ceil(double(c.bottom)), part.bottom + reach);
     if (!(right > left && bottom > top)) return true; // nothing of it shows
     if ((right - left) * (bottom - top) > kLargestPicture) return false;
     const int width = static_cast<int>(right - left), height = static_cast<int>(bottom - top);
@@ -121,16 +134,13 @@ bool StrokeOnItsOwnPicture(cairo_t* cr, const TDisplayCommand& c, const TDeviceB
     return true;
 }
 
-bool CutsLosingDashes(const TDisplayCommand& c, const TDeviceBox& part, const TDeviceBox* whole)
+bool CutsLosingDashes(const TDisplayCommand& c, const TDeviceBox& part)
 {
-    if (!whole || part == *whole || c.dashCount == 0 || c.lineJoin == CAIRO_LINE_JOIN_MITER ||
-        c.op != CAIRO_OPERATOR_OVER)
-        return false;
+    if (c.dashCount == 0 || c.lineJoin == CAIRO_LINE_JOIN_MITER || c.op != CAIRO_OPERATOR_OVER) return false;
     return c.left < part.left || c.top < part.top || c.right > part.right || c.bottom > part.bottom;
 }
 
-void ReplayCommand(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox* box, const TDeviceBox* whole,
-                   TReplayState& state)
+void ReplayCommand(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox* box, TReplayState& state)
 {
     switch (c.kind) {
     case TCommandKind::SAVE:
@@ -155,8 +165,7 @@ void ReplayCommand(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox* box,
             break;
         if (c.antialias != state.antialias)
             cairo_set_antialias(cr, static_cast<cairo_antialias_t>(state.antialias = c.antialias));
-        if (c.kind == TCommandKind::STROKE && CutsLosingDashes(c, *box, whole) &&
-            StrokeOnItsOwnPicture(cr, c, *whole))
+        if (c.kind == TCommandKind::STROKE && CutsLosingDashes(c, *box) && StrokeOnItsOwnPicture(cr, c, *box))
             break;
         if (c.op != state.op) cairo_set_operator(cr, static_cast<cairo_operator_t>(state.op = c.op));
         cairo_set_matrix(cr, &c.matrix);
@@ -179,10 +188,9 @@ void ReplayCommand(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox* box,
 
 } // namespace
 
-void ReplayCommands(cairo_t* cr, const TDisplayList& list, size_t from, size_t to, const TDeviceBox* box,
-                    const TDeviceBox* whole)
+void ReplayCommands(cairo_t* cr, const TDisplayList& list, size_t from, size_t to, const TDeviceBox* box)
 {
     TReplayState state;
     for (size_t i = from; i < to; ++i)
-        ReplayCommand(cr, list.commands[i], box, whole, state);
+        ReplayCommand(cr, list.commands[i], box, state);
 }

@@ -132,8 +132,7 @@ void AppendPath(cairo_t* cr, const TDisplayCommand& command);
 
 // Replays the commands [from, to) on cr, a context over the part of the device given by box:
 // drawings whose box misses it are skipped, clips and states are always followed; without a box
-// only the clips and states are. whole, when given, is all of the device being drawn, of which box
-// is a part: strokes that the part cuts are drawn as a context over the whole would draw them. GUI
-// items are not drawn here. Safe from any thread for commands that the list holds complete.
-void ReplayCommands(cairo_t* cr, const TDisplayList& list, size_t from, size_t to, const TDeviceBox* box,
-                    const TDeviceBox* whole = nullptr);
+// only the clips and states are. Dashed strokes that leave the part keep every dash that reaches
+// into it. GUI items are not drawn here. Safe from any thread for commands that the list holds
+// complete.
+void ReplayCommands(cairo_t* cr, const TDisplayList& list, size_t from, size_t to, const TDeviceBox* box);

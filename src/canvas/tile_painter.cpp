@@ -205,8 +205,8 @@ class TStripReplay
 {
 public:
     TStripReplay(const TDisplayList& list, cairo_surface_t* image, int deviceX, int deviceY,
-                 const TDeviceBox& area, const std::vector<TDeviceBox>& boxes)
-        : m_list(list), m_area(area), m_strips(boxes.size())
+                 const std::vector<TDeviceBox>& boxes)
+        : m_list(list), m_strips(boxes.size())
     {
         for (size_t i = 0; i < boxes.size(); ++i) {
             m_strips[i].box = boxes[i];
@@ -288,7 +288,7 @@ private:
             m_strips[taken].held.store(false, std::memory_order_release);
         }
         TStrip& strip = m_strips[taken];
-        ReplayCommands(strip.cr, m_list, strip.next, limit, &strip.box, &m_area);
+        ReplayCommands(strip.cr, m_list, strip.next, limit, &strip.box);
         strip.next = limit;
         m_reached[taken].store(limit, std::memory_order_release);
         strip.held.store(false, std::memory_order_release);
@@ -304,7 +304,6 @@ private:
     }
 
     const TDisplayList& m_list;
-    const TDeviceBox m_area;
     std::vector<TStrip> m_strips;
     std::unique_ptr<std::atomic<uint32_t>[]> m_reached { new std::atomic<uint32_t>[ m_strips.size() ]() };
     std::atomic<uint32_t> m_limit{0};
@@ -355,7 +354,7 @@ bool PaintInStrips(TDisplayList& list, cairo_surface_t* image, int deviceX, int 
     const TDeviceBox area{deviceX, deviceY, deviceX + cairo_image_surface_get_width(image),
                           deviceY + cairo_image_surface_get_height(image)};
     TWorkerPool& pool = PaintThreads();
-    TStripReplay replay(list, image, deviceX, deviceY, area, CutIntoStrips(list, area, pool.GetSize()));
+    TStripReplay replay(list, image, deviceX, deviceY, CutIntoStrips(list, area, pool.GetSize()));
     const std::function<void(int)> work = [&](int) { replay.Work(); };
     TReplayRun run(list, replay, pool, work);
 

@@ -14,6 +14,7 @@
 #include "base/command_ids.h"
 #include "base/events.h"
 #include "canvas/client.h"
+#include "canvas/paint_threads.h"
 #include "model/drawing_resources.h"
 #include "canvas/yield.h"
 #include "model/brush.h"
@@ -22,6 +23,7 @@
 #include "model/pen.h"
 #include "model/symbol.h"
 #include "model/undo.h"
+#include "shapes/line.h"
 #include "shapes/rectangle.h"
 #include "test_util.h"
 
@@ -649,6 +651,41 @@ INSTANTIATE_TEST_SUITE_P(
             "zoomed_in_and_back_at_a_zoom_larger_than_the_picture", 3000, 2.0, {20, 30}, 1, true},
         ScrolledBackCase{"zoomed_in_twice_and_back", 900, 1.0, {0, 30}, 2, false}),
     [](const testing::TestParamInfo<ScrolledBackCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ClientTest, DashedLinesKeepEveryDashWhereAnEditPaintsANarrowPartAcrossThem)
+{
+    ASSERT_GE(GetPaintThreadCount(), 2)
+        << "the machine has a single core, or DREVON_PAINT_THREADS asks for one";
+    MakeClient(400, 400);
+    client->GetPage()->SetBackgroundColour(*wxWHITE);
+    // Dashed lines of every corner kind (the round one is every new pen's), upright and slanted,
+    // and a thin line across them that is moved a pixel at a time: each move paints a narrow band.
+    const wxPenJoin joins[] = {wxJOIN_ROUND, wxJOIN_BEVEL, wxJOIN_MITER};
+    for (int i = 0; i < 12; ++i) {
+        auto* dashed = new TDataLine(30 + i * 25, 5, 30 + i * 25 + (i % 3) * 7, 290);
+        TPen pen(kBlue, 1 + i % 2, i % 2 ? wxPENSTYLE_LONG_DASH : wxPENSTYLE_SHORT_DASH);
+        pen.SetJoin(joins[i % 3]);
+        dashed->SetPen(pen);
+        dashed->SetLayer(LAYER_1);
+        document->AddObject(dashed, NOTIFY_ADDED, true, false);
+    }
+    auto* across = new TDataLine(10, 40, 390, 40);
+    across->SetPen(TPen(kRed, 1, wxPENSTYLE_SOLID));
+    across->SetLayer(LAYER_1);
+    document->AddObject(across, NOTIFY_ADDED, true, false);
+    Repaint();
+    for (int step = 0; step < 60; ++step) {
+        document->NotifyObservers(across, NOTIFY_BEFORE_CHANGE);
+        across->MoveBy(0, 3);
+        document->NotifyObservers(across, NOTIFY_AFTER_CHANGE);
+        client->Update();
+        YieldEvents();
+    }
+    const wxImage shown = client->GetLastPaint().ConvertToImage();
+    EXPECT_TRUE(SameButForSmoothing(shown, PaintToImage(wxRect(shown.GetSize()))))
+        << "a dash is missing where the moving line was";
+    document->DeleteAll();
+}
 
 TEST_F(ClientTest, InstancesFarFromTheOriginAreDrawnWholeInAnyRepaintedPart)
 {
