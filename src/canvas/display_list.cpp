@@ -134,10 +134,13 @@ bool StrokeOnItsOwnPicture(cairo_t* cr, const TDisplayCommand& c, const TDeviceB
     return true;
 }
 
+// Only a dash longer than the part is wide or tall can cross it whole.
 bool CutsLosingDashes(const TDisplayCommand& c, const TDeviceBox& part)
 {
     if (c.dashCount == 0 || c.lineJoin == CAIRO_LINE_JOIN_MITER || c.op != CAIRO_OPERATOR_OVER) return false;
-    return c.left < part.left || c.top < part.top || c.right > part.right || c.bottom > part.bottom;
+    if (c.left >= part.left && c.top >= part.top && c.right <= part.right && c.bottom <= part.bottom) return false;
+    const double reach = DashReach(c);
+    return part.right - part.left < reach || part.bottom - part.top < reach;
 }
 
 void ReplayCommand(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox* box, TReplayState& state)
