@@ -349,6 +349,22 @@ wxImage PaintDrawing(const wxSize& size, const std::function<void(wxGCDC&)>& dra
     return bitmap.ConvertToImage();
 }
 
+// The drawing painted in tiles against the same drawing made on this thread alone.
+testing::AssertionResult TilesShowWhatOneThreadShows(const wxSize& size,
+                                                     const std::function<void(wxGCDC&)>& draw)
+{
+    bool painted = false;
+    const wxImage tiled = PaintDrawing(size, draw, &painted);
+    if (!painted) return testing::AssertionFailure() << "the drawing was not painted in tiles";
+    const wxImage alone = PaintDrawing(size, draw, nullptr);
+    if (DrawnPixels(alone) <= 1000) return testing::AssertionFailure() << "the drawing drew almost nothing";
+    const TDifference difference = Compare(alone, tiled);
+    if (difference.largest > kSmoothingTolerance)
+        return testing::AssertionFailure() << "pixel " << difference.at.x << "," << difference.at.y
+                                           << " differs by " << difference.largest;
+    return testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST_P(TilePaintTest, TilesShowWhatTheSingleThreadPaintShows)
@@ -555,14 +571,7 @@ TEST(DrawInTilesTest, HeldPensAndBrushesKeepTheirValuesAmongManyOthers)
             }
         }
     };
-    bool painted = false;
-    const wxImage tiled = PaintDrawing(size, draw, &painted);
-    EXPECT_TRUE(painted);
-    const wxImage alone = PaintDrawing(size, draw, nullptr);
-    EXPECT_GT(DrawnPixels(alone), 1000);
-    const TDifference difference = Compare(alone, tiled);
-    EXPECT_LE(difference.largest, kSmoothingTolerance)
-        << "pixel " << difference.at.x << "," << difference.at.y << " differs";
+    EXPECT_TRUE(TilesShowWhatOneThreadShows(size, draw));
 }
 
 // Dashed strokes with round and bevelled corners keep every dash they show on one thread where
@@ -591,14 +600,7 @@ TEST(DrawInTilesTest, DashedStrokesCutByStripEdgesKeepTheirDashes)
             dc.DrawLines(3, corners);
         }
     };
-    bool painted = false;
-    const wxImage tiled = PaintDrawing(size, draw, &painted);
-    EXPECT_TRUE(painted);
-    const wxImage alone = PaintDrawing(size, draw, nullptr);
-    EXPECT_GT(DrawnPixels(alone), 1000);
-    const TDifference difference = Compare(alone, tiled);
-    EXPECT_LE(difference.largest, kSmoothingTolerance)
-        << "pixel " << difference.at.x << "," << difference.at.y << " differs";
+    EXPECT_TRUE(TilesShowWhatOneThreadShows(size, draw));
 }
 
 TEST(PaintThreads, AsManyAsTheCoresTheProcessMayRunOn)
