@@ -102,10 +102,10 @@ double DashReach(const TDisplayCommand& c)
 // the band an edit marks) would lose a piece of every dash across it. Such a stroke that leaves the
 // part is drawn on a picture of its own reaching past the part further than any dash, then laid on
 // the part. False when that picture would be too large: the stroke is drawn as it is.
-bool StrokeOnItsOwnPicture(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox& part)
+bool StrokeOnItsOwnPicture(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox& part, double dashReach)
 {
     constexpr double kLargestPicture = 4096.0 * 4096.0;
-    const double reach = std::ceil(std::min(DashReach(c), 1e7));
+    const double reach = std::ceil(std::min(dashReach, 1e7));
     const double left = std::max(std::floor(double(c.left)), part.left - reach);
     const double top = std::max(std::floor(double(c.top)), part.top - reach);
     const double right = std::min(std::ceil(double(c.right)), part.right + reach);
@@ -134,13 +134,15 @@ bool StrokeOnItsOwnPicture(cairo_t* cr, const TDisplayCommand& c, const TDeviceB
     return true;
 }
 
-// Only a dash longer than the part is wide or tall can cross it whole.
-bool CutsLosingDashes(const TDisplayCommand& c, const TDeviceBox& part)
+// The dash reach of a stroke that may lose a dash on the part, 0 for one that cannot: only a dash
+// longer than the part is wide or tall can cross it whole.
+double ReachOfLosableDashes(const TDisplayCommand& c, const TDeviceBox& part)
 {
-    if (c.dashCount == 0 || c.lineJoin == CAIRO_LINE_JOIN_MITER || c.op != CAIRO_OPERATOR_OVER) return false;
-    if (c.left >= part.left && c.top >= part.top && c.right <= part.right && c.bottom <= part.bottom) return false;
+    if (c.dashCount == 0 || c.lineJoin == CAIRO_LINE_JOIN_MITER || c.op != CAIRO_OPERATOR_OVER) return 0;
+    if (c.left >= part.left && c.top >= part.top && c.right <= part.right && c.bottom <= part.bottom)
+        return 0;
     const double reach = DashReach(c);
-    return part.right - part.left < reach || part.bottom - part.top < reach;
+    return part.right - part.left < reach || part.bottom - part.top < reach ? reach : 0;
 }
 
 void ReplayCommand(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox* box, TReplayState& state)
@@ -168,8 +170,10 @@ void ReplayCommand(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox* box,
             break;
         if (c.antialias != state.antialias)
             cairo_set_antialias(cr, static_cast<cairo_antialias_t>(state.antialias = c.antialias));
-        if (c.kind == TCommandKind::STROKE && CutsLosingDashes(c, *box) && StrokeOnItsOwnPicture(cr, c, *box))
-            break;
+        if (c.kind == TCommandKind::STROKE)
+            if (const double reach = ReachOfLosableDashes(c, *box);
+                reach > 0 && StrokeOnItsOwnPicture(cr, c, *box, reach))
+                break;
         if (c.op != state.op) cairo_set_operator(cr, static_cast<cairo_operator_t>(state.op = c.op));
         cairo_set_matrix(cr, &c.matrix);
         cairo_new_path(cr);
