@@ -130,6 +130,13 @@ wxImage ScreenPictureOf(wxWindow* window)
     return area.IsEmpty() ? wxImage() : picture.GetSubImage(area);
 }
 
+double ProcessorSeconds()
+{
+    timespec spent{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+    return double(spent.tv_sec) + double(spent.tv_nsec) / 1e9;
+}
+
 long PeakMemoryKb()
 {
     rusage usage = {};

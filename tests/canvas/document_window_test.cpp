@@ -547,10 +547,9 @@ TEST_F(DocumentWindowTest, TwentyThousandDefinitionsOpenWithoutFreezingTheWindow
         SCOPED_TRACE(road.what);
         MyClient* client = NewWindow();
         HangGuard guard(300, road.what);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ProcessorSeconds();
         road.open(client);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = ProcessorSeconds() - start;
         EXPECT_EQ(kDefinitions, client->GetDocument()->GetSymbolCount());
         // Some hundred milliseconds when linear; a minute when each is checked against all before it.
         EXPECT_LT(seconds, 20.0 * kSanitizerSlowdown);
