@@ -34,6 +34,7 @@
 #include "shapes/rectangle.h"
 #include "shapes/register_all.h"
 #include "test_util.h"
+#include "wait_until.h"
 #include "window_preferences_guard.h"
 
 namespace {
@@ -279,12 +280,10 @@ TEST_F(FrameFilesTest, APathThatCannotBeOpenedIsReportedOnEveryRoad)
             std::thread second([&] {
                 sent = SendToRunningInstance(address, "open", HandOverText(c.path));
                 done = true;
+                wxWakeUpIdle();
             });
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while ((!done || script.Count() < 2) && std::chrono::steady_clock::now() < end) {
-                wxTheApp->Yield(true);
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
+            EXPECT_TRUE(WaitUntil([&] { return done && script.Count() >= 2; }))
+                << "the second start did not end, or the program said nothing";
             second.join();
             EXPECT_TRUE(sent);
             EXPECT_EQ(script.seen, told);

@@ -23,6 +23,7 @@
 #include "canvas/document_window.h"
 #include "shapes/register_all.h"
 #include "keyboard.h"
+#include "wait_until.h"
 #include "language_guard.h"
 #include "modal_script.h"
 #include "popup_script.h"
@@ -167,6 +168,7 @@ struct FrameFixture : ::testing::Test
     {
         frame = new MyFrame("Drevon2", wxPoint(10, 10), wxSize(900, 600));
         frame->Show();
+        EXPECT_TRUE(WaitUntilShown(frame));
         return frame;
     }
     MyFrame* frame = nullptr;
@@ -306,17 +308,17 @@ TEST_F(FrameFixture, ThirtyThreeToolsWithPicturesAndTooltipsWrapToTheWidth)
     EXPECT_EQ(tools->GetToolShortHelp(13), "Text\n1. Click top-left corner\n2. Enter text in dialog box");
     EXPECT_EQ(tools->GetToolShortHelp(7), "Print ...");
 
-    // Without a window manager the new size arrives through the X server: wait until the tools have it.
+    // The new size arrives through the X server: wait until the frame has it and has laid out the tools.
     auto resize = [&](int width) {
         frame->SetSize(width, 600);
-        const wxLongLong end = wxGetLocalTimeMillis() + 3000 * kSanitizerSlowdown;
-        while (wxGetLocalTimeMillis() < end) {
-            frame->SendSizeEvent();
-            wxYield();
-            if (frame->GetSize().x == width && tools->GetSize().x == frame->GetClientSize().x) return true;
-            wxMilliSleep(10);
-        }
-        return false;
+        return WaitUntil(
+            [&] { return frame->GetSize().x == width && tools->GetSize().x == frame->GetClientSize().x; },
+            [&] {
+                return "frame " + std::to_string(frame->GetSize().x) + " wide, " +
+                       std::to_string(frame->GetClientSize().x) + " inside, tools " +
+                       std::to_string(tools->GetSize().x) + " wide in " + std::to_string(tools->GetRows()) +
+                       " rows";
+            });
     };
     ASSERT_TRUE(resize(1280));
     const int wideRows = tools->GetRows();
@@ -522,7 +524,7 @@ TEST_F(FrameFixture, KeysGoToTheCurrentDocumentAfterADialogOfTheFrame)
             ASSERT_NE(tool, nullptr);
             wxUIActionSimulator mouse;
             mouse.MouseMove(tool->ClientToScreen(wxPoint(tool->GetSize().x / 2, tool->GetSize().y / 2)));
-            wxTheApp->Yield();
+            HandleServerEvents();
             mouse.MouseClick();
         } else {
             ASSERT_TRUE(FocusField(tools->GetToolButton(ID_UNDO)));
@@ -534,13 +536,13 @@ TEST_F(FrameFixture, KeysGoToTheCurrentDocumentAfterADialogOfTheFrame)
                 if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) return true;
             return false;
         };
-        ASSERT_TRUE(WaitFor([&] { return script.Count() >= 1 && !dialogShown(); }))
+        ASSERT_TRUE(WaitUntil([&] { return script.Count() >= 1 && !dialogShown(); }))
             << "no dialog was shown and closed";
         EXPECT_EQ(script.seen[0], c.title);
         // A key typed now reaches the document: G shows or hides its grid.
         const bool grid = page->GetPage()->IsGridShown() != 0;
         PressKey('g');
-        EXPECT_TRUE(WaitFor([&] { return (page->GetPage()->IsGridShown() != 0) != grid; }))
+        EXPECT_TRUE(WaitUntil([&] { return (page->GetPage()->IsGridShown() != 0) != grid; }))
             << "the key went nowhere; the keyboard is with "
             << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName() : L"nothing");
     }
@@ -572,7 +574,7 @@ TEST_F(FrameFixture, AQuestionClosedOverTheOptionsLeavesTheDocumentBeneathWithou
     // Once the options are closed too, the keys go to the document again.
     const bool grid = page->GetPage()->IsGridShown() != 0;
     PressKey('g');
-    EXPECT_TRUE(WaitFor([&] { return (page->GetPage()->IsGridShown() != 0) != grid; }));
+    EXPECT_TRUE(WaitUntil([&] { return (page->GetPage()->IsGridShown() != 0) != grid; }));
 }
 
 TEST_F(FrameFixture, GridAndSnapPanesToggleTheCurrentDocument)
@@ -609,8 +611,8 @@ TEST_F(FrameFixture, ZoomPaneClickAndPageZoomChooseTheZoomAndShowIt)
     page->UpdateStatusPanes();
     page->SetModified(0);
     TStatusPane* zoomPane = frame->GetPaneBar()->GetPane(2);
-    for (int i = 0; i < 5; ++i)
-        wxTheApp->Yield();
+    // The tab laid out and on the screen, so that the pane is where the click goes.
+    ASSERT_TRUE(WaitUntilPainted(frame));
     ASSERT_EQ(zoomPane->GetLabel(), "100%");
     {
         // A real click on the pane.
@@ -618,12 +620,9 @@ TEST_F(FrameFixture, ZoomPaneClickAndPageZoomChooseTheZoomAndShowIt)
         wxUIActionSimulator mouse;
         mouse.MouseMove(
             zoomPane->ClientToScreen(wxPoint(zoomPane->GetSize().x / 2, zoomPane->GetSize().y / 2)));
-        wxTheApp->Yield();
+        HandleServerEvents();
         mouse.MouseClick();
-        for (int i = 0; i < 100 && popup.Count() == 0; ++i) {
-            wxMilliSleep(10);
-            wxTheApp->Yield();
-        }
+        ASSERT_TRUE(WaitUntil([&] { return popup.Count() > 0; })) << "the click opened no zoom menu";
         ASSERT_EQ(popup.Count(), 1) << "the click opened the zoom menu";
         EXPECT_EQ(page->GetZoom(), 2.0);
         EXPECT_EQ(zoomPane->GetLabel(), "200%");
@@ -677,8 +676,8 @@ void ChooseLanguage(MyFrame* frame, int item)
     wxCommandEvent options(wxEVT_MENU, ID_OPTIONS);
     frame->GetEventHandler()->ProcessEvent(options);
     EXPECT_EQ(script.Count(), 1);
-    for (int i = 0; i < 5; ++i)
-        wxTheApp->Yield();
+    // The panes laid out again for the new texts, and drawn.
+    EXPECT_TRUE(WaitUntilPainted(frame));
 }
 } // namespace
 

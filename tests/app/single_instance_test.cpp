@@ -32,6 +32,7 @@
 #include "environment.h"
 #include "modal_script.h"
 #include "test_util.h"
+#include "wait_until.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -50,28 +51,23 @@ struct Recorder : wxEvtHandler
     std::vector<wxString> texts;
 };
 
-void PumpEvents(std::chrono::milliseconds time)
+// The server hands each request it took on to its target through a queued event.
+void DeliverTakenRequests()
 {
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(5ms);
-    }
+    wxTheApp->ProcessPendingEvents();
 }
 
-// Runs the work on a thread while this thread serves the event loop (the server answers there).
+// Runs the work on a thread while this thread serves the event loop (the server answers there), until
+// the work is done.
 template <typename Work> void WhileServing(Work work)
 {
     std::atomic<bool> done{false};
     std::thread thread([&] {
         work();
         done = true;
+        wxWakeUpIdle();
     });
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (!done && std::chrono::steady_clock::now() < end) {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(2ms);
-    }
+    EXPECT_TRUE(WaitUntil([&] { return done.load(); })) << "the work on the other thread did not end";
     thread.join();
 }
 
@@ -225,7 +221,7 @@ TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOnTopicOpen)
         WhileServing([&] { answer = Ask(m_address, c.request); });
         EXPECT_EQ(answer, c.answer) << c.request;
     }
-    PumpEvents(50ms);
+    DeliverTakenRequests();
     EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, "", "x", folder, fifo, m_file + ".missing"}));
     EXPECT_EQ(frame.ids, std::vector<int>(6, wxID_OPEN));
 
@@ -257,14 +253,11 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsFileToTheFirstAndExitsWithZero)
         const wchar_t* argv[] = {program.wc_str(), argument.wc_str(), nullptr};
         if (argument.empty()) argv[1] = nullptr;
         ASSERT_GT(wxExecute(argv, wxEXEC_ASYNC, &process, &environment), 0);
-        const auto end = std::chrono::steady_clock::now() + 30s;
-        while (status == -1000 && std::chrono::steady_clock::now() < end) {
-            wxTheApp->Yield(true);
-            std::this_thread::sleep_for(5ms);
-        }
+        // The server answers it here; the toolkit reports its end.
+        EXPECT_TRUE(WaitUntil([&] { return status != -1000; })) << "the second start did not end";
         EXPECT_EQ(status, 0) << "second start with '" << argument << "'";
     }
-    PumpEvents(50ms);
+    DeliverTakenRequests();
     // The relative path arrives made absolute; no argument arrives as an empty text.
     EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, ""}));
     EXPECT_TRUE(wxFileName::DirExists(m_home.Path() + "/.config/Osterlin/Drevon2"));
@@ -289,10 +282,14 @@ TEST_F(SingleInstanceTest, PeerOfAnotherUserIsRefused)
     ASSERT_TRUE(FillAddress(m_address, address));
     const std::string request = Request("open", std::string(m_file.utf8_str()));
 
+    // The child's end of the pipe closes when it ends: this side reads that while it serves.
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // Only system calls from here: the parent has threads.
+        close(ends[0]);
         if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) _exit(11);
@@ -304,15 +301,14 @@ TEST_F(SingleInstanceTest, PeerOfAnotherUserIsRefused)
         if (poll(&entry, 1, 5000) == 1 && recv(fd, &answer, 1, 0) == 1) _exit(answer == '1' ? 1 : 2);
         _exit(0); // closed without an answer
     }
+    close(ends[1]);
+    EXPECT_TRUE(WaitUntilReadable(ends[0])) << "the peer of another user did not end";
+    close(ends[0]);
     int status = -1;
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < end) {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(2ms);
-    }
+    waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    PumpEvents(50ms);
+    DeliverTakenRequests();
     EXPECT_TRUE(frame.texts.empty());
 }
 
@@ -368,10 +364,10 @@ TEST_F(SingleInstanceTest, RequestsWaitWhileAModalDialogIsShownAndUntilThereIsAF
     char answer = 0;
     WhileServing([&] { answer = Ask(m_address, Request("open", file)); });
     EXPECT_EQ(answer, '1');
-    PumpEvents(30ms);
+    DeliverTakenRequests();
     EXPECT_EQ(server.PendingCount(), 1u);
     server.SetTarget(&frame);
-    PumpEvents(30ms);
+    DeliverTakenRequests();
     EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file}));
 
     // While a dialog runs its modal loop nothing reaches the frame; once it is closed the path does.
@@ -380,33 +376,34 @@ TEST_F(SingleInstanceTest, RequestsWaitWhileAModalDialogIsShownAndUntilThereIsAF
         char inner = 0;
         WhileServing([&] { inner = Ask(m_address, Request("open", file)); });
         EXPECT_EQ(inner, '1');
-        PumpEvents(50ms);
+        DeliverTakenRequests();
         EXPECT_EQ(frame.texts.size(), 1u);
         EXPECT_EQ(server.PendingCount(), 1u);
         dialog->EndModal(wxID_OK);
     });
     wxDialog dialog(nullptr, wxID_ANY, "Busy");
     EXPECT_EQ(dialog.ShowModal(), wxID_OK);
-    PumpEvents(50ms);
+    DeliverTakenRequests();
     EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, m_file}));
     EXPECT_EQ(server.PendingCount(), 0u);
 }
 
 namespace {
-// A peer that connects and sends nothing; -1 when the queue stayed full for two seconds.
+// A peer that connects and sends nothing; -1 when it cannot. A served queue that is full takes it once
+// the server has taken the connections before it; a queue nobody serves stays full.
 int ConnectSilently(const wxString& path, bool serve)
 {
     sockaddr_un address;
     if (!FillAddress(path, address)) return -1;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    const auto end = std::chrono::steady_clock::now() + 2s;
-    while (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        if (errno != EAGAIN || std::chrono::steady_clock::now() > end) {
-            close(fd);
-            return -1;
-        }
-        if (serve) wxTheApp->Yield(true);
-        std::this_thread::sleep_for(1ms);
+    int result = -1;
+    auto connected = [&] {
+        result = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        return result == 0 || errno != EAGAIN || !serve;
+    };
+    if (!WaitUntil(connected) || result != 0) {
+        close(fd);
+        return -1;
     }
     return fd;
 }
@@ -445,7 +442,7 @@ TEST_F(SingleInstanceTest, PeersThatSendNothingNeitherHoldTheProgramNorKeepOther
         EXPECT_TRUE(sent);
         EXPECT_FALSE(busy);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
-        PumpEvents(30ms);
+        DeliverTakenRequests();
         ASSERT_FALSE(frame.texts.empty());
         EXPECT_EQ(frame.texts.back(), m_file);
 

@@ -202,7 +202,7 @@ TEST(ChoosePenDialog, WidthTakesDigitsOnly)
             ASSERT_TRUE(FocusField(d.width)) << "the width never got the keyboard focus";
             d.width->SelectAll();
             TypeText(c.keys);
-            WaitFor([&] { return d.width->GetValue() == c.shown; });
+            WaitUntil([&] { return d.width->GetValue() == c.shown; });
             shown = d.width->GetValue();
             d.Press(wxID_OK);
             if (d.dialog->IsModal()) d.Press(wxID_CANCEL);

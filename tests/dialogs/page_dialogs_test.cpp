@@ -272,14 +272,14 @@ TEST_F(PageDialogTest, UnitsDialogFirstEscapeRestoresTheFieldSecondCloses)
             ASSERT_TRUE(FocusField(dpi)) << "the field never got the keyboard focus";
             dpi->SelectAll();
             TypeText("45");
-            WaitFor([dpi] { return dpi->GetValue() == "45"; });
+            WaitUntil([dpi] { return dpi->GetValue() == "45"; });
             typed = dpi->GetValue();
             PressKey(WXK_ESCAPE);
-            WaitFor([dpi] { return dpi->GetValue() == "120"; });
+            WaitUntil([dpi] { return dpi->GetValue() == "120"; });
             restored = dpi->GetValue();
             openAfterFirst = d->IsModal();
             PressKey(WXK_ESCAPE);
-            WaitFor([d] { return !d->IsShown(); });
+            WaitUntil([d] { return !d->IsShown(); });
         },
         ModalScript::Is<TDialogUnites>(), 1);
     EXPECT_FALSE(RunUnitsDialog(client)) << "the second Escape cancels the dialog";
