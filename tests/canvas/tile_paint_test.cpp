@@ -231,11 +231,20 @@ const TScene kScenes[] = {
     {"one colour with changing pens zoomed and scrolled", FillOneColourPens, 1.75, {6, 4}},
 };
 
+// The date and time texts show one moment however long the paints take: the paints compared show the
+// same texts.
+time_t FixedMoment()
+{
+    static const time_t moment = LocalTime(2026, 3, 14, 15, 9, 26);
+    return moment;
+}
+
 class TilePaintTest : public ::testing::TestWithParam<TScene>
 {
 protected:
     void SetUp() override
     {
+        SetDateClock(&FixedMoment);
         RegisterAllFactories();
         CreateDrawingResources();
         frame = new wxFrame(nullptr, wxID_ANY, "tiles", wxDefaultPosition, wxSize(660, 560));
@@ -264,6 +273,7 @@ protected:
         frame->Destroy();
         YieldEvents();
         DeleteDrawingResources();
+        SetDateClock(nullptr);
     }
     // The window area painted into a picture of its size, in tiles or on this thread alone.
     wxImage Paint(const wxRect& area, bool inTiles)
@@ -284,16 +294,6 @@ protected:
     TClient* client = nullptr;
     TDataManager document;
 };
-
-// The time text shows the clock's minute: a pair of paints across the minute's turn is made again.
-void PaintPairInOneMinute(const std::function<void()>& paintPair)
-{
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const wxString minute = FormatNowHM();
-        paintPair();
-        if (FormatNowHM() == minute) return;
-    }
-}
 
 // The largest difference of a colour channel, and where it is.
 struct TDifference
@@ -381,11 +381,8 @@ TEST_P(TilePaintTest, TilesShowWhatTheSingleThreadPaintShows)
     const wxRect areas[] = {wxRect(size), wxRect(37, 23, 173, 121),
                             wxRect(size.x / 2 - 5, 3, 91, size.y - 7)};
     for (const wxRect& area : areas) {
-        wxImage alone, tiled;
-        PaintPairInOneMinute([&] {
-            alone = Paint(area, false);
-            tiled = Paint(area, true);
-        });
+        const wxImage alone = Paint(area, false);
+        const wxImage tiled = Paint(area, true);
         ASSERT_EQ(alone.GetSize(), tiled.GetSize());
         EXPECT_GT(DrawnPixels(alone), 100) << "the scene shows too little to compare";
         const TDifference difference = Compare(alone, tiled);
@@ -404,12 +401,10 @@ TEST_P(TilePaintTest, AnExportedPictureIsTheSameInTiles)
     // PNG keeps the transparency around the drawing, BMP lays it on the paper.
     for (const wxBitmapType type : {wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_BMP}) {
         TempFile alonePath("alone.img"), tiledPath("tiled.img");
-        PaintPairInOneMinute([&] {
-            client->SetPaintInTiles(false);
-            ASSERT_TRUE(client->ExportRaster(alonePath.Path(), type));
-            client->SetPaintInTiles(true);
-            ASSERT_TRUE(client->ExportRaster(tiledPath.Path(), type));
-        });
+        client->SetPaintInTiles(false);
+        ASSERT_TRUE(client->ExportRaster(alonePath.Path(), type));
+        client->SetPaintInTiles(true);
+        ASSERT_TRUE(client->ExportRaster(tiledPath.Path(), type));
         wxImage alone(alonePath.Path(), type), tiled(tiledPath.Path(), type);
         ASSERT_TRUE(alone.IsOk() && tiled.IsOk());
         // What shows of a nearly clear pixel is its colour times its opacity.
