@@ -10,17 +10,32 @@ TDisplayList::~TDisplayList()
 
 void TDisplayList::Clear()
 {
+    Recycle();
+    numbers.Clear();
+}
+
+void TDisplayList::Recycle()
+{
     for (TGuiItem& item : guiItems)
         if (item.fontOptions) cairo_font_options_destroy(item.fontOptions);
     guiItems.clear();
     commands.Clear();
-    numbers.Clear();
+    numbers.KeepOnlyCurrentChunk();
     m_firstGuiItem = SIZE_MAX;
     m_nextTell = kTellStep;
+    ++m_recycles;
+}
+
+void TDisplayList::SetOnFull(size_t count, std::function<void()> onFull)
+{
+    m_onFull = std::move(onFull);
+    m_fullAt = m_onFull ? count : SIZE_MAX;
 }
 
 void TDisplayList::Add(const TDisplayCommand& command)
 {
+    // A GUI item's entry is made before its command is added: the list is not given up under it.
+    if (commands.size() >= m_fullAt && command.kind != TCommandKind::GUI_ITEM) m_onFull();
     if (command.kind == TCommandKind::GUI_ITEM && m_firstGuiItem == SIZE_MAX)
         m_firstGuiItem = commands.size();
     commands.push_back(command);
