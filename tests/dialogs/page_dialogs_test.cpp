@@ -530,7 +530,8 @@ TEST_F(PageDialogTest, GridSnapDialogShowsAndStoresStepsInPageUnits)
         ModalScript::Is<TDialogGridSnap>(), 1);
     EXPECT_TRUE(RunGridSnapDialog(client));
     EXPECT_EQ(Page().GetGridSize(), wxSize(25, 0)) << "a step of 0 is stored as entered";
-    EXPECT_EQ(Page().GetSnapSize(), wxSize(0, 5)) << "read up to the comma; a step too large keeps its value";
+    EXPECT_EQ(Page().GetSnapSize(), wxSize(50, 5))
+        << "the comma of the preferences is a decimal mark; a step too large keeps its value";
     EXPECT_EQ(Page().IsGridShown(), 0);
     EXPECT_EQ(Page().IsSnapEnabled(), 1);
 
@@ -545,6 +546,52 @@ TEST_F(PageDialogTest, GridSnapDialogShowsAndStoresStepsInPageUnits)
         ModalScript::Is<TDialogGridSnap>(), 1);
     EXPECT_FALSE(RunGridSnapDialog(client));
     EXPECT_EQ(PageRecords(), accepted) << "Cancel changes nothing";
+}
+
+// Typed as the program writes numbers, with the comma of the preferences, a step is taken whole; a text
+// that is no number is refused with a message and the dialog comes back with it.
+TEST_F(PageDialogTest, GridSnapDialogReadsStepsTypedWithTheDecimalSeparator)
+{
+    SeparatorGuard comma(L',', L'-');
+    Page().SetRatio(0.1); // millimetres: 0.1 mm a pixel
+    Page().SetGridSizeXY(10, 10);
+    Page().SetSnapSizeXY(5, 5);
+    int shown = 0;
+    std::vector<wxString> shownAgain;
+    ModalScript script;
+    script.Answer(wxID_OK, ModalScript::TitleIs("Error"))
+        .Script(
+            [&](wxDialog* d) {
+                GridFields f(d);
+                ASSERT_NE(f.snapHeight, nullptr);
+                if (shown++ == 0) {
+                    const std::pair<wxTextCtrl*, const char*> typed[] = {{f.gridWidth, "2,5"},
+                                                                         {f.gridHeight, "1.5"},
+                                                                         {f.snapWidth, "0,5"},
+                                                                         {f.snapHeight, "1,2,"}};
+                    for (const auto& [field, keys] : typed) {
+                        ASSERT_TRUE(FocusField(field)) << "a field never got the keyboard focus";
+                        field->SelectAll();
+                        TypeText(keys);
+                        ASSERT_TRUE(WaitFor([&] { return field->GetValue() == keys; })) << keys;
+                    }
+                } else {
+                    shownAgain = {f.gridWidth->GetValue(), f.snapHeight->GetValue()};
+                    ASSERT_TRUE(FocusField(f.snapHeight));
+                    f.snapHeight->SelectAll();
+                    TypeText("1");
+                    ASSERT_TRUE(WaitFor([&] { return f.snapHeight->GetValue() == "1"; }));
+                }
+                EXPECT_TRUE(PressButton(d, wxID_OK));
+            },
+            ModalScript::Is<TDialogGridSnap>(), 2);
+    EXPECT_TRUE(RunGridSnapDialog(client));
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(script.seen,
+              (std::vector<wxString>{"Grid and Snap", "Error", "Please enter a number.", "Grid and Snap"}));
+    EXPECT_EQ(shownAgain, (std::vector<wxString>{"2,5", "1,2,"})) << "the entries come back as typed";
+    EXPECT_EQ(Page().GetGridSize(), wxSize(25, 15)) << "2,5 mm and 1.5 mm";
+    EXPECT_EQ(Page().GetSnapSize(), wxSize(5, 10));
 }
 
 TEST_F(PageDialogTest, GridSnapDialogWithoutACanvasWorksInPixels)
