@@ -45,7 +45,6 @@ TDialogUnites::TDialogUnites(wxWindow* canvas)
       m_customUnit(CustomName(), 100, 1.0, 0, 10, 5, UNIT_PIXEL), m_errorColour(192, 0, 0),
       m_decimalSeparator(wxString(PrefDecimalSeparator))
 {
-    m_normalColour = m_textDpi->GetForegroundColour();
     FitToContent(this);
     for (int i = 0; i < UNIT_PRESET_COUNT; ++i) {
         m_presetRadios[i] = m_radioPreset[i];
@@ -166,7 +165,9 @@ void TDialogUnites::ReadCustomFields(wxWindow* control, bool colourise)
         auto* validator = dynamic_cast<wxNumberValidator*>(field->GetValidator());
         const bool valid = validator && validator->CheckEntry() < 0;
         if (colourise) {
-            field->SetForegroundColour(valid ? m_normalColour : m_errorColour);
+            // A valid entry takes the theme's colour back, which also greys the field when it is
+            // disabled; a colour of the dialog's own would keep it looking editable.
+            field->SetForegroundColour(valid ? wxNullColour : m_errorColour);
             field->Refresh();
         }
         if (!valid) continue;
