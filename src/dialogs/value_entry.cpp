@@ -137,7 +137,7 @@ bool TClient::SetPageSizeInPixels()
     // A page larger than this could not be drawn or stored.
     dialog.SetRange(kPageMinSide, kPageMaxSide);
     wxSize size(m_page.x2 - m_page.x1, m_page.y2 - m_page.y1);
-    dialog.Move(wxGetMousePosition());
+    OpenAtPointer(&dialog);
     if (!dialog.Run(size) || !m_page.SetPageSize(size)) return false;
     Redisplay();
     SetModified(1);

@@ -625,6 +625,47 @@ TEST_F(PageDialogTest, LayersDialogRefusesAHiddenOrProtectedActiveLayer)
     EXPECT_EQ(PageRecords(), before);
 }
 
+// Shown again after a refusal, the dialog keeps the size it opened with, and so do its name fields.
+TEST_F(PageDialogTest, LayersDialogKeepsItsSizeWhenShownAgain)
+{
+    Page().SetActiveLayer(LAYER_1);
+    Page().SetVisibleLayers(0x00FF);
+    std::vector<int> dialogWidths, dialogHeights, nameHeights;
+    int shown = 0;
+    ModalScript script;
+    script.Answer(wxID_OK, ModalScript::TitleIs("Error"))
+        .Script(
+            [&](wxDialog* d) {
+                LayerRows rows(d);
+                ASSERT_EQ(rows.visible.size(), 8u);
+                dialogWidths.push_back(d->GetSize().x);
+                dialogHeights.push_back(d->GetSize().y);
+                nameHeights.push_back(rows.names[0]->GetSize().y);
+                if (shown++ == 0) {
+                    // The active layer hidden: refused at each OK.
+                    ASSERT_TRUE(FocusField(rows.visible[0])) << "the box never got the keyboard focus";
+                    PressKey(WXK_SPACE);
+                    ASSERT_TRUE(WaitFor([&] { return !rows.visible[0]->GetValue(); }));
+                }
+                if (shown < 5) {
+                    ASSERT_TRUE(FocusField(d->FindWindow(wxID_OK))) << "OK never got the keyboard focus";
+                    PressKey(WXK_SPACE);
+                } else {
+                    ASSERT_TRUE(FocusField(rows.names[0])) << "the name never got the keyboard focus";
+                    PressKey(WXK_ESCAPE);
+                }
+                WaitFor([d] { return !d->IsModal(); });
+            },
+            ModalScript::Is<TDialogLayers>(), 5);
+    EXPECT_FALSE(RunLayersDialog(client)) << "Escape cancels at last";
+    EXPECT_EQ(shown, 5);
+    ASSERT_EQ(dialogHeights.size(), 5u);
+    EXPECT_EQ(dialogWidths, std::vector<int>(5, dialogWidths[0])) << "the dialog grew";
+    EXPECT_EQ(dialogHeights, std::vector<int>(5, dialogHeights[0])) << "the dialog grew";
+    EXPECT_EQ(nameHeights, std::vector<int>(5, nameHeights[0])) << "a name field grew";
+    EXPECT_EQ(Page().GetVisibleLayers(), 0x00FF);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Grid and snap
 
