@@ -95,10 +95,17 @@ const TTagHandlers kHandlers[] = {
     {"UL", PAGE_LIST, true},
 };
 
+// The parser compares names as C strings: up to the first zero character.
+std::wstring UpToZero(const std::wstring& name)
+{
+    return name.substr(0, name.find(L'\0'));
+}
+
 // The tags whose content the parser keeps as text, unparsed.
 bool IsScriptName(const std::wstring& name)
 {
-    return name == L"SCRIPT" || name == L"STYLE";
+    const std::wstring compared = UpToZero(name);
+    return compared == L"SCRIPT" || compared == L"STYLE";
 }
 
 bool IsWhite(wchar_t c)
@@ -272,7 +279,7 @@ private:
             if (start + 1 < n && s[start + 1] == '/') {
                 m_cache.back().match = END_TAG;
                 // The parser searches back through every tag before this one.
-                const auto found = open.find(name.substr(1));
+                const auto found = open.find(UpToZero(name.substr(1)));
                 if (found != open.end() && !found->second.empty()) {
                     const uint32_t begin = found->second.back();
                     found->second.pop_back();
@@ -282,8 +289,8 @@ private:
                     m_cost.steps += index + 1;
                 }
             } else {
-                open[name].push_back(index);
-                if (IsScriptName(name)) SkipScript(name, pos);
+                open[UpToZero(name)].push_back(index);
+                if (IsScriptName(name)) SkipScript(UpToZero(name), pos);
             }
             if (m_cost.steps > m_limits.steps) return;
         }

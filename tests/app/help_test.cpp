@@ -279,7 +279,7 @@ TEST_F(HelpTest, DamagedBookIsNotReadAndHelpSaysSoWhenAskedFor)
          {project, {"index.html", "<ul>" + Repeated("<blockquote>", 8) + "<li>x"}, index, fineContents},
          false},
         {"a page whose blocks around a table cell close the page itself",
-         {project, {"index.html", "<table>" + Repeated("<pre>", 3) + "<td>x"}, index, fineContents},
+         {project, {"index.html", "<table>" + Repeated("<pre>", 3) + "<td>x" + Repeated("</pre>", 3)}, index, fineContents},
          false},
         {"contents of another name that the project names",
          {projectNamingText, page, index, {"contents.txt", items}},
