@@ -286,18 +286,18 @@ TEST_F(DialogLayoutTest, ThePageSizeAndPrinterDialogsOpenAtThePointerInsideTheWo
             ModalScript script;
             script.Script(
                 [&](wxDialog* shown) {
-                    // Where it lies once the X server has shown and placed it.
-                    const wxSize size = shown->GetSize();
-                    const wxPoint expected(std::min(pointer.x, area.GetRight() + 1 - size.x),
-                                           std::min(pointer.y, area.GetBottom() + 1 - size.y));
+                    // Where it lies, and how large it is, once the X server has shown and placed it (a window
+                    // manager may give it its frame only then, and the dialog its size again).
                     placed = WaitFor([&] {
-                        const wxPoint at = shown->GetScreenPosition();
-                        return shown->IsShownOnScreen() && std::abs(at.x - expected.x) <= slack &&
-                               std::abs(at.y - expected.y) <= slack;
+                        opened = shown->GetScreenRect();
+                        needed = shown->GetSizer()->GetMinSize();
+                        client = shown->GetClientSize();
+                        const wxPoint expected(std::min(pointer.x, area.GetRight() + 1 - opened.width),
+                                               std::min(pointer.y, area.GetBottom() + 1 - opened.height));
+                        return shown->IsShownOnScreen() && std::abs(opened.x - expected.x) <= slack &&
+                               std::abs(opened.y - expected.y) <= slack && client.x >= needed.x &&
+                               client.y >= needed.y;
                     });
-                    opened = shown->GetScreenRect();
-                    needed = shown->GetSizer()->GetMinSize();
-                    client = shown->GetClientSize();
                     shown->EndModal(wxID_CANCEL);
                 },
                 [](wxDialog* shown) { return !dynamic_cast<wxMessageDialog*>(shown); }, 1);
@@ -305,7 +305,10 @@ TEST_F(DialogLayoutTest, ThePageSizeAndPrinterDialogsOpenAtThePointerInsideTheWo
             EXPECT_EQ(script.Count(), 1);
             EXPECT_TRUE(placed) << "opened at " << opened.x << "," << opened.y << " " << opened.width << "x"
                                 << opened.height;
-            EXPECT_TRUE(area.Contains(opened)) << "inside the work area";
+            // A window manager's frame may stand out of the window's own rectangle by the slack.
+            EXPECT_TRUE(wxRect(area).Inflate(slack - 2).Contains(opened))
+                << "inside the work area " << area.x << "," << area.y << " " << area.width << "x"
+                << area.height;
             if (pointer == places[0]) {
                 EXPECT_NEAR(opened.x, pointer.x, slack) << "its corner at the pointer";
                 EXPECT_NEAR(opened.y, pointer.y, slack) << "its corner at the pointer";

@@ -123,6 +123,7 @@ int DarkestInk(const wxImage& picture)
 // The pixels drawn in a clear red.
 int RedInk(const wxImage& picture)
 {
+    if (!picture.IsOk()) return 0;
     int red = 0;
     for (int y = 0; y < picture.GetHeight(); ++y)
         for (int x = 0; x < picture.GetWidth(); ++x)
@@ -371,24 +372,30 @@ bool SamePicture(const wxImage& a, const wxImage& b)
            std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
 }
 
+// A picture of the screen takes two programs' runs: on a busy machine, several seconds.
+constexpr int kPictureWaitMs = 15000 * kSanitizerSlowdown;
+
 // What the screen shows of a field once it is drawn with its text and the theme's change of look (which
 // it may animate) has ended: two pictures in a row the same. Not OK when it never is.
 wxImage PictureOfField(wxTextCtrl* field)
 {
     wxImage picture, previous;
-    const bool settled = WaitFor([&] {
-        previous = picture;
-        picture = ScreenPictureOf(field);
-        if (!picture.IsOk()) return false;
-        // Its text drawn: some dark pixels on a light background.
-        const wxColour background = MostCommonColour(picture);
-        int ink = 0;
-        for (int y = 0; y < picture.GetHeight(); ++y)
-            for (int x = 0; x < picture.GetWidth(); ++x)
-                if (picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y) < 3 * 200) ++ink;
-        return background.Red() + background.Green() + background.Blue() > 3 * 200 && ink > 10 &&
-               ink < picture.GetWidth() * picture.GetHeight() / 5 && SamePicture(picture, previous);
-    });
+    const bool settled = WaitFor(
+        [&] {
+            previous = picture;
+            picture = ScreenPictureOf(field);
+            if (!picture.IsOk()) return false;
+            // Its text drawn: some dark pixels on a light background.
+            const wxColour background = MostCommonColour(picture);
+            int ink = 0;
+            for (int y = 0; y < picture.GetHeight(); ++y)
+                for (int x = 0; x < picture.GetWidth(); ++x)
+                    if (picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y) < 3 * 200)
+                        ++ink;
+            return background.Red() + background.Green() + background.Blue() > 3 * 200 && ink > 10 &&
+                   ink < picture.GetWidth() * picture.GetHeight() / 5 && SamePicture(picture, previous);
+        },
+        kPictureWaitMs);
     return settled ? picture : wxImage();
 }
 
@@ -404,7 +411,7 @@ TEST_F(PageDialogTest, UnitsDialogOnAPresetKeepsTheValuesOfItsDisabledFields)
     ModalScript script;
     wxString afterCustom, afterEscape, typed, afterSecondEscape;
     wxColour colourAfterEscape, colourTyped, colourAfterSecondEscape;
-    int redInkTyped = 0;
+    bool redShown = false;
     bool openAfterEscape = false;
     script.Script(
         [&](wxDialog* d) {
@@ -427,7 +434,7 @@ TEST_F(PageDialogTest, UnitsDialogOnAPresetKeepsTheValuesOfItsDisabledFields)
             WaitFor([&] { return dpi->GetValue() == "25"; });
             typed = dpi->GetValue();
             colourTyped = dpi->GetForegroundColour();
-            redInkTyped = RedInk(PictureOfField(dpi));
+            redShown = WaitFor([dpi] { return RedInk(ScreenPictureOf(dpi)) > 10; }, kPictureWaitMs);
             PressKey(WXK_ESCAPE);
             WaitFor([&] { return dpi->GetValue() == "254"; });
             afterSecondEscape = dpi->GetValue();
@@ -445,7 +452,7 @@ TEST_F(PageDialogTest, UnitsDialogOnAPresetKeepsTheValuesOfItsDisabledFields)
     EXPECT_TRUE(openAfterEscape) << "the first Escape in the field leaves the dialog open";
     EXPECT_EQ(typed, "25");
     EXPECT_EQ(colourTyped, kErrorRed) << "25 is below the minimum of 50";
-    EXPECT_GT(redInkTyped, 10) << "and the screen shows it red";
+    EXPECT_TRUE(redShown) << "and the screen shows it red";
     EXPECT_EQ(afterSecondEscape, "254");
     EXPECT_NE(colourAfterSecondEscape, kErrorRed);
     EXPECT_EQ(Page().GetResolution(), 254) << "OK takes the values shown";
