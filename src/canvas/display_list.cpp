@@ -52,29 +52,29 @@ void TDisplayList::SetOnComplete(std::function<void(uint32_t)> onComplete)
     m_nextTell = commands.size() + kTellStep;
 }
 
-void AppendPath(cairo_t* cr, const TDisplayCommand& command)
+void AppendPath(cairo_t* cr, const TDisplayCommand& command, double dx, double dy)
 {
     const double* p = command.path;
     const double* end = p + command.pathSize;
     while (p < end) {
         switch (static_cast<int>(*p++)) {
         case PATH_MOVE:
-            cairo_move_to(cr, p[0], p[1]);
+            cairo_move_to(cr, p[0] + dx, p[1] + dy);
             p += 2;
             break;
         case PATH_LINE:
-            cairo_line_to(cr, p[0], p[1]);
+            cairo_line_to(cr, p[0] + dx, p[1] + dy);
             p += 2;
             break;
         case PATH_CURVE:
-            cairo_curve_to(cr, p[0], p[1], p[2], p[3], p[4], p[5]);
+            cairo_curve_to(cr, p[0] + dx, p[1] + dy, p[2] + dx, p[3] + dy, p[4] + dx, p[5] + dy);
             p += 6;
             break;
         case PATH_CLOSE:
             cairo_close_path(cr);
             break;
         case PATH_RECTANGLE:
-            cairo_rectangle(cr, p[0], p[1], p[2], p[3]);
+            cairo_rectangle(cr, p[0] + dx, p[1] + dy, p[2], p[3]);
             p += 4;
             break;
         default:

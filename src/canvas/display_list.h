@@ -139,8 +139,9 @@ private:
     uint64_t m_recycles = 0;
 };
 
-// Builds the command's path on cr (which takes the command's matrix first).
-void AppendPath(cairo_t* cr, const TDisplayCommand& command);
+// Builds the command's path on cr (which takes the command's matrix first), moved by (dx, dy) in
+// its units: the points a matrix moving by (dx, dy) more would give, exactly.
+void AppendPath(cairo_t* cr, const TDisplayCommand& command, double dx = 0, double dy = 0);
 
 // Replays the commands [from, to) on cr, a context over the part of the device given by box:
 // drawings whose box misses it are skipped, clips and states are always followed; without a box

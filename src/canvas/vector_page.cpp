@@ -56,7 +56,13 @@ TPageState StateOf(cairo_t* cr)
 class TPageReplay
 {
 public:
-    explicit TPageReplay(cairo_t* cr) : m_cr(cr), m_state(StateOf(cr)) {}
+    explicit TPageReplay(cairo_t* cr)
+        : m_cr(cr), m_state(StateOf(cr)),
+          // An SVG file writes a path's matrix, a PDF or PostScript one only what it does to the
+          // stroke: only these may take a move into the points and keep their bytes.
+          m_movesIntoPoints(cairo_surface_get_type(cairo_get_target(cr)) != CAIRO_SURFACE_TYPE_SVG)
+    {
+    }
 
     void Replay(const TDisplayList& list, size_t from, size_t to)
     {
@@ -83,8 +89,7 @@ private:
             }
             break;
         case TCommandKind::CLIP:
-            SetMatrix(c.matrix);
-            AppendPath(m_cr, c);
+            Place(c);
             cairo_clip(m_cr);
             break;
         case TCommandKind::RESET_CLIP:
@@ -96,8 +101,7 @@ private:
                 cairo_set_antialias(m_cr, static_cast<cairo_antialias_t>(m_state.antialias = c.antialias));
             if (c.op != m_state.op)
                 cairo_set_operator(m_cr, static_cast<cairo_operator_t>(m_state.op = c.op));
-            SetMatrix(c.matrix);
-            AppendPath(m_cr, c);
+            Place(c);
             SetColour(c);
             if (c.kind == TCommandKind::FILL) {
                 if (c.fillRule != m_state.fillRule)
@@ -110,6 +114,20 @@ private:
             break;
         case TCommandKind::GUI_ITEM:
             break;
+        }
+    }
+    // The command's path on the page. A matrix that only moves is put into the points, which come
+    // out the same: the page keeps one matrix for most objects, and cairo writes a path drawn
+    // without a matrix of its own at less cost.
+    void Place(const TDisplayCommand& c)
+    {
+        const cairo_matrix_t& m = c.matrix;
+        if (m_movesIntoPoints && m.xx == 1 && m.yx == 0 && m.xy == 0 && m.yy == 1) {
+            SetMatrix(cairo_matrix_t{1, 0, 0, 1, 0, 0});
+            AppendPath(m_cr, c, m.x0, m.y0);
+        } else {
+            SetMatrix(m);
+            AppendPath(m_cr, c);
         }
     }
     void SetMatrix(const cairo_matrix_t& matrix)
@@ -156,6 +174,7 @@ private:
     cairo_t* m_cr;
     TPageState m_state;
     std::vector<TPageState> m_saved;
+    bool m_movesIntoPoints;
 };
 
 // How many commands are recorded before they are drawn and their room used again: few enough to
