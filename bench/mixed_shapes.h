@@ -1,6 +1,7 @@
 // The benchmarks' document of differently coloured shapes: lines, rectangles, ellipses, quadratic
 // curves and triangles, a fifth of each, with random positions, sizes and colours (so every object
-// has a colour of its own), 1-pixel strokes and no fill, on an 800 x 1000 page.
+// has a colour of its own), 1-pixel strokes with round ends and corners (a new pen's) and no fill,
+// on an 800 x 1000 page.
 #pragma once
 
 #include <algorithm>
@@ -38,12 +39,15 @@ enum ShapeKind
     SHAPE_TRIANGLE,
 };
 
-// One shape as plain values: the points a, b, c and its stroke colour.
+// One shape as plain values: the points a, b, c, its stroke colour, and the ends and corners of its
+// stroke (round, as a new pen has them).
 struct Shape
 {
     ShapeKind kind;
     wxPoint a, b, c;
     unsigned char red, green, blue;
+    cairo_line_cap_t cap = CAIRO_LINE_CAP_ROUND;
+    cairo_line_join_t join = CAIRO_LINE_JOIN_ROUND;
 };
 
 // Lines and curves run between a, b (and the control c); a rectangle spans a and b; an ellipse is
@@ -133,7 +137,7 @@ inline bool WriteSvg(const std::vector<Shape>& shapes, const wxString& path)
     std::fprintf(
         file,
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\">\n"
-        "<g fill=\"none\" stroke-width=\"1\">\n",
+        "<g fill=\"none\" stroke-width=\"1\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n",
         kPageWidth, kPageHeight, kPageWidth, kPageHeight);
     for (const Shape& s : shapes) {
         char colour[8];
@@ -170,6 +174,8 @@ inline void DrawWithCairo(cairo_t* cr, const std::vector<Shape>& shapes)
 {
     cairo_set_line_width(cr, 1);
     for (const Shape& s : shapes) {
+        if (s.cap != cairo_get_line_cap(cr)) cairo_set_line_cap(cr, s.cap);
+        if (s.join != cairo_get_line_join(cr)) cairo_set_line_join(cr, s.join);
         cairo_set_source_rgb(cr, s.red / 255.0, s.green / 255.0, s.blue / 255.0);
         switch (s.kind) {
         case SHAPE_LINE:
@@ -237,7 +243,14 @@ inline std::vector<Shape> ShapesFromDocument(const TDataManager& document)
         } else {
             continue;
         }
-        const wxColour colour = object->GetPen().GetColour();
+        const TPen pen = object->GetPen();
+        s.cap = pen.GetCap() == wxCAP_BUTT         ? CAIRO_LINE_CAP_BUTT
+                : pen.GetCap() == wxCAP_PROJECTING ? CAIRO_LINE_CAP_SQUARE
+                                                   : CAIRO_LINE_CAP_ROUND;
+        s.join = pen.GetJoin() == wxJOIN_BEVEL   ? CAIRO_LINE_JOIN_BEVEL
+                 : pen.GetJoin() == wxJOIN_MITER ? CAIRO_LINE_JOIN_MITER
+                                                 : CAIRO_LINE_JOIN_ROUND;
+        const wxColour colour = pen.GetColour();
         s.red = colour.Red();
         s.green = colour.Green();
         s.blue = colour.Blue();
