@@ -235,3 +235,29 @@ testing::AssertionResult WaitUntilPainted(wxWindow* window)
 {
     return WaitForCycle(window, [](GtkWidget* widget) { gtk_widget_queue_draw(widget); });
 }
+
+testing::AssertionResult WaitUntilOnScreen(wxWindow* window, const std::function<bool()>& holds,
+                                           const std::function<std::string()>& seen)
+{
+    const testing::AssertionResult shown = WaitUntilShown(window);
+    if (!shown) return shown;
+    auto* widget = static_cast<GtkWidget*>(wxGetTopLevelParent(window)->GetHandle());
+    GdkFrameClock* clock = widget ? gtk_widget_get_frame_clock(widget) : nullptr;
+    if (!clock) return testing::AssertionFailure() << Described(window) << " has no frame clock to draw by";
+    int cycles = 0, looked = -1;
+    const gulong handler =
+        g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](int* count) { ++*count; }), &cycles);
+    const testing::AssertionResult held = WaitUntil(
+        [&] {
+            if (cycles == looked) return false;
+            looked = cycles;
+            SyncWithServer();
+            if (holds()) return true;
+            // Not so yet: looked at again after the next cycle.
+            gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_PAINT);
+            return false;
+        },
+        seen);
+    g_signal_handler_disconnect(clock, handler);
+    return held;
+}

@@ -82,3 +82,9 @@ testing::AssertionResult WaitForFrame(wxWindow* window);
 // the window is marked for drawing, and the next drawing of that top-level window has reached the
 // server.
 testing::AssertionResult WaitUntilPainted(wxWindow* window);
+
+// Looks again after each drawing cycle of the window's top-level window, once what it drew has reached the
+// server, until the condition holds: for what only the screen shows (a picture taken of it, a look the
+// theme animates), which changes only when the window is drawn.
+testing::AssertionResult WaitUntilOnScreen(wxWindow* window, const std::function<bool()>& holds,
+                                           const std::function<std::string()>& seen = nullptr);
