@@ -15,11 +15,12 @@
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
-#include <wx/imagpng.h>
 #include <wx/utils.h>
 #include <wx/image.h>
 #include <wx/window.h>
 #include <wx/stdpaths.h>
+
+#include <gtk/gtk.h>
 
 unsigned PermissionsOf(const wxString& path)
 {
@@ -111,23 +112,31 @@ time_t LocalTime(int year, int month, int day, int hour, int minute, int second)
 
 wxImage ScreenPictureOf(wxWindow* window)
 {
-    wxWindow* top = wxGetTopLevelParent(window);
-    if (!top) return wxImage();
-    wxArrayString found, errors;
-    wxExecute(wxString::Format("xdotool search --onlyvisible --pid %lu --name \"^%s$\"", wxGetProcessId(),
-                               top->GetLabel()),
-              found, errors, wxEXEC_SYNC | wxEXEC_NOEVENTS);
-    if (found.empty()) return wxImage();
-    const TempFile file("window.png");
-    wxArrayString output;
-    wxExecute("import -window " + found.Last() + " " + file.Path(), output, errors,
-              wxEXEC_SYNC | wxEXEC_NOEVENTS);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    wxImage picture;
-    if (!wxFileExists(file.Path()) || !picture.LoadFile(file.Path(), wxBITMAP_TYPE_PNG)) return wxImage();
-    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0)) - top->ClientToScreen(wxPoint(0, 0));
-    const wxRect area = wxRect(origin, window->GetClientSize()).Intersect(wxRect(picture.GetSize()));
-    return area.IsEmpty() ? wxImage() : picture.GetSubImage(area);
+    wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
+    GdkWindow* native =
+        top && top->IsShown() && top->GetHandle() ? gtk_widget_get_window(top->GetHandle()) : nullptr;
+    if (!native) return wxImage();
+    // Asked on the toolkit's own connection, the server answers after every drawing sent before.
+    int nativeX = 0, nativeY = 0;
+    gdk_window_get_origin(native, &nativeX, &nativeY);
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0)) - wxPoint(nativeX, nativeY);
+    const wxRect area =
+        wxRect(origin, window->GetClientSize())
+            .Intersect(wxRect(0, 0, gdk_window_get_width(native), gdk_window_get_height(native)));
+    if (area.IsEmpty()) return wxImage();
+    GdkPixbuf* pixels = gdk_pixbuf_get_from_window(native, area.x, area.y, area.width, area.height);
+    if (!pixels) return wxImage();
+    wxImage picture(area.width, area.height, false);
+    const int channels = gdk_pixbuf_get_n_channels(pixels);
+    const int stride = gdk_pixbuf_get_rowstride(pixels);
+    const guchar* rows = gdk_pixbuf_read_pixels(pixels);
+    for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x) {
+            const guchar* p = rows + static_cast<ptrdiff_t>(y) * stride + x * channels;
+            picture.SetRGB(x, y, p[0], p[1], p[2]);
+        }
+    g_object_unref(pixels);
+    return picture;
 }
 
 long PeakMemoryKb()

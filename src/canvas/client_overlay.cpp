@@ -112,7 +112,7 @@ bool TClient::DrawOverlayObject(TData* object, int mode, int code)
     if (mode == 0) {
         // Back to the last paint where the overlay drawing was: it disappears.
         BringLastPaintUpToDate();
-        const wxRect area = m_overlayDrawnArea.Intersect(wxRect(m_lastPaint.GetSize()));
+        const wxRect area = wxRect(m_overlayDrawnArea).Intersect(wxRect(m_lastPaint.GetSize()));
         if (!area.IsEmpty()) {
             wxMemoryDC lastPaint(m_lastPaint);
             if (m_overlayPictureValid && m_overlayPicture.IsOk()) {
