@@ -10,6 +10,7 @@
 
 class MyClient;
 class TClient;
+class TCommandsAfterWaits;
 class TFocusReturn;
 class TStatusBar;
 class TToolPanel;
@@ -49,7 +50,9 @@ public:
     // Asks each document in tab order to close and closes those that agree; false at the first refusal.
     bool CloseAllDocuments();
     void AddRecentFileForTest(const wxString& path) { m_recentFiles.Insert(path, 0); }
-    // Opens the file in a tab of its own, or offers to reload the tab that holds it already.
+    // Opens the file in a tab of its own, or offers to reload the tab that holds it already. While a
+    // command waits on a canvas, the wait ends first (as ESC would) and the file is opened once that
+    // command has returned.
     void OpenDocument(const wxString& path);
     // Puts the path at the front of the recent files (an earlier equal entry goes).
     void AddRecentFile(const wxString& path);
@@ -59,6 +62,10 @@ public:
 private:
     bool HasDocument() const;
     void BindCommands();
+    // True, with a message, while a command waits on a canvas: closing or changing what it works on
+    // (a document, the symbols) is refused until the wait ends.
+    bool RefuseWhileWaiting();
+    void OpenDocumentNow(const wxString& path);
 
     void OnExit(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
@@ -108,6 +115,7 @@ private:
     void OnPageClose(wxAuiNotebookEvent& event);
 
     std::unique_ptr<TFocusReturn> m_focusReturn;
+    std::unique_ptr<TCommandsAfterWaits> m_afterWaits;
     wxAuiNotebook* m_notebook = nullptr;
     TToolPanel* m_tools = nullptr;
     wxBitmap* m_toolStrip = nullptr;

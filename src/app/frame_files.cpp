@@ -4,13 +4,13 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include "app/commands_after_waits.h"
 #include "app/frame.h"
 #include "base/command_ids.h"
 #include "base/events.h"
 #include "base/preferences.h"
 #include "base/prompts.h"
 #include "canvas/document_window.h"
-#include "canvas/input_loop.h"
 
 namespace {
 
@@ -61,6 +61,12 @@ void MyFrame::OnOpen(wxCommandEvent& event)
 }
 
 void MyFrame::OpenDocument(const wxString& path)
+{
+    // A file read into a tab takes the place of objects that a waiting command may hold.
+    m_afterWaits->Run([this, path] { OpenDocumentNow(path); });
+}
+
+void MyFrame::OpenDocumentNow(const wxString& path)
 {
     if (!m_notebook || path.empty()) return;
     const wxFileName wanted(path);
@@ -150,7 +156,7 @@ void MyFrame::OnSaveAll(wxCommandEvent&)
 void MyFrame::OnCloseDocument(wxCommandEvent&)
 {
     MyClient* current = GetCurrentDocument();
-    if (!current || TInputLoop::IsAnyRunning() || current->AskSaveAndReset() != 1) return;
+    if (!current || RefuseWhileWaiting() || current->AskSaveAndReset() != 1) return;
     const int index = m_notebook->GetPageIndex(current);
     if (index != wxNOT_FOUND) m_notebook->DeletePage(index);
     UpdateMenus();
@@ -160,7 +166,7 @@ void MyFrame::OnCloseDocument(wxCommandEvent&)
 void MyFrame::OnPageClose(wxAuiNotebookEvent& event)
 {
     // Nor does a tab close while a loop waits on a canvas.
-    if (TInputLoop::IsAnyRunning()) {
+    if (RefuseWhileWaiting()) {
         event.Veto();
         return;
     }

@@ -167,7 +167,8 @@ int MyClient::AskSaveAndReset()
 
 int MyClient::CanClose()
 {
-    return AskSaveAndReset() != SAVE_CANCELLED;
+    // Not while a waiting loop holds objects of the document.
+    return TClient::CanClose() && AskSaveAndReset() != SAVE_CANCELLED;
 }
 
 int MyClient::Open(const wxString& requested)

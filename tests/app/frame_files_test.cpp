@@ -23,11 +23,15 @@
 #include "app/status_bar.h"
 #include "base/command_ids.h"
 #include "base/events.h"
+#include "base/main_window.h"
 #include "base/prompts.h"
 #include "canvas/document_window.h"
+#include "canvas/input_loop.h"
+#include "canvas/loop_fixture.h"
 #include "canvas/yield.h"
 #include "drawing_fixture.h"
 #include "hang_guard.h"
+#include "keyboard.h"
 #include "modal_script.h"
 #include "model/data_manager.h"
 #include "popup_script.h"
@@ -638,3 +642,187 @@ TEST_F(FrameFilesTest, TheSelectedTabShowsItsDocumentInTheStatusPanes)
     EXPECT_EQ(frame->GetCurrentDocument(), first);
     EXPECT_EQ(gridPane->GetLabel(), "Grid: on");
 }
+
+namespace {
+
+// What reaches the frame while a command of the open document waits for the user.
+enum class TRoad
+{
+    recentDocument, // File > Recent Documents > the same file
+    fileOpen,       // File > Open with the same file
+    secondStart,    // a second start handing the same file over
+    closeCommand,   // File > Close
+    tabCloseButton,
+    exit,
+    importSymbols,
+    deleteSymbol,
+};
+
+struct DuringAWaitCase
+{
+    const char* name;
+    const char* command; // the property menu item that waits: "Center" for a point, "Position" drags
+    TRoad road;
+    bool reloads; // the road reads the file again; the others are refused until the wait ends
+};
+
+class DuringAWaitTest : public FrameFilesTest, public testing::WithParamInterface<DuringAWaitCase>
+{
+};
+
+// A document is never taken from under a command that waits on it: a road that reads its file again
+// first ends the wait as ESC would and reads the file once the command has returned; one that would
+// close the document or change its symbols is refused with a message, and the wait goes on.
+TEST_P(DuringAWaitTest, TheWaitEndsBeforeTheFileIsReadAgainOrTheRoadIsRefused)
+{
+    const DuringAWaitCase& test = GetParam();
+    const bool drag = wxString(test.command) == "Position";
+    const wxString a = Path("a.dv1");
+    WriteDocument(a, 2);
+    {
+        ModalScript none;
+        Command(ID_OPEN, a);
+    }
+    ASSERT_EQ(Tabs(), 1u);
+    MyClient* client = Tab(0);
+    TDataManager* document = client->GetDocument();
+    // An unsaved change, which reading the file again drops.
+    document->AddObject(new TDataRectangle(300, 300, 10, 10), NOTIFY_ADDED, true, true);
+    ASSERT_EQ(document->GetCount(), 3);
+    client->Update();
+
+    // The running copy's own server, which a second start reaches through its socket.
+    DIpcServer server;
+    const wxString address = Path("instance");
+    ASSERT_TRUE(server.Create(address));
+    server.SetTarget(frame);
+    std::thread secondStart;
+
+    // The road has reached the frame: a hand-over comes through the socket some time after it left.
+    bool roadTaken = false;
+    frame->Bind(EVT_IPC_OPEN, [&](wxCommandEvent& event) {
+        roadTaken = true;
+        event.Skip();
+    });
+
+    ModalScript modal;
+    modal.Answer(wxID_YES, ModalScript::TitleIs("Open document"));
+    modal.Answer(wxID_OK, ModalScript::TitleIs("Command in progress"));
+    const auto takeRoad = [&] {
+        roadTaken = test.road != TRoad::secondStart;
+        switch (test.road) {
+        case TRoad::recentDocument:
+            Command(ID_RECENT_FILE_1);
+            break;
+        case TRoad::fileOpen:
+            Command(ID_OPEN, a);
+            break;
+        case TRoad::secondStart:
+            // Served by the wait's own event processing.
+            secondStart = std::thread([address, a] { SendToRunningInstance(address, "open", a); });
+            break;
+        case TRoad::closeCommand:
+            Command(ID_CLOSE);
+            break;
+        case TRoad::tabCloseButton: {
+            wxAuiNotebookEvent close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, frame->GetNotebook()->GetId());
+            close.SetSelection(0);
+            close.SetEventObject(frame->GetNotebook());
+            frame->GetNotebook()->GetEventHandler()->ProcessEvent(close);
+            EXPECT_FALSE(close.IsAllowed()) << "the tab would close";
+            break;
+        }
+        case TRoad::exit:
+            EXPECT_FALSE(frame->Close()) << "the program would end";
+            break;
+        case TRoad::importSymbols:
+            Command(ID_SYMBOL_IMPORT);
+            break;
+        case TRoad::deleteSymbol:
+            Command(ID_SYMBOL_DELETE);
+            break;
+        }
+    };
+    const auto mouse = [&](wxEventType type, wxPoint device) {
+        wxMouseEvent event(type);
+        event.SetPosition(device);
+        event.SetEventObject(client);
+        client->GetEventHandler()->ProcessEvent(event);
+    };
+    const wxSize size = client->GetClientSize();
+    const wxPoint middle(size.x / 2, size.y / 2);
+    const wxPoint target = middle + wxPoint(37, 23);
+    // What the user does next: the road while the command waits, then a move and a click, which end
+    // the command when it still waits.
+    InputScript script(
+        client,
+        std::vector<GatedStep>{{CanvasReadyForInput, takeRoad},
+                               {[&] { return roadTaken; },
+                                [&] { mouse(wxEVT_MOTION, drag ? middle + wxPoint(15, 10) : target); }},
+                               {nullptr,
+                                [&] {
+                                    mouse(wxEVT_LEFT_DOWN, drag ? middle : target);
+                                    mouse(wxEVT_LEFT_UP, drag ? middle : target);
+                                }}},
+        5000);
+    {
+        // The command starts from the first rectangle's property menu and returns when its wait ends.
+        PopupScript popup = PopupScript::Choose(test.command);
+        mouse(wxEVT_RIGHT_UP, client->PageToDevice(wxPoint(30, 20)));
+        ASSERT_EQ(popup.Count(), 1) << "no property menu";
+    }
+    EXPECT_FALSE(TInputLoop::IsAnyRunning());
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "") << "the prompt stays";
+    if (test.reloads) {
+        EXPECT_FALSE(script.Finished()) << "the wait did not end at the road";
+    }
+    EXPECT_TRUE(WaitFor([&] { return script.Finished(); }, 5000));
+    if (test.reloads) {
+        EXPECT_TRUE(WaitFor([&] { return !client->IsModified(); }, 5000));
+    }
+    if (secondStart.joinable()) secondStart.join();
+
+    ASSERT_EQ(GetMainWindow(), frame) << "the program ended";
+    ASSERT_EQ(Tabs(), 1u);
+    ASSERT_EQ(Tab(0), client);
+    if (test.reloads) {
+        // The file as it is on disk, and nothing of the cancelled command.
+        EXPECT_EQ(modal.seen,
+                  (std::vector<wxString>{"Open document",
+                                         "This file is already being edited,\nreload from disk ?"}));
+        ASSERT_EQ(document->GetCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(document->GetObject(i)->x1, 20 + 30 * i) << i;
+            EXPECT_EQ(document->GetObject(i)->y1, 20) << i;
+        }
+        EXPECT_FALSE(client->IsModified());
+        EXPECT_FALSE(client->CanUndo()) << "the cancelled command left an undo step";
+    } else {
+        EXPECT_EQ(modal.seen, (std::vector<wxString>{"Command in progress",
+                                                     "A command is waiting for the mouse.\nFinish it, or "
+                                                     "press ESC to cancel it, and try again."}));
+        // The wait went on, and the click ended the command as usual.
+        ASSERT_EQ(document->GetCount(), 3);
+        EXPECT_NE(document->GetObject(0)->x1, 20) << "the command did not take the click";
+        EXPECT_TRUE(client->CanUndo());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, DuringAWaitTest,
+    testing::Values(
+        DuringAWaitCase{"recent_document_during_a_point_wait", "Center", TRoad::recentDocument, true},
+        DuringAWaitCase{"recent_document_during_a_drag", "Position", TRoad::recentDocument, true},
+        DuringAWaitCase{"file_open_during_a_point_wait", "Center", TRoad::fileOpen, true},
+        DuringAWaitCase{"file_open_during_a_drag", "Position", TRoad::fileOpen, true},
+        DuringAWaitCase{"second_start_during_a_point_wait", "Center", TRoad::secondStart, true},
+        DuringAWaitCase{"second_start_during_a_drag", "Position", TRoad::secondStart, true},
+        DuringAWaitCase{"close_during_a_point_wait", "Center", TRoad::closeCommand, false},
+        DuringAWaitCase{"tab_close_button_during_a_drag", "Position", TRoad::tabCloseButton, false},
+        DuringAWaitCase{"exit_during_a_point_wait", "Center", TRoad::exit, false},
+        DuringAWaitCase{"exit_during_a_drag", "Position", TRoad::exit, false},
+        DuringAWaitCase{"symbol_import_during_a_point_wait", "Center", TRoad::importSymbols, false},
+        DuringAWaitCase{"symbol_delete_during_a_drag", "Position", TRoad::deleteSymbol, false}),
+    [](const testing::TestParamInfo<DuringAWaitCase>& info) { return std::string(info.param.name); });
+
+} // namespace
