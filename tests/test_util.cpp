@@ -15,6 +15,7 @@
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
+#include <wx/imagpng.h>
 #include <wx/utils.h>
 #include <wx/image.h>
 #include <wx/window.h>
@@ -112,11 +113,31 @@ time_t LocalTime(int year, int month, int day, int hour, int minute, int second)
 
 wxImage ScreenPictureOf(wxWindow* window)
 {
+    wxWindow* top = wxGetTopLevelParent(window);
+    if (!top) return wxImage();
+    wxArrayString found, errors;
+    wxExecute(wxString::Format("xdotool search --onlyvisible --pid %lu --name \"^%s$\"", wxGetProcessId(),
+                               top->GetLabel()),
+              found, errors, wxEXEC_SYNC | wxEXEC_NOEVENTS);
+    if (found.empty()) return wxImage();
+    const TempFile file("window.png");
+    wxArrayString output;
+    wxExecute("import -window " + found.Last() + " " + file.Path(), output, errors,
+              wxEXEC_SYNC | wxEXEC_NOEVENTS);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    wxImage picture;
+    if (!wxFileExists(file.Path()) || !picture.LoadFile(file.Path(), wxBITMAP_TYPE_PNG)) return wxImage();
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0)) - top->ClientToScreen(wxPoint(0, 0));
+    const wxRect area = wxRect(origin, window->GetClientSize()).Intersect(wxRect(picture.GetSize()));
+    return area.IsEmpty() ? wxImage() : picture.GetSubImage(area);
+}
+
+wxImage ShownPictureOf(wxWindow* window)
+{
     wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
     GdkWindow* native =
         top && top->IsShown() && top->GetHandle() ? gtk_widget_get_window(top->GetHandle()) : nullptr;
     if (!native) return wxImage();
-    // Asked on the toolkit's own connection, the server answers after every drawing sent before.
     int nativeX = 0, nativeY = 0;
     gdk_window_get_origin(native, &nativeX, &nativeY);
     const wxPoint origin = window->ClientToScreen(wxPoint(0, 0)) - wxPoint(nativeX, nativeY);

@@ -673,9 +673,10 @@ class ScrolledViewTest : public ClientTest, public testing::WithParamInterface<S
 TEST_P(ScrolledViewTest, TheWindowShowsWhatAFreshPaintShowsAfterEveryScroll)
 {
     const ScrolledViewCase& test = GetParam();
-    if (test.inTiles)
+    if (test.inTiles) {
         ASSERT_GE(GetPaintThreadCount(), 2)
             << "the machine has a single core, or DREVON_PAINT_THREADS asks for one";
+    }
     MakeClient(800, 1000);
     client->GetPage()->SetBackgroundColour(*wxWHITE);
     client->SetPaintInTiles(test.inTiles);
@@ -741,12 +742,12 @@ TEST_P(ScrolledViewTest, TheWindowShowsWhatAFreshPaintShowsAfterEveryScroll)
                                                part.pages * client->GetScrollPageSize(part.orientation) +
                                                uniform(-3, 3));
             client->Update();
-            const wxImage shown = ScreenPictureOf(client);
+            const wxImage shown = ShownPictureOf(client);
             const wxPoint start = client->GetViewStart();
             fresh->Scroll(start.x, start.y);
             fresh->Refresh(true);
             fresh->Update();
-            const wxImage painted = ScreenPictureOf(fresh);
+            const wxImage painted = ShownPictureOf(fresh);
             ASSERT_TRUE(shown.IsOk() && painted.IsOk()) << "the X server gave no picture of the windows";
             ASSERT_EQ(fresh->CalcUnscrolledPosition(wxPoint(0, 0)),
                       client->CalcUnscrolledPosition(wxPoint(0, 0)));
