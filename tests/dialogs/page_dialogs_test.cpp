@@ -787,7 +787,9 @@ TEST_F(PageDialogTest, GridSnapDialogReadsStepsTypedWithTheDecimalSeparator)
                                                                          {f.gridHeight, "1.5"},
                                                                          {f.snapWidth, "0,5"},
                                                                          {f.snapHeight, "1,2,"}};
-                    for (const auto& [field, keys] : typed) {
+                    for (const auto& entry : typed) {
+                        wxTextCtrl* field = entry.first;
+                        const char* keys = entry.second;
                         ASSERT_TRUE(FocusField(field)) << "a field never got the keyboard focus";
                         field->SelectAll();
                         TypeText(keys);
