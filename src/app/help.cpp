@@ -18,6 +18,7 @@
 #include <wx/utils.h>
 
 #include "base/preferences.h"
+#include "base/regular_file.h"
 
 DHelpController* AppHelpController = nullptr;
 bool FileSystemReady = false;
@@ -125,9 +126,10 @@ bool CreateHelpController(const wxString& book)
     AppHelpController = new DHelpController;
     // A missing or unreadable book is not reported here: the help window says so when asked for.
     wxLogNull quiet;
-    if (!wxFileExists(book)) return false;
-    // A damaged book never reaches the toolkit's reader; the program starts without help.
-    if (!IsSoundHelpBook(book)) {
+    if (!wxFileName::Exists(book)) return false;
+    // A damaged book never reaches the toolkit's reader, nor one that is no regular file (a pipe,
+    // a device or a kernel file could block the start for ever); the program starts without help.
+    if (!IsRegularFile(book) || !IsSoundHelpBook(book)) {
         AppHelpController->SetDamagedBook(book);
         return false;
     }

@@ -305,8 +305,8 @@ TEST_F(FrameFilesTest, APathThatCannotBeOpenedIsReportedOnEveryRoad)
     wxFileName::Rmdir(directory);
 }
 
-// A device or a pipe named anywhere a document is opened from is refused at once with the
-// message of a file that cannot be read; the unsaved work in the other tab stays.
+// A device, a pipe or a kernel file named anywhere a document is opened from is refused at once
+// with the message of a file that cannot be read; the unsaved work in the other tab stays.
 TEST_F(FrameFilesTest, DevicesAndPipesAreRefusedOnEveryRoadAndTheOtherTabStays)
 {
     const wxString pipe = Path("pipe.dv1");
@@ -341,7 +341,9 @@ TEST_F(FrameFilesTest, DevicesAndPipesAreRefusedOnEveryRoadAndTheOtherTabStays)
              frame->GetEventHandler()->ProcessEvent(handed);
          }},
     };
-    for (const wxString& path : {wxString("/dev/zero"), wxString("/dev/urandom"), pipe}) {
+    // The kernel's files look regular, but their size says nothing and a read may block for ever.
+    for (const wxString& path : {wxString("/dev/zero"), wxString("/dev/urandom"), pipe,
+                                 wxString("/proc/self/status"), wxString("/proc/kmsg")}) {
         for (const Road& road : roads) {
             SCOPED_TRACE(std::string(road.what) + ": " + path.ToStdString());
             HangGuard guard(20, std::string(road.what) + " with " + path.ToStdString());

@@ -10,6 +10,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -469,7 +470,12 @@ TEST_F(DocumentWindowTest, DevicesPipesAndFoldersAreNotReadAndTheDocumentStays)
     TempFile pipe("pipe.dv1");
     ASSERT_EQ(0, mkfifo(pipe.Path().fn_str(), 0600));
     const wxString folder = wxFileName(pipe.Path()).GetPath();
-    const wxString hostile[] = {"/dev/zero", "/dev/urandom", pipe.Path(), folder};
+    const wxString kernelLink = folder + "/kernel.dv1";
+    ASSERT_EQ(0, symlink("/proc/self/status", kernelLink.fn_str()));
+    // The kernel's own files are not read either: their size says nothing, and a read may block
+    // (/proc/kmsg) or never end (/proc/self/pagemap).
+    const wxString hostile[] = {"/dev/zero",         "/dev/urandom", pipe.Path(),  folder,
+                                "/proc/self/status", kernelLink,     "/proc/kmsg", "/proc/self/pagemap"};
     const auto cannotBeRead = [](const wxString& path) {
         return "The file \"" + path + "\" cannot be read.";
     };
