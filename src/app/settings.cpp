@@ -6,6 +6,7 @@
 #include <wx/ffile.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
+#include <wx/msgout.h>
 #include <wx/mstream.h>
 #include <wx/sstream.h>
 
@@ -150,4 +151,12 @@ bool SaveSettings(wxString* error)
     }
     if (error) *error = reasons;
     return ok;
+}
+
+bool SaveSettingsAtExit()
+{
+    wxString error;
+    if (SaveSettings(&error)) return true;
+    wxMessageOutputStderr().Output(error);
+    return false;
 }

@@ -18,6 +18,8 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include "base/regular_file.h"
+
 namespace {
 
 // Ends the name of every temporary, which is how they are told from other files.
@@ -59,7 +61,9 @@ wxString ResolvedTarget(const wxString& target)
 
 } // namespace
 
-TAtomicFile::TAtomicFile(const wxString& target) : m_targetPath(ResolvedTarget(target)) {}
+TAtomicFile::TAtomicFile(const wxString& target) : m_givenPath(target), m_targetPath(ResolvedTarget(target))
+{
+}
 
 TAtomicFile::~TAtomicFile()
 {
@@ -69,6 +73,17 @@ TAtomicFile::~TAtomicFile()
 bool TAtomicFile::Open(wxString* error)
 {
     Discard();
+    // A device, a pipe or a kernel file in the target's place stays where it is: a rename would
+    // put a plain file there (as root, the system's /dev/null). A missing target is made.
+    struct stat existing
+    {
+    };
+    if (stat(LocalPath(m_targetPath).c_str(), &existing) == 0 && !IsRegularFile(m_targetPath)) {
+        if (error)
+            *error = wxString::Format(_("The file \"%s\" is not a regular file and is left as it is."),
+                                      m_givenPath);
+        return false;
+    }
     const wxFileName target(m_targetPath);
     const wxString folder = target.GetPath().empty() ? wxString(".") : target.GetPath();
     // Saves killed before their rename leave their temporaries; the next save in the folder
