@@ -2,6 +2,7 @@
 
 #include "app/help_book_check.h"
 #include "base/browser.h"
+#include "base/file_messages.h"
 
 #include <memory>
 
@@ -142,7 +143,7 @@ bool ShowHelpContents()
     if (!AppHelpController->GetDamagedBook().empty()) {
         wxMessageDialog box(nullptr,
                             wxString::Format(_("The help book \"%s\" is damaged and cannot be shown."),
-                                             AppHelpController->GetDamagedBook()),
+                                             PathInMessage(AppHelpController->GetDamagedBook())),
                             _("Help"), wxOK | wxICON_EXCLAMATION);
         box.ShowModal();
         return false;

@@ -14,6 +14,7 @@
 #include "app/paths.h"
 #include "app/preferences_file.h"
 #include "base/atomic_file.h"
+#include "base/file_messages.h"
 #include "base/preferences.h"
 #include "canvas/default_parameters.h"
 
@@ -34,7 +35,7 @@ bool SaveConfiguration(wxFileConfig& config, const wxString& path, wxString* err
 {
     wxMemoryOutputStream bytes;
     if (!config.Save(bytes, wxConvUTF8)) {
-        if (error) *error = wxString::Format(_("Cannot write the file \"%s\"."), path);
+        if (error) *error = wxString::Format(_("Cannot write the file \"%s\"."), PathInMessage(path));
         return false;
     }
     const wxStreamBuffer* buffer = bytes.GetOutputStreamBuffer();

@@ -18,6 +18,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include "base/file_messages.h"
 #include "base/regular_file.h"
 
 namespace {
@@ -81,7 +82,7 @@ bool TAtomicFile::Open(wxString* error)
     if (stat(LocalPath(m_targetPath).c_str(), &existing) == 0 && !IsRegularFile(m_targetPath)) {
         if (error)
             *error = wxString::Format(_("The file \"%s\" is not a regular file and is left as it is."),
-                                      m_givenPath);
+                                      PathInMessage(m_givenPath));
         return false;
     }
     const wxFileName target(m_targetPath);
@@ -97,7 +98,8 @@ bool TAtomicFile::Open(wxString* error)
                   wxString::Format("%ld", static_cast<long>(getpid())) + ".XXXXXX" + kTemporarySuffix);
     const int fd = mkostemps(pattern.data(), static_cast<int>(strlen(kTemporarySuffix)), O_CLOEXEC);
     if (fd < 0) {
-        if (error) *error = wxString::Format(_("Cannot create a file in the folder \"%s\"."), folder);
+        if (error)
+            *error = wxString::Format(_("Cannot create a file in the folder \"%s\"."), PathInMessage(folder));
         return false;
     }
     // Held until the rename or the removal: it tells a running save from a killed one.
@@ -121,14 +123,15 @@ bool TAtomicFile::Commit(wxString* error)
     if (!SyncPath(temp, O_RDONLY) || chmod(temp.c_str(), mode) != 0) return Fail(error);
     if (rename(temp.c_str(), target.c_str()) != 0) {
         Discard();
-        if (error) *error = wxString::Format(_("Cannot replace the file \"%s\"."), m_targetPath);
+        if (error)
+            *error = wxString::Format(_("Cannot replace the file \"%s\"."), PathInMessage(m_targetPath));
         return false;
     }
     m_tempPath.clear();
     ReleaseLock();
     const wxString folder = wxFileName(m_targetPath).GetPath();
     if (!SyncPath(LocalPath(folder.empty() ? wxString(".") : folder), O_RDONLY | O_DIRECTORY)) {
-        if (error) *error = wxString::Format(_("Cannot write the file \"%s\"."), m_targetPath);
+        if (error) *error = wxString::Format(_("Cannot write the file \"%s\"."), PathInMessage(m_targetPath));
         return false;
     }
     return true;
@@ -137,7 +140,7 @@ bool TAtomicFile::Commit(wxString* error)
 bool TAtomicFile::Fail(wxString* error)
 {
     Discard();
-    if (error) *error = wxString::Format(_("Cannot write the file \"%s\"."), m_targetPath);
+    if (error) *error = wxString::Format(_("Cannot write the file \"%s\"."), PathInMessage(m_targetPath));
     return false;
 }
 

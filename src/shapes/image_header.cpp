@@ -8,6 +8,7 @@
 #include <wx/file.h>
 #include <wx/intl.h>
 
+#include "base/file_messages.h"
 #include "base/regular_file.h"
 
 namespace {
@@ -345,12 +346,14 @@ wxString ImageHeaderMessage(TImageHeaderResult result, const wxString& path)
 {
     switch (result) {
     case IMAGE_HEADER_NOT_REGULAR:
-        return wxString::Format(_("The picture \"%s\" is not a file that can be read."), path);
+        return wxString::Format(_("The picture \"%s\" is not a file that can be read."), PathInMessage(path));
     case IMAGE_HEADER_DAMAGED:
-        return wxString::Format(_("The picture \"%s\" is damaged or not of the type its name says."), path);
+        return wxString::Format(_("The picture \"%s\" is damaged or not of the type its name says."),
+                                PathInMessage(path));
     case IMAGE_HEADER_TOO_LARGE:
         return wxString::Format(
-            _("The picture \"%s\" has more than 100 million pixels and cannot be loaded."), path);
+            _("The picture \"%s\" has more than 100 million pixels and cannot be loaded."),
+            PathInMessage(path));
     default:
         return wxString();
     }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,9 +18,12 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
+#include <wx/time.h>
+#include <wx/timer.h>
 #include <wx/statusbr.h>
 
 #include "base/command_ids.h"
+#include "base/file_messages.h"
 #include "base/main_window.h"
 #include "base/prompts.h"
 #include "canvas/document_frame.h"
@@ -213,6 +218,133 @@ TEST_F(DocumentWindowTest, FailedSaveKeepsTheOldFileAndTheChangesAndRefusesTheCl
     EXPECT_EQ(3, client->GetDocument()->GetCount());
     EXPECT_TRUE(client->IsModified());
     EXPECT_EQ(old, file.Read());
+}
+
+namespace {
+// What a native message box shows once it is on the screen.
+struct ShownBox
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    wxRect okButton; // on the screen; empty without one
+    bool yes = false, no = false, cancel = false;
+};
+
+// Takes the message box the script hands it: once the box is on the screen, what it shows is
+// kept in shown and the box is answered with OK (or closed without one). A box that does not
+// show in ten seconds fails the test and is closed.
+class NativeBoxWatch
+{
+public:
+    void Watch(wxDialog* dialog)
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        ASSERT_NE(box, nullptr);
+        const wxLongLong deadline = wxGetLocalTimeMillis() + 10000;
+        m_timer.Bind(wxEVT_TIMER, [this, box, deadline](wxTimerEvent&) {
+            auto* widget = static_cast<GtkWidget*>(box->GetHandle());
+            const bool drawn = widget && GTK_IS_DIALOG(widget) && gtk_widget_get_mapped(widget) &&
+                               gtk_widget_get_allocated_width(widget) > 1;
+            if (!drawn) {
+                if (wxGetLocalTimeMillis() < deadline) return;
+                m_timer.Stop();
+                ADD_FAILURE() << "the message box did not show";
+                if (widget && GTK_IS_DIALOG(widget))
+                    gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
+                return;
+            }
+            m_timer.Stop();
+            gdk_window_get_origin(gtk_widget_get_window(widget), &shown.x, &shown.y);
+            shown.width = gtk_widget_get_allocated_width(widget);
+            shown.height = gtk_widget_get_allocated_height(widget);
+            GtkDialog* gtkBox = GTK_DIALOG(widget);
+            shown.yes = gtk_dialog_get_widget_for_response(gtkBox, GTK_RESPONSE_YES) != nullptr;
+            shown.no = gtk_dialog_get_widget_for_response(gtkBox, GTK_RESPONSE_NO) != nullptr;
+            shown.cancel = gtk_dialog_get_widget_for_response(gtkBox, GTK_RESPONSE_CANCEL) != nullptr;
+            GtkWidget* ok = gtk_dialog_get_widget_for_response(gtkBox, GTK_RESPONSE_OK);
+            if (ok) {
+                int left = 0, top = 0;
+                gtk_widget_translate_coordinates(ok, widget, 0, 0, &left, &top);
+                shown.okButton = wxRect(shown.x + left, shown.y + top, gtk_widget_get_allocated_width(ok),
+                                        gtk_widget_get_allocated_height(ok));
+                gtk_button_clicked(GTK_BUTTON(ok));
+            } else {
+                gtk_dialog_response(gtkBox, GTK_RESPONSE_DELETE_EVENT);
+            }
+        });
+        m_timer.Start(30);
+    }
+    ShownBox shown;
+
+private:
+    wxTimer m_timer;
+};
+} // namespace
+
+TEST_F(DocumentWindowTest, ALongPathIsShortenedInTheMiddleAndItsMessageFitsTheScreen)
+{
+    // 65,000 characters: folder names over folder names, then the document's own name.
+    wxString path;
+    while (path.length() < 65000)
+        path += "/folder" + wxString::Format("%05zu", path.length());
+    path += "/the-end-of-it.dv1";
+    MyClient* client = NewWindow();
+    ModalScript modal;
+    NativeBoxWatch watch;
+    modal.Script([&](wxDialog* dialog) { watch.Watch(dialog); }, ModalScript::TitleIs("Open document"), 1);
+    EXPECT_EQ(0, client->Open(path));
+    ASSERT_EQ(2, modal.Count());
+    const wxString& message = modal.seen[1];
+    // The start of the path and its file name, around an ellipsis.
+    EXPECT_TRUE(message.StartsWith("The file \"" + path.Left(20))) << message;
+    EXPECT_TRUE(message.EndsWith("/the-end-of-it.dv1\" does not exist.")) << message;
+    EXPECT_NE(message.Find(wxUniChar(0x2026)), wxNOT_FOUND) << message;
+    EXPECT_LE(message.length(), 40 + MaxMessagePathLength);
+    // The box and its button are on the screen.
+    const wxRect screen(wxPoint(0, 0), wxGetDisplaySize());
+    EXPECT_LE(watch.shown.width, screen.width);
+    EXPECT_FALSE(watch.shown.okButton.IsEmpty());
+    EXPECT_TRUE(screen.Contains(watch.shown.okButton))
+        << watch.shown.okButton.x << ", " << watch.shown.okButton.y << " " << watch.shown.okButton.width;
+    // A path of a usual length is shown whole.
+    EXPECT_EQ(PathInMessage("/home/user/plan.dv1"), "/home/user/plan.dv1");
+    EXPECT_EQ(PathInMessage(path.Left(MaxMessagePathLength)), path.Left(MaxMessagePathLength));
+    EXPECT_EQ(PathInMessage(path).length(), MaxMessagePathLength);
+}
+
+TEST_F(DocumentWindowTest, TheSecondFailedSaveTellsItWithAnOKButton)
+{
+    TempFile file("plan.dv1");
+    SaveDocument(file.Path());
+    MyClient* client = frame->tab;
+    auto* line = new TDataLine(10, 20, 30, 40);
+    line->SetLayer(LAYER_1);
+    client->GetDocument()->AddObject(line, NOTIFY_ADDED, true, true);
+    // Nothing can be written in /proc, whoever runs the test.
+    SetFileChooser([this](const TFileChooserRequest& request, wxString& chosen) {
+        asked.push_back(request);
+        chosen = asked.size() == 1 ? "/proc/plan.dv1" : "/proc/again.dv1";
+        return true;
+    });
+    asked.clear();
+    ModalScript modal;
+    modal.Press(wxID_YES, ModalScript::TitleIs("Save document"), 1);
+    NativeBoxWatch watch;
+    modal.Script([&](wxDialog* dialog) { watch.Watch(dialog); }, ModalScript::TitleIs("Save document"), 1);
+    EXPECT_EQ(SAVE_CANCELLED, client->SaveAs());
+    ASSERT_EQ(4, modal.Count());
+    EXPECT_TRUE(modal.seen[1].EndsWith("Save-it under a different file name ?")) << modal.seen[1];
+    EXPECT_TRUE(modal.seen[3].EndsWith("\n\nError opening file !")) << modal.seen[3];
+    EXPECT_NE(modal.seen[3].Find("\"/proc\""), wxNOT_FOUND) << modal.seen[3];
+    // It tells and asks nothing: OK alone.
+    EXPECT_FALSE(watch.shown.okButton.IsEmpty());
+    EXPECT_FALSE(watch.shown.yes);
+    EXPECT_FALSE(watch.shown.no);
+    EXPECT_FALSE(watch.shown.cancel);
+    EXPECT_EQ(2u, asked.size());
+    // The document keeps its name and its changes.
+    EXPECT_TRUE(client->IsModified());
+    EXPECT_EQ(file.Path(), client->GetFileName());
+    EXPECT_EQ(3, client->GetDocument()->GetCount());
 }
 
 TEST_F(DocumentWindowTest, SaveQuestionAndDialogs)
