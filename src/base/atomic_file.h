@@ -2,8 +2,8 @@
 // which is flushed to the disk and renamed over the target only when every step succeeded. A
 // failed write (full disk, lost device, no permission) leaves the old file as it was and no
 // temporary behind. A replaced file keeps its permissions; a new one gets those of the umask.
-// A save killed before its rename leaves its temporary, which the next save in that folder
-// removes (RemoveStaleTemporaries).
+// A save killed before its rename leaves its temporary, which the next save in that folder, or
+// the next opening of a document there, removes (RemoveStaleTemporaries).
 //
 // Use:
 //     TAtomicFile file(path);

@@ -177,6 +177,10 @@ int MyClient::Open(const wxString& requested)
         if (answer != wxYES) return 1;
         reload = true;
     }
+    // Saves killed before their rename left their temporaries beside the documents they replace.
+    wxFileName folder(path);
+    folder.MakeAbsolute();
+    RemoveStaleTemporaries(folder.GetPath());
     // A reload drops the unsaved changes without asking, but only once the file has been read.
     if (!ReadFile(path, true, true, !reload)) return 0;
     if (!wxFileName::IsFileWritable(path))

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -5,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -377,6 +380,27 @@ TEST_F(FrameFilesTest, ARelativeFileOnTheCommandLineOpensInATab)
     EXPECT_EQ(Title(0), "a.dv1");
     EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 3);
     EXPECT_EQ(frame->GetRecentFiles()[0], a) << "kept with its folder";
+}
+
+TEST_F(FrameFilesTest, StartingWithADocumentClearsWhatAKilledSaveLeftBesideIt)
+{
+    const wxString a = Path("a.dv1");
+    WriteDocument(a, 3);
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const wxString killed = Path(wxString::Format(".a.dv1.%ld.Ab3dEf.drevon2-save", long(gone)));
+    {
+        std::ofstream(std::string(killed.fn_str())) << std::string(100000, 'n');
+    }
+    PostCommandLineFile(frame, a);
+    {
+        ModalScript none;
+        wxTheApp->ProcessPendingEvents();
+    }
+    ASSERT_EQ(Tabs(), 1u);
+    EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 3);
+    EXPECT_FALSE(wxFileName::Exists(killed));
 }
 
 TEST_F(FrameFilesTest, SaveAndCloseAskTheirQuestionAndFollowTheAnswer)

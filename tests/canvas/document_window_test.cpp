@@ -1,6 +1,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <wx/filedlg.h>
@@ -22,6 +25,7 @@
 #include <wx/timer.h>
 #include <wx/statusbr.h>
 
+#include "base/atomic_file.h"
 #include "base/command_ids.h"
 #include "base/file_messages.h"
 #include "base/main_window.h"
@@ -641,6 +645,48 @@ TEST_F(DocumentWindowTest, DevicesPipesAndFoldersAreNotReadAndTheDocumentStays)
         EXPECT_FALSE(client->OpenModelFile(path));
         EXPECT_EQ(std::vector<wxString>({"Open document", cannotBeRead(path)}), modal.seen);
     }
+}
+
+TEST_F(DocumentWindowTest, OpeningADocumentClearsTheTemporariesKilledSavesLeftBesideIt)
+{
+    TempFile file("plan.dv1");
+    SaveDocument(file.Path());
+    const wxString folder = wxFileName(file.Path()).GetPath();
+    // A save of another document in that folder that is running now.
+    TAtomicFile running(folder + "/other.dv1");
+    ASSERT_TRUE(running.Open());
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const auto temporary = [&](const char* target, long pid, const char* random) {
+        const wxString path = folder + wxString::Format("/.%s.%ld.%s.drevon2-save", target, pid, random);
+        std::ofstream(std::string(path.fn_str())) << "half a document";
+        return path;
+    };
+    const wxString killed = temporary("plan.dv1", gone, "Ab3dEf");
+    // A process of that number runs again, but the temporary is two days old.
+    const wxString abandoned = temporary("plan.dv1", getpid(), "Gh5iJk");
+    const timeval twoDaysAgo[2] = {{time(nullptr) - 2 * 24 * 3600, 0}, {time(nullptr) - 2 * 24 * 3600, 0}};
+    ASSERT_EQ(utimes(abandoned.fn_str(), twoDaysAgo), 0);
+    const wxString recent = temporary("plan.dv1", getpid(), "Lm7nOp");
+    TempFile outside("precious.txt");
+    outside.Write("keep me");
+    const wxString link = folder + wxString::Format("/.plan.dv1.%ld.Qr9sTu.drevon2-save", long(gone));
+    ASSERT_EQ(symlink(outside.Path().fn_str(), link.fn_str()), 0);
+
+    MyClient* client = NewWindow();
+    ASSERT_EQ(1, client->Open(file.Path()));
+    EXPECT_EQ(2, client->GetDocument()->GetCount());
+    EXPECT_EQ(EntryModeOf(killed), 0u) << "the temporary of a killed save is removed";
+    EXPECT_EQ(EntryModeOf(abandoned), 0u) << "a temporary a day old is removed";
+    // A save of this process that may still be going on, a running save and what is not a
+    // temporary stay.
+    EXPECT_NE(EntryModeOf(recent), 0u);
+    EXPECT_NE(EntryModeOf(running.GetTempPath()), 0u);
+    EXPECT_EQ(EntryModeOf(link) & S_IFMT, unsigned(S_IFLNK));
+    EXPECT_EQ(outside.Read(), "keep me");
+    unlink(link.fn_str());
+    unlink(recent.fn_str());
 }
 
 // Opening many definitions costs time in proportion to them on every road into a window.
