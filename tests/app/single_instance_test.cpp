@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -45,10 +47,24 @@ struct Recorder : wxEvtHandler
             ids.push_back(event.GetId());
             texts.push_back(event.GetString());
         });
+        Bind(EVT_IPC_DONE, [this](wxCommandEvent&) { ++done; });
     }
     std::vector<int> ids;
     std::vector<wxString> texts;
+    int done = 0; // EVT_IPC_DONE, once after each run of requests
 };
+
+// Serves the event loop until the condition holds; false when it still does not after ten seconds.
+bool ServeUntil(const std::function<bool()>& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + 10s * kSanitizerSlowdown;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
 
 void PumpEvents(std::chrono::milliseconds time)
 {
@@ -486,4 +502,70 @@ TEST_F(SingleInstanceTest, AFullQueueNeverStartsASecondCopy)
     for (const int fd : queued)
         close(fd);
     close(hung);
+}
+
+TEST_F(SingleInstanceTest, AFewDozenRequestsWaitAndLaterStartsAreToldTheProgramIsBusy)
+{
+    DIpcServer server;
+    ASSERT_TRUE(server.Create(m_address));
+    Recorder frame;
+    const std::string file(m_file.utf8_str());
+
+    // A path as long as the system takes is taken; longer requests are read to their end and
+    // refused, however long they are, and nothing of them is kept.
+    const struct
+    {
+        size_t length;
+        char answer;
+    } sizes[] = {{PATH_MAX - 1, '1'}, {PATH_MAX + 100, '0'}, {65000, '0'}, {size_t(1) << 20, '0'}};
+    for (const auto& c : sizes) {
+        const std::string path = "/" + std::string(c.length - 1, 'p');
+        char answer = 0;
+        WhileServing([&] { answer = Ask(m_address, Request("open", path)); });
+        EXPECT_EQ(answer, c.answer) << c.length;
+    }
+    const long memoryBefore = PeakMemoryKb();
+    int refused = 0;
+    WhileServing([&] {
+        for (int i = 0; i < 200; ++i)
+            if (Ask(m_address, Request("open", "/" + std::string(64999, 'q'))) == '0') ++refused;
+    });
+    EXPECT_EQ(refused, 200);
+    // The sanitizers keep freed memory aside for a while, which a peak would count.
+    if (kSanitizerSlowdown == 1) {
+        EXPECT_LT(PeakMemoryKb() - memoryBefore, 16 * 1024);
+    }
+    EXPECT_EQ(server.PendingCount(), 1u);
+
+    // No frame takes them yet: a few dozen wait, and the starts after them are told that the
+    // program is busy (they then say it does not answer) instead of queueing without end.
+    int taken = 0;
+    int busy = 0;
+    for (size_t i = 0; i < MaxPendingRequests + 8; ++i) {
+        bool sent = false;
+        bool isBusy = false;
+        WhileServing([&] { sent = SendToRunningInstance(m_address, "open", file, 3000, &isBusy); });
+        EXPECT_TRUE(sent);
+        ++(isBusy ? busy : taken);
+    }
+    EXPECT_EQ(taken, int(MaxPendingRequests) - 1);
+    EXPECT_EQ(busy, 9);
+    EXPECT_EQ(server.PendingCount(), MaxPendingRequests);
+
+    // The frame gets the waiting ones in order, then hears once that they are through.
+    server.SetTarget(&frame);
+    ASSERT_TRUE(ServeUntil([&] { return frame.done == 1; }));
+    ASSERT_EQ(frame.texts.size(), MaxPendingRequests);
+    EXPECT_EQ(frame.texts[0].length(), size_t(PATH_MAX - 1));
+    EXPECT_EQ(std::count(frame.texts.begin() + 1, frame.texts.end(), m_file), int(MaxPendingRequests) - 1);
+    EXPECT_EQ(server.PendingCount(), 0u);
+
+    // Then starts are taken again, each run of them told through once.
+    bool sent = false;
+    bool isBusy = true;
+    WhileServing([&] { sent = SendToRunningInstance(m_address, "open", file, 3000, &isBusy); });
+    EXPECT_TRUE(sent);
+    EXPECT_FALSE(isBusy);
+    ASSERT_TRUE(ServeUntil([&] { return frame.done == 2; }));
+    EXPECT_EQ(frame.texts.size(), MaxPendingRequests + 1);
 }
