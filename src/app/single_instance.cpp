@@ -7,11 +7,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <string>
 #include <thread>
+
+#include <gdk/gdk.h>
 
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
@@ -127,7 +130,33 @@ bool AModalDialogIsShown(int hookedDepth)
 }
 } // namespace
 
-wxString SingleInstanceAddress(const wxString& programName)
+wxString CurrentDisplayName()
+{
+    GdkDisplay* display = gdk_display_get_default();
+    const char* name = display ? gdk_display_get_name(display) : nullptr;
+    return name ? wxString::FromUTF8(name) : wxString();
+}
+
+wxString DisplayInFileName(const wxString& display)
+{
+    wxString name = display;
+    // ":0.0" is the first screen of ":0", the screen a start on ":0" shows its window on.
+    if (name.EndsWith(".0") && name.BeforeLast('.').AfterLast(':').IsNumber()) name = name.BeforeLast('.');
+    // "host:0", "/tmp/.X11-unix/X0": every byte outside letters, digits, '.', '_' and '-' is
+    // written as %XX, so that two displays never share a name and the name is one plain file name.
+    wxString safe;
+    const wxScopedCharBuffer bytes = name.utf8_str();
+    for (const char* p = bytes.data(); p && *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (isascii(c) && (isalnum(c) || c == '.' || c == '_' || c == '-'))
+            safe += wxUniChar(c);
+        else
+            safe += wxString::Format("%%%02X", c);
+    }
+    return safe;
+}
+
+wxString SingleInstanceAddress(const wxString& programName, const wxString& display)
 {
     wxString folder;
     wxString runtime;
@@ -141,6 +170,8 @@ wxString SingleInstanceAddress(const wxString& programName)
     }
     wxString name = programName + "-" + wxGetUserId();
     name.Replace("/", "_");
+    // One running copy per display: a start on another display opens a window of its own there.
+    if (!display.empty()) name += "-" + DisplayInFileName(display);
     const wxString path = folder + "/" + name;
     sockaddr_un address;
     socklen_t length;

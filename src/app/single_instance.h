@@ -1,5 +1,5 @@
-// One running copy of the program per user: a later start hands its command line to the running
-// copy over a Unix-domain socket private to the user and ends.
+// One running copy of the program per user and display: a later start on that display hands its
+// command line to the running copy over a Unix-domain socket private to the user and ends.
 #pragma once
 
 #include <climits>
@@ -22,11 +22,19 @@ constexpr size_t MaxRequestBytes = 64 + PATH_MAX;
 // that the program does not answer.
 constexpr size_t MaxPendingRequests = 32;
 
-// The socket path for the program of that base name and the current user: in $XDG_RUNTIME_DIR
-// when it is the user's own private folder, else in a private folder of the user's under the
-// temporary folder, made when missing. Empty when no such folder can be had safely (then the
-// program runs without the service).
-wxString SingleInstanceAddress(const wxString& programName);
+// The name of the display the program shows its windows on (":0", "host:10.0"); empty without one.
+wxString CurrentDisplayName();
+
+// The display's name as a part of a file name: the same display always gives the same part
+// (":0.0" and ":0" alike), two displays never do, and the part holds no separator.
+wxString DisplayInFileName(const wxString& display);
+
+// The socket path for the program of that base name, the current user and the display: its name
+// is the base name, "-", the login name, "-" and the display's part (left out without a display).
+// It lies in $XDG_RUNTIME_DIR when it is the user's own private folder, else in a private folder
+// of the user's under the temporary folder, made when missing. Empty when no such folder can be
+// had safely (then the program runs without the service).
+wxString SingleInstanceAddress(const wxString& programName, const wxString& display = CurrentDisplayName());
 
 // The text a start hands over for its first argument: a path made absolute, an empty or
 // one-character text as it is.
