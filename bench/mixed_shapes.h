@@ -1,10 +1,16 @@
 // The benchmarks' document of differently coloured shapes: lines, rectangles, ellipses, quadratic
 // curves and triangles, a fifth of each, with random positions, sizes and colours (so every object
-// has a colour of its own), 1-pixel strokes and no fill, on an 800 x 1000 page.
+// has a colour of its own), 1-pixel strokes with round ends and corners (a new pen's) and no fill,
+// on an 800 x 1000 page.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <random>
 #include <vector>
+
+#include <cairo.h>
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
@@ -33,12 +39,15 @@ enum ShapeKind
     SHAPE_TRIANGLE,
 };
 
-// One shape as plain values: the points a, b, c and its stroke colour.
+// One shape as plain values: the points a, b, c, its stroke colour, and the ends and corners of its
+// stroke (round, as a new pen has them).
 struct Shape
 {
     ShapeKind kind;
     wxPoint a, b, c;
     unsigned char red, green, blue;
+    cairo_line_cap_t cap = CAIRO_LINE_CAP_ROUND;
+    cairo_line_join_t join = CAIRO_LINE_JOIN_ROUND;
 };
 
 // Lines and curves run between a, b (and the control c); a rectangle spans a and b; an ellipse is
@@ -118,4 +127,134 @@ inline bool WriteShapesDocument(const std::vector<Shape>& shapes, const wxString
     out.Close();
     document.DeleteAll();
     return true;
+}
+
+// The same shapes as an SVG picture of the page, for the common converter.
+inline bool WriteSvg(const std::vector<Shape>& shapes, const wxString& path)
+{
+    FILE* file = std::fopen(path.utf8_str(), "w");
+    if (!file) return false;
+    std::fprintf(
+        file,
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\">\n"
+        "<g fill=\"none\" stroke-width=\"1\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n",
+        kPageWidth, kPageHeight, kPageWidth, kPageHeight);
+    for (const Shape& s : shapes) {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "#%02x%02x%02x", s.red, s.green, s.blue);
+        switch (s.kind) {
+        case SHAPE_LINE:
+            std::fprintf(file, "<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"%s\"/>\n", s.a.x,
+                         s.a.y, s.b.x, s.b.y, colour);
+            break;
+        case SHAPE_RECTANGLE:
+            std::fprintf(file, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" stroke=\"%s\"/>\n", s.a.x,
+                         s.a.y, s.b.x - s.a.x, s.b.y - s.a.y, colour);
+            break;
+        case SHAPE_ELLIPSE:
+            std::fprintf(file, "<ellipse cx=\"%d\" cy=\"%d\" rx=\"%d\" ry=\"%d\" stroke=\"%s\"/>\n", s.a.x,
+                         s.a.y, s.b.x, s.b.y, colour);
+            break;
+        case SHAPE_CURVE:
+            std::fprintf(file, "<path d=\"M%d %dQ%d %d %d %d\" stroke=\"%s\"/>\n", s.a.x, s.a.y, s.c.x, s.c.y,
+                         s.b.x, s.b.y, colour);
+            break;
+        case SHAPE_TRIANGLE:
+            std::fprintf(file, "<polygon points=\"%d,%d %d,%d %d,%d\" stroke=\"%s\"/>\n", s.a.x, s.a.y, s.b.x,
+                         s.b.y, s.c.x, s.c.y, colour);
+            break;
+        }
+    }
+    std::fprintf(file, "</g>\n</svg>\n");
+    return std::fclose(file) == 0;
+}
+
+// The shapes stroked with cairo alone.
+inline void DrawWithCairo(cairo_t* cr, const std::vector<Shape>& shapes)
+{
+    cairo_set_line_width(cr, 1);
+    for (const Shape& s : shapes) {
+        if (s.cap != cairo_get_line_cap(cr)) cairo_set_line_cap(cr, s.cap);
+        if (s.join != cairo_get_line_join(cr)) cairo_set_line_join(cr, s.join);
+        cairo_set_source_rgb(cr, s.red / 255.0, s.green / 255.0, s.blue / 255.0);
+        switch (s.kind) {
+        case SHAPE_LINE:
+            cairo_move_to(cr, s.a.x, s.a.y);
+            cairo_line_to(cr, s.b.x, s.b.y);
+            break;
+        case SHAPE_RECTANGLE:
+            cairo_rectangle(cr, s.a.x, s.a.y, s.b.x - s.a.x, s.b.y - s.a.y);
+            break;
+        case SHAPE_ELLIPSE:
+            cairo_save(cr);
+            cairo_translate(cr, s.a.x, s.a.y);
+            cairo_scale(cr, std::max(1, s.b.x), std::max(1, s.b.y));
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            break;
+        case SHAPE_CURVE: {
+            // The quadratic curve as the cubic one it equals.
+            const double c1x = s.a.x + 2.0 / 3.0 * (s.c.x - s.a.x), c1y = s.a.y + 2.0 / 3.0 * (s.c.y - s.a.y);
+            const double c2x = s.b.x + 2.0 / 3.0 * (s.c.x - s.b.x), c2y = s.b.y + 2.0 / 3.0 * (s.c.y - s.b.y);
+            cairo_move_to(cr, s.a.x, s.a.y);
+            cairo_curve_to(cr, c1x, c1y, c2x, c2y, s.b.x, s.b.y);
+            break;
+        }
+        case SHAPE_TRIANGLE:
+            cairo_move_to(cr, s.a.x, s.a.y);
+            cairo_line_to(cr, s.b.x, s.b.y);
+            cairo_line_to(cr, s.c.x, s.c.y);
+            cairo_close_path(cr);
+            break;
+        }
+        cairo_stroke(cr);
+    }
+}
+
+// The shapes as the document holds them, read back by the program: what the program draws.
+inline std::vector<Shape> ShapesFromDocument(const TDataManager& document)
+{
+    std::vector<Shape> shapes;
+    shapes.reserve(static_cast<size_t>(document.GetCount()));
+    for (int i = 0; i < document.GetCount(); ++i) {
+        const TData* object = document.GetObject(i);
+        Shape s{};
+        if (const auto* line = dynamic_cast<const TDataLine*>(object)) {
+            s.kind = SHAPE_LINE;
+            s.a = line->GetFirstEnd();
+            s.b = line->GetSecondEnd();
+        } else if (const auto* ellipse = dynamic_cast<const TDataCercle*>(object)) {
+            s.kind = SHAPE_ELLIPSE;
+            s.a = ellipse->GetCentre();
+            s.b = wxPoint(ellipse->GetWidth() / 2, ellipse->GetHeight() / 2);
+        } else if (const auto* curve = dynamic_cast<const TDataBezier*>(object)) {
+            s.kind = SHAPE_CURVE;
+            curve->GetPoints(&s.a, &s.b, &s.c);
+        } else if (const auto* triangle = dynamic_cast<const TDataPolygone*>(object)) {
+            if (triangle->GetPointCount() < 3) continue;
+            s.kind = SHAPE_TRIANGLE;
+            s.a = triangle->GetPointArray()[0];
+            s.b = triangle->GetPointArray()[1];
+            s.c = triangle->GetPointArray()[2];
+        } else if (dynamic_cast<const TDataRectangle*>(object)) {
+            s.kind = SHAPE_RECTANGLE;
+            s.a = wxPoint(object->x1, object->y1);
+            s.b = wxPoint(object->x2, object->y2);
+        } else {
+            continue;
+        }
+        const TPen pen = object->GetPen();
+        s.cap = pen.GetCap() == wxCAP_BUTT         ? CAIRO_LINE_CAP_BUTT
+                : pen.GetCap() == wxCAP_PROJECTING ? CAIRO_LINE_CAP_SQUARE
+                                                   : CAIRO_LINE_CAP_ROUND;
+        s.join = pen.GetJoin() == wxJOIN_BEVEL   ? CAIRO_LINE_JOIN_BEVEL
+                 : pen.GetJoin() == wxJOIN_MITER ? CAIRO_LINE_JOIN_MITER
+                                                 : CAIRO_LINE_JOIN_ROUND;
+        const wxColour colour = pen.GetColour();
+        s.red = colour.Red();
+        s.green = colour.Green();
+        s.blue = colour.Blue();
+        shapes.push_back(s);
+    }
+    return shapes;
 }

@@ -6,8 +6,6 @@
 // for 10,000, 100,000 and 1,000,000 objects. rsvg-convert refuses files of more than 1,000,000
 // elements: its columns are empty for such a row.
 // Run under a display (xvfb-run). Options: --sizes 10000,100000 --runs 3.
-#include <malloc.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,98 +17,14 @@
 #include <cairo.h>
 
 #include <wx/filename.h>
-#include <wx/frame.h>
 
-#include "bench_toolkit.h"
-#include "bench_document_frame.h"
+#include "bench_open_and_export.h"
 #include "bench_util.h"
 #include "mixed_shapes.h"
-#include "base/command_ids.h"
-#include "canvas/document_window.h"
 #include "canvas/tile_painter.h"
 #include "model/drawing_resources.h"
-#include "shapes/register_all.h"
 
 namespace {
-
-bool WriteSvg(const std::vector<Shape>& shapes, const wxString& path)
-{
-    FILE* file = std::fopen(path.utf8_str(), "w");
-    if (!file) return false;
-    std::fprintf(
-        file,
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\">\n"
-        "<g fill=\"none\" stroke-width=\"1\">\n",
-        kPageWidth, kPageHeight, kPageWidth, kPageHeight);
-    for (const Shape& s : shapes) {
-        char colour[8];
-        std::snprintf(colour, sizeof colour, "#%02x%02x%02x", s.red, s.green, s.blue);
-        switch (s.kind) {
-        case SHAPE_LINE:
-            std::fprintf(file, "<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"%s\"/>\n", s.a.x,
-                         s.a.y, s.b.x, s.b.y, colour);
-            break;
-        case SHAPE_RECTANGLE:
-            std::fprintf(file, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" stroke=\"%s\"/>\n", s.a.x,
-                         s.a.y, s.b.x - s.a.x, s.b.y - s.a.y, colour);
-            break;
-        case SHAPE_ELLIPSE:
-            std::fprintf(file, "<ellipse cx=\"%d\" cy=\"%d\" rx=\"%d\" ry=\"%d\" stroke=\"%s\"/>\n", s.a.x,
-                         s.a.y, s.b.x, s.b.y, colour);
-            break;
-        case SHAPE_CURVE:
-            std::fprintf(file, "<path d=\"M%d %dQ%d %d %d %d\" stroke=\"%s\"/>\n", s.a.x, s.a.y, s.c.x, s.c.y,
-                         s.b.x, s.b.y, colour);
-            break;
-        case SHAPE_TRIANGLE:
-            std::fprintf(file, "<polygon points=\"%d,%d %d,%d %d,%d\" stroke=\"%s\"/>\n", s.a.x, s.a.y, s.b.x,
-                         s.b.y, s.c.x, s.c.y, colour);
-            break;
-        }
-    }
-    std::fprintf(file, "</g>\n</svg>\n");
-    return std::fclose(file) == 0;
-}
-
-// The shapes stroked with cairo alone.
-void DrawWithCairo(cairo_t* cr, const std::vector<Shape>& shapes)
-{
-    cairo_set_line_width(cr, 1);
-    for (const Shape& s : shapes) {
-        cairo_set_source_rgb(cr, s.red / 255.0, s.green / 255.0, s.blue / 255.0);
-        switch (s.kind) {
-        case SHAPE_LINE:
-            cairo_move_to(cr, s.a.x, s.a.y);
-            cairo_line_to(cr, s.b.x, s.b.y);
-            break;
-        case SHAPE_RECTANGLE:
-            cairo_rectangle(cr, s.a.x, s.a.y, s.b.x - s.a.x, s.b.y - s.a.y);
-            break;
-        case SHAPE_ELLIPSE:
-            cairo_save(cr);
-            cairo_translate(cr, s.a.x, s.a.y);
-            cairo_scale(cr, std::max(1, s.b.x), std::max(1, s.b.y));
-            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-            cairo_restore(cr);
-            break;
-        case SHAPE_CURVE: {
-            // The quadratic curve as the cubic one it equals.
-            const double c1x = s.a.x + 2.0 / 3.0 * (s.c.x - s.a.x), c1y = s.a.y + 2.0 / 3.0 * (s.c.y - s.a.y);
-            const double c2x = s.b.x + 2.0 / 3.0 * (s.c.x - s.b.x), c2y = s.b.y + 2.0 / 3.0 * (s.c.y - s.b.y);
-            cairo_move_to(cr, s.a.x, s.a.y);
-            cairo_curve_to(cr, c1x, c1y, c2x, c2y, s.b.x, s.b.y);
-            break;
-        }
-        case SHAPE_TRIANGLE:
-            cairo_move_to(cr, s.a.x, s.a.y);
-            cairo_line_to(cr, s.b.x, s.b.y);
-            cairo_line_to(cr, s.c.x, s.c.y);
-            cairo_close_path(cr);
-            break;
-        }
-        cairo_stroke(cr);
-    }
-}
 
 double CairoAlone(const std::vector<Shape>& shapes, const wxString& path, bool pdf)
 {
@@ -148,36 +62,6 @@ ChildFigures RunProcess(const std::string& command)
 std::string Quoted(const wxString& text)
 {
     return "'" + std::string(text.utf8_str()) + "'";
-}
-
-// The child: the program's own way from a document file to an exported file.
-int OpenAndExport(int argc, char** argv, const char* format, const char* documentPath, const char* outPath)
-{
-    if (!StartToolkit(argc, argv)) return 1;
-    CreateDrawingResources();
-    RegisterAllFactories();
-    int result = 1;
-    {
-        // Opened as File > Open opens a document: into a document window, not painted.
-        auto* frame = new BenchDocumentFrame;
-        auto* window = new MyClient(frame, kPageWidth, kPageHeight, frame);
-        const size_t heapBefore = mallinfo2().uordblks;
-        BenchTimer opening;
-        if (window->Read(wxString::FromUTF8(documentPath), false, true)) {
-            const double openSeconds = opening.Seconds();
-            const int read = window->GetDocument()->GetCount();
-            const double heapBytes = double(mallinfo2().uordblks) - double(heapBefore);
-            std::printf("open %.4f %.1f\n", openSeconds, read > 0 ? heapBytes / read : 0.0);
-            const wxString out = wxString::FromUTF8(outPath);
-            const bool done = std::strcmp(format, "pdf") == 0 ? window->ExportVector(out, ID_EXPORT_PDF) != 0
-                                                              : window->ExportRaster(out, wxBITMAP_TYPE_PNG);
-            result = done && read > 0 ? 0 : 1;
-        }
-        frame->Destroy();
-    }
-    DeleteDrawingResources();
-    StopToolkit();
-    return result;
 }
 
 double MiB(const wxString& path)

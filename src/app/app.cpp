@@ -64,6 +64,9 @@ bool MyApp::OnInit()
     RegisterAllFactories();
     CreateDrawingResources();
     AddCatalogLookupPrefix(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath());
+    // Reading the help book would hold back the first document by a tenth of a second: it is read
+    // when the help is first shown.
+    LeaveHelpBookForFirstUse();
     LoadSettings();
     RemoveStaleSaveTemporaries();
 

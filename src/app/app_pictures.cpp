@@ -38,9 +38,13 @@ void CreateAppPictures()
         AppIcon = new wxIcon();
         AppIcon->CopyFromBitmap(wxBitmap(GetFrameIconImage()));
     }
-    if (!UpdatePicture) UpdatePicture = new wxBitmap(GetUpdateBitmap());
     if (!TabIconSaved) TabIconSaved = new wxBitmap(GetDocumentIconBitmap());
     if (!TabIconModified) TabIconModified = new wxBitmap(GetModifiedIconBitmap());
+}
+
+void CreateUpdatePicture()
+{
+    if (!UpdatePicture) UpdatePicture = new wxBitmap(GetUpdateBitmap());
 }
 
 void DeleteAppPictures()

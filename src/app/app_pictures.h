@@ -18,5 +18,8 @@ extern wxBitmap* TabIconModified;
 extern wxIcon* AppIcon;
 extern wxBitmap* UpdatePicture;
 
+// The icon and the tab lamps, which the main frame shows.
 void CreateAppPictures();
+// The update picture, made by the first update check (the first document does not wait for it).
+void CreateUpdatePicture();
 void DeleteAppPictures();

@@ -25,6 +25,7 @@ int RunUpdateCheck(bool atStart)
 {
     DUpdate update(UpdateBaseUrl, "download/", AppName, ProgramVersion, atStart ? 0 : 1);
     MyFrame* frame = MainFrame;
+    CreateUpdatePicture();
     if (UpdatePicture) update.SetBitmap(*UpdatePicture);
     switch (update.Run()) {
     case 1:

@@ -30,6 +30,8 @@ wxString& HelpBookProgram()
     static wxString path;
     return path;
 }
+
+bool HelpBookLeftForFirstUse = false;
 } // namespace
 
 DHtmlEventHandler::DHtmlEventHandler()
@@ -137,8 +139,22 @@ bool CreateHelpController(const wxString& book)
     return AppHelpController->AddBook(wxFileName(book), false);
 }
 
+void LeaveHelpBookForFirstUse()
+{
+    HelpBookLeftForFirstUse = true;
+}
+
+bool IsHelpBookLeftForFirstUse()
+{
+    return HelpBookLeftForFirstUse;
+}
+
 bool ShowHelpContents()
 {
+    if (HelpBookLeftForFirstUse) {
+        HelpBookLeftForFirstUse = false;
+        if (FileSystemReady) CreateHelpController(HelpBookPath(PrefDisplayLanguage, GetHelpBookProgram()));
+    }
     if (!AppHelpController) return false;
     if (!AppHelpController->GetDamagedBook().empty()) {
         wxMessageDialog box(nullptr,

@@ -62,6 +62,12 @@ const wxString& GetHelpBookProgram();
 // that is damaged is not added.
 bool CreateHelpController(const wxString& book);
 // Opens the help window on the book's contents; false without a controller, and false with a
-// message when the book was found damaged.
+// message when the book was found damaged. A book left for its first use is read now, in the
+// display language of the moment.
 bool ShowHelpContents();
+// Leaves the help book to the first time the help is shown: SetupLanguage reads none until then.
+// The start-up does so, since the book is not needed to show the first document.
+void LeaveHelpBookForFirstUse();
+// Whether the help book still waits for its first use.
+bool IsHelpBookLeftForFirstUse();
 void DeleteHelpController();

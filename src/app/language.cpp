@@ -79,6 +79,7 @@ bool SetupLanguage(long language)
     wxTranslations::Set(translations);
     SetToolkitMessageLocale(PrefDisplayLanguage);
     // The help follows the language; a missing book is found out when the help is asked for.
-    if (FileSystemReady) CreateHelpController(HelpBookPath(PrefDisplayLanguage, GetHelpBookProgram()));
+    if (FileSystemReady && !IsHelpBookLeftForFirstUse())
+        CreateHelpController(HelpBookPath(PrefDisplayLanguage, GetHelpBookProgram()));
     return result;
 }

@@ -57,17 +57,24 @@ wxImage BuildStrip()
     }
     return strip;
 }
+
+// The tools' pictures are drawn once for both strips.
+const wxImage& StripImage()
+{
+    static const wxImage strip = BuildStrip();
+    return strip;
+}
 } // namespace
 
 wxBitmap* GetToolbarBitmap()
 {
-    static wxBitmap* strip = new wxBitmap(BuildStrip());
+    static wxBitmap* strip = new wxBitmap(StripImage());
     return strip;
 }
 
 wxBitmap* GetToolbarDisabledBitmap()
 {
-    static wxBitmap* strip = new wxBitmap(BuildStrip().ConvertToDisabled());
+    static wxBitmap* strip = new wxBitmap(StripImage().ConvertToDisabled());
     return strip;
 }
 

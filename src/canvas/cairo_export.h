@@ -21,6 +21,8 @@ public:
     // Finishes the surface and writes the file; false, with the reason in error, when cairo failed or
     // the file could not be written.
     bool Close(wxString* error = nullptr);
+    // Gives the page up: nothing is written, now or when the DC is destroyed.
+    void Discard() { m_closed = true; }
 
 private:
     static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);

@@ -160,12 +160,14 @@ public:
     // origin is the client area's top-left corner. Painting, the overlay picture and the
     // benchmarks go through it.
     void PaintArea(wxDC& dc, const wxRect& area);
-    // Whether PaintArea may paint in tiles on several threads (the default); the picture is the
-    // same either way.
+    // Whether PaintArea and the exports may paint in tiles on several threads, and vector pages be
+    // drawn from a list of plain values (the default); the picture is the same either way.
     void SetPaintInTiles(bool inTiles) { m_paintInTiles = inTiles; }
     bool IsPaintInTiles() const { return m_paintInTiles; }
     // Whether the last PaintArea was painted in tiles.
     bool WasLastPaintInTiles() const { return m_lastPaintInTiles; }
+    // Whether the last vector page (EPS, SVG, PDF) was drawn from a list of plain values.
+    bool WasLastVectorPageFromList() const { return m_lastVectorPageFromList; }
     // The picture of the last paint, client-sized: what the overlay draws over.
     const wxBitmap& GetLastPaint() const { return m_lastPaint; }
     // Brings the last paint to the window's scroll position, zoom and size. What the page picture
@@ -473,6 +475,7 @@ private:
     std::vector<TDrawEntry> m_drawList;
     bool m_paintInTiles = true;
     bool m_lastPaintInTiles = false;
+    bool m_lastVectorPageFromList = false;
     TDisplayList m_displayList; // kept between paints for its room
 };
 

@@ -23,6 +23,7 @@
 #include "canvas/metafile.h"
 #include "canvas/png_writer.h"
 #include "canvas/tile_painter.h"
+#include "canvas/vector_page.h"
 #include "model/data_manager.h"
 
 namespace {
@@ -212,11 +213,23 @@ bool TClient::ExportEmf(const wxString& path)
 
 bool TClient::ExportVector(const wxString& path, int formatId)
 {
-    TCairoExport dc(path, formatId, m_page.x2 - m_page.x1, m_page.y2 - m_page.y1);
+    const int width = m_page.x2 - m_page.x1, height = m_page.y2 - m_page.y1;
+    auto dc = std::make_unique<TCairoExport>(path, formatId, width, height);
     // Texts know from the code that they draw for a vector page.
-    if (dc.IsOk()) DrawObjects(&dc, 0, formatId);
+    const auto draw = [&](wxGCDC& on) { DrawObjects(&on, 0, formatId); };
+    // Drawn from a list of plain values with cairo alone, where the list can hold the drawing.
+    m_lastVectorPageFromList =
+        dc->IsOk() && m_paintInTiles && DrawOnVectorPage(*dc, width, height, draw, m_displayList);
+    if (dc->IsOk() && !m_lastVectorPageFromList) {
+        if (m_paintInTiles) {
+            // The page may hold a part of the drawing: the usual way draws on a page of its own.
+            dc->Discard();
+            dc = std::make_unique<TCairoExport>(path, formatId, width, height);
+        }
+        draw(*dc);
+    }
     wxString error;
-    if (!dc.Close(&error)) {
+    if (!dc->Close(&error)) {
         wxLogError("%s", error);
         return false;
     }

@@ -10,17 +10,32 @@ TDisplayList::~TDisplayList()
 
 void TDisplayList::Clear()
 {
+    Recycle();
+    numbers.Clear();
+}
+
+void TDisplayList::Recycle()
+{
     for (TGuiItem& item : guiItems)
         if (item.fontOptions) cairo_font_options_destroy(item.fontOptions);
     guiItems.clear();
     commands.Clear();
-    numbers.Clear();
+    numbers.KeepOnlyCurrentChunk();
     m_firstGuiItem = SIZE_MAX;
     m_nextTell = kTellStep;
+    ++m_recycles;
+}
+
+void TDisplayList::SetOnFull(size_t count, std::function<void()> onFull)
+{
+    m_onFull = std::move(onFull);
+    m_fullAt = m_onFull ? count : SIZE_MAX;
 }
 
 void TDisplayList::Add(const TDisplayCommand& command)
 {
+    // A GUI item's entry is made before its command is added: the list is not given up under it.
+    if (commands.size() >= m_fullAt && command.kind != TCommandKind::GUI_ITEM) m_onFull();
     if (command.kind == TCommandKind::GUI_ITEM && m_firstGuiItem == SIZE_MAX)
         m_firstGuiItem = commands.size();
     commands.push_back(command);
@@ -37,29 +52,29 @@ void TDisplayList::SetOnComplete(std::function<void(uint32_t)> onComplete)
     m_nextTell = commands.size() + kTellStep;
 }
 
-void AppendPath(cairo_t* cr, const TDisplayCommand& command)
+void AppendPath(cairo_t* cr, const TDisplayCommand& command, double dx, double dy)
 {
     const double* p = command.path;
     const double* end = p + command.pathSize;
     while (p < end) {
         switch (static_cast<int>(*p++)) {
         case PATH_MOVE:
-            cairo_move_to(cr, p[0], p[1]);
+            cairo_move_to(cr, p[0] + dx, p[1] + dy);
             p += 2;
             break;
         case PATH_LINE:
-            cairo_line_to(cr, p[0], p[1]);
+            cairo_line_to(cr, p[0] + dx, p[1] + dy);
             p += 2;
             break;
         case PATH_CURVE:
-            cairo_curve_to(cr, p[0], p[1], p[2], p[3], p[4], p[5]);
+            cairo_curve_to(cr, p[0] + dx, p[1] + dy, p[2] + dx, p[3] + dy, p[4] + dx, p[5] + dy);
             p += 6;
             break;
         case PATH_CLOSE:
             cairo_close_path(cr);
             break;
         case PATH_RECTANGLE:
-            cairo_rectangle(cr, p[0], p[1], p[2], p[3]);
+            cairo_rectangle(cr, p[0] + dx, p[1] + dy, p[2], p[3]);
             p += 4;
             break;
         default:

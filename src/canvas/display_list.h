@@ -116,6 +116,15 @@ public:
     }
     // Told from time to time, on the adding thread, how many commands are complete.
     void SetOnComplete(std::function<void(uint32_t)> onComplete);
+    // Told on the adding thread, before a command that is not a GUI item is added, once the list
+    // holds at least count commands: all of them are complete then, so they may be drawn and given
+    // up with Recycle. Null stops it.
+    void SetOnFull(size_t count, std::function<void()> onFull);
+    // Gives up every command and item for new ones, keeping their room; the numbers of the command
+    // being added stay where they are. On the adding thread, while no other thread reads the list.
+    void Recycle();
+    // How many times the list was given up, so that what points into it can tell.
+    uint64_t GetRecycleCount() const { return m_recycles; }
 
     void Clear();
     bool HasGuiItems() const { return !guiItems.empty(); }
@@ -123,12 +132,16 @@ public:
 private:
     static constexpr uint32_t kTellStep = 512;
     std::function<void(uint32_t)> m_onComplete;
+    std::function<void()> m_onFull;
+    size_t m_fullAt = SIZE_MAX;
     size_t m_firstGuiItem = SIZE_MAX;
     size_t m_nextTell = kTellStep;
+    uint64_t m_recycles = 0;
 };
 
-// Builds the command's path on cr (which takes the command's matrix first).
-void AppendPath(cairo_t* cr, const TDisplayCommand& command);
+// Builds the command's path on cr (which takes the command's matrix first), moved by (dx, dy) in
+// its units: the points a matrix moving by (dx, dy) more would give, exactly.
+void AppendPath(cairo_t* cr, const TDisplayCommand& command, double dx = 0, double dy = 0);
 
 // Replays the commands [from, to) on cr, a context over the part of the device given by box:
 // drawings whose box misses it are skipped, clips and states are always followed; without a box

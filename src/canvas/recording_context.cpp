@@ -19,6 +19,7 @@
 #include "canvas/forwarding_renderer.h"
 #include "canvas/made_from.h"
 #include "canvas/stand_in_pool.h"
+#include "canvas/vector_page.h"
 
 namespace {
 
@@ -219,8 +220,16 @@ public:
             m_enableOffset = model->OffsetEnabled();
             SetContentScaleFactor(model->GetContentScaleFactor());
         }
+        // A vector page has no pixels for the probe to stand for: a recording of the page's extent,
+        // which holds nothing, stands for it at any size.
+        const bool vectorPage = like && IsVectorSurface(cairo_get_target(like));
+        // What the toolkit draws on a vector page between the commands (texts, pictures) finds the
+        // settings as a drawing made straight leaves them: each state an object pushes is kept.
+        m_keepEveryState = vectorPage;
+        const cairo_rectangle_t extent{0, 0, double(std::max(width, 1)), double(std::max(height, 1))};
         cairo_surface_t* surface =
-            cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(width, 1), std::max(height, 1));
+            vectorPage ? cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, &extent)
+                       : cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(width, 1), std::max(height, 1));
         m_probeCairo = cairo_create(surface);
         cairo_surface_destroy(surface);
         cairo_matrix_t matrix;
@@ -234,7 +243,16 @@ public:
             cairo_set_matrix(m_probeCairo, &matrix);
             cairo_set_antialias(m_probeCairo, cairo_get_antialias(like));
             cairo_font_options_t* options = cairo_font_options_create();
-            cairo_get_font_options(like, options);
+            if (vectorPage) {
+                // Texts are measured as the page's surface measures them (no hinted metrics).
+                cairo_surface_get_font_options(cairo_get_target(like), options);
+                cairo_font_options_t* own = cairo_font_options_create();
+                cairo_get_font_options(like, own);
+                cairo_font_options_merge(options, own);
+                cairo_font_options_destroy(own);
+            } else {
+                cairo_get_font_options(like, options);
+            }
             cairo_set_font_options(m_probeCairo, options);
             cairo_font_options_destroy(options);
             cairo_save(like);
@@ -273,11 +291,12 @@ public:
 
     // Every drawing carries its whole state but the clip, so a state is kept in the list only when
     // a clip changes inside it: replaying a save and restore per object in every tile would cost
-    // more than many drawings.
+    // more than many drawings. A vector page keeps every one (see the constructor).
     void PushState() override
     {
         if (m_probe) m_probe->PushState();
         m_states.push_back(false);
+        if (m_keepEveryState) KeepStates();
     }
     void PopState() override
     {
@@ -842,12 +861,14 @@ private:
         command.dashCount = static_cast<uint32_t>(pen.dashes.size());
         if (pen.dashes.empty()) return;
         // Strokes of one dashed pen after another share its lengths in the pool.
-        if (pen.dashes != m_lastDashes || !m_lastDashesAt) {
+        if (pen.dashes != m_lastDashes || !m_lastDashesAt ||
+            m_lastDashesRecycle != m_list->GetRecycleCount()) {
             double* numbers = m_list->numbers.Reserve(pen.dashes.size());
             std::copy(pen.dashes.begin(), pen.dashes.end(), numbers);
             m_list->numbers.Commit(pen.dashes.size());
             m_lastDashes = pen.dashes;
             m_lastDashesAt = numbers;
+            m_lastDashesRecycle = m_list->GetRecycleCount();
         }
         command.dashes = m_lastDashesAt;
     }
@@ -859,11 +880,13 @@ private:
     std::vector<bool> m_states; // per pushed state: whether its save is in the list
     std::vector<double> m_lastDashes;
     const double* m_lastDashesAt = nullptr;
+    uint64_t m_lastDashesRecycle = 0; // the list's recycles when the lengths went in
     mutable TStandInPool<wxGraphicsPen, TPenValues, TPenKey> m_standInPens{
         [] { return Cairo()->CreatePen(wxGraphicsPenInfo(*wxBLACK)); }};
     mutable TStandInPool<wxGraphicsBrush, TBrushValues, TBrushKey> m_standInBrushes{
         [] { return Cairo()->CreateBrush(*wxBLACK_BRUSH); }};
     bool m_complete = true;
+    bool m_keepEveryState = false;
 };
 
 } // namespace

@@ -5,14 +5,20 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 // An array of chunks of doubling size: element i keeps its address until Clear. Only the adding
 // thread calls push_back, size and Clear; a reader may use operator[] on any element it was told
-// of through a release/acquire pair. Chunks are kept by Clear for the next filling.
+// of through a release/acquire pair. Chunks are kept by Clear for the next filling. A chunk's room
+// is touched only as far as it is filled (fresh memory costs the most), so T is plainly copied.
 template <typename T> class TStableArray
 {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
 public:
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
@@ -24,8 +30,10 @@ public:
     void push_back(const T& value)
     {
         const size_t chunk = ChunkOf(m_size);
-        if (!m_chunks[chunk]) m_chunks[chunk].reset(new T[kFirstChunk << chunk]);
-        m_chunks[chunk][m_size - ChunkStart(chunk)] = value;
+        if (!m_chunks[chunk])
+            m_chunks[chunk].reset(static_cast<T*>(std::malloc(sizeof(T) * (kFirstChunk << chunk))));
+        if (!m_chunks[chunk]) throw std::bad_alloc();
+        new (m_chunks[chunk].get() + (m_size - ChunkStart(chunk))) T(value);
         ++m_size;
     }
     void Clear() { m_size = 0; }
@@ -43,10 +51,14 @@ private:
     T& At(size_t i)
     {
         const int chunk = ChunkOf(i);
-        return m_chunks[chunk][i - ChunkStart(chunk)];
+        return m_chunks[chunk].get()[i - ChunkStart(chunk)];
     }
 
-    std::unique_ptr<T[]> m_chunks[kChunks];
+    struct TFree
+    {
+        void operator()(T* chunk) const { std::free(chunk); }
+    };
+    std::unique_ptr<T, TFree> m_chunks[kChunks];
     size_t m_size = 0;
 };
 
@@ -74,6 +86,15 @@ public:
         return m_chunks[m_current].data.get() + m_used;
     }
     void Commit(size_t used) { m_used += used; }
+    // Gives up the runs of every chunk but the current one, whose runs stay where they are: the next
+    // runs go after them, then into the room of the chunks given up.
+    void KeepOnlyCurrentChunk()
+    {
+        if (m_chunks.empty()) return;
+        std::rotate(m_chunks.begin(), m_chunks.begin() + static_cast<std::ptrdiff_t>(m_current),
+                    m_chunks.begin() + static_cast<std::ptrdiff_t>(m_current) + 1);
+        m_current = 0;
+    }
     void Clear()
     {
         m_current = 0;

@@ -71,6 +71,8 @@ void AddPathTo(wxGraphicsPath& path, const TDisplayCommand& command)
     }
 }
 
+} // namespace
+
 // Draws one GUI item with the toolkit's cairo renderer, in the state the list gives it.
 void DrawGuiItem(wxGraphicsContext* gc, cairo_t* cr, const TDisplayList& list, const TDisplayCommand& command)
 {
@@ -106,6 +108,8 @@ void DrawGuiItem(wxGraphicsContext* gc, cairo_t* cr, const TDisplayList& list, c
     }
     cairo_restore(cr);
 }
+
+namespace {
 
 // What a drawing may cost to replay, in no unit: a share for the call, then its size and points.
 double ReplayCost(const TDisplayCommand& c)
@@ -413,7 +417,7 @@ bool DrawInTiles(wxGCDC& dc, const wxRect& area, const std::function<void(wxGCDC
     // The pool serves one picture at a time: a drawing made while another is recorded (one that
     // runs events) is drawn the usual way.
     static bool painting = false;
-    if (painting || GetPaintThreadCount() < 2) return false;
+    if (painting || GetPaintThreadCount() < 2 || PaintThreads().IsBusy()) return false;
     wxGraphicsContext* gc = dc.GetGraphicsContext();
     if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer()) return false;
     auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());

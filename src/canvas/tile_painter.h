@@ -10,8 +10,10 @@
 
 #include "canvas/paint_threads.h"
 
+struct TDisplayCommand;
 class TDisplayList;
 class wxGCDC;
+class wxGraphicsContext;
 class wxRect;
 
 // Replays list onto image, an image surface showing the device area whose top left corner is
@@ -34,3 +36,9 @@ enum TTileBlend
 // the caller then draws the usual way.
 bool DrawInTiles(wxGCDC& dc, const wxRect& area, const std::function<void(wxGCDC&)>& draw, TDisplayList& list,
                  TTileBlend blend = TILES_REPLACE);
+
+// Draws the GUI item of command with gc, a toolkit's cairo context over cr (one that moves no stroke by
+// half a pixel: the command's matrix holds that move), in the state the list gives it; cr's settings
+// are kept. GUI thread only.
+void DrawGuiItem(wxGraphicsContext* gc, cairo_t* cr, const TDisplayList& list,
+                 const TDisplayCommand& command);

@@ -579,8 +579,9 @@ int TDataManager::BroadcastMessage(uint16_t flagMask, int code, int a, int b, vo
         // The message may have changed what the object draws (an automatic text its text).
         m_index.Update(object);
     };
-    if (flagMask == DATA_FIELD_TEXT) {
+    if (flagMask == DATA_FIELD_TEXT && m_index.IsBuilt()) {
         // Sent before every paint: only the automatic texts, found without a look at the others.
+        // An index that is not there yet is not built for it: an export needs none.
         std::vector<TData*> fields;
         Index().FieldObjects(fields);
         for (TData* object : fields)

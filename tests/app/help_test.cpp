@@ -135,6 +135,29 @@ TEST_F(HelpTest, ChangingTheLanguageLeavesOneControllerWithTheBookOfTheLastLangu
     PumpEvents();
 }
 
+// The start-up leaves the book to the first time the help is shown, which reads the book of the
+// language set by then; from that time on a language change replaces the book at once.
+TEST_F(HelpTest, ABookLeftForItsFirstUseIsReadInTheLanguageOfThatTime)
+{
+    DeleteHelpController();
+    LeaveHelpBookForFirstUse();
+    LanguageGuard language(DISPLAY_LANGUAGE_ENGLISH);
+    EXPECT_EQ(AppHelpController, nullptr) << "the book was read before the help was asked for";
+    // The options dialog changes the language before anyone asks for help.
+    SetupLanguage(DISPLAY_LANGUAGE_FRENCH);
+    EXPECT_EQ(AppHelpController, nullptr);
+    ASSERT_TRUE(ShowHelpContents());
+    ASSERT_NE(AppHelpController, nullptr);
+    EXPECT_FALSE(IsHelpBookLeftForFirstUse());
+    EXPECT_EQ(BookTitle(), "Aide de Drevon2");
+    EXPECT_TRUE(AppHelpController->GetFrame()->IsShown());
+    SetupLanguage(DISPLAY_LANGUAGE_ENGLISH);
+    ASSERT_NE(AppHelpController, nullptr);
+    EXPECT_EQ(BookTitle(), "Drevon2 Help");
+    EXPECT_TRUE(ShowHelpContents());
+    PumpEvents();
+}
+
 TEST_F(HelpTest, WebAndMailLinksGoToTheBrowserAndOthersStayInTheHelp)
 {
     ASSERT_TRUE(CreateHelpController(wxString(DREVON_BUILD_DIR) + "/drevon2Help_en.htb"));

@@ -1,10 +1,12 @@
 // The canvas paints in tiles on several threads from a list of plain drawing values; the picture
 // must be the one painting on the GUI thread alone gives, for every kind of object.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 
+#include "base/command_ids.h"
 #include "canvas/client.h"
 #include "canvas/display_list.h"
 #include "canvas/recording_context.h"
@@ -431,6 +434,165 @@ TEST_P(TilePaintTest, AnExportedPictureIsTheSameInTiles)
                 largest = std::max(largest, std::abs(alone.GetAlpha()[i] - tiled.GetAlpha()[i]));
             EXPECT_LE(largest, kSmoothingTolerance) << scene.name << ": transparency differs";
         }
+    }
+}
+
+// What of a vector file stays from one writing to the next: the time it was made is left out,
+// and of an SVG file the numbers cairo gives its surfaces and pictures (counted over the process),
+// and the digits
+// of a number past the sixth decimal (a pattern's place, worked out along another way, may differ
+// by 1e-13 where PDF and EPS keep fewer digits).
+std::string Comparable(const std::string& bytes, int format)
+{
+    static const std::regex times("/CreationDate \\(D:[^)]*\\)|%%CreationDate:[^\n]*");
+    std::string text = std::regex_replace(bytes, times, "");
+    if (format != ID_EXPORT_SVG) return text;
+    static const std::regex ids("(surface|image)[0-9]+"), numbers("-?[0-9]+\\.[0-9]+(e-?[0-9]+)?");
+    text = std::regex_replace(text, ids, "$1");
+    std::string rounded;
+    size_t last = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), numbers); it != std::sregex_iterator();
+         ++it) {
+        rounded.append(text, last, static_cast<size_t>(it->position()) - last);
+        char digits[64];
+        std::snprintf(digits, sizeof digits, "%.6f", std::stod(it->str()));
+        std::string number = digits;
+        number.erase(number.find_last_not_of('0') + 1);
+        if (number.back() == '.') number.pop_back();
+        rounded += number == "-0" ? "0" : number;
+        last = static_cast<size_t>(it->position() + it->length());
+    }
+    rounded.append(text, last, std::string::npos);
+    return rounded;
+}
+
+// Where two files part, with a little of each from there.
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
+           ", first difference at " + std::to_string(at) + ": \"" + a.substr(at, 60) + "\" against \"" +
+           b.substr(at, 60) + "\"";
+}
+
+// The share of the pixels of a page of PNG export whose colour, laid on white paper, differs by
+// more than tolerance in a channel from the page read back from a vector file.
+double ShareDiffering(const wxImage& png, const wxImage& page, int tolerance)
+{
+    int differing = 0;
+    for (int y = 0; y < png.GetHeight(); ++y)
+        for (int x = 0; x < png.GetWidth(); ++x) {
+            const int alpha = png.HasAlpha() ? png.GetAlpha(x, y) : 255;
+            const int shown[3] = {png.GetRed(x, y), png.GetGreen(x, y), png.GetBlue(x, y)};
+            const int read[3] = {page.GetRed(x, y), page.GetGreen(x, y), page.GetBlue(x, y)};
+            for (int c = 0; c < 3; ++c)
+                if (std::abs((shown[c] * alpha + 255 * (255 - alpha)) / 255 - read[c]) > tolerance) {
+                    ++differing;
+                    break;
+                }
+        }
+    return double(differing) / (png.GetWidth() * png.GetHeight());
+}
+
+// A vector page drawn from the list of plain values holds what the toolkit's own drawing of it
+// holds: the same objects, texts, pictures and sizes, written the same, for every vector format.
+TEST_P(TilePaintTest, AVectorPageFromTheListIsTheToolkitsOwn)
+{
+    const TScene& scene = GetParam();
+    scene.fill(document, picture.Path());
+    struct TFormat
+    {
+        int id;
+        const char* name;
+    };
+    for (const TFormat& format : {TFormat{ID_EXPORT_PDF, "page.pdf"}, TFormat{ID_EXPORT_SVG, "page.svg"},
+                                  TFormat{ID_EXPORT_EPS, "page.eps"}}) {
+        SCOPED_TRACE(format.name);
+        TempFile toolkitPath(wxString("toolkit-") + format.name), listPath(wxString("list-") + format.name);
+        bool fromList = false, throughToolkit = true;
+        PaintPairInOneMinute([&] {
+            client->SetPaintInTiles(false);
+            ASSERT_TRUE(client->ExportVector(toolkitPath.Path(), format.id));
+            throughToolkit = !client->WasLastVectorPageFromList();
+            client->SetPaintInTiles(true);
+            ASSERT_TRUE(client->ExportVector(listPath.Path(), format.id));
+            fromList = client->WasLastVectorPageFromList();
+        });
+        EXPECT_TRUE(throughToolkit);
+        EXPECT_TRUE(fromList);
+        const std::string toolkit = Comparable(toolkitPath.Read(), format.id),
+                          list = Comparable(listPath.Read(), format.id);
+        EXPECT_GT(list.size(), 2000u);
+        EXPECT_TRUE(list == toolkit) << scene.name << ": " << FirstDifference(toolkit, list);
+    }
+}
+
+// The PDF page drawn from the list, read as a picture of one pixel per point, shows what the PNG
+// export shows: the same objects at the same places, but for smoothing and the texts' hinting.
+TEST_P(TilePaintTest, APdfPageFromTheListShowsWhatThePngShows)
+{
+    const TScene& scene = GetParam();
+    scene.fill(document, picture.Path());
+    TempFile png("page.png"), pdf("page.pdf");
+    PaintPairInOneMinute([&] {
+        ASSERT_TRUE(client->ExportRaster(png.Path(), wxBITMAP_TYPE_PNG));
+        ASSERT_TRUE(client->ExportVector(pdf.Path(), ID_EXPORT_PDF));
+    });
+    ASSERT_TRUE(client->WasLastVectorPageFromList());
+    const std::string in = pdf.Path().utf8_string(), outBase = in + "-read";
+    ASSERT_EQ(0, std::system(("pdftoppm -r 72 -png -singlefile '" + in + "' '" + outBase + "'").c_str()));
+    const wxImage page(wxString::FromUTF8(outBase + ".png"), wxBITMAP_TYPE_PNG);
+    wxRemoveFile(wxString::FromUTF8(outBase + ".png"));
+    const wxImage shown(png.Path(), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(page.IsOk() && shown.IsOk());
+    ASSERT_EQ(page.GetSize(), shown.GetSize());
+    // The drawing inks a good part of the page; the page read back holds it, not a blank or another.
+    wxImage paper(shown.GetSize());
+    paper.SetRGB(wxRect(shown.GetSize()), 255, 255, 255);
+    EXPECT_GT(ShareDiffering(shown, paper, 128), 0.01) << scene.name;
+    const double share = ShareDiffering(shown, page, 128);
+    EXPECT_LT(share, 0.003) << scene.name << ": " << share * 100 << " % of the pixels differ";
+}
+
+// A rectangle drawn on a layer of its own, half opaque: a list of plain values cannot hold layers.
+class TLayeredRectangle : public TDataRectangle
+{
+public:
+    using TDataRectangle::TDataRectangle;
+    bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override
+    {
+        wxGraphicsContext* gc = dc ? dc->GetGraphicsContext() : nullptr;
+        if (!gc) return false;
+        gc->BeginLayer(0.5);
+        const bool drawn = TDataRectangle::Draw(dc, mode, code, page);
+        gc->EndLayer();
+        return drawn;
+    }
+};
+
+// A layer that comes after thousands of shapes, when part of the page is drawn from the list
+// already: the page is drawn again whole, the usual way, and holds every object once.
+TEST_F(TilePaintTest, AVectorPageTheListCannotHoldIsDrawnWholeTheUsualWay)
+{
+    FillDenseShapes(document, 2000, 21, false);
+    auto* layered = Styled(new TLayeredRectangle(200, 200, 300, 200), TPen(*wxBLACK, 3, wxPENSTYLE_SOLID),
+                           TBrush(wxColour(0, 120, 200), wxBRUSHSTYLE_SOLID));
+    document.AddToList(layered);
+    FillDenseShapes(document, 200, 22, false);
+    for (const int format : {ID_EXPORT_PDF, ID_EXPORT_SVG, ID_EXPORT_EPS}) {
+        SCOPED_TRACE(format);
+        TempFile toolkitPath("toolkit.page"), listPath("list.page");
+        client->SetPaintInTiles(false);
+        ASSERT_TRUE(client->ExportVector(toolkitPath.Path(), format));
+        client->SetPaintInTiles(true);
+        ASSERT_TRUE(client->ExportVector(listPath.Path(), format));
+        EXPECT_FALSE(client->WasLastVectorPageFromList());
+        const std::string toolkit = Comparable(toolkitPath.Read(), format),
+                          list = Comparable(listPath.Read(), format);
+        EXPECT_GT(list.size(), 50000u);
+        EXPECT_TRUE(list == toolkit) << FirstDifference(toolkit, list);
     }
 }
 
