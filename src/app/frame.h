@@ -107,6 +107,7 @@ private:
     void OnOpen(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
     void OnIpcOpen(wxCommandEvent& event);
+    void OnIpcDone(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
     void OnSaveAs(wxCommandEvent& event);
     void OnSaveAsModel(wxCommandEvent& event);
@@ -121,4 +122,6 @@ private:
     wxBitmap* m_toolStrip = nullptr;
     wxBitmap* m_disabledToolStrip = nullptr;
     wxArrayString m_recentFiles;
+    // Paths handed over by later starts that could not be opened, told together (OnIpcDone).
+    wxArrayString m_unopenedHandOvers;
 };

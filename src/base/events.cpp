@@ -3,6 +3,7 @@
 wxDEFINE_EVENT(EVT_PANE_COMMAND, wxCommandEvent);
 wxDEFINE_EVENT(EVT_OVERLAY_REDRAW, wxCommandEvent);
 wxDEFINE_EVENT(EVT_IPC_OPEN, wxCommandEvent);
+wxDEFINE_EVENT(EVT_IPC_DONE, wxCommandEvent);
 
 void QueuePaneCommand(wxEvtHandler* target, int id, int value, long extra, TData* object)
 {

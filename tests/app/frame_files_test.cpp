@@ -1,3 +1,4 @@
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -5,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -309,8 +312,8 @@ TEST_F(FrameFilesTest, APathThatCannotBeOpenedIsReportedOnEveryRoad)
     wxFileName::Rmdir(directory);
 }
 
-// A device or a pipe named anywhere a document is opened from is refused at once with the
-// message of a file that cannot be read; the unsaved work in the other tab stays.
+// A device, a pipe or a kernel file named anywhere a document is opened from is refused at once
+// with the message of a file that cannot be read; the unsaved work in the other tab stays.
 TEST_F(FrameFilesTest, DevicesAndPipesAreRefusedOnEveryRoadAndTheOtherTabStays)
 {
     const wxString pipe = Path("pipe.dv1");
@@ -340,12 +343,17 @@ TEST_F(FrameFilesTest, DevicesAndPipesAreRefusedOnEveryRoadAndTheOtherTabStays)
          }},
         {"a second start",
          [&](const wxString& path) {
+             // As the service hands it over: the path, then the end of the requests that waited.
              wxCommandEvent handed(EVT_IPC_OPEN, wxID_OPEN);
              handed.SetString(path);
              frame->GetEventHandler()->ProcessEvent(handed);
+             wxCommandEvent done(EVT_IPC_DONE, wxID_OPEN);
+             frame->GetEventHandler()->ProcessEvent(done);
          }},
     };
-    for (const wxString& path : {wxString("/dev/zero"), wxString("/dev/urandom"), pipe}) {
+    // The kernel's files look regular, but their size says nothing and a read may block for ever.
+    for (const wxString& path : {wxString("/dev/zero"), wxString("/dev/urandom"), pipe,
+                                 wxString("/proc/self/status"), wxString("/proc/kmsg")}) {
         for (const Road& road : roads) {
             SCOPED_TRACE(std::string(road.what) + ": " + path.ToStdString());
             HangGuard guard(20, std::string(road.what) + " with " + path.ToStdString());
@@ -360,6 +368,63 @@ TEST_F(FrameFilesTest, DevicesAndPipesAreRefusedOnEveryRoadAndTheOtherTabStays)
             EXPECT_TRUE(work->IsModified());
         }
     }
+}
+
+// Starts that hand over while the program cannot take them wait; what cannot be opened among them
+// is told in one message, not in a box each, and the files that can be read open.
+TEST_F(FrameFilesTest, HandedOverPathsThatCannotBeOpenedAreToldInOneMessage)
+{
+    const wxString good = Path("good.dv1");
+    WriteDocument(good, 2);
+    const wxString fifo = Path("pipe.dv1");
+    ASSERT_EQ(mkfifo(fifo.fn_str(), 0600), 0);
+    std::vector<wxString> unreadable = {fifo, "/proc/self/status", wxFileName(fifo).GetPath()};
+    for (int i = 0; unreadable.size() < 12; ++i)
+        unreadable.push_back(Path(wxString::Format("gone%d.dv1", i)));
+    const wxString address = SingleInstanceAddress("drevon2-batch-test");
+    ASSERT_FALSE(address.empty());
+    DIpcServer server;
+    ASSERT_TRUE(server.Create(address));
+
+    std::vector<wxString> sent(unreadable.begin(), unreadable.begin() + 6);
+    sent.push_back(good);
+    sent.insert(sent.end(), unreadable.begin() + 6, unreadable.end());
+    std::atomic<bool> done{false};
+    std::thread starts([&] {
+        for (const wxString& path : sent)
+            SendToRunningInstance(address, "open", path);
+        done = true;
+    });
+    const auto serve = [&](const std::function<bool()>& until) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20 * kSanitizerSlowdown);
+        while (!until() && std::chrono::steady_clock::now() < end) {
+            wxTheApp->Yield(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    };
+    serve([&] { return bool(done); });
+    starts.join();
+    ASSERT_EQ(server.PendingCount(), sent.size());
+
+    ModalScript script;
+    script.Answer(wxID_OK, ModalScript::TitleIs("Open document"));
+    server.SetTarget(frame);
+    serve([&] { return script.Count() >= 2 && server.PendingCount() == 0; });
+    // A little longer, for any box that would follow.
+    for (int i = 0; i < 20; ++i)
+        wxTheApp->Yield(true);
+    server.SetTarget(nullptr);
+    wxString told;
+    for (size_t i = 0; i < 10; ++i)
+        told += (i ? "\n" : "") + wxString::Format(i < 3 ? "The file \"%s\" cannot be read."
+                                                         : "The file \"%s\" does not exist.",
+                                                   unreadable[i]);
+    told += "\n\n2 more files cannot be opened.";
+    EXPECT_EQ(script.seen, std::vector<wxString>({"Open document", told}));
+    ASSERT_EQ(Tabs(), 1u);
+    EXPECT_EQ(Title(0), "good.dv1");
+    EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 2);
+    wxRemoveFile(fifo);
 }
 
 TEST_F(FrameFilesTest, ARelativeFileOnTheCommandLineOpensInATab)
@@ -379,6 +444,27 @@ TEST_F(FrameFilesTest, ARelativeFileOnTheCommandLineOpensInATab)
     EXPECT_EQ(Title(0), "a.dv1");
     EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 3);
     EXPECT_EQ(frame->GetRecentFiles()[0], a) << "kept with its folder";
+}
+
+TEST_F(FrameFilesTest, StartingWithADocumentClearsWhatAKilledSaveLeftBesideIt)
+{
+    const wxString a = Path("a.dv1");
+    WriteDocument(a, 3);
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const wxString killed = Path(wxString::Format(".a.dv1.%ld.Ab3dEf.drevon2-save", long(gone)));
+    {
+        std::ofstream(std::string(killed.fn_str())) << std::string(100000, 'n');
+    }
+    PostCommandLineFile(frame, a);
+    {
+        ModalScript none;
+        wxTheApp->ProcessPendingEvents();
+    }
+    ASSERT_EQ(Tabs(), 1u);
+    EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 3);
+    EXPECT_FALSE(wxFileName::Exists(killed));
 }
 
 TEST_F(FrameFilesTest, SaveAndCloseAskTheirQuestionAndFollowTheAnswer)
