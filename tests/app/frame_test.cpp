@@ -720,6 +720,49 @@ TEST_F(FrameFixture, ALanguageChangeShowsThePanesInTheNewLanguageWholeInsideTheB
     }
 }
 
+TEST_F(FrameFixture, ALanguageChangeLeavesTheCanvasWhereItWas)
+{
+    LanguageGuard language(DISPLAY_LANGUAGE_ENGLISH);
+    Make();
+    struct Case
+    {
+        const char* what;
+        wxSize page;
+        wxPoint scrolledTo; // scroll units
+    } cases[] = {{"a page narrower than the window", {800, 1000}, {0, 20}},
+                 {"a large page scrolled both ways", {3000, 3000}, {35, 40}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* page = new MyClient(frame->GetNotebook(), c.page.x, c.page.y, frame);
+        frame->AddDocumentTab(page, "Document");
+        page->Scroll(c.scrolledTo);
+        for (int i = 0; i < 5; ++i)
+            wxTheApp->Yield();
+        page->Refresh();
+        page->Update();
+        const wxPoint start = page->GetViewStart();
+        const wxPoint onScreen = page->ClientToScreen(wxPoint(0, 0));
+        const wxSize size = page->GetClientSize();
+        const wxImage before = ScreenPictureOf(page);
+        ASSERT_TRUE(before.IsOk());
+        for (int item : {1, 0}) {
+            ChooseLanguage(frame, item);
+            page->Refresh();
+            page->Update();
+            EXPECT_EQ(page->GetViewStart(), start) << "language " << item;
+            EXPECT_EQ(page->ClientToScreen(wxPoint(0, 0)), onScreen) << "language " << item;
+            EXPECT_EQ(page->GetClientSize(), size) << "language " << item;
+            const wxImage after = ScreenPictureOf(page);
+            ASSERT_TRUE(after.IsOk());
+            EXPECT_TRUE(after.GetSize() == before.GetSize() &&
+                        std::equal(before.GetData(),
+                                   before.GetData() + before.GetWidth() * before.GetHeight() * 3,
+                                   after.GetData()))
+                << "the canvas shows the same picture, language " << item;
+        }
+    }
+}
+
 namespace {
 
 // Whether GTK shows a tooltip on the screen now.
