@@ -1,10 +1,31 @@
 // Feeds arbitrary bytes to the picture header reader as each picture type, as an image object does
-// before it lets the toolkit decode a file: what it lets through is never beyond the pixel bound.
+// before it lets the toolkit decode a file: what it lets through is never beyond the pixel bounds,
+// and the toolkit's decoder, run beside it on what it lets through, makes no larger picture than
+// the header reader measured. Pictures of more than a few million pixels are not decoded here,
+// for the time and memory each input may take.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+#include "base/toolkit_assert_guard.h"
+#include "model/drawing_resources.h"
 #include "shapes/image_header.h"
+
+namespace {
+constexpr int64_t kDecodedPixels = 4 * 1024 * 1024;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (!wxInitialize()) abort();
+    RegisterImageHandlers();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -16,7 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int64_t height = 0;
         const TImageHeaderResult result = CheckImageHeaderData(data, size, type, width, height);
         if (result == IMAGE_HEADER_NOT_REGULAR) abort();
-        if (result == IMAGE_HEADER_OK && (width <= 0 || height <= 0 || width * height > kMaxImagePixels))
+        if (result != IMAGE_HEADER_OK) continue;
+        if (width <= 0 || height <= 0 || width * height > kMaxImagePixels) abort();
+        if (width > kMaxImageSide || height > kMaxImageSide) abort();
+        if (width * height > kDecodedPixels) continue;
+        wxLogNull quiet;
+        TToolkitAssertGuard assertions;
+        wxMemoryInputStream in(data, size);
+        wxImage picture;
+        if (picture.LoadFile(in, type) && (picture.GetWidth() > width || picture.GetHeight() > height))
             abort();
     }
     return 0;

@@ -1,100 +1,91 @@
 #include "app/help_book_check.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
+#include <wx/filesys.h>
+#include <wx/html/htmlpars.h>
 #include <wx/log.h>
+#include <wx/strconv.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include "app/html_parse_cost.h"
+
 namespace {
-const char* const EmptyElements[] = {"area", "base", "br",    "col",    "embed", "hr",    "img",     "input",
-                                     "link", "meta", "param", "source", "wbr",   "frame", "basefont"};
-// Closed by the next element of the same name.
-const char* const SelfClosingSiblings[] = {"li", "p", "dt", "dd", "option", "tr", "td", "th"};
 
-bool IsOneOf(const std::string& name, const char* const* names, size_t count)
-{
-    return std::any_of(names, names + count, [&](const char* n) { return name == n; });
-}
-
-const char* Find(const char* p, const char* end, const char* text)
-{
-    const size_t length = strlen(text);
-    while (size_t(end - p) >= length) {
-        p = static_cast<const char*>(memchr(p, text[0], end - p));
-        if (!p || size_t(end - p) < length) return nullptr;
-        if (memcmp(p, text, length) == 0) return p;
-        ++p;
-    }
-    return nullptr;
-}
-
+// A member the help window parses as HTML when it is opened: the contents and index files, and
+// what the toolkit takes for HTML by its name.
 bool IsPageMember(const wxString& name)
 {
     const wxString lower = name.Lower();
-    return lower.EndsWith(".htm") || lower.EndsWith(".html") || lower.EndsWith(".hhc") ||
-           lower.EndsWith(".hhk");
+    if (lower.EndsWith(".htm") || lower.EndsWith(".html") || lower.EndsWith(".hhc") || lower.EndsWith(".hhk"))
+        return true;
+    return wxFileSystemHandler::GetMimeTypeFromExt(name).Find("text/html") == 0;
 }
-} // namespace
 
-int HtmlNestingDepth(const char* text, size_t size)
+bool IsProjectMember(const wxString& name)
 {
-    const char* p = text;
-    const char* const end = text + size;
-    std::vector<std::string> open;
-    int deepest = 0;
-    while ((p = static_cast<const char*>(memchr(p, '<', end - p))) != nullptr) {
-        ++p;
-        if (end - p >= 3 && memcmp(p, "!--", 3) == 0) {
-            const char* close = Find(p + 3, end, "-->");
-            if (!close) break;
-            p = close + 3;
-            continue;
-        }
-        const bool closing = p < end && *p == '/';
-        if (closing) ++p;
-        std::string name;
-        while (p < end && (isalnum(static_cast<unsigned char>(*p)) || *p == '_' || *p == '-' || *p == ':'))
-            name += static_cast<char>(tolower(static_cast<unsigned char>(*p++)));
-        // To the end of the tag, past quoted values.
-        char quote = 0;
-        const char* last = p;
-        for (; p < end; ++p) {
-            if (quote) {
-                if (*p == quote) quote = 0;
-            } else if (*p == '"' || *p == '\'') {
-                quote = *p;
-            } else if (*p == '>') {
-                break;
-            } else if (!isspace(static_cast<unsigned char>(*p))) {
-                last = p;
-            }
-        }
-        if (name.empty()) continue;
-        if (closing) {
-            const auto match = std::find(open.rbegin(), open.rend(), name);
-            if (match != open.rend()) open.erase(std::next(match).base(), open.end());
-            continue;
-        }
-        if ((last < end && *last == '/') || IsOneOf(name, EmptyElements, std::size(EmptyElements))) continue;
-        if (!open.empty() && open.back() == name &&
-            IsOneOf(name, SelfClosingSiblings, std::size(SelfClosingSiblings)))
-            open.pop_back();
-        open.push_back(name);
-        deepest = std::max(deepest, static_cast<int>(open.size()));
-        // Far beyond the bound there is nothing more to learn.
-        if (deepest > 2 * MaxHelpPageNesting) break;
+    return name.Lower().EndsWith(".hhp");
+}
+
+// The contents and index files a project names, read as the toolkit reads a project: as plain
+// text made safe for display, cut into lines of at most 299 characters, the key before '=' in any
+// case, the file relative to the project's folder. False when one lies outside the book.
+bool AddNamedPages(const wxString& project, const std::string& text, std::set<wxString>& named)
+{
+    const wxString folder = project.Contains("/") ? project.BeforeLast('/') + "/" : wxString();
+    wxString shown(text.data(), wxConvISO8859_1, text.size());
+    shown.Replace("&", "&amp;");
+    shown.Replace("<", "&lt;");
+    shown.Replace(">", "&gt;");
+    shown = "<HTML><BODY><PRE>\n" + shown + "\n</PRE></BODY></HTML>";
+    const wchar_t* p = shown.wc_str();
+    while (*p) {
+        wxString line;
+        while (*p && *p != '\r' && *p != '\n' && line.length() < 299)
+            line += *p++;
+        while (*p == '\r' || *p == '\n')
+            ++p;
+        const wxString key = line.BeforeFirst('=').Lower() + (line.Contains("=") ? "=" : "");
+        wxString file;
+        if (key == "contents file=" || key == "index file=") file = line.AfterFirst('=');
+        if (file.empty()) continue;
+        if (file.StartsWith("/") || file.Contains(":")) return false;
+        named.insert(folder + file);
     }
-    return deepest;
+    return true;
 }
 
-bool IsSoundHelpBook(const wxString& path)
+bool IsSoundCost(const THtmlParseCost& cost, size_t characters)
 {
-    wxLogNull quiet;
+    return cost.depth <= MaxHelpPageNesting && cost.tags <= MaxHelpPageTags &&
+           cost.steps <= MaxHelpPageSteps(characters) && !cost.closesItsPage;
+}
+
+THtmlParseCost MeasurePage(const wxString& page)
+{
+    return MeasureHtmlParse(page, MaxHelpPageNesting, MaxHelpPageSteps(page.length()), MaxHelpPageTags);
+}
+
+// The page as the toolkit's HTML reader hands it to the parser: each byte a character, and once
+// that is known to be safe to parse, in the character set a tag of the page declares, if any.
+template <typename Check> bool CheckAsRead(const char* text, size_t size, Check check)
+{
+    const wxString bytes(text, wxConvISO8859_1, size);
+    if (!check(bytes)) return false;
+    const wxString charset = wxHtmlParser::ExtractCharsetInformation(bytes);
+    if (charset.empty()) return true;
+    wxCSConv conversion(charset);
+    return check(wxString(text, conversion, size));
+}
+
+// Reads every member of the book, handing the bytes of those that want them to use; false when
+// the book breaks a bound or use says no.
+template <typename Wants, typename Use> bool ReadBook(const wxString& path, Wants wants, Use use)
+{
     wxFFileInputStream file(path);
     if (!file.IsOk()) return false;
     wxZipInputStream zip(file);
@@ -105,8 +96,9 @@ bool IsSoundHelpBook(const wxString& path)
     for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry; entry.reset(zip.GetNextEntry())) {
         if (++members > MaxHelpBookMembers) return false;
         if (entry->IsDir()) continue;
+        const wxString name = entry->GetName(wxPATH_UNIX);
+        const bool wanted = wants(name);
         // The bytes the member really inflates to, whatever its header says.
-        const bool page = IsPageMember(entry->GetName());
         std::string text;
         uint64_t bytes = 0;
         while (!zip.Eof()) {
@@ -116,10 +108,66 @@ bool IsSoundHelpBook(const wxString& path)
             bytes += got;
             total += got;
             if (bytes > MaxHelpMemberBytes || total > MaxHelpBookBytes) return false;
-            if (page) text.append(buffer.data(), got);
+            if (wanted) text.append(buffer.data(), got);
         }
         if (zip.GetLastError() == wxSTREAM_READ_ERROR) return false;
-        if (page && HtmlNestingDepth(text.data(), text.size()) > MaxHelpPageNesting) return false;
+        if (wanted && !use(name, text)) return false;
     }
     return members > 0 && zip.GetLastError() != wxSTREAM_READ_ERROR;
+}
+
+} // namespace
+
+uint64_t MaxHelpPageSteps(size_t characters)
+{
+    return 64 * uint64_t(characters) + (uint64_t(1) << 24);
+}
+
+int HtmlNestingDepth(const char* text, size_t size)
+{
+    int depth = 0;
+    CheckAsRead(text, size, [&depth](const wxString& page) {
+        // Far beyond the bound there is nothing more to learn.
+        const THtmlParseCost cost = MeasureHtmlParse(page, 2 * MaxHelpPageNesting, UINT64_MAX, UINT64_MAX);
+        depth = std::max(depth, cost.depth);
+        return !cost.closesItsPage;
+    });
+    return depth;
+}
+
+bool IsSoundHelpPage(const char* text, size_t size)
+{
+    wxLogNull quiet;
+    return CheckAsRead(text, size,
+                       [](const wxString& page) { return IsSoundCost(MeasurePage(page), page.length()); });
+}
+
+bool IsSoundHelpBook(const wxString& path)
+{
+    wxLogNull quiet;
+    std::set<wxString> checked, named, members;
+    const bool read = ReadBook(
+        path,
+        [&members](const wxString& name) {
+            members.insert(name);
+            return IsPageMember(name) || IsProjectMember(name) || name.EndsWith(".cached");
+        },
+        [&](const wxString& name, const std::string& text) {
+            // The toolkit would take a cached copy of the contents beside a project as it is,
+            // offsets included.
+            if (name.EndsWith(".cached")) return false;
+            if (IsProjectMember(name) && !AddNamedPages(name, text, named)) return false;
+            if (!IsPageMember(name)) return true;
+            checked.insert(name);
+            return IsSoundHelpPage(text.data(), text.size());
+        });
+    if (!read) return false;
+    // Contents and index files a project names that do not look like pages by their names.
+    std::set<wxString> left;
+    for (const wxString& name : named)
+        if (!checked.count(name) && members.count(name)) left.insert(name);
+    if (left.empty()) return true;
+    return ReadBook(
+        path, [&left](const wxString& name) { return left.count(name) > 0; },
+        [](const wxString&, const std::string& text) { return IsSoundHelpPage(text.data(), text.size()); });
 }

@@ -1,6 +1,7 @@
 // A help book is a zip file from beside the program or the installed folder. The toolkit reads
-// its pages with a parser that recurses once per nested element and holds each member whole in
-// memory, so a damaged book could end the program at every start: it is checked first.
+// its pages with a parser that recurses once per nested element, can take time growing with the
+// square of a page's tags, and holds each member whole in memory, so a damaged book could end the
+// program at every start: it is checked first.
 #pragma once
 
 #include <cstddef>
@@ -13,14 +14,23 @@
 constexpr size_t MaxHelpBookMembers = 4096;
 constexpr uint64_t MaxHelpMemberBytes = 16 * 1024 * 1024;
 constexpr uint64_t MaxHelpBookBytes = 128 * 1024 * 1024;
-// Elements a page may nest.
+// Elements a page may nest, and tags it may hold.
 constexpr int MaxHelpPageNesting = 256;
+constexpr uint64_t MaxHelpPageTags = 1024 * 1024;
+// Steps the toolkit's parser may take on a page of that many characters beyond one pass over it:
+// a few dozen a character, as its sound pages take.
+uint64_t MaxHelpPageSteps(size_t characters);
 
-// How deeply the elements of an HTML page nest, as the toolkit's parser pairs them: an end tag
-// closes the nearest open element of its name and those opened inside it; elements without
-// content (br, img, param...) and list items or paragraphs that the next one closes add nothing.
+// How deeply the toolkit's parser nests the elements of a page of the book, given as its bytes:
+// read in the character set the page declares, as the toolkit reads it.
 int HtmlNestingDepth(const char* text, size_t size);
 
-// Whether the book at path is a zip whose members all stay within the bounds above and whose
-// pages, contents and index nest no deeper than MaxHelpPageNesting.
+// Whether the toolkit's parsers may be given the page: it nests no deeper than MaxHelpPageNesting,
+// holds no more than MaxHelpPageTags tags, takes no more than MaxHelpPageSteps and leaves the
+// help window's laid-out page whole.
+bool IsSoundHelpPage(const char* text, size_t size);
+
+// Whether the book at path is a zip whose members all stay within the bounds above, whose pages
+// (HTML members, contents and index files, those its projects name among them) are sound, and
+// that holds no cached contents, which the toolkit would read without any check.
 bool IsSoundHelpBook(const wxString& path);

@@ -6,6 +6,7 @@
 #include "dialogs/dialog_layout.h"
 #include "dialogs/whole_number_validator.h"
 #include "model/pen.h"
+#include "units/number_entry.h"
 #include "units/unit.h"
 
 namespace {
@@ -67,10 +68,10 @@ bool TDialogChoosePen::LoadPen()
 bool TDialogChoosePen::StorePen()
 {
     if (!m_pen || !m_pen->IsOk()) return false;
-    long parsed = 0;
+    int parsed = 1;
     // The validator keeps accepted widths in range; a text that is no number gives a thin line.
-    if (!m_textWidth->GetValue().ToLong(&parsed, 10)) parsed = 1;
-    m_pen->SetWidth(static_cast<int>(std::clamp<long>(parsed, kMinWidth, kMaxWidth)));
+    if (ReadWholeNumberEntry(m_textWidth->GetValue(), parsed) != TNumberEntry::Read) parsed = 1;
+    m_pen->SetWidth(std::clamp(parsed, kMinWidth, kMaxWidth));
     m_pen->SetStyle(ValueOf(kLineStyles, m_radioLineStyle->GetSelection()));
     m_pen->SetJoin(ValueOf(kJoins, m_radioJoinStyle->GetSelection()));
     m_pen->SetCap(ValueOf(kCaps, m_radioEndStyle->GetSelection()));

@@ -9,6 +9,7 @@
 #include "base/dialog_runners.h"
 #include "base/preferences.h"
 #include "dialogs/dialog_layout.h"
+#include "units/number_entry.h"
 
 namespace {
 
@@ -149,20 +150,22 @@ void TDialogColor::OnValueText(wxCommandEvent& event)
 {
     if (m_updating) return;
     const auto* text = dynamic_cast<const wxTextCtrl*>(event.GetEventObject());
-    unsigned long value = 0;
-    if (!text || !text->GetValue().ToULong(&value, 10) || value > 255) return;
+    int value = 0;
+    if (!text || ReadWholeNumberEntry(text->GetValue(), value) != TNumberEntry::Read || value < 0 ||
+        value > 255)
+        return;
     switch (event.GetId()) {
     case ID_TEXT_RED:
-        m_red = static_cast<int>(value);
+        m_red = value;
         break;
     case ID_TEXT_GREEN:
-        m_green = static_cast<int>(value);
+        m_green = value;
         break;
     case ID_TEXT_BLUE:
-        m_blue = static_cast<int>(value);
+        m_blue = value;
         break;
     case ID_TEXT_ALPHA:
-        m_alpha = static_cast<int>(value);
+        m_alpha = value;
         break;
     default:
         return;

@@ -8,14 +8,19 @@
 // Validation, data transfer and ShowModal stay the toolkit's own.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 
 #include <wx/arrstr.h>
+#include <wx/clntdata.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/intl.h>
 #include <wx/radiobox.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
 // First step of a layout constructor.
 inline void BeginDialogLayout(wxDialog* dialog)
@@ -25,9 +30,51 @@ inline void BeginDialogLayout(wxDialog* dialog)
     dialog->SetExtraStyle(dialog->GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
 }
 
+// Set on a dialog that opens at the mouse pointer: where the pointer was when its opener asked for it.
+class TDialogAtPointer : public wxClientData
+{
+public:
+    explicit TDialogAtPointer(const wxPoint& at) : pointer(at) {}
+    const wxPoint pointer;
+};
+
+// The dialog's top-left corner at the pointer, moved inside the work area of the pointer's screen where
+// the dialog would leave it (to its left and top edges when the dialog is larger).
+inline wxPoint PlaceInsideWorkArea(const wxPoint& pointer, const wxSize& size)
+{
+    const int index = wxDisplay::GetFromPoint(pointer);
+    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    wxPoint at = pointer;
+    at.x = std::max(area.x, std::min(at.x, area.GetRight() + 1 - size.x));
+    at.y = std::max(area.y, std::min(at.y, area.GetBottom() + 1 - size.y));
+    return at;
+}
+
+// Centred on its parent (on the screen without one), or at the pointer for a dialog that opens there.
+inline void PlaceDialog(wxDialog* dialog)
+{
+    if (const auto* atPointer = dynamic_cast<const TDialogAtPointer*>(dialog->GetClientObject()))
+        dialog->Move(PlaceInsideWorkArea(atPointer->pointer, dialog->GetSize()));
+    else
+        dialog->CentreOnParent(wxBOTH);
+}
+
+// The width the title bar needs to show the whole title: the title in the bold face title bars are
+// drawn in, centred between the window manager's buttons, which take about two text heights each,
+// with some room on both sides.
+inline int TitleBarWidth(const wxDialog* dialog)
+{
+    const wxString title = dialog->GetTitle();
+    if (title.empty()) return 0;
+    const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
+    int width = 0, height = 0;
+    dialog->GetTextExtent(title, &width, &height, nullptr, nullptr, &font);
+    return width + 2 * (2 * height + height / 2);
+}
+
 // Gives the dialog the size its content needs, and no less (GTK squashes the controls of a window smaller
-// than their sum), then centres it on its parent, or on the screen without one. Run whenever the content
-// changed size, before the dialog is shown.
+// than their sum), and at least the width of its title, then places it (PlaceDialog). Run whenever the
+// content changed size, before the dialog is shown.
 inline void FitToContent(wxDialog* dialog)
 {
     if (wxSizer* sizer = dialog->GetSizer()) {
@@ -36,8 +83,21 @@ inline void FitToContent(wxDialog* dialog)
     } else {
         dialog->Fit();
     }
+    const int titleWidth = TitleBarWidth(dialog);
+    if (dialog->GetSize().x < titleWidth) {
+        dialog->SetMinSize(wxSize(titleWidth, dialog->GetMinSize().y));
+        dialog->SetSize(wxSize(titleWidth, dialog->GetSize().y));
+    }
     dialog->Layout();
-    dialog->CentreOnParent(wxBOTH);
+    PlaceDialog(dialog);
+}
+
+// Opens the dialog at the mouse pointer instead of centred on its parent; its opener calls this before
+// showing it.
+inline void OpenAtPointer(wxDialog* dialog)
+{
+    dialog->SetClientObject(new TDialogAtPointer(wxGetMousePosition()));
+    PlaceDialog(dialog);
 }
 
 // The sizes the controls ask for once GTK has shown them, in place of those measured before.
@@ -56,10 +116,14 @@ inline void EndDialogLayout(wxDialog* dialog, wxSizer* topSizer)
     dialog->SetSizer(topSizer);
     FitToContent(dialog);
     // Shown, GTK's controls may ask for more room than they did before (text fields, check boxes), and the
-    // data put in may change their texts: the dialog is fitted and centred again as it opens.
-    dialog->Bind(wxEVT_INIT_DIALOG, [dialog](wxInitDialogEvent&) {
+    // data put in may change their texts: the dialog is fitted and placed again as it first opens. Shown
+    // again (after an entry was refused), it keeps the size and place it had: fitted once more, the
+    // fields that GTK has shown would ask for a little more each time.
+    dialog->Bind(wxEVT_INIT_DIALOG, [dialog, fitted = false](wxInitDialogEvent&) mutable {
         dialog->TransferDataToWindow();
         dialog->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        if (fitted) return;
+        fitted = true;
         ForgetBestSizes(dialog);
         FitToContent(dialog);
     });

@@ -1,30 +1,17 @@
 #include "dialogs/grid_snap.h"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
-#include <string>
 
 #include "base/dialog_runners.h"
 #include "canvas/client.h"
 #include "dialogs/dialog_layout.h"
+#include "dialogs/input_refusal.h"
 #include "model/page.h"
 #include "model/stream.h"
+#include "units/number_entry.h"
 
 namespace {
-// The number the text starts with ('.' as decimal mark whatever the locale); false when the text
-// does not start with a number or it is beyond a double.
-bool ReadLeadingNumber(const wxString& text, double& value)
-{
-    std::string bytes = text.ToStdString();
-    size_t start = bytes.find_first_not_of(" \t");
-    if (start == std::string::npos) return false;
-    if (bytes[start] == '+') ++start;
-    const auto result =
-        std::from_chars(bytes.data() + start, bytes.data() + bytes.size(), value, std::chars_format::general);
-    return result.ec == std::errc() && std::isfinite(value);
-}
-
 // Units back to pixels; a value whose pixels do not fit keeps the step it had.
 int StepInPixels(const TClient* canvas, double units, int previous)
 {
@@ -56,14 +43,27 @@ bool TDialogGridSnap::Run(TPage& page)
     m_snapHeight += wxString(FormatDouble(snapUnits.y));
     m_checkGrid->SetValue(page.IsGridShown() != 0);
     m_checkSnap->SetValue(page.IsSnapEnabled() != 0);
-    if (ShowModal() != wxID_OK) return false;
-    auto step = [this](const wxString& text, double shown, int previous) {
-        double value = shown;
-        if (!ReadLeadingNumber(text, value)) value = shown;
-        return StepInPixels(m_canvas, value, previous);
-    };
-    page.SetGridSize(wxSize(step(m_gridWidth, gridUnits.x, grid.x), step(m_gridHeight, gridUnits.y, grid.y)));
-    page.SetSnapSize(wxSize(step(m_snapWidth, snapUnits.x, snap.x), step(m_snapHeight, snapUnits.y, snap.y)));
+    for (;;) {
+        if (ShowModal() != wxID_OK) return false;
+        // An emptied field, or a number beyond a double, keeps the step the dialog showed.
+        bool refused = false;
+        auto step = [this, &refused](const wxString& text, double shown, int previous) {
+            double value = shown;
+            if (ReadNumberEntry(text, value) == TNumberEntry::NotANumber) refused = true;
+            return StepInPixels(m_canvas, value, previous);
+        };
+        const wxSize gridStep(step(m_gridWidth, gridUnits.x, grid.x),
+                              step(m_gridHeight, gridUnits.y, grid.y));
+        const wxSize snapStep(step(m_snapWidth, snapUnits.x, snap.x),
+                              step(m_snapHeight, snapUnits.y, snap.y));
+        if (refused) {
+            ShowInputRefusal(_("Please enter a number."));
+            continue;
+        }
+        page.SetGridSize(gridStep);
+        page.SetSnapSize(snapStep);
+        break;
+    }
     page.ShowGrid(m_checkGrid->GetValue() ? 1 : 0);
     page.EnableSnap(m_checkSnap->GetValue() ? 1 : 0);
     return true;

@@ -87,8 +87,15 @@ int wxNumberValidator::WriteByStyle(const wxString& number, wxString& text)
 int wxNumberValidator::CheckEntry()
 {
     wxWindow* window = GetWindow();
-    if (window && !window->IsEnabled()) return -1;
     wxTextEntry* entry = GetTextEntry();
+    if (window && !window->IsEnabled()) {
+        // A disabled entry always passes, and its text is kept as it stands for the transfer: a
+        // field the user cannot edit neither loses nor changes its value.
+        if (entry) m_lastText = entry->GetValue();
+        m_message.clear();
+        m_entryValid = false;
+        return -1;
+    }
     if (!entry) return -1;
     m_lastText = entry->GetValue();
     m_message.clear();
@@ -218,8 +225,9 @@ bool wxNumberValidator::TransferFromWindow()
 
 wxString wxNumberValidator::GetEntryText()
 {
-    if (!m_entryValid) return m_lastText;
     wxTextEntry* entry = GetTextEntry();
+    if (entry && GetWindow() && !GetWindow()->IsEnabled()) return entry->GetValue();
+    if (!m_entryValid) return m_lastText;
     if (!entry) return wxString();
     wxString number, shown;
     ReadByStyle(entry->GetValue(), number);
@@ -266,8 +274,9 @@ long wxNumberValidator::DeleteAtCaret(int which)
 
 bool wxNumberValidator::RestoreOnEscape()
 {
-    if (m_escapeUsed) return false;
-    if (m_stringValue) TransferToWindow();
+    // Without a value to put back, Escape is the dialog's at once.
+    if (m_escapeUsed || !m_stringValue) return false;
+    TransferToWindow();
     m_escapeUsed = true;
     return true;
 }
@@ -339,11 +348,10 @@ void wxNumberValidator::OnSetFocus(wxFocusEvent& event)
     m_escapeUsed = false;
     wxWindow* window = GetWindow();
     if (!window || !window->IsEnabled()) return;
-    const wxVisualAttributes attributes = dynamic_cast<wxComboBox*>(window)
-                                              ? wxComboBox::GetClassDefaultAttributes()
-                                              : wxTextCtrl::GetClassDefaultAttributes();
-    window->SetForegroundColour(attributes.colFg);
-    window->SetBackgroundColour(attributes.colBg);
+    // Back to the colours of the theme, which follow the field's state: colours of its own would
+    // stay when the field is disabled, and make it look editable.
+    window->SetForegroundColour(wxNullColour);
+    window->SetBackgroundColour(wxNullColour);
     window->Refresh();
 }
 

@@ -52,7 +52,8 @@ public:
     static int CompareNumbers(const wxNumberDigits& a, const wxNumberDigits& b);
 
     wxTextEntry* GetTextEntry() const;
-    // The entry as the display style writes it (the raw text of the last check when that failed).
+    // The entry as the display style writes it (the raw text of the last check when that failed, the
+    // text as it stands when the control is disabled).
     wxString GetEntryText();
     void ShowEntryAs();
     // Backspace (-2) or Delete (-1) at the caret: the new caret, -1 when nothing changed, 0 without
@@ -80,7 +81,7 @@ private:
     int ReadByStyle(const wxString& text, wxString& number);
     int WriteByStyle(const wxString& number, wxString& text);
     // The first Escape since another key puts the variable back: true when it did, so the key is
-    // taken; a second one goes on to the dialog.
+    // taken; a second one, or any without a variable, goes on to the dialog.
     bool RestoreOnEscape();
 
     int m_flags;

@@ -1,7 +1,5 @@
 #include "dialogs/printer_paper.h"
 
-#include <wx/utils.h>
-
 #include "canvas/printer_prefs_dialog.h"
 #include "dialogs/dialog_layout.h"
 #include "model/page.h"
@@ -99,7 +97,7 @@ int TPage::RunPrinterPaperDialog(wxWindow* parent)
 {
     const wxPrintData copy = m_pageSetupData.GetPrintData();
     TDialogPrinterPaper dialog(parent, &copy);
-    dialog.Move(wxGetMousePosition());
+    OpenAtPointer(&dialog);
     if (!dialog.Run()) return PAGE_DIALOG_CANCELLED;
     const wxPrintData& chosen = *dialog.GetPrintData();
     m_pageSetupData.SetPrintData(chosen);

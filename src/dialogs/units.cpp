@@ -1,6 +1,5 @@
 #include "dialogs/units.h"
 
-#include <charconv>
 #include <cstdint>
 
 #include <wx/valgen.h>
@@ -13,6 +12,7 @@
 #include "model/muldiv.h"
 #include "model/page.h"
 #include "model/stream.h"
+#include "units/number_entry.h"
 #include "units/typed_value.h"
 
 namespace {
@@ -45,7 +45,6 @@ TDialogUnites::TDialogUnites(wxWindow* canvas)
       m_customUnit(CustomName(), 100, 1.0, 0, 10, 5, UNIT_PIXEL), m_errorColour(192, 0, 0),
       m_decimalSeparator(wxString(PrefDecimalSeparator))
 {
-    m_normalColour = m_textDpi->GetForegroundColour();
     FitToContent(this);
     for (int i = 0; i < UNIT_PRESET_COUNT; ++i) {
         m_presetRadios[i] = m_radioPreset[i];
@@ -166,24 +165,21 @@ void TDialogUnites::ReadCustomFields(wxWindow* control, bool colourise)
         auto* validator = dynamic_cast<wxNumberValidator*>(field->GetValidator());
         const bool valid = validator && validator->CheckEntry() < 0;
         if (colourise) {
-            field->SetForegroundColour(valid ? m_normalColour : m_errorColour);
+            // A valid entry takes the theme's colour back, which also greys the field when it is
+            // disabled; a colour of the dialog's own would keep it looking editable.
+            field->SetForegroundColour(valid ? wxNullColour : m_errorColour);
             field->Refresh();
         }
         if (!valid) continue;
         validator->TransferFromWindow();
         if (field == m_textDpi) {
-            long value = 0;
-            if (m_dpiValue.ToLong(&value, 10)) m_customUnit.resolution = static_cast<int32_t>(value);
+            ReadWholeNumberEntry(m_dpiValue, m_customUnit.resolution);
         } else if (field == m_textDecimals) {
-            long value = 0;
-            if (m_decimalsValue.ToLong(&value, 10)) m_customUnit.decimals = static_cast<int32_t>(value);
+            ReadWholeNumberEntry(m_decimalsValue, m_customUnit.decimals);
         } else {
-            wxString text = m_scaleValue;
-            text.Replace(m_decimalSeparator, ".");
-            const std::string bytes = text.ToStdString();
             double value = 0;
-            const auto result = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
-            if (result.ec == std::errc() && value > 0) m_customUnit.ratio = value;
+            if (ReadNumberEntry(m_scaleValue, value) == TNumberEntry::Read && value > 0)
+                m_customUnit.ratio = value;
         }
     }
     if (!control || control == m_choiceUnits) {

@@ -43,7 +43,6 @@ private:
     wxString m_dpiValue;
     wxString m_scaleValue;
     wxString m_decimalsValue;
-    wxColour m_normalColour;
     wxColour m_errorColour;
     wxString m_decimalSeparator;
     int m_unitType = 0;

@@ -1,27 +1,14 @@
 #include "dialogs/value_entry.h"
 
-#include <charconv>
 #include <cmath>
-#include <string>
-
-#include <wx/utils.h>
 
 #include "canvas/client.h"
 #include "dialogs/dialog_layout.h"
 #include "dialogs/input_refusal.h"
 #include "model/stream.h"
+#include "units/number_entry.h"
 
 namespace {
-
-// Skips leading blanks and a plus sign, which the number readers do not take.
-const char* SkipToNumber(const std::string& s)
-{
-    const char* p = s.c_str();
-    while (*p == ' ' || *p == '\t')
-        ++p;
-    if (*p == '+' && p[1] != '-' && p[1] != '+') ++p;
-    return p;
-}
 
 // "%g", the point as decimal mark whatever the preferences and the process's numeric locale.
 wxString FormatShortest(double value)
@@ -29,14 +16,16 @@ wxString FormatShortest(double value)
     return wxString(FormatDouble(value));
 }
 
-// The units the text gives, or start when it begins with no number; false (after the message)
-// for a number that is no length of the page.
+// The units the text gives, or start when it is empty; false (after the message) for a text that is
+// no number, or a number that is no length of the page.
 bool ReadLength(const TClient& canvas, const wxString& text, double start, double& units)
 {
     units = start;
-    const TLeadingNumber read = ReadLeadingNumber(text, units);
+    const TNumberEntry read = ReadNumberEntry(text, units);
     const double ratio = canvas.GetPage()->GetRatio() == 0.0 ? 1.0 : canvas.GetPage()->GetRatio();
-    if (read != TLeadingNumber::OutOfRange && std::fabs(units / ratio) <= kMaxTypedPixels) return true;
+    if ((read == TNumberEntry::Empty || read == TNumberEntry::Read) &&
+        std::fabs(units / ratio) <= kMaxTypedPixels)
+        return true;
     const double limit = kMaxTypedPixels * std::fabs(ratio);
     ShowInputRefusal(wxString::Format(_("You must give a number between %s and %s"), FormatShortest(-limit),
                                       FormatShortest(limit)));
@@ -44,32 +33,6 @@ bool ReadLength(const TClient& canvas, const wxString& text, double start, doubl
 }
 
 } // namespace
-
-TLeadingNumber ReadLeadingNumber(const wxString& text, double& value)
-{
-    const std::string s = text.utf8_string();
-    const char* begin = SkipToNumber(s);
-    const char* end = s.c_str() + s.size();
-    double read = 0.0;
-    const std::from_chars_result result = std::from_chars(begin, end, read, std::chars_format::general);
-    if (result.ec == std::errc::invalid_argument) return TLeadingNumber::None;
-    if (result.ec != std::errc() || !std::isfinite(read)) return TLeadingNumber::OutOfRange;
-    value = read;
-    return TLeadingNumber::Read;
-}
-
-TLeadingNumber ReadLeadingInteger(const wxString& text, int& value)
-{
-    const std::string s = text.utf8_string();
-    const char* begin = SkipToNumber(s);
-    const char* end = s.c_str() + s.size();
-    int read = 0;
-    const std::from_chars_result result = std::from_chars(begin, end, read, 10);
-    if (result.ec == std::errc::invalid_argument) return TLeadingNumber::None;
-    if (result.ec != std::errc()) return TLeadingNumber::OutOfRange;
-    value = read;
-    return TLeadingNumber::Read;
-}
 
 TDialogScaledVal::TDialogScaledVal(TClient* canvas, const wxString& title, const wxString& label)
     : BDialogScaledVal(canvas, wxID_ANY, title, wxDefaultPosition, wxSize(181, 109), wxDEFAULT_DIALOG_STYLE),
@@ -139,10 +102,13 @@ bool TDialogSizeInt::Run(wxSize& value)
     for (;;) {
         if (ShowModal() != wxID_OK) return false;
         wxSize typed = value;
-        const TLeadingNumber width = ReadLeadingInteger(m_valueWidth, typed.x);
-        const TLeadingNumber height = ReadLeadingInteger(m_valueHeight, typed.y);
-        if (width == TLeadingNumber::OutOfRange || height == TLeadingNumber::OutOfRange || typed.x < m_min ||
-            typed.x > m_max || typed.y < m_min || typed.y > m_max) {
+        const TNumberEntry width = ReadWholeNumberEntry(m_valueWidth, typed.x);
+        const TNumberEntry height = ReadWholeNumberEntry(m_valueHeight, typed.y);
+        const auto taken = [](TNumberEntry entry) {
+            return entry == TNumberEntry::Empty || entry == TNumberEntry::Read;
+        };
+        if (!taken(width) || !taken(height) || typed.x < m_min || typed.x > m_max || typed.y < m_min ||
+            typed.y > m_max) {
             ShowInputRefusal(
                 wxString::Format(_("You must give an integer value between %d and %d"), m_min, m_max));
             continue;
@@ -171,7 +137,7 @@ bool TClient::SetPageSizeInPixels()
     // A page larger than this could not be drawn or stored.
     dialog.SetRange(kPageMinSide, kPageMaxSide);
     wxSize size(m_page.x2 - m_page.x1, m_page.y2 - m_page.y1);
-    dialog.Move(wxGetMousePosition());
+    OpenAtPointer(&dialog);
     if (!dialog.Run(size) || !m_page.SetPageSize(size)) return false;
     Redisplay();
     SetModified(1);

@@ -60,13 +60,3 @@ private:
     int m_min = INT_MIN;
     int m_max = INT_MAX;
 };
-
-// The number a text begins with, the point as decimal mark ("2,5" reads 2, "1e2" 100).
-enum class TLeadingNumber
-{
-    None,
-    Read,
-    OutOfRange
-};
-TLeadingNumber ReadLeadingNumber(const wxString& text, double& value);
-TLeadingNumber ReadLeadingInteger(const wxString& text, int& value);

@@ -2,6 +2,8 @@
 
 #include <wx/intl.h>
 
+#include "units/number_entry.h"
+
 TWholeNumberValidator::TWholeNumberValidator(int min, int max, wxString* value)
     : wxNumberValidator(min < 0 ? "-[#]" : "[#]", 1, value), m_minValue(min), m_maxValue(max)
 {
@@ -32,10 +34,9 @@ bool TWholeNumberValidator::AcceptsChar(wxUniChar c) const
 
 bool TWholeNumberValidator::ParseInRange(const wxString& text, int min, int max, int& value)
 {
-    wxString trimmed = text;
-    trimmed.Trim(true).Trim(false);
     long long parsed = 0;
-    if (trimmed.empty() || !trimmed.ToLongLong(&parsed, 10) || parsed < min || parsed > max) return false;
+    if (ReadWholeNumberEntry(text, parsed) != TNumberEntry::Read || parsed < min || parsed > max)
+        return false;
     value = static_cast<int>(parsed);
     return true;
 }

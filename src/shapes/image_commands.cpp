@@ -1,5 +1,6 @@
 // The image's interactive side: its creation, the choice of a picture (from the clipboard or a
 // file) and the property commands that need the user.
+#include <cstdint>
 #include <memory>
 
 #include <wx/bitmap.h>
@@ -15,6 +16,7 @@
 #include "base/prompts.h"
 #include "model/data_view.h"
 #include "shapes/image.h"
+#include "shapes/image_header.h"
 #include "shapes/view_services.h"
 
 namespace {
@@ -55,9 +57,22 @@ int TImage::TakeClipboardImage(TClient* view, wxString& path)
     wxClipboardLocker locker;
     if (!locker) return 0;
     if (!wxTheClipboard->IsSupported(wxDF_BITMAP)) return 0;
-    wxBitmapDataObject data;
-    if (!wxTheClipboard->GetData(data) || !data.GetBitmap().IsOk()) return 0;
+    // The picture comes as a PNG file's bytes: their header is checked before they are decoded,
+    // as a file's is.
+    wxCustomDataObject bytes{wxDataFormat(wxDF_BITMAP)};
+    if (!wxTheClipboard->GetData(bytes)) return 0;
     wxWindow* parent = ViewWindow(view);
+    int64_t width = 0;
+    int64_t height = 0;
+    const TImageHeaderResult header = CheckImageHeaderData(static_cast<const uint8_t*>(bytes.GetData()),
+                                                           bytes.GetSize(), wxBITMAP_TYPE_PNG, width, height);
+    if (header != IMAGE_HEADER_OK) {
+        wxMessageBox(ImageHeaderMessage(header, ClipboardCaption()), ClipboardCaption(),
+                     wxOK | wxICON_EXCLAMATION, parent);
+        return 0;
+    }
+    wxBitmapDataObject data;
+    if (!data.SetData(bytes.GetSize(), bytes.GetData()) || !data.GetBitmap().IsOk()) return 0;
     int answer =
         wxMessageBox(_("A PNG bitmap image is available in the Clipboard\nDo you want to use this image ?"),
                      ClipboardCaption(), wxYES_NO | wxCANCEL | wxICON_QUESTION, parent);

@@ -239,7 +239,51 @@ bool IcoSize(HeaderReader& in, int64_t& w, int64_t& h)
     return true;
 }
 
-// Every directory of the file, each an image the reader may decode: the largest of them.
+// A size field of a directory as libtiff reads it: one value of any integer type, a negative one
+// or one beyond 32 bits refused; a value of 8 bytes lies where the field points.
+bool TiffSizeValue(HeaderReader& in, const uint8_t* entry, bool little, int64_t& value)
+{
+    const auto u16 = [little](const uint8_t* p) { return little ? Le16(p) : Be16(p); };
+    const auto u32 = [little](const uint8_t* p) { return little ? Le32(p) : Be32(p); };
+    if (u32(entry + 4) != 1) return false;
+    const uint8_t* field = entry + 8;
+    switch (u16(entry + 2)) {
+    case 1: // byte
+        value = field[0];
+        return true;
+    case 6: // signed byte
+        value = int8_t(field[0]);
+        return value >= 0;
+    case 3: // short
+        value = u16(field);
+        return true;
+    case 8: // signed short
+        value = int16_t(u16(field));
+        return value >= 0;
+    case 4: // long
+        value = u32(field);
+        return true;
+    case 9: // signed long
+        value = int32_t(u32(field));
+        return value >= 0;
+    case 16:   // long of 8 bytes
+    case 17: { // signed long of 8 bytes
+        uint8_t wide[8];
+        if (!in.ReadAt(u32(field), wide, sizeof wide)) return false;
+        const uint64_t high = u32(little ? wide + 4 : wide);
+        const uint64_t low = u32(little ? wide : wide + 4);
+        if (high != 0) return false;
+        value = int64_t(low);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// Every directory of the file, each an image the reader may decode: the largest of them. A
+// directory giving its width or its height twice is refused: libtiff takes the first, other
+// readers the last.
 bool TiffSize(HeaderReader& in, int64_t& w, int64_t& h)
 {
     uint8_t head[8];
@@ -261,10 +305,9 @@ bool TiffSize(HeaderReader& in, int64_t& w, int64_t& h)
             uint8_t entry[12];
             if (!in.ReadAt(ifd + 2 + 12 * int64_t(i), entry, sizeof entry)) return false;
             const uint32_t tag = u16(entry);
-            const uint32_t type = u16(entry + 2);
-            const int64_t value = type == 3 ? u16(entry + 8) : u32(entry + 8);
-            if (tag == 256) dw = value;
-            if (tag == 257) dh = value;
+            if (tag != 256 && tag != 257) continue;
+            int64_t& size = tag == 256 ? dw : dh;
+            if (size >= 0 || !TiffSizeValue(in, entry, little, size)) return false;
         }
         if (dw < 0 || dh < 0) return false;
         w = std::max(w, dw);
@@ -317,6 +360,7 @@ TImageHeaderResult CheckHeader(HeaderReader& in, wxBitmapType type, int64_t& wid
     if (!read || width <= 0 || height <= 0) return IMAGE_HEADER_DAMAGED;
     // Frames take one byte a pixel while they are read, the picture four.
     if (MorePixelsThanAllowed(width, height) || total > 4 * kMaxImagePixels) return IMAGE_HEADER_TOO_LARGE;
+    if (width > kMaxImageSide || height > kMaxImageSide) return IMAGE_HEADER_TOO_WIDE;
     return IMAGE_HEADER_OK;
 }
 } // namespace
@@ -351,6 +395,9 @@ wxString ImageHeaderMessage(TImageHeaderResult result, const wxString& path)
     case IMAGE_HEADER_TOO_LARGE:
         return wxString::Format(
             _("The picture \"%s\" has more than 100 million pixels and cannot be loaded."), path);
+    case IMAGE_HEADER_TOO_WIDE:
+        return wxString::Format(
+            _("The picture \"%s\" is more than 32767 pixels wide or high and cannot be loaded."), path);
     default:
         return wxString();
     }

@@ -8,8 +8,10 @@
 #include <wx/bitmap.h>
 #include <wx/string.h>
 
-// Most pixels a picture may have.
+// Most pixels a picture may have, and most pixels a side: cairo, which draws every picture,
+// takes no surface wider or higher.
 constexpr int64_t kMaxImagePixels = 100000000;
+constexpr int64_t kMaxImageSide = 32767;
 
 enum TImageHeaderResult
 {
@@ -17,10 +19,11 @@ enum TImageHeaderResult
     IMAGE_HEADER_NOT_REGULAR, // no such file, a folder, a pipe or a device
     IMAGE_HEADER_DAMAGED,     // too short or not of its type
     IMAGE_HEADER_TOO_LARGE,   // more than kMaxImagePixels
+    IMAGE_HEADER_TOO_WIDE,    // a side longer than kMaxImageSide
 };
 
-// Checks the file at path as a picture of that type; width and height on IMAGE_HEADER_OK and
-// IMAGE_HEADER_TOO_LARGE.
+// Checks the file at path as a picture of that type; width and height on IMAGE_HEADER_OK,
+// IMAGE_HEADER_TOO_LARGE and IMAGE_HEADER_TOO_WIDE.
 TImageHeaderResult CheckImageHeader(const wxString& path, wxBitmapType type, int64_t& width, int64_t& height);
 // The same for the bytes of a file in memory.
 TImageHeaderResult CheckImageHeaderData(const uint8_t* data, size_t size, wxBitmapType type, int64_t& width,

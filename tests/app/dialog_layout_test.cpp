@@ -1,8 +1,12 @@
-// Every dialog opens fitted to its content and centred on its parent, in English and in French: no control
-// lies outside it and its buttons have their full size. Pictures of some are kept in the build's Testing
-// folder for people to look at.
+// Every dialog opens fitted to its content, at least as wide as its title, and centred on its parent (the
+// Page Size and the printer and paper dialogs at the pointer), in English and in French: no control lies
+// outside it and its buttons have their full size. Pictures of some are kept in the build's Testing folder
+// for people to look at.
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,7 +17,10 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/slider.h>
+#include <wx/uiaction.h>
 
 #include "base/preferences.h"
 #include "canvas/client.h"
@@ -32,11 +39,16 @@
 #include "dialogs/units.h"
 #include "dialogs/value_entry.h"
 #include "drawing_fixture.h"
+#include "keyboard.h"
 #include "language_guard.h"
 #include "modal_script.h"
 #include "model/pen.h"
 #include "test_util.h"
 #include "update/update_dialog.h"
+
+// Last: the X11 headers define names such as None and Status.
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -225,6 +237,121 @@ TEST_F(DialogLayoutTest, EveryDialogOpensFittedToItsContentAndCentredOnItsParent
                 [&](wxDialog* shown) { return shown == dialog.get(); });
             EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
             EXPECT_EQ(script.Count(), 1);
+        }
+    }
+}
+
+namespace {
+
+// Whether a window manager runs (Xvfb alone has none). One may add its frame around a window it places:
+// then a dialog lies where it was asked to within that frame.
+bool WindowManagerRuns()
+{
+    return std::string(gdk_x11_screen_get_window_manager_name(gdk_screen_get_default())) != "unknown";
+}
+
+// Puts the pointer at the point and waits until the X server has it there.
+bool MovePointerTo(const wxPoint& at)
+{
+    wxUIActionSimulator().MouseMove(at);
+    return WaitFor([&at] { return wxGetMousePosition() == at; });
+}
+
+} // namespace
+
+// The Page Size and the printer and paper dialogs open at the pointer, moved inside the screen's work
+// area where they would leave it: opened by their commands with the pointer at two places, one near the
+// screen's corner, each lies where it was asked to, fitted to its content.
+TEST_F(DialogLayoutTest, ThePageSizeAndPrinterDialogsOpenAtThePointerInsideTheWorkArea)
+{
+    const wxRect area = wxGetClientDisplayRect();
+    const int slack = WindowManagerRuns() ? 64 : 2;
+    const struct
+    {
+        const char* name;
+        std::function<void(TClient*)> open;
+    } openers[] = {
+        {"page size", [](TClient* view) { view->SetPageSizeInPixels(); }},
+        {"printer and paper", [](TClient* view) { view->GetPage()->RunPrinterPaperDialog(view); }},
+    };
+    const wxPoint places[] = {area.GetPosition() + wxPoint(300, 240), area.GetBottomRight() - wxPoint(8, 6)};
+    for (const auto& opener : openers) {
+        for (const wxPoint& pointer : places) {
+            SCOPED_TRACE(std::string(opener.name) + " with the pointer at " + std::to_string(pointer.x) +
+                         "," + std::to_string(pointer.y));
+            ASSERT_TRUE(MovePointerTo(pointer)) << "the pointer did not move";
+            wxRect opened;
+            wxSize needed, client;
+            bool placed = false;
+            ModalScript script;
+            script.Script(
+                [&](wxDialog* shown) {
+                    // Where it lies, and how large it is, once the X server has shown and placed it (a window
+                    // manager may give it its frame only then, and the dialog its size again).
+                    placed = WaitFor([&] {
+                        opened = shown->GetScreenRect();
+                        needed = shown->GetSizer()->GetMinSize();
+                        client = shown->GetClientSize();
+                        const wxPoint expected(std::min(pointer.x, area.GetRight() + 1 - opened.width),
+                                               std::min(pointer.y, area.GetBottom() + 1 - opened.height));
+                        return shown->IsShownOnScreen() && std::abs(opened.x - expected.x) <= slack &&
+                               std::abs(opened.y - expected.y) <= slack && client.x >= needed.x &&
+                               client.y >= needed.y;
+                    });
+                    shown->EndModal(wxID_CANCEL);
+                },
+                [](wxDialog* shown) { return !dynamic_cast<wxMessageDialog*>(shown); }, 1);
+            opener.open(canvas);
+            EXPECT_EQ(script.Count(), 1);
+            EXPECT_TRUE(placed) << "opened at " << opened.x << "," << opened.y << " " << opened.width << "x"
+                                << opened.height;
+            // A window manager's frame may stand out of the window's own rectangle by the slack.
+            EXPECT_TRUE(wxRect(area).Inflate(slack - 2).Contains(opened))
+                << "inside the work area " << area.x << "," << area.y << " " << area.width << "x"
+                << area.height;
+            if (pointer == places[0]) {
+                EXPECT_NEAR(opened.x, pointer.x, slack) << "its corner at the pointer";
+                EXPECT_NEAR(opened.y, pointer.y, slack) << "its corner at the pointer";
+            } else {
+                EXPECT_NEAR(opened.GetRight(), area.GetRight(), slack) << "moved in just as far as needed";
+                EXPECT_NEAR(opened.GetBottom(), area.GetBottom(), slack) << "moved in just as far as needed";
+            }
+            EXPECT_GE(client.x, needed.x) << "fitted to its content";
+            EXPECT_GE(client.y, needed.y) << "fitted to its content";
+        }
+    }
+}
+
+// The window manager writes a dialog's title in its title bar, in bold, centred between its buttons: each
+// dialog is wide enough to show its whole title there, in English and in French.
+TEST_F(DialogLayoutTest, EveryDialogIsAtLeastAsWideAsItsTitle)
+{
+    const struct
+    {
+        long language;
+        const char* name;
+    } languages[] = {{DISPLAY_LANGUAGE_ENGLISH, "en"}, {DISPLAY_LANGUAGE_FRENCH, "fr"}};
+    const wxFont titleFont = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
+    for (const auto& language : languages) {
+        LanguageGuard guard(language.language);
+        for (const DialogCase& c : kDialogs) {
+            SCOPED_TRACE(std::string(c.name) + " in " + language.name);
+            std::unique_ptr<wxDialog> dialog(c.make(frame, canvas));
+            int width = 0, titleWidth = 0, titleHeight = 0;
+            ModalScript script;
+            script.Script(
+                [&](wxDialog* shown) {
+                    width = shown->GetSize().x;
+                    shown->GetTextExtent(shown->GetTitle(), &titleWidth, &titleHeight, nullptr, nullptr,
+                                         &titleFont);
+                    shown->EndModal(wxID_CANCEL);
+                },
+                [&](wxDialog* shown) { return shown == dialog.get(); });
+            EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+            if (dialog->GetTitle().empty()) continue;
+            // A close button on each side, about as wide as the bar is high, twice the text's height.
+            EXPECT_GE(width, titleWidth + 4 * titleHeight)
+                << "\"" << dialog->GetTitle().utf8_string() << "\" needs " << titleWidth << " pixels";
         }
     }
 }

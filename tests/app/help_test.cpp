@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -23,10 +23,12 @@
 #include "app/about_box.h"
 #include "app/help.h"
 #include "app/help_book_check.h"
+#include "app/html_parse_cost.h"
 #include "base/browser.h"
 #include "app/language.h"
 #include "base/preferences.h"
 #include "environment.h"
+#include "html_depth_probe.h"
 #include "language_guard.h"
 #include "modal_script.h"
 #include "test_util.h"
@@ -188,6 +190,15 @@ TEST_F(HelpTest, WithoutAControllerOrABookTheHelpDoesNothing)
 }
 
 namespace {
+std::string Repeated(const std::string& text, size_t times)
+{
+    std::string all;
+    all.reserve(text.size() * times);
+    for (size_t i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 struct BookMember
 {
     std::string name;
@@ -223,6 +234,18 @@ TEST_F(HelpTest, DamagedBookIsNotReadAndHelpSaysSoWhenAskedFor)
     std::string nested;
     for (int i = 0; i < 50000; ++i)
         nested += "<ul><li><object><param name=\"Name\" value=\"x\"></object>";
+    // Each end tag closes the nearest open element of its name: the items nest 100,000 deep.
+    const std::string items = Repeated("<li>", 100000) + Repeated("</li>", 100000);
+    const std::string paragraphs = Repeated("<p>", 100000) + Repeated("</p>", 100000);
+    // A quote inside a value that is not quoted is no quote to the parser; a quoted value runs
+    // on to the end of the page, tags and all.
+    const std::string unquoted = "<ul x=a'>" + Repeated("<ul>", 100000);
+    const std::string quoted = "<ul x='>" + Repeated("<ul>", 100000);
+    // Each list opened on the unclosed object before it runs on to the end.
+    const std::string objects = Repeated("<object><ul>x</object>", 20000);
+    const BookMember projectNamingText{"book.hhp",
+                                       "[OPTIONS]\nContents file=contents.txt\nIndex file=index.hhk\n"
+                                       "Default topic=index.html\nTitle=Hostile\n"};
     const struct
     {
         const char* name;
@@ -230,7 +253,44 @@ TEST_F(HelpTest, DamagedBookIsNotReadAndHelpSaysSoWhenAskedFor)
         bool sound;
     } cases[] = {
         {"a sound book", {project, page, index, fineContents}, true},
+        {"contents holding one tag whose quoted value runs to its end",
+         {project, page, index, {"contents.hhc", quoted}},
+         true},
         {"contents nesting 50,000 lists", {project, page, index, {"contents.hhc", nested}}, false},
+        {"contents nesting 100,000 list items", {project, page, index, {"contents.hhc", items}}, false},
+        {"contents nesting 100,000 paragraphs", {project, page, index, {"contents.hhc", paragraphs}}, false},
+        {"contents nesting 100,000 lists after a quote in a bare value",
+         {project, page, index, {"contents.hhc", unquoted}},
+         false},
+        {"contents whose lists run on past 20,000 objects",
+         {project, page, index, {"contents.hhc", objects}},
+         false},
+        {"a page nesting 100,000 list items", {project, {"index.html", items}, index, fineContents}, false},
+        {"a page nesting 100,000 paragraphs",
+         {project, {"index.html", paragraphs}, index, fineContents},
+         false},
+        {"a page of 50,000 breaks, each appended after all the others",
+         {project, {"index.html", Repeated("<br>", 50000)}, index, fineContents},
+         false},
+        {"a page of 100,000 end tags, each searched for among all tags before it",
+         {project, {"index.html", "<html>" + Repeated("</x>", 100000)}, index, fineContents},
+         false},
+        {"a page whose blocks around a list item close the page itself",
+         {project, {"index.html", "<ul>" + Repeated("<blockquote>", 8) + "<li>x"}, index, fineContents},
+         false},
+        {"a page whose blocks around a table cell close the page itself",
+         {project, {"index.html", "<table>" + Repeated("<pre>", 3) + "<td>x" + Repeated("</pre>", 3)}, index, fineContents},
+         false},
+        {"contents of another name that the project names",
+         {projectNamingText, page, index, {"contents.txt", items}},
+         false},
+        {"a cached copy of the contents beside the project",
+         {project,
+          page,
+          index,
+          fineContents,
+          {"book.hhp.cached", std::string("\5\0\0\0\1\0\0\0\0\0\0\0\0\0\0\0", 16)}},
+         false},
         {"an index of 40 MB",
          {project, page, fineContents, {"index.hhk", std::string(1024 * 1024, ' '), 40}},
          false},
@@ -271,7 +331,7 @@ TEST_F(HelpTest, DamagedBookIsNotReadAndHelpSaysSoWhenAskedFor)
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
 
-TEST(HelpBookCheck, NestingCountsOnlyWhatTheParserNests)
+TEST(HelpBookCheck, NestingIsCountedAsTheToolkitsParserNests)
 {
     const struct
     {
@@ -280,14 +340,72 @@ TEST(HelpBookCheck, NestingCountsOnlyWhatTheParserNests)
     } cases[] = {
         {"", 0},
         {"<html><body><p>a<p>b<br><img src='x>y'></body></html>", 3},
-        {"<ul><li>a<li>b<ul><li>c</ul><li>d</ul>", 4},
-        {"<object><param name=a><param name=b></object>", 1},
+        {"<ul><li>a<li>b<ul><li>c</ul><li>d</ul>", 3},
+        {"<object><param name=a><param name=b></object>", 2},
         {"<!-- <ul><ul><ul> --><div/><b>x</b>", 1},
         {"<a><b><c></a><d>", 3},
         {"<ul", 1},
+        // End tags close the nearest open element of their name, in any order.
+        {"<li><li><li></li></li></li>", 3},
+        {"<p><p><p></p></p></p>", 3},
+        // A handler parsing its content runs on to the end of the enclosing element.
+        {"<object><ul>x</object><object><ul>x</object><object><ul>x</object>", 4},
+        {"<table><tr><td><td><td></table>", 4},
+        {"<a href=x><a href=y><a>", 3},
+        {"<map><map><map>x</map></map></map>", 3},
+        {"<pre><pre><b>x</pre><b>y", 3},
+        {"<title><b><b></b></b></title>", 3},
+        // Quotes count only where a value begins, and a quoted value hides what it holds.
+        {"<ul x='><ul><ul><ul>", 1},
+        {"<ul 'x><ul><ul>", 3},
+        {"<ul x=a'><ul><ul>", 3},
+        {"<b x='<!--'><i><u>z -->", 3},
+        // A script holds no tags, unless it is never closed.
+        {"<script><b><i></script><u><s>", 2},
+        {"<script><b><i><u>", 3},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(HtmlNestingDepth(c.html, strlen(c.html)), c.depth) << c.html;
+        EXPECT_EQ(ToolkitHtmlNestingDepth(c.html, strlen(c.html)), c.depth) << c.html;
+    }
+}
+
+// The page is measured in one pass however the toolkit's own work grows: a million tags of each
+// kind the toolkit takes time over are checked here (a check taking time with the square of the
+// tags would not end), and the steps counted are the toolkit's own.
+TEST(HelpBookCheck, PagesTheToolkitWouldTakeLongOverAreMeasuredInOnePass)
+{
+    const size_t many = 1000000;
+    const std::string pages[] = {
+        "<html>" + Repeated("</x>", many), // each end tag searched for among all before it
+        Repeated("<br>", many),            // each top tag appended after all the others
+        Repeated("<script>", many),        // each open script searched to the end
+        Repeated("<li>", many) + Repeated("</li>", many),
+    };
+    for (const std::string& page : pages) {
+        SCOPED_TRACE(page.substr(0, 20));
+        EXPECT_FALSE(IsSoundHelpPage(page.data(), page.size()));
+    }
+    // The steps of stray end tags: the k-th searches back through the k tags before it.
+    for (const size_t tags : {1000u, 2000u}) {
+        const std::string page = "<html>" + Repeated("</x>", tags);
+        const THtmlParseCost cost = MeasureHtmlParse(wxString(page), 10, UINT64_MAX, UINT64_MAX);
+        EXPECT_EQ(cost.steps, uint64_t(tags) * (tags + 3) / 2) << tags;
+    }
+    const std::string sound = "<html><body>" +
+                              Repeated("<p>Some <b>text</b> and <a href=x>a link</a></p>\n", 20000) +
+                              "</body></html>";
+    EXPECT_TRUE(IsSoundHelpPage(sound.data(), sound.size()));
+}
+
+// The books the program comes with pass the check.
+TEST_F(HelpTest, TheProgramsOwnBooksAreSound)
+{
+    for (const char* language : {"en", "fr"}) {
+        const wxString book = wxString(DREVON_BUILD_DIR) + "/drevon2Help_" + language + ".htb";
+        ASSERT_TRUE(wxFileExists(book)) << book;
+        EXPECT_TRUE(IsSoundHelpBook(book)) << book;
+    }
 }
 
 TEST_F(HelpTest, AboutBoxShowsTheDescriptionOfTheLanguageAndItsWebLinkClosesIt)

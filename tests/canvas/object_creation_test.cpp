@@ -12,6 +12,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
+#include <wx/mstream.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
@@ -414,6 +415,33 @@ TEST_F(ObjectCreationTest, ClipboardPictureIsOfferedSavedAsPngAndTheClipboardEmp
     path.clear();
     EXPECT_EQ(TImage::TakeClipboardImage(canvas, path), 0);
     EXPECT_TRUE(path.empty());
+}
+
+// A picture on the clipboard wider than cairo draws is refused by its header before it is
+// decoded, with its message; the choice goes on as without a picture.
+TEST_F(ObjectCreationTest, ClipboardPictureTooWideIsRefusedBeforeItIsDecoded)
+{
+    wxImage wide(40000, 1);
+    wxMemoryOutputStream png;
+    ASSERT_TRUE(wide.SaveFile(png, wxBITMAP_TYPE_PNG));
+    std::vector<char> bytes(png.GetLength());
+    png.CopyTo(bytes.data(), bytes.size());
+    {
+        wxClipboardLocker locker;
+        ASSERT_TRUE(!!locker);
+        auto* data = new wxCustomDataObject(wxDataFormat(wxDF_BITMAP));
+        data->SetData(bytes.size(), bytes.data());
+        ASSERT_TRUE(wxTheClipboard->SetData(data));
+    }
+    ModalScript modal;
+    modal.Answer(wxID_OK,
+                 MessageStarts("The picture \"Clipboard Image\" is more than 32767 pixels wide or high"), 1);
+    wxString path;
+    EXPECT_EQ(TImage::TakeClipboardImage(canvas, path), 0);
+    EXPECT_TRUE(path.empty());
+    ASSERT_EQ(modal.Count(), 2);
+    EXPECT_EQ(modal.seen[0], "Clipboard Image");
+    EmptyClipboard();
 }
 
 TEST_F(ObjectCreationTest, ClipboardPictureRefusedLeadsToTheOpenFileDialog)

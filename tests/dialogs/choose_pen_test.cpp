@@ -214,6 +214,27 @@ TEST(ChoosePenDialog, WidthTakesDigitsOnly)
     }
 }
 
+// The width is bound to no value, so there is nothing for Escape to put back: typed in the width, the
+// first Escape closes the dialog, as it does from any other control.
+TEST(ChoosePenDialog, OneEscapeInTheWidthClosesTheDialog)
+{
+    TPen pen(*wxBLACK, 3, wxPENSTYLE_SOLID);
+    bool closedByOneEscape = false;
+    PenDialogScript script([&](PenControls& d) {
+        ASSERT_TRUE(FocusField(d.width)) << "the width never got the keyboard focus";
+        d.width->SelectAll();
+        TypeText("8");
+        ASSERT_TRUE(WaitFor([&] { return d.width->GetValue() == "8"; }));
+        PressKey(WXK_ESCAPE);
+        closedByOneEscape = WaitFor([&] { return !d.dialog->IsModal(); });
+        if (d.dialog->IsModal()) d.Press(wxID_CANCEL);
+    });
+    EXPECT_FALSE(pen.RunDialog(nullptr));
+    EXPECT_TRUE(script.ran);
+    EXPECT_TRUE(closedByOneEscape) << "the first Escape did nothing";
+    EXPECT_EQ(pen.GetWidth(), 3);
+}
+
 TEST(ChoosePenDialog, CancelChangesNothing)
 {
     TPen pen(kRed, 5, wxPENSTYLE_SHORT_DASH);

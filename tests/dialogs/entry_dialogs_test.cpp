@@ -20,6 +20,7 @@
 #include "dialogs/value_entry.h"
 #include "keyboard.h"
 #include "modal_script.h"
+#include "units/preference_guard.h"
 
 namespace {
 
@@ -122,6 +123,8 @@ TEST_F(EntryDialogsTest, LoadChangeStoreRefuseAndCancel)
     const wxString refusedLength = "You must give a number between -1e+07 and 1e+07";
     const wxString refusedAngle = "You must give an integer value between -359 and 359";
     const wxString refusedPage = "You must give an integer value between 1 and 100000";
+    const wxString refusedSize = "You must give an integer value between -2147483648 and 2147483647";
+    SeparatorGuard separators(L',', L'-');
 
     auto length = [this](int start) {
         return [this, start](wxString& result) {
@@ -179,11 +182,26 @@ TEST_F(EntryDialogsTest, LoadChangeStoreRefuseAndCancel)
 
     const EntryCase cases[] = {
         {"length in cm", length(250), {"2.5"}, {{"3"}}, false, true, "300", {"Corner"}},
-        {"comma ends the number", length(250), {"2.5"}, {{"2,5"}}, false, true, "200", {"Corner"}},
+        {"the decimal separator", length(250), {"2.5"}, {{"3,5"}}, false, true, "350", {"Corner"}},
+        {"a text that is no number whole refused",
+         length(250),
+         {"2.5"},
+         {{"2,5,1"}, {"2.5,1"}, {"1e"}, {"3.5"}},
+         false,
+         true,
+         "350",
+         {"Corner", "Error", refusedLength, "Corner", "Error", refusedLength, "Corner", "Error",
+          refusedLength, "Corner"}},
         {"exponent", length(250), {"2.5"}, {{"1e2"}}, false, true, "10000", {"Corner"}},
         {"empty keeps the start", length(250), {"2.5"}, {{""}}, false, true, "250", {"Corner"}},
-        {"lone minus keeps the start", length(-7), {"-0.07"}, {{"-"}}, false, true, "-7", {"Corner"}},
-        {"lone point keeps the start", length(250), {"2.5"}, {{"."}}, false, true, "250", {"Corner"}},
+        {"lone minus and lone point refused",
+         length(-7),
+         {"-0.07"},
+         {{"-"}, {"."}, {""}},
+         false,
+         true,
+         "-7",
+         {"Corner", "Error", refusedLength, "Corner", "Error", refusedLength, "Corner"}},
         {"six significant digits",
          length(123456789),
          {"1.23457e+06"},
@@ -234,7 +252,15 @@ TEST_F(EntryDialogsTest, LoadChangeStoreRefuseAndCancel)
          false,
          "5 6",
          {"Set Position"}},
-        {"size", size({400, 300}), {"400", "300"}, {{"12.5", ""}}, false, true, "12 x 300", {"Size"}},
+        {"size", size({400, 300}), {"400", "300"}, {{"12", ""}}, false, true, "12 x 300", {"Size"}},
+        {"size: a number that is not whole refused",
+         size({400, 300}),
+         {"400", "300"},
+         {{"12.5", ""}, {"12,5", ""}, {"", "3-"}, {"13", "+4"}},
+         false,
+         true,
+         "13 x 4",
+         {"Size", "Error", refusedSize, "Size", "Error", refusedSize, "Size", "Error", refusedSize, "Size"}},
         {"size: cancel", size({400, 300}), {"400", "300"}, {{"1", "1"}}, true, false, "400 x 300", {"Size"}},
         {"page size refused outside 1..100000",
          pageSize,
@@ -337,6 +363,37 @@ TEST_F(EntryDialogsTest, NumbersIgnoreTheNumericLocale)
     EXPECT_EQ(opened, (std::vector<wxString>{"2.5", "2.5", "1.25"}));
     EXPECT_EQ(length, 250) << "the text shown reads back as the length it came from";
     EXPECT_EQ(point, wxPoint(350, 125));
+}
+
+// Typed with the keys the way the program writes numbers, with the comma of the preferences, a size or
+// a length is taken whole, not cut at the comma.
+TEST_F(EntryDialogsTest, TypedNumbersTakeTheDecimalSeparatorOfThePreferences)
+{
+    SeparatorGuard comma(L',', L'-');
+    canvas->GetPage()->SetRatio(0.1); // millimetres: 0.1 mm a pixel
+    const auto typeAndAccept = [](const std::vector<const char*>& keys) {
+        return [keys](wxDialog* d) {
+            const std::vector<wxTextCtrl*> texts = TextsOf(d);
+            ASSERT_EQ(texts.size(), keys.size());
+            for (size_t i = 0; i < keys.size(); ++i) {
+                ASSERT_TRUE(FocusField(texts[i])) << "a field never got the keyboard focus";
+                texts[i]->SelectAll();
+                TypeText(keys[i]);
+                ASSERT_TRUE(WaitFor([&] { return texts[i]->GetValue() == keys[i]; })) << keys[i];
+            }
+            PressButton(d, wxID_OK);
+        };
+    };
+    ModalScript script;
+    script.Script(typeAndAccept({"8,5", "2.5"}), ModalScript::TitleIs("Set Size"), 1)
+        .Script(typeAndAccept({"2,5"}), ModalScript::TitleIs("Corner"), 1);
+    wxPoint size(10, 10);
+    EXPECT_TRUE(canvas->EditPointXY(size, "Set Size", "Width :", "Height :"));
+    int radius = 10;
+    EXPECT_TRUE(canvas->RunValueDialog(radius, "Corner", "Radius :"));
+    EXPECT_EQ(size, wxPoint(85, 25)) << "8,5 mm and 2.5 mm";
+    EXPECT_EQ(radius, 25) << "2,5 mm";
+    EXPECT_EQ(script.seen, (std::vector<wxString>{"Set Size", "Corner"}));
 }
 
 TEST_F(EntryDialogsTest, ShowTheTitlesAndLabelsTheyAreGiven)

@@ -269,4 +269,33 @@ TEST(NumberValidator, WorksOnComboBoxes)
     combo->SetValue("101");
     EXPECT_EQ(validator->CheckEntry(), 3);
 }
+// A field the user cannot edit keeps its text and its value through the checks and transfers its
+// dialog makes, whatever the text, and gives them back as they stand.
+TEST(NumberValidator, ADisabledFieldKeepsItsTextAndItsValue)
+{
+    for (const char* text : {"254", "30", "0,5", "12a"}) {
+        SCOPED_TRACE(text);
+        wxString bound = text;
+        FieldDialog d(RangeValidator("###", "50", "600", &bound));
+        d.Validator()->TransferToWindow();
+        d.field->Disable();
+        EXPECT_EQ(d.Validator()->CheckEntry(), -1) << "a disabled entry always passes";
+        EXPECT_TRUE(d.Validator()->TransferFromWindow());
+        EXPECT_EQ(bound, text) << "the value is not wiped";
+        EXPECT_EQ(d.field->GetValue(), text);
+        d.field->Enable();
+        d.field->ChangeValue("99");
+        EXPECT_FALSE(d.Key(WXK_ESCAPE)) << "Escape puts the last value taken in back";
+        EXPECT_EQ(d.field->GetValue(), text);
+    }
+}
+
+// A field bound to no value has nothing to put back: Escape is the dialog's at once.
+TEST(WholeNumberValidator, EscapeWithoutABoundValueGoesOnToTheDialog)
+{
+    FieldDialog d(TWholeNumberValidator(1, 100));
+    d.field->ChangeValue("42");
+    EXPECT_TRUE(d.Key(WXK_ESCAPE));
+    EXPECT_EQ(d.field->GetValue(), "42");
+}
 } // namespace

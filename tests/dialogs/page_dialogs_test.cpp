@@ -1,7 +1,10 @@
 // The units, layers and grid-and-snap dialogs on the page of a real canvas, driven inside their
 // modal loops.
+#include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
@@ -104,6 +108,47 @@ wxTextCtrl* Field(wxWindow* dialog, const char* name)
 }
 
 const wxColour kErrorRed(192, 0, 0);
+
+// The darkest grey of a picture (0 black, 255 white): where a field's text is drawn.
+int DarkestInk(const wxImage& picture)
+{
+    int darkest = 255;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x)
+            darkest = std::min(darkest,
+                               (picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y)) / 3);
+    return darkest;
+}
+
+// The pixels drawn in a clear red.
+int RedInk(const wxImage& picture)
+{
+    if (!picture.IsOk()) return 0;
+    int red = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x)
+            if (picture.GetRed(x, y) > 120 && picture.GetGreen(x, y) < 90 && picture.GetBlue(x, y) < 90)
+                ++red;
+    return red;
+}
+
+wxColour MostCommonColour(const wxImage& picture)
+{
+    std::map<unsigned long, int> counts;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x)
+            ++counts[wxColour(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y)).GetRGB()];
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    wxColour colour;
+    if (most != counts.end()) colour.SetRGB(static_cast<wxUint32>(most->first));
+    return colour;
+}
+
+int ColourDistance(const wxColour& a, const wxColour& b)
+{
+    return std::abs(a.Red() - b.Red()) + std::abs(a.Green() - b.Green()) + std::abs(a.Blue() - b.Blue());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Units
@@ -312,6 +357,138 @@ TEST_F(PageDialogTest, UnitsDialogPresetAfterCustomOverwritesAndClearsRed)
     EXPECT_EQ(Page().GetUnitType(), UNIT_MILLIMETER);
 }
 
+// The "Centimeters" preset on the page: the four fields are shown disabled.
+void UseCentimeters(TPage& page)
+{
+    page.SetResolution(254);
+    page.SetRatio(0.01);
+    page.SetDecimals(2);
+    page.SetUnitType(UNIT_CENTIMETER);
+}
+
+bool SamePicture(const wxImage& a, const wxImage& b)
+{
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+
+// A picture of the screen takes two programs' runs: on a busy machine, several seconds.
+constexpr int kPictureWaitMs = 15000 * kSanitizerSlowdown;
+
+// What the screen shows of a field once it is drawn with its text and the theme's change of look (which
+// it may animate) has ended: two pictures in a row the same. Not OK when it never is.
+wxImage PictureOfField(wxTextCtrl* field)
+{
+    wxImage picture, previous;
+    const bool settled = WaitFor(
+        [&] {
+            previous = picture;
+            picture = ScreenPictureOf(field);
+            if (!picture.IsOk()) return false;
+            // Its text drawn: some dark pixels on a light background.
+            const wxColour background = MostCommonColour(picture);
+            int ink = 0;
+            for (int y = 0; y < picture.GetHeight(); ++y)
+                for (int x = 0; x < picture.GetWidth(); ++x)
+                    if (picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y) < 3 * 200)
+                        ++ink;
+            return background.Red() + background.Green() + background.Blue() > 3 * 200 && ink > 10 &&
+                   ink < picture.GetWidth() * picture.GetHeight() / 5 && SamePicture(picture, previous);
+        },
+        kPictureWaitMs);
+    return settled ? picture : wxImage();
+}
+
+// Opened on a preset, the fields are disabled: they keep the preset's values through the checks the
+// dialog makes as it opens, so that "Custom" starts from them and Escape in a field brings back the last
+// value taken in; an entry below the minimum is shown red at once.
+TEST_F(PageDialogTest, UnitsDialogOnAPresetKeepsTheValuesOfItsDisabledFields)
+{
+    SeparatorGuard separators(L',', L'-');
+    UseCentimeters(Page());
+    Page().SetSnapSizeXY(5, 5); // as the preset sets them
+    const std::string before = PageRecords();
+    ModalScript script;
+    wxString afterCustom, afterEscape, typed, afterSecondEscape;
+    wxColour colourAfterEscape, colourTyped, colourAfterSecondEscape;
+    bool redShown = false;
+    bool openAfterEscape = false;
+    script.Script(
+        [&](wxDialog* d) {
+            wxTextCtrl* dpi = Field(d, "dpi");
+            wxRadioButton* custom = RadioLabelled(d, "Custom");
+            ASSERT_NE(custom, nullptr);
+            ASSERT_FALSE(dpi->IsEnabled()) << "a preset's values are not typed";
+            ASSERT_TRUE(FocusField(custom)) << "the radio button never got the keyboard focus";
+            PressKey(WXK_SPACE);
+            ASSERT_TRUE(WaitFor([&] { return custom->GetValue() && dpi->IsEnabled(); }))
+                << "Space did not choose \"Custom\"";
+            afterCustom = dpi->GetValue();
+            ASSERT_TRUE(FocusField(dpi)) << "the field never got the keyboard focus";
+            PressKey(WXK_ESCAPE);
+            afterEscape = dpi->GetValue();
+            colourAfterEscape = dpi->GetForegroundColour();
+            openAfterEscape = d->IsModal();
+            dpi->SelectAll();
+            TypeText("25");
+            WaitFor([&] { return dpi->GetValue() == "25"; });
+            typed = dpi->GetValue();
+            colourTyped = dpi->GetForegroundColour();
+            redShown = WaitFor([dpi] { return RedInk(ScreenPictureOf(dpi)) > 10; }, kPictureWaitMs);
+            PressKey(WXK_ESCAPE);
+            WaitFor([&] { return dpi->GetValue() == "254"; });
+            afterSecondEscape = dpi->GetValue();
+            colourAfterSecondEscape = dpi->GetForegroundColour();
+            EXPECT_TRUE(PressButton(d, wxID_OK));
+            if (d->IsModal()) PressButton(d, wxID_CANCEL);
+        },
+        ModalScript::Is<TDialogUnites>(), 1);
+    script.Answer(wxID_OK, ModalScript::TitleIs("Validation conflict"));
+    EXPECT_TRUE(RunUnitsDialog(client));
+    EXPECT_EQ(script.seen, std::vector<wxString>{"Units"}) << "OK takes the fields as they are";
+    EXPECT_EQ(afterCustom, "254") << "\"Custom\" starts from the preset's values";
+    EXPECT_EQ(afterEscape, "254") << "Escape brings back the last value taken in, not an empty field";
+    EXPECT_NE(colourAfterEscape, kErrorRed);
+    EXPECT_TRUE(openAfterEscape) << "the first Escape in the field leaves the dialog open";
+    EXPECT_EQ(typed, "25");
+    EXPECT_EQ(colourTyped, kErrorRed) << "25 is below the minimum of 50";
+    EXPECT_TRUE(redShown) << "and the screen shows it red";
+    EXPECT_EQ(afterSecondEscape, "254");
+    EXPECT_NE(colourAfterSecondEscape, kErrorRed);
+    EXPECT_EQ(Page().GetResolution(), 254) << "OK takes the values shown";
+    EXPECT_EQ(Page().GetRatio(), 0.01);
+    EXPECT_EQ(Page().GetDecimals(), 2);
+    EXPECT_EQ(Page().GetUnitType(), UNIT_CENTIMETER);
+    EXPECT_EQ(PageRecords(), before);
+}
+
+// Disabled, the preset's fields look as any disabled field does: the same text colour and background
+// as a plain disabled field, not the black on white of an editable one.
+TEST_F(PageDialogTest, UnitsDialogsDisabledFieldsLookDisabled)
+{
+    UseCentimeters(Page());
+    wxImage field, plain;
+    ModalScript script;
+    script.Script(
+        [&](wxDialog* d) {
+            wxTextCtrl* dpi = Field(d, "dpi");
+            ASSERT_FALSE(dpi->IsEnabled());
+            field = PictureOfField(dpi);
+            // A plain field of the dialog, one that is given no colour, disabled.
+            wxTextCtrl* reference = Field(d, "resultScale");
+            reference->Disable();
+            plain = PictureOfField(reference);
+            EXPECT_TRUE(PressButton(d, wxID_CANCEL));
+        },
+        ModalScript::Is<TDialogUnites>(), 1);
+    EXPECT_FALSE(RunUnitsDialog(client));
+    ASSERT_TRUE(field.IsOk()) << "no picture of the dialog's field";
+    ASSERT_TRUE(plain.IsOk()) << "no picture of a plain disabled field";
+    EXPECT_NEAR(DarkestInk(field), DarkestInk(plain), 24) << "the text is drawn as a disabled field's";
+    EXPECT_LE(ColourDistance(MostCommonColour(field), MostCommonColour(plain)), 24)
+        << "the background is a disabled field's";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Layers
 
@@ -455,6 +632,47 @@ TEST_F(PageDialogTest, LayersDialogRefusesAHiddenOrProtectedActiveLayer)
     EXPECT_EQ(PageRecords(), before);
 }
 
+// Shown again after a refusal, the dialog keeps the size it opened with, and so do its name fields.
+TEST_F(PageDialogTest, LayersDialogKeepsItsSizeWhenShownAgain)
+{
+    Page().SetActiveLayer(LAYER_1);
+    Page().SetVisibleLayers(0x00FF);
+    std::vector<int> dialogWidths, dialogHeights, nameHeights;
+    int shown = 0;
+    ModalScript script;
+    script.Answer(wxID_OK, ModalScript::TitleIs("Error"))
+        .Script(
+            [&](wxDialog* d) {
+                LayerRows rows(d);
+                ASSERT_EQ(rows.visible.size(), 8u);
+                dialogWidths.push_back(d->GetSize().x);
+                dialogHeights.push_back(d->GetSize().y);
+                nameHeights.push_back(rows.names[0]->GetSize().y);
+                if (shown++ == 0) {
+                    // The active layer hidden: refused at each OK.
+                    ASSERT_TRUE(FocusField(rows.visible[0])) << "the box never got the keyboard focus";
+                    PressKey(WXK_SPACE);
+                    ASSERT_TRUE(WaitFor([&] { return !rows.visible[0]->GetValue(); }));
+                }
+                if (shown < 5) {
+                    ASSERT_TRUE(FocusField(d->FindWindow(wxID_OK))) << "OK never got the keyboard focus";
+                    PressKey(WXK_SPACE);
+                } else {
+                    ASSERT_TRUE(FocusField(rows.names[0])) << "the name never got the keyboard focus";
+                    PressKey(WXK_ESCAPE);
+                }
+                WaitFor([d] { return !d->IsModal(); });
+            },
+            ModalScript::Is<TDialogLayers>(), 5);
+    EXPECT_FALSE(RunLayersDialog(client)) << "Escape cancels at last";
+    EXPECT_EQ(shown, 5);
+    ASSERT_EQ(dialogHeights.size(), 5u);
+    EXPECT_EQ(dialogWidths, std::vector<int>(5, dialogWidths[0])) << "the dialog grew";
+    EXPECT_EQ(dialogHeights, std::vector<int>(5, dialogHeights[0])) << "the dialog grew";
+    EXPECT_EQ(nameHeights, std::vector<int>(5, nameHeights[0])) << "a name field grew";
+    EXPECT_EQ(Page().GetVisibleLayers(), 0x00FF);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Grid and snap
 
@@ -530,7 +748,8 @@ TEST_F(PageDialogTest, GridSnapDialogShowsAndStoresStepsInPageUnits)
         ModalScript::Is<TDialogGridSnap>(), 1);
     EXPECT_TRUE(RunGridSnapDialog(client));
     EXPECT_EQ(Page().GetGridSize(), wxSize(25, 0)) << "a step of 0 is stored as entered";
-    EXPECT_EQ(Page().GetSnapSize(), wxSize(0, 5)) << "read up to the comma; a step too large keeps its value";
+    EXPECT_EQ(Page().GetSnapSize(), wxSize(50, 5))
+        << "the comma of the preferences is a decimal mark; a step too large keeps its value";
     EXPECT_EQ(Page().IsGridShown(), 0);
     EXPECT_EQ(Page().IsSnapEnabled(), 1);
 
@@ -545,6 +764,52 @@ TEST_F(PageDialogTest, GridSnapDialogShowsAndStoresStepsInPageUnits)
         ModalScript::Is<TDialogGridSnap>(), 1);
     EXPECT_FALSE(RunGridSnapDialog(client));
     EXPECT_EQ(PageRecords(), accepted) << "Cancel changes nothing";
+}
+
+// Typed as the program writes numbers, with the comma of the preferences, a step is taken whole; a text
+// that is no number is refused with a message and the dialog comes back with it.
+TEST_F(PageDialogTest, GridSnapDialogReadsStepsTypedWithTheDecimalSeparator)
+{
+    SeparatorGuard comma(L',', L'-');
+    Page().SetRatio(0.1); // millimetres: 0.1 mm a pixel
+    Page().SetGridSizeXY(10, 10);
+    Page().SetSnapSizeXY(5, 5);
+    int shown = 0;
+    std::vector<wxString> shownAgain;
+    ModalScript script;
+    script.Answer(wxID_OK, ModalScript::TitleIs("Error"))
+        .Script(
+            [&](wxDialog* d) {
+                GridFields f(d);
+                ASSERT_NE(f.snapHeight, nullptr);
+                if (shown++ == 0) {
+                    const std::pair<wxTextCtrl*, const char*> typed[] = {{f.gridWidth, "2,5"},
+                                                                         {f.gridHeight, "1.5"},
+                                                                         {f.snapWidth, "0,5"},
+                                                                         {f.snapHeight, "1,2,"}};
+                    for (const auto& [field, keys] : typed) {
+                        ASSERT_TRUE(FocusField(field)) << "a field never got the keyboard focus";
+                        field->SelectAll();
+                        TypeText(keys);
+                        ASSERT_TRUE(WaitFor([&] { return field->GetValue() == keys; })) << keys;
+                    }
+                } else {
+                    shownAgain = {f.gridWidth->GetValue(), f.snapHeight->GetValue()};
+                    ASSERT_TRUE(FocusField(f.snapHeight));
+                    f.snapHeight->SelectAll();
+                    TypeText("1");
+                    ASSERT_TRUE(WaitFor([&] { return f.snapHeight->GetValue() == "1"; }));
+                }
+                EXPECT_TRUE(PressButton(d, wxID_OK));
+            },
+            ModalScript::Is<TDialogGridSnap>(), 2);
+    EXPECT_TRUE(RunGridSnapDialog(client));
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(script.seen,
+              (std::vector<wxString>{"Grid and Snap", "Error", "Please enter a number.", "Grid and Snap"}));
+    EXPECT_EQ(shownAgain, (std::vector<wxString>{"2,5", "1,2,"})) << "the entries come back as typed";
+    EXPECT_EQ(Page().GetGridSize(), wxSize(25, 15)) << "2,5 mm and 1.5 mm";
+    EXPECT_EQ(Page().GetSnapSize(), wxSize(5, 10));
 }
 
 TEST_F(PageDialogTest, GridSnapDialogWithoutACanvasWorksInPixels)

@@ -21,6 +21,7 @@
 #include "model/registry.h"
 #include "model/stream.h"
 #include "shapes/image.h"
+#include "shapes/image_header.h"
 #include "shapes/register_texts.h"
 #include "shapes/view_services.h"
 #include "drawing_fixture.h"
@@ -422,6 +423,146 @@ TEST_F(ImageTest, ARelativePathStaysRelative)
         EXPECT_EQ(RecordOf(image).find(path.GetPath().ToStdString()), std::string::npos);
     }
     wxSetWorkingDirectory(previous);
+}
+
+namespace {
+// The first start-of-frame header of a JPEG file made here set to the size given.
+std::string JpegDeclaring(int width, int height)
+{
+    wxImage picture(16, 16);
+    picture.SetRGB(wxRect(0, 0, 16, 16), 0, 0, 200);
+    TempFile file("small.jpg");
+    EXPECT_TRUE(picture.SaveFile(file.Path(), wxBITMAP_TYPE_JPEG));
+    std::string bytes = file.Read();
+    const size_t frame = bytes.find("\xFF\xC0");
+    EXPECT_NE(frame, std::string::npos);
+    if (frame == std::string::npos) return bytes;
+    bytes[frame + 5] = char(height >> 8);
+    bytes[frame + 6] = char(height & 0xFF);
+    bytes[frame + 7] = char(width >> 8);
+    bytes[frame + 8] = char(width & 0xFF);
+    return bytes;
+}
+
+struct TiffField
+{
+    uint16_t tag, type;
+    uint32_t count, value;
+};
+
+// A little-endian TIFF file of one directory holding the fields given, then the extra bytes,
+// which begin at offset 8 + 2 + 12 x fields + 4.
+std::string TiffWith(const std::vector<TiffField>& fields, const std::string& extra = std::string())
+{
+    std::string bytes = "II*";
+    bytes += '\0';
+    PutLe32(bytes, 8);
+    PutLe16(bytes, uint32_t(fields.size()));
+    for (const TiffField& field : fields) {
+        PutLe16(bytes, field.tag);
+        PutLe16(bytes, field.type);
+        PutLe32(bytes, field.count);
+        PutLe32(bytes, field.value);
+    }
+    PutLe32(bytes, 0);
+    return bytes + extra;
+}
+} // namespace
+
+// Cairo draws every picture and takes none wider or higher than 32767 pixels: such a picture is
+// refused where it is read, with its message, and the image keeps its link and draws its frame.
+TEST_F(ImageTest, PicturesWiderOrHigherThanCairoDrawsAreRefusedWhenRead)
+{
+    TempFile wide("wide.png");
+    SavePicture(wide, 65535, 1);
+    EXPECT_LT(wide.Read().size(), 1000u);
+    TempFile band("band.png");
+    SavePicture(band, 40000, 100);
+    TempFile tall("tall.bmp");
+    {
+        wxImage picture(1, 40000);
+        ASSERT_TRUE(picture.SaveFile(tall.Path(), wxBITMAP_TYPE_BMP));
+    }
+    TempFile photo("photo.jpg");
+    photo.Write(JpegDeclaring(65500, 1500));
+    TempFile scan("scan.tif");
+    scan.Write(TiffWith({{256, 3, 1, 40000}, {257, 3, 1, 100}}));
+    const wxString paths[] = {wide.Path(), band.Path(), tall.Path(), photo.Path(), scan.Path()};
+    const int before = GetSharedImageBufferCount();
+    for (const wxString& path : paths) {
+        SCOPED_TRACE(path);
+        TImage image(0, 0, 50, 50);
+        EXPECT_FALSE(image.LoadFile(path));
+        EXPECT_FALSE(image.HasPicture());
+        EXPECT_NE(image.GetLoadError().Find("more than 32767 pixels wide or high"), wxNOT_FOUND)
+            << image.GetLoadError();
+        EXPECT_EQ(GetSharedImageBufferCount(), before);
+        // Read back from a document, the image keeps its link and draws its frame.
+        const std::string record = RecordOf(image);
+        MemoryIn in(record);
+        std::unique_ptr<TStreamable> object(ReadObject(in));
+        auto* read = dynamic_cast<TImage*>(object.get());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->HandleMessage(ID_UPDATE_FIELDS, 0, 0, nullptr), 0);
+        EXPECT_FALSE(read->HasPicture());
+        EXPECT_EQ(wxString(read->GetFileName()), path);
+        EXPECT_EQ(RecordOf(*read), record);
+        wxBitmap bitmap(60, 60, 24);
+        wxMemoryDC memory(bitmap);
+        wxGCDC dc(memory);
+        EXPECT_TRUE(read->Draw(&dc, DRAW_NORMAL, 0, nullptr));
+    }
+    // The longest side cairo takes loads.
+    TempFile longest("longest.png");
+    SavePicture(longest, 32767, 1);
+    TImage image(0, 0, 50, 50);
+    EXPECT_TRUE(image.LoadFile(longest.Path())) << image.GetLoadError();
+    EXPECT_EQ(image.GetSourceRect().width, 32767);
+}
+
+// The header reader takes a TIFF file's size as libtiff does: the first of the fields of a name,
+// one value of any integer type, an 8-byte value from where its field points; a directory that
+// names a size twice is refused, since other readers take the last.
+TEST_F(ImageTest, TiffSizesAreReadAsTheDecoderReadsThem)
+{
+    std::string eightBytes;
+    PutLe32(eightBytes, 40000);
+    PutLe32(eightBytes, 0);
+    const uint32_t extraAt = 8 + 2 + 12 * 2 + 4;
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        TImageHeaderResult result;
+        int64_t width, height;
+    } cases[] = {
+        {"width and height given twice, the large ones first",
+         TiffWith({{256, 4, 1, 12000}, {257, 4, 1, 12000}, {256, 4, 1, 10}, {257, 4, 1, 10}}),
+         IMAGE_HEADER_DAMAGED, 0, 0},
+        {"height given twice, the small one first",
+         TiffWith({{256, 4, 1, 10}, {257, 3, 1, 10}, {257, 4, 1, 12000}}), IMAGE_HEADER_DAMAGED, 0, 0},
+        {"width of 8 bytes stored after the directory",
+         TiffWith({{256, 16, 1, extraAt}, {257, 3, 1, 10}}, eightBytes), IMAGE_HEADER_TOO_WIDE, 40000, 10},
+        {"width of one byte", TiffWith({{256, 1, 1, 0xFFFFFF0A}, {257, 3, 1, 20}}), IMAGE_HEADER_OK, 10, 20},
+        {"width and height as signed numbers", TiffWith({{256, 8, 1, 30}, {257, 9, 1, 40}}), IMAGE_HEADER_OK,
+         30, 40},
+        {"negative width", TiffWith({{256, 8, 1, 0xFFFB}, {257, 3, 1, 10}}), IMAGE_HEADER_DAMAGED, 0, 0},
+        {"height given as two values", TiffWith({{256, 3, 1, 10}, {257, 3, 2, 10}}), IMAGE_HEADER_DAMAGED, 0,
+         0},
+        {"width as text", TiffWith({{256, 2, 1, 10}, {257, 3, 1, 10}}), IMAGE_HEADER_DAMAGED, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int64_t width = -1, height = -1;
+        const TImageHeaderResult result =
+            CheckImageHeaderData(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(),
+                                 wxBITMAP_TYPE_TIFF, width, height);
+        EXPECT_EQ(result, c.result);
+        if (c.result != IMAGE_HEADER_DAMAGED) {
+            EXPECT_EQ(width, c.width);
+            EXPECT_EQ(height, c.height);
+        }
+    }
 }
 
 } // namespace

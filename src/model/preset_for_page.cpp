@@ -1,5 +1,4 @@
-// The preset look-up for a page lives apart from the preset table, so the units need the page
-// only here.
+// The preset look-up for a page lives with the page: the units sit below the model and know no page.
 #include "model/page.h"
 #include "units/unit.h"
 

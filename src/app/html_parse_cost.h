@@ -1,0 +1,30 @@
+// What the toolkit's HTML parser (wxWidgets 3.2) does with a page, worked out without running it.
+// The parser first matches end tags to start tags by name, then builds a tree of the tags, then
+// hands them to its tag handlers; each of the three steps recurses once per nested element, and
+// a handler that parses its content runs on to the end of the enclosing element when its own end
+// tag is missing. Help pages and the contents and index files of a help book go through the same
+// parser with different handlers: the figures here are the larger of the two.
+#pragma once
+
+#include <cstdint>
+
+#include <wx/string.h>
+
+struct THtmlParseCost
+{
+    // The deepest the parser recurses, counted in elements.
+    int depth = 0;
+    // The steps its tag matching, its tree building and its walks along the tags take beyond one
+    // pass over the page: an end tag searched for among all tags before it, a script section left
+    // open, each element at the top of the page appended after all the others.
+    uint64_t steps = 0;
+    // Tags the parser holds in memory at once.
+    uint64_t tags = 0;
+    // Whether the help window's parser would close the outermost box of its laid-out page, after
+    // which it ends the program.
+    bool closesItsPage = false;
+};
+
+// Counting stops once the depth passes depthLimit, the steps pass stepLimit, the tags pass
+// tagLimit (the figure that passed is then just above its limit) or the page would be closed.
+THtmlParseCost MeasureHtmlParse(const wxString& page, int depthLimit, uint64_t stepLimit, uint64_t tagLimit);
