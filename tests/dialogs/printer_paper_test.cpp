@@ -272,11 +272,14 @@ struct ShownSheet
 
 ShownSheet SheetShown(GtkPageSetupUnixDialog* dialog)
 {
+    // The dialog hands out a reference of its own (as the toolkit's page-setup dialog takes it).
     GtkPageSetup* shown = gtk_page_setup_unix_dialog_get_page_setup(dialog);
     const GtkPageOrientation orientation = gtk_page_setup_get_orientation(shown);
-    return {SheetOf(gtk_page_setup_get_paper_size(shown)),
-            orientation == GTK_PAGE_ORIENTATION_LANDSCAPE ||
-                orientation == GTK_PAGE_ORIENTATION_REVERSE_LANDSCAPE};
+    const ShownSheet sheet{SheetOf(gtk_page_setup_get_paper_size(shown)),
+                           orientation == GTK_PAGE_ORIENTATION_LANDSCAPE ||
+                               orientation == GTK_PAGE_ORIENTATION_REVERSE_LANDSCAPE};
+    g_object_unref(shown);
+    return sheet;
 }
 
 bool Offers(const std::vector<wxSize>& sheets, wxSize mm)
