@@ -12,6 +12,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
@@ -115,15 +118,16 @@ wxImage ScreenPictureOf(wxWindow* window)
 {
     wxWindow* top = wxGetTopLevelParent(window);
     if (!top) return wxImage();
-    wxArrayString found, errors;
-    wxExecute(wxString::Format("xdotool search --onlyvisible --pid %lu --name \"^%s$\"", wxGetProcessId(),
-                               top->GetLabel()),
-              found, errors, wxEXEC_SYNC | wxEXEC_NOEVENTS);
-    if (found.empty()) return wxImage();
+    // The top-level window's own X window: a search by title could find a dialog of the same title.
+    auto* widget = static_cast<GtkWidget*>(top->GetHandle());
+    GdkWindow* shown = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (!shown || !GDK_IS_X11_WINDOW(shown)) return wxImage();
     const TempFile file("window.png");
-    wxArrayString output;
-    wxExecute("import -window " + found.Last() + " " + file.Path(), output, errors,
-              wxEXEC_SYNC | wxEXEC_NOEVENTS);
+    wxArrayString output, errors;
+    wxExecute(
+        wxString::Format("import -window %lu ", static_cast<unsigned long>(gdk_x11_window_get_xid(shown))) +
+            file.Path(),
+        output, errors, wxEXEC_SYNC | wxEXEC_NOEVENTS);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     wxImage picture;
     if (!wxFileExists(file.Path()) || !picture.LoadFile(file.Path(), wxBITMAP_TYPE_PNG)) return wxImage();

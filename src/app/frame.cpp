@@ -124,9 +124,15 @@ bool MyFrame::SelectTab(wxWindow* page)
 {
     const int index = m_notebook ? m_notebook->GetPageIndex(page) : wxNOT_FOUND;
     if (index == wxNOT_FOUND) return false;
-    // No page-changed event: the caller is busy with that document already.
+    // No page-changed event: the caller is busy with that document already. The panes still follow.
     m_notebook->ChangeSelection(index);
+    ShowFrontDocument();
     return true;
+}
+
+void MyFrame::ShowFrontDocument()
+{
+    if (MyClient* front = GetCurrentDocument()) front->UpdateStatusPanes();
 }
 
 bool MyFrame::SetTabIcon(wxWindow* page, const wxBitmap& bitmap)

@@ -41,6 +41,10 @@ public:
     wxString GetTabTitle(wxWindow* page) const;
     bool SetTabTitle(wxWindow* page, const wxString& title);
     bool SelectTab(wxWindow* page);
+    // The status panes describe the document of the tab in front: every way a tab comes to the
+    // front (a click on it, a new or closed tab, a document window or a hand-over selecting it)
+    // ends here.
+    void ShowFrontDocument();
     bool SetTabIcon(wxWindow* page, const wxBitmap& bitmap);
     // The same for the document windows, which know their frame only as the holder of their tab.
     bool SelectTab(MyClient* client) override;

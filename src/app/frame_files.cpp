@@ -54,7 +54,7 @@ void MyFrame::OnNew(wxCommandEvent&)
         return;
     }
     AddDocumentTab(client, title);
-    client->UpdateStatusPanes();
+    ShowFrontDocument();
 }
 
 void MyFrame::OnOpen(wxCommandEvent& event)
@@ -224,8 +224,6 @@ void MyFrame::OnPageClosed(wxAuiNotebookEvent& event)
 
 void MyFrame::OnPageChanged(wxAuiNotebookEvent& event)
 {
-    const int index = event.GetSelection();
-    if (index >= 0 && static_cast<size_t>(index) < m_notebook->GetPageCount())
-        if (auto* client = dynamic_cast<MyClient*>(m_notebook->GetPage(index))) client->UpdateStatusPanes();
+    ShowFrontDocument();
     event.Skip();
 }

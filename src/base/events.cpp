@@ -9,6 +9,8 @@ void QueuePaneCommand(wxEvtHandler* target, int id, int value, long extra, TData
 {
     if (!target) return;
     auto* event = new wxCommandEvent(EVT_PANE_COMMAND, id);
+    // The frame finds the pane that was clicked.
+    event->SetEventObject(target);
     event->SetInt(value);
     event->SetExtraLong(extra);
     event->SetClientData(object);

@@ -20,7 +20,8 @@ wxDECLARE_EVENT(EVT_IPC_OPEN, wxCommandEvent);
 // what could not be opened among them is told now, in one message.
 wxDECLARE_EVENT(EVT_IPC_DONE, wxCommandEvent);
 
-// Queues an EVT_PANE_COMMAND carrying the four values on target; nothing for a null target.
+// Queues an EVT_PANE_COMMAND carrying the four values on target, which is its event object; nothing
+// for a null target.
 void QueuePaneCommand(wxEvtHandler* target, int id, int value = 0, long extra = 0, TData* object = nullptr);
 // The object an EVT_PANE_COMMAND carries.
 TData* GetPaneCommandObject(const wxCommandEvent& event);

@@ -18,6 +18,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 
 #include "app/app.h"
 #include "app/app_pictures.h"
@@ -41,6 +42,7 @@
 #include "shapes/rectangle.h"
 #include "shapes/register_all.h"
 #include "test_util.h"
+#include "units/unit.h"
 #include "window_preferences_guard.h"
 
 namespace {
@@ -723,10 +725,75 @@ TEST_F(FrameFilesTest, TheSelectedTabShowsItsDocumentInTheStatusPanes)
     EXPECT_EQ(gridPane->GetLabel(), "Grid: off");
     frame->GetNotebook()->SetSelection(1);
     EXPECT_EQ(gridPane->GetLabel(), "Grid: on");
-    // The document windows bring their tab to the front without that event: the panes stay.
+    // The document windows bring their tab to the front without that event: the panes follow it all the same.
     EXPECT_TRUE(frame->SelectTab(first));
     EXPECT_EQ(frame->GetCurrentDocument(), first);
-    EXPECT_EQ(gridPane->GetLabel(), "Grid: on");
+    EXPECT_EQ(gridPane->GetLabel(), "Grid: off");
+}
+
+TEST_F(FrameFilesTest, TheStatusPanesFollowTheTabThatAHandOverOrACloseQuestionBringsToTheFront)
+{
+    // A document in centimetres with grid and snap on, saved and left open; another one in pixels
+    // with both off in front of it.
+    MyClient* behind = AddDocument("Document", 1);
+    behind->GetPage()->SetUnitType(UNIT_CENTIMETER);
+    behind->ToggleGrid();
+    behind->ToggleSnap();
+    const wxString path = Path("behind.dv1");
+    ChooseFiles({path});
+    Command(ID_SAVE_AS);
+    SetFileChooser(nullptr);
+    ASSERT_EQ(behind->GetFileName(), path);
+    MyClient* front = AddDocument("Document 2", 0);
+    ASSERT_EQ(frame->GetCurrentDocument(), front);
+    TStatusBar* bar = frame->GetPaneBar();
+    const auto panes = [bar] {
+        return (bar->GetPane(1)->GetLabel() + " | " + bar->GetPane(3)->GetLabel() + " | " +
+                bar->GetPane(4)->GetLabel())
+            .ToStdString();
+    };
+    const std::string frontPanes = panes();
+    EXPECT_EQ(frontPanes, (front->GetPage()->GetUnitName() + " | Grid: off | Snap: off").ToStdString());
+    const std::string behindPanes =
+        (behind->GetPage()->GetUnitName() + " | Grid: on | Snap: on").ToStdString();
+
+    // A second start of the program asks for the file of the tab behind; No to reloading it.
+    DIpcServer server;
+    ASSERT_TRUE(server.Create(Path("drevon.socket")));
+    server.SetTarget(frame);
+    bool answered = false;
+    std::string panesWhileAsked;
+    ModalScript script;
+    script.Script(
+        [&](wxDialog* box) {
+            ASSERT_TRUE(WaitFor([box] { return MessageBoxIsShown(box); })) << "the question is shown";
+            panesWhileAsked = panes();
+            answered = PressMessageBoxButton(box, wxID_NO);
+        },
+        [](wxDialog* d) {
+            auto* box = dynamic_cast<wxMessageDialog*>(d);
+            return box && box->GetMessage() == "This file is already being edited,\nreload from disk ?";
+        },
+        1);
+    std::atomic<bool> handedOver{false};
+    std::thread second([&] { handedOver = SendToRunningInstance(Path("drevon.socket"), "open", path); });
+    const bool done = WaitFor([&] { return handedOver && answered; }, 10000);
+    second.join();
+    ASSERT_TRUE(done) << "the running copy took the file and asked about it";
+    EXPECT_EQ(frame->GetCurrentDocument(), behind);
+    EXPECT_EQ(panesWhileAsked, behindPanes) << "the question is asked over the document it is about";
+    EXPECT_EQ(panes(), behindPanes) << "No leaves that tab in front, and the panes describe it";
+
+    // Closing the program asks about each modified document in front of its tab; Cancel stops there.
+    front->GetDocument()->AddObject(new TDataRectangle(20, 20, 25, 15), NOTIFY_ADDED, true, true);
+    ASSERT_TRUE(frame->SelectTab(front));
+    ASSERT_EQ(panes(), frontPanes);
+    behind->GetDocument()->AddObject(new TDataRectangle(60, 20, 25, 15), NOTIFY_ADDED, true, true);
+    ModalScript close;
+    close.Answer(wxID_CANCEL, ModalScript::TitleIs("Save document"), 1);
+    EXPECT_FALSE(frame->CloseAllDocuments());
+    EXPECT_EQ(frame->GetCurrentDocument(), behind) << "the first document asked about is in front";
+    EXPECT_EQ(panes(), behindPanes);
 }
 
 namespace {
