@@ -33,6 +33,7 @@ void TClient::OnPaint(wxPaintEvent&)
     const wxRect update = GetUpdateRegion().GetBox();
     RenewLastPaint(&update);
     wxPaintDC window(this);
+    LetGoOfLostDirectObject();
     // A ghost on the window stays over the new picture.
     if (m_overlayShown && m_overlayObject && m_overlayObject == m_overlayShownObject) {
         ComposeOverlay(m_overlayObject, m_overlayShownMode, m_overlayShownCode, true);

@@ -3,6 +3,7 @@
 #include <wx/intl.h>
 
 #include "base/atomic_file.h"
+#include "base/file_messages.h"
 #include "model/stream.h"
 
 bool SaveExportFile(const wxString& path, const std::string& bytes, wxString* error)
@@ -18,7 +19,7 @@ bool SaveExportFile(const wxString& path, const std::string& bytes, wxString* er
         },
         &reason);
     if (!written && error) {
-        *error = wxString::Format(_("The file \"%s\" could not be written."), path);
+        *error = wxString::Format(_("The file \"%s\" could not be written."), PathInMessage(path));
         if (!reason.empty()) *error += "\n" + reason;
     }
     return written;

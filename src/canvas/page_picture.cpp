@@ -38,7 +38,9 @@ void TPagePicture::Cover(const wxRect& window, const wxRect& bounds, double zoom
     if (!m_spare.IsOk() || m_spare.GetSize() != area.GetSize())
         m_spare = wxBitmap(area.width, area.height, 24);
     wxRegion stale(area);
-    const wxRect kept = m_bitmap.IsOk() ? m_area.Intersect(area) : wxRect();
+    // On a copy: the toolkit's Intersect changes the rectangle it is called on, and the pixels kept
+    // are read from the old place below.
+    const wxRect kept = m_bitmap.IsOk() ? wxRect(m_area).Intersect(area) : wxRect();
     if (!kept.IsEmpty()) {
         // The pixels kept move to their place in the new picture, the stale ones with them.
         {

@@ -1,6 +1,7 @@
 // The printer's own settings for a print data. CUPS printers have no settings dialog of their own
-// here, so the toolkit's page-setup dialog stands in for it, opened for that printer: its paper and
-// orientation go back into the print data, matched against the printer's papers.
+// here, so GTK's page-setup dialog stands in for it, opened for that printer on the print data's
+// paper and orientation: what it shows on Apply goes back into the print data, matched against the
+// printer's papers.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,8 @@
 #include <wx/object.h>
 #include <wx/paper.h>
 #include <wx/sharedptr.h>
+
+#include "canvas/printer_info.h"
 
 class wxWindow;
 
@@ -32,6 +35,8 @@ public:
 
 private:
     wxPrintData m_data;
+    // Looked for once, when the dialog is made; empty when no listed printer matches.
+    wxSharedPtr<wxPrinterInfo> m_printer;
     wxSharedPtr<wxPrintPaperDatabase> m_papers;
     wxWindow* m_parent;
 };

@@ -223,6 +223,22 @@ void FillEveryKindAmongThousands(TDataManager& doc, const wxString& picturePath)
     }
 }
 
+// Every kind of object again, each with a pen 8 pixels wide, and those that can turn turned by an
+// angle of their own.
+void FillEveryKindThickAndTurned(TDataManager& doc, const wxString& picturePath)
+{
+    FillEveryKind(doc, picturePath);
+    for (int i = 0; i < doc.GetCount(); ++i) {
+        TData* object = doc.GetObject(i);
+        TPen pen = object->GetPen();
+        pen.SetWidth(8);
+        object->SetPen(pen);
+        if (object->GetCommandMask() & CommandBit(COMMAND_BIT_ANGLE))
+            object->angle = (object->angle + 17 + 23 * i) % 360;
+        doc.NotifyObservers(object, NOTIFY_AFTER_CHANGE);
+    }
+}
+
 const TScene kScenes[] = {
     {"every kind", FillEveryKind, 1.0, {0, 0}},
     {"every kind zoomed and scrolled", FillEveryKind, 1.5, {7, 5}},
@@ -597,6 +613,78 @@ TEST_F(TilePaintTest, AVectorPageTheListCannotHoldIsDrawnWholeTheUsualWay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, TilePaintTest, ::testing::ValuesIn(kScenes),
+                         [](const ::testing::TestParamInfo<TScene>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+class PartsPaintTest : public TilePaintTest
+{
+protected:
+    // The window painted part by part, left to right and top to bottom, into one picture: as the
+    // canvas paints what an edit marked, or what scrolled into view, into the picture it keeps.
+    wxImage PaintInParts(const wxSize& size, const wxSize& part, bool inTiles)
+    {
+        client->SetPaintInTiles(inTiles);
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            for (int y = 0; y < size.y; y += part.y)
+                for (int x = 0; x < size.x; x += part.x)
+                    client->PaintArea(dc, wxRect(x, y, part.x, part.y).Intersect(wxRect(size)));
+        }
+        return bitmap.ConvertToImage();
+    }
+};
+
+// Painted in parts of odd sizes (an edit repaints about 53 x 37 pixels) on one thread and in tiles,
+// or whole in strips on several threads, the view shows what one paint of the whole view on one
+// thread shows, within smoothing: thick strokes meet at the parts' edges without notches, and
+// texts keep their place.
+TEST_P(PartsPaintTest, PartsPaintedApartShowWhatTheWholePaintShows)
+{
+    ASSERT_GE(GetPaintThreadCount(), 2)
+        << "the machine has a single core, or DREVON_PAINT_THREADS asks for one";
+    const TScene& scene = GetParam();
+    scene.fill(document, picture.Path());
+    client->SetZoom(scene.zoom);
+    client->Scroll(scene.scroll.x, scene.scroll.y);
+    YieldEvents();
+    const wxSize size = client->GetClientSize();
+    struct TWay
+    {
+        const char* name;
+        wxSize part; // none: the whole view in strips
+        bool inTiles;
+    };
+    const TWay ways[] = {{"parts of an edit's size", {53, 37}, false},
+                         {"parts of an edit's size in tiles", {53, 37}, true},
+                         {"wider parts in tiles", {97, 61}, true},
+                         {"strips", {0, 0}, true}};
+    for (const TWay& way : ways) {
+        wxImage whole, apart;
+        PaintPairInOneMinute([&] {
+            whole = Paint(wxRect(size), false);
+            apart = way.part.x > 0 ? PaintInParts(size, way.part, way.inTiles) : Paint(wxRect(size), true);
+        });
+        ASSERT_EQ(whole.GetSize(), apart.GetSize());
+        EXPECT_GT(DrawnPixels(whole), 5000) << scene.name << ": the view shows too little to compare";
+        const TDifference difference = Compare(whole, apart);
+        EXPECT_LE(difference.largest, kSmoothingTolerance)
+            << scene.name << ", " << way.name << ": pixel " << difference.at.x << "," << difference.at.y
+            << " differs";
+    }
+}
+
+const TScene kThickAndTurnedScenes[] = {
+    {"thick and turned at 75 percent", FillEveryKindThickAndTurned, 0.75, {0, 0}},
+    {"thick and turned at 150 percent", FillEveryKindThickAndTurned, 1.5, {5, 55}},
+    {"thick and turned at 200 percent", FillEveryKindThickAndTurned, 2.0, {70, 72}},
+    {"thick and turned at 300 percent", FillEveryKindThickAndTurned, 3.0, {110, 112}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Zooms, PartsPaintTest, ::testing::ValuesIn(kThickAndTurnedScenes),
                          [](const ::testing::TestParamInfo<TScene>& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), ' ', '_');
