@@ -26,7 +26,7 @@
 #include "bench_open_and_export.h"
 #include "bench_util.h"
 #include "mixed_shapes.h"
-#include "canvas/paint_threads.h"
+#include "render/paint_threads.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "canvas/graphics_context.h"
+#include "render/graphics_context.h"
 
 #include <wx/defs.h>
 #include <wx/dcclient.h>
