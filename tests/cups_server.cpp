@@ -19,7 +19,7 @@
 
 #include <cups/cups.h>
 
-#include "canvas/printer_info.h"
+#include "print/printer_info.h"
 #include "wait_until.h"
 
 namespace {

@@ -48,6 +48,22 @@ bool ClickNativeButton(wxMessageDialog* box, wxWindowID button)
     return true;
 }
 
+} // namespace
+
+bool MessageBoxIsShown(wxDialog* box)
+{
+    auto* widget = box ? static_cast<GtkWidget*>(box->GetHandle()) : nullptr;
+    return widget && GTK_IS_DIALOG(widget) && gtk_widget_get_visible(widget);
+}
+
+bool PressMessageBoxButton(wxDialog* box, wxWindowID button)
+{
+    auto* message = dynamic_cast<wxMessageDialog*>(box);
+    return message && ClickNativeButton(message, button);
+}
+
+namespace {
+
 void CloseUnanswered(wxDialog* dialog)
 {
     if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {

@@ -28,6 +28,11 @@ template <typename T> T* FindChild(wxWindow* root, const std::function<bool(T*)>
 // Presses a dialog button as a click would (OK runs the validators first). False if no such button.
 bool PressButton(wxWindow* dialog, wxWindowID id);
 
+// A message box is a GTK dialog of its own: whether it is on the screen, and a click on its button
+// (false while it is not shown or has no such button).
+bool MessageBoxIsShown(wxDialog* box);
+bool PressMessageBoxButton(wxDialog* box, wxWindowID button);
+
 // While it lives, every modal dialog is offered to the steps in order. A step answers a dialog it takes:
 // - `Answer(code)` closes the dialog unseen with that code (message boxes, questions);
 // - `Script(fn)` lets the dialog open and runs fn inside its modal loop; fn must end the dialog;

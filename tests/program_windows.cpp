@@ -138,7 +138,8 @@ TProgramWindows::TProgramWindows(pid_t pid, const std::string& folder) : m_pid(p
     if (!folder.empty()) {
         m_notify = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
         if (m_notify >= 0)
-            inotify_add_watch(m_notify, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE);
+            inotify_add_watch(m_notify, folder.c_str(),
+                              IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE);
     }
     m_process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 }

@@ -1,6 +1,6 @@
 #include "test_util.h"
 
-#include "canvas/graphics_context.h"
+#include "render/graphics_context.h"
 #include "model/streamable.h"
 
 #include <ctime>
@@ -12,6 +12,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
@@ -20,6 +23,8 @@
 #include <wx/image.h>
 #include <wx/window.h>
 #include <wx/stdpaths.h>
+
+#include <gtk/gtk.h>
 
 unsigned PermissionsOf(const wxString& path)
 {
@@ -113,21 +118,50 @@ wxImage ScreenPictureOf(wxWindow* window)
 {
     wxWindow* top = wxGetTopLevelParent(window);
     if (!top) return wxImage();
-    wxArrayString found, errors;
-    wxExecute(wxString::Format("xdotool search --onlyvisible --pid %lu --name \"^%s$\"", wxGetProcessId(),
-                               top->GetLabel()),
-              found, errors, wxEXEC_SYNC | wxEXEC_NOEVENTS);
-    if (found.empty()) return wxImage();
+    // The top-level window's own X window: a search by title could find a dialog of the same title.
+    auto* widget = static_cast<GtkWidget*>(top->GetHandle());
+    GdkWindow* shown = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (!shown || !GDK_IS_X11_WINDOW(shown)) return wxImage();
     const TempFile file("window.png");
-    wxArrayString output;
-    wxExecute("import -window " + found.Last() + " " + file.Path(), output, errors,
-              wxEXEC_SYNC | wxEXEC_NOEVENTS);
+    wxArrayString output, errors;
+    wxExecute(
+        wxString::Format("import -window %lu ", static_cast<unsigned long>(gdk_x11_window_get_xid(shown))) +
+            file.Path(),
+        output, errors, wxEXEC_SYNC | wxEXEC_NOEVENTS);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     wxImage picture;
     if (!wxFileExists(file.Path()) || !picture.LoadFile(file.Path(), wxBITMAP_TYPE_PNG)) return wxImage();
     const wxPoint origin = window->ClientToScreen(wxPoint(0, 0)) - top->ClientToScreen(wxPoint(0, 0));
     const wxRect area = wxRect(origin, window->GetClientSize()).Intersect(wxRect(picture.GetSize()));
     return area.IsEmpty() ? wxImage() : picture.GetSubImage(area);
+}
+
+wxImage ShownPictureOf(wxWindow* window)
+{
+    wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
+    GdkWindow* native =
+        top && top->IsShown() && top->GetHandle() ? gtk_widget_get_window(top->GetHandle()) : nullptr;
+    if (!native) return wxImage();
+    int nativeX = 0, nativeY = 0;
+    gdk_window_get_origin(native, &nativeX, &nativeY);
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0)) - wxPoint(nativeX, nativeY);
+    const wxRect area =
+        wxRect(origin, window->GetClientSize())
+            .Intersect(wxRect(0, 0, gdk_window_get_width(native), gdk_window_get_height(native)));
+    if (area.IsEmpty()) return wxImage();
+    GdkPixbuf* pixels = gdk_pixbuf_get_from_window(native, area.x, area.y, area.width, area.height);
+    if (!pixels) return wxImage();
+    wxImage picture(area.width, area.height, false);
+    const int channels = gdk_pixbuf_get_n_channels(pixels);
+    const int stride = gdk_pixbuf_get_rowstride(pixels);
+    const guchar* rows = gdk_pixbuf_read_pixels(pixels);
+    for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x) {
+            const guchar* p = rows + static_cast<ptrdiff_t>(y) * stride + x * channels;
+            picture.SetRGB(x, y, p[0], p[1], p[2]);
+        }
+    g_object_unref(pixels);
+    return picture;
 }
 
 double ProcessorSeconds()

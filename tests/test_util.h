@@ -79,7 +79,11 @@ wxImage Render(int width, int height, const std::function<void(wxGCDC&)>& draw);
 wxColour PixelAt(const wxImage& image, int x, int y);
 
 class wxWindow;
-// What the X server shows of the window's client area: its top-level window photographed (xdotool finds it
-// by this process and its title, ImageMagick's import takes it) and cut to the window. Not OK when no
-// picture could be taken.
+// What the X server shows of the window's client area: its top-level window photographed (ImageMagick's
+// import takes it) and cut to the window. Not OK when no picture could be taken.
 wxImage ScreenPictureOf(wxWindow* window);
+// The same read back at once over the toolkit's own connection to the X server, which answers after
+// every drawing the program sent before: what a paint that has just returned put on the screen,
+// without waiting for what the toolkit has yet to draw (a theme's change of look). Not OK when no
+// picture could be taken.
+wxImage ShownPictureOf(wxWindow* window);

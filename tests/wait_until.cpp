@@ -1,5 +1,8 @@
 #include "wait_until.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <X11/Xatom.h>
@@ -54,6 +57,46 @@ testing::AssertionResult WaitUntilReadable(int fd)
     if (!source) return testing::AssertionFailure() << "the toolkit cannot watch file descriptor " << fd;
     return WaitUntil([&flag] { return flag.readable; },
                      [fd] { return "nothing to read on file descriptor " + std::to_string(fd); });
+}
+
+namespace {
+// Takes what the kernel tells of the folder: only the wake-up counts.
+class FolderChanges : public wxEventLoopSourceHandler
+{
+public:
+    explicit FolderChanges(int fd) : m_fd(fd) {}
+    void OnReadWaiting() override
+    {
+        alignas(inotify_event) char buffer[4096];
+        while (read(m_fd, buffer, sizeof buffer) > 0) {
+        }
+    }
+    void OnWriteWaiting() override {}
+    void OnExceptionWaiting() override {}
+
+private:
+    int m_fd;
+};
+} // namespace
+
+testing::AssertionResult WaitUntilInFolder(const std::string& folder, const std::function<bool()>& holds,
+                                           const std::function<std::string()>& seen)
+{
+    const int fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (fd < 0 ||
+        inotify_add_watch(fd, folder.c_str(), IN_CREATE | IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE) < 0) {
+        if (fd >= 0) close(fd);
+        return testing::AssertionFailure() << "cannot watch the folder " << folder;
+    }
+    FolderChanges changes(fd);
+    std::unique_ptr<wxEventLoopSource> source(
+        wxEventLoopBase::AddSourceForFD(fd, &changes, wxEVENT_SOURCE_INPUT));
+    const testing::AssertionResult held = source ? WaitUntil(holds, seen)
+                                                 : testing::AssertionFailure()
+                                                       << "the toolkit cannot watch the folder " << folder;
+    source.reset();
+    close(fd);
+    return held;
 }
 
 void SyncWithServer()

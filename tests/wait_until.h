@@ -27,6 +27,11 @@ testing::AssertionResult WaitUntil(const std::function<bool()>& holds,
 // peer that answered), handling events meanwhile.
 testing::AssertionResult WaitUntilReadable(int fd);
 
+// Like WaitUntil, and looks again too each time a file of the folder is made, written, moved or deleted:
+// for what another process leaves in the folder.
+testing::AssertionResult WaitUntilInFolder(const std::string& folder, const std::function<bool()>& holds,
+                                           const std::function<std::string()>& seen = nullptr);
+
 // Handles every event the X server has made so far of this program's requests and of the input sent
 // to it (the keys and clicks of wxUIActionSimulator, which reach the server on a connection of their
 // own): one round trip to the server, then the events it queued before answering. A move of the pointer

@@ -2,7 +2,6 @@
 
 #include <wx/cmdline.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
@@ -123,8 +122,7 @@ int MyApp::OnExit()
     server.SetTarget(nullptr);
     MainFrame = nullptr;
     DeleteHelpController();
-    wxString error;
-    if (!SaveSettings(&error)) wxLogError("%s", error);
+    SaveSettingsAtExit();
     DeleteAppPictures();
     DeleteDrawingResources();
     return wxApp::OnExit();

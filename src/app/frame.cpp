@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/app_update.h"
 #include "app/app_pictures.h"
+#include "app/commands_after_waits.h"
 #include "app/focus_return.h"
 #include "app/status_bar.h"
 #include "app/tool_panel.h"
@@ -41,10 +42,12 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     BindCommands();
     SetMainWindow(this);
     m_focusReturn = std::make_unique<TFocusReturn>(this);
+    m_afterWaits = std::make_unique<TCommandsAfterWaits>(this);
 }
 
 MyFrame::~MyFrame()
 {
+    m_afterWaits.reset();
     m_focusReturn.reset();
     delete AppIcon;
     AppIcon = nullptr;
@@ -121,9 +124,15 @@ bool MyFrame::SelectTab(wxWindow* page)
 {
     const int index = m_notebook ? m_notebook->GetPageIndex(page) : wxNOT_FOUND;
     if (index == wxNOT_FOUND) return false;
-    // No page-changed event: the caller is busy with that document already.
+    // No page-changed event: the caller is busy with that document already. The panes still follow.
     m_notebook->ChangeSelection(index);
+    ShowFrontDocument();
     return true;
+}
+
+void MyFrame::ShowFrontDocument()
+{
+    if (MyClient* front = GetCurrentDocument()) front->UpdateStatusPanes();
 }
 
 bool MyFrame::SetTabIcon(wxWindow* page, const wxBitmap& bitmap)
@@ -155,6 +164,7 @@ void MyFrame::OnUndoRedo(wxCommandEvent& event)
 
 void MyFrame::OnSymbolCommand(wxCommandEvent& event)
 {
+    if (RefuseWhileWaiting()) return;
     if (TClient* current = GetCurrentDocument()) current->DoCommand(event.GetId(), 0, 0, nullptr);
 }
 

@@ -10,6 +10,7 @@
 
 class MyClient;
 class TClient;
+class TCommandsAfterWaits;
 class TFocusReturn;
 class TStatusBar;
 class TToolPanel;
@@ -40,6 +41,10 @@ public:
     wxString GetTabTitle(wxWindow* page) const;
     bool SetTabTitle(wxWindow* page, const wxString& title);
     bool SelectTab(wxWindow* page);
+    // The status panes describe the document of the tab in front: every way a tab comes to the
+    // front (a click on it, a new or closed tab, a document window or a hand-over selecting it)
+    // ends here.
+    void ShowFrontDocument();
     bool SetTabIcon(wxWindow* page, const wxBitmap& bitmap);
     // The same for the document windows, which know their frame only as the holder of their tab.
     bool SelectTab(MyClient* client) override;
@@ -49,7 +54,9 @@ public:
     // Asks each document in tab order to close and closes those that agree; false at the first refusal.
     bool CloseAllDocuments();
     void AddRecentFileForTest(const wxString& path) { m_recentFiles.Insert(path, 0); }
-    // Opens the file in a tab of its own, or offers to reload the tab that holds it already.
+    // Opens the file in a tab of its own, or offers to reload the tab that holds it already. While a
+    // command waits on a canvas, the wait ends first (as ESC would) and the file is opened once that
+    // command has returned.
     void OpenDocument(const wxString& path);
     // Puts the path at the front of the recent files (an earlier equal entry goes).
     void AddRecentFile(const wxString& path);
@@ -59,6 +66,10 @@ public:
 private:
     bool HasDocument() const;
     void BindCommands();
+    // True, with a message, while a command waits on a canvas: closing or changing what it works on
+    // (a document, the symbols) is refused until the wait ends.
+    bool RefuseWhileWaiting();
+    void OpenDocumentNow(const wxString& path);
 
     void OnExit(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
@@ -100,6 +111,7 @@ private:
     void OnOpen(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
     void OnIpcOpen(wxCommandEvent& event);
+    void OnIpcDone(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
     void OnSaveAs(wxCommandEvent& event);
     void OnSaveAsModel(wxCommandEvent& event);
@@ -108,9 +120,12 @@ private:
     void OnPageClose(wxAuiNotebookEvent& event);
 
     std::unique_ptr<TFocusReturn> m_focusReturn;
+    std::unique_ptr<TCommandsAfterWaits> m_afterWaits;
     wxAuiNotebook* m_notebook = nullptr;
     TToolPanel* m_tools = nullptr;
     wxBitmap* m_toolStrip = nullptr;
     wxBitmap* m_disabledToolStrip = nullptr;
     wxArrayString m_recentFiles;
+    // Paths handed over by later starts that could not be opened, told together (OnIpcDone).
+    wxArrayString m_unopenedHandOvers;
 };

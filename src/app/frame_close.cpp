@@ -2,6 +2,7 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+#include "app/commands_after_waits.h"
 #include "app/frame.h"
 #include "base/preferences.h"
 #include "canvas/client.h"
@@ -13,11 +14,27 @@ void MyFrame::OnExit(wxCommandEvent&)
     Close();
 }
 
+bool MyFrame::RefuseWhileWaiting()
+{
+    if (!TInputLoop::IsAnyRunning()) return false;
+    wxMessageBox(
+        _("A command is waiting for the mouse.\nFinish it, or press ESC to cancel it, and try again."),
+        _("Command in progress"), wxOK | wxICON_INFORMATION, this);
+    return true;
+}
+
 void MyFrame::OnCloseWindow(wxCloseEvent& event)
 {
     // A waiting loop on a canvas still holds objects of its document.
-    if (TInputLoop::IsAnyRunning() && event.CanVeto()) {
-        event.Veto();
+    if (TInputLoop::IsAnyRunning()) {
+        if (event.CanVeto()) {
+            RefuseWhileWaiting();
+            event.Veto();
+            return;
+        }
+        // A close that cannot be refused comes once the waiting command has returned: the frame
+        // and its documents stay until then.
+        m_afterWaits->Run([this] { Close(true); });
         return;
     }
     if (event.CanVeto()) {

@@ -1,16 +1,21 @@
 // The frame's side of the documents: new, open, save and close through the tabs, the tab events
 // and the recent files. Reading, writing and the save questions are the document window's.
+#include <unistd.h>
+
 #include <wx/aui/auibook.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 
+#include "app/commands_after_waits.h"
 #include "app/frame.h"
 #include "base/command_ids.h"
 #include "base/events.h"
+#include "base/file_messages.h"
 #include "base/preferences.h"
 #include "base/prompts.h"
+#include "base/regular_file.h"
 #include "canvas/document_window.h"
-#include "canvas/input_loop.h"
 
 namespace {
 
@@ -33,6 +38,7 @@ void MyFrame::BindFileCommands()
     Bind(wxEVT_MENU, &MyFrame::OnSaveAll, this, ID_SAVE_ALL);
     Bind(wxEVT_MENU, &MyFrame::OnCloseDocument, this, ID_CLOSE);
     Bind(EVT_IPC_OPEN, &MyFrame::OnIpcOpen, this);
+    Bind(EVT_IPC_DONE, &MyFrame::OnIpcDone, this);
     m_notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &MyFrame::OnPageClose, this);
     m_notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSED, &MyFrame::OnPageClosed, this);
     m_notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &MyFrame::OnPageChanged, this);
@@ -48,7 +54,7 @@ void MyFrame::OnNew(wxCommandEvent&)
         return;
     }
     AddDocumentTab(client, title);
-    client->UpdateStatusPanes();
+    ShowFrontDocument();
 }
 
 void MyFrame::OnOpen(wxCommandEvent& event)
@@ -61,6 +67,12 @@ void MyFrame::OnOpen(wxCommandEvent& event)
 }
 
 void MyFrame::OpenDocument(const wxString& path)
+{
+    // A file read into a tab takes the place of objects that a waiting command may hold.
+    m_afterWaits->Run([this, path] { OpenDocumentNow(path); });
+}
+
+void MyFrame::OpenDocumentNow(const wxString& path)
 {
     if (!m_notebook || path.empty()) return;
     const wxFileName wanted(path);
@@ -112,7 +124,35 @@ void MyFrame::OnIpcOpen(wxCommandEvent& event)
 {
     if (event.GetId() != wxID_OPEN) return;
     Raise();
-    if (event.GetString().length() > 1) OpenDocument(event.GetString());
+    const wxString path = event.GetString();
+    if (path.length() <= 1) return;
+    // Many starts may hand over files that cannot be read: they are told in one message once the
+    // requests that waited are through, not in one box each.
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) {
+        m_unopenedHandOvers.push_back(path);
+        return;
+    }
+    close(fd);
+    OpenDocument(path);
+}
+
+void MyFrame::OnIpcDone(wxCommandEvent&)
+{
+    if (m_unopenedHandOvers.empty()) return;
+    // A screenful at most, then how many more.
+    constexpr size_t kListed = 10;
+    wxString message;
+    for (size_t i = 0; i < m_unopenedHandOvers.size() && i < kListed; ++i)
+        message += (message.empty() ? "" : "\n") + UnreadableFileMessage(m_unopenedHandOvers[i]);
+    if (m_unopenedHandOvers.size() > kListed) {
+        const int more = static_cast<int>(m_unopenedHandOvers.size() - kListed);
+        message += "\n\n" + wxString::Format(wxPLURAL("%d more file cannot be opened.",
+                                                      "%d more files cannot be opened.", more),
+                                             more);
+    }
+    m_unopenedHandOvers.clear();
+    wxMessageBox(message, _("Open document"), wxOK | wxICON_ERROR, this);
 }
 
 void MyFrame::OnSave(wxCommandEvent&)
@@ -150,7 +190,7 @@ void MyFrame::OnSaveAll(wxCommandEvent&)
 void MyFrame::OnCloseDocument(wxCommandEvent&)
 {
     MyClient* current = GetCurrentDocument();
-    if (!current || TInputLoop::IsAnyRunning() || current->AskSaveAndReset() != 1) return;
+    if (!current || RefuseWhileWaiting() || current->AskSaveAndReset() != 1) return;
     const int index = m_notebook->GetPageIndex(current);
     if (index != wxNOT_FOUND) m_notebook->DeletePage(index);
     UpdateMenus();
@@ -160,7 +200,7 @@ void MyFrame::OnCloseDocument(wxCommandEvent&)
 void MyFrame::OnPageClose(wxAuiNotebookEvent& event)
 {
     // Nor does a tab close while a loop waits on a canvas.
-    if (TInputLoop::IsAnyRunning()) {
+    if (RefuseWhileWaiting()) {
         event.Veto();
         return;
     }
@@ -184,8 +224,6 @@ void MyFrame::OnPageClosed(wxAuiNotebookEvent& event)
 
 void MyFrame::OnPageChanged(wxAuiNotebookEvent& event)
 {
-    const int index = event.GetSelection();
-    if (index >= 0 && static_cast<size_t>(index) < m_notebook->GetPageCount())
-        if (auto* client = dynamic_cast<MyClient*>(m_notebook->GetPage(index))) client->UpdateStatusPanes();
+    ShowFrontDocument();
     event.Skip();
 }

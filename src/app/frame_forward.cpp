@@ -2,6 +2,7 @@
 #include "app/app_pictures.h"
 #include "app/frame.h"
 #include "app/status_bar.h"
+#include "app/tooltip_pause.h"
 #include "base/command_ids.h"
 #include "canvas/document_window.h"
 
@@ -69,6 +70,8 @@ void MyFrame::OnPaneCommand(wxCommandEvent& event)
 {
     MyClient* current = GetCurrentDocument();
     if (!current) return;
+    // The pane's tooltip would stay over the dialog its click opens.
+    const TToolTipPause pause(dynamic_cast<wxWindow*>(event.GetEventObject()));
     switch (event.GetId()) {
     case ID_UNITS:
         if (current->EditUnits()) current->UpdateStatusPanes();

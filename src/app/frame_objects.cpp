@@ -77,6 +77,8 @@ void MyFrame::OnNewObject(wxCommandEvent& event)
 
 void MyFrame::OnImportSymbols(wxCommandEvent&)
 {
+    // A definition it replaces may be drawn by the instance a waiting command moves.
+    if (RefuseWhileWaiting()) return;
     if (MyClient* current = GetCurrentDocument()) current->ImportSymbols(false);
 }
 

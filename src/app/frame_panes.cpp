@@ -55,7 +55,7 @@ int MyFrame::CreateStatusPanes()
     bar->SetPaneToolTip(_("Grid\nClick or Press G to toogle\nMenu: Page + Grid and snap..."), 3);
     bar->SetPaneToolTip(_("Snap\nClick or Press S to toogle\nMenu: Page + Grid and snap..."), 4);
     // The panes' texts in the display language.
-    if (MyClient* current = GetCurrentDocument()) current->UpdateStatusPanes();
+    ShowFrontDocument();
     bar->SetPaneCommand(ID_UNITS, 1);
     bar->SetPaneCommand(ID_ZOOM, 2);
     bar->SetPaneCommand(ID_TOGGLE_GRID, 3);

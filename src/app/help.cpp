@@ -2,6 +2,7 @@
 
 #include "app/help_book_check.h"
 #include "base/browser.h"
+#include "base/file_messages.h"
 
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include <wx/utils.h>
 
 #include "base/preferences.h"
+#include "base/regular_file.h"
 
 DHelpController* AppHelpController = nullptr;
 bool FileSystemReady = false;
@@ -127,9 +129,10 @@ bool CreateHelpController(const wxString& book)
     AppHelpController = new DHelpController;
     // A missing or unreadable book is not reported here: the help window says so when asked for.
     wxLogNull quiet;
-    if (!wxFileExists(book)) return false;
-    // A damaged book never reaches the toolkit's reader; the program starts without help.
-    if (!IsSoundHelpBook(book)) {
+    if (!wxFileName::Exists(book)) return false;
+    // A damaged book never reaches the toolkit's reader, nor one that is no regular file (a pipe,
+    // a device or a kernel file could block the start for ever); the program starts without help.
+    if (!IsRegularFile(book) || !IsSoundHelpBook(book)) {
         AppHelpController->SetDamagedBook(book);
         return false;
     }
@@ -156,7 +159,7 @@ bool ShowHelpContents()
     if (!AppHelpController->GetDamagedBook().empty()) {
         wxMessageDialog box(nullptr,
                             wxString::Format(_("The help book \"%s\" is damaged and cannot be shown."),
-                                             AppHelpController->GetDamagedBook()),
+                                             PathInMessage(AppHelpController->GetDamagedBook())),
                             _("Help"), wxOK | wxICON_EXCLAMATION);
         box.ShowModal();
         return false;

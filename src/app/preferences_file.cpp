@@ -1,9 +1,15 @@
 #include "app/preferences_file.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <wx/convauto.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/tokenzr.h>
+
+#include "base/regular_file.h"
 
 namespace {
 // A name is as short as a path's parts are; longer lines are not the program's.
@@ -105,8 +111,14 @@ void ReadIniBytes(const std::string& bytes, TIniEntries& entries, const wxString
 
 void ReadIniFile(const wxString& path, TIniEntries& entries, const wxString& onlyGroup)
 {
-    wxFFile file;
-    if (!wxFileExists(path) || !file.Open(path, "rb")) return;
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) return;
+    FILE* fp = fdopen(fd, "rb");
+    if (!fp) {
+        close(fd);
+        return;
+    }
+    wxFFile file(fp); // closes it
     // One byte more than the bound tells a file that goes on from one that ends there.
     std::string bytes(MaxPreferencesFileBytes + 1, '\0');
     bytes.resize(file.Read(bytes.data(), bytes.size()));

@@ -6,6 +6,7 @@
 #include <wx/ffile.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
+#include <wx/msgout.h>
 #include <wx/mstream.h>
 #include <wx/sstream.h>
 
@@ -13,6 +14,7 @@
 #include "app/paths.h"
 #include "app/preferences_file.h"
 #include "base/atomic_file.h"
+#include "base/file_messages.h"
 #include "base/preferences.h"
 #include "canvas/default_parameters.h"
 
@@ -33,7 +35,7 @@ bool SaveConfiguration(wxFileConfig& config, const wxString& path, wxString* err
 {
     wxMemoryOutputStream bytes;
     if (!config.Save(bytes, wxConvUTF8)) {
-        if (error) *error = wxString::Format(_("Cannot write the file \"%s\"."), path);
+        if (error) *error = wxString::Format(_("Cannot write the file \"%s\"."), PathInMessage(path));
         return false;
     }
     const wxStreamBuffer* buffer = bytes.GetOutputStreamBuffer();
@@ -150,4 +152,12 @@ bool SaveSettings(wxString* error)
     }
     if (error) *error = reasons;
     return ok;
+}
+
+bool SaveSettingsAtExit()
+{
+    wxString error;
+    if (SaveSettings(&error)) return true;
+    wxMessageOutputStderr().Output(error);
+    return false;
 }

@@ -19,3 +19,6 @@ void LoadSettings();
 // once, and closes the configuration. False with the reasons in error when a file could not be
 // written; that file then stays as it was.
 bool SaveSettings(wxString* error = nullptr);
+// SaveSettings at the program's exit: what could not be written is told on the standard error, since
+// no window is left to show it. False when a file could not be written.
+bool SaveSettingsAtExit();

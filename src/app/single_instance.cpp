@@ -7,11 +7,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <string>
 #include <thread>
+
+#include <gdk/gdk.h>
 
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
@@ -26,8 +29,6 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// Longer requests are not paths anyone would hand over.
-constexpr size_t MaxRequestBytes = 64 * 1024;
 // How long the running copy gives a connected peer to finish its request.
 constexpr int ServerReadTimeoutMs = 2000;
 // Requests read at once; a further connection ends the oldest, so peers that send nothing can
@@ -35,6 +36,12 @@ constexpr int ServerReadTimeoutMs = 2000;
 constexpr size_t MaxOpenConnections = 32;
 // How often the connections past their deadline are ended.
 constexpr int DeadlineSweepMs = 200;
+
+// The running copy's answers: the request was taken, refused (not a request of the program's), or
+// not taken because too many wait already.
+constexpr char AnswerTaken = '1';
+constexpr char AnswerRefused = '0';
+constexpr char AnswerBusy = 'B';
 
 class TFd
 {
@@ -123,7 +130,33 @@ bool AModalDialogIsShown(int hookedDepth)
 }
 } // namespace
 
-wxString SingleInstanceAddress(const wxString& programName)
+wxString CurrentDisplayName()
+{
+    GdkDisplay* display = gdk_display_get_default();
+    const char* name = display ? gdk_display_get_name(display) : nullptr;
+    return name ? wxString::FromUTF8(name) : wxString();
+}
+
+wxString DisplayInFileName(const wxString& display)
+{
+    wxString name = display;
+    // ":0.0" is the first screen of ":0", the screen a start on ":0" shows its window on.
+    if (name.EndsWith(".0") && name.BeforeLast('.').AfterLast(':').IsNumber()) name = name.BeforeLast('.');
+    // "host:0", "/tmp/.X11-unix/X0": every byte outside letters, digits, '.', '_' and '-' is
+    // written as %XX, so that two displays never share a name and the name is one plain file name.
+    wxString safe;
+    const wxScopedCharBuffer bytes = name.utf8_str();
+    for (const char* p = bytes.data(); p && *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (isascii(c) && (isalnum(c) || c == '.' || c == '_' || c == '-'))
+            safe += wxUniChar(c);
+        else
+            safe += wxString::Format("%%%02X", c);
+    }
+    return safe;
+}
+
+wxString SingleInstanceAddress(const wxString& programName, const wxString& display)
 {
     wxString folder;
     wxString runtime;
@@ -137,6 +170,8 @@ wxString SingleInstanceAddress(const wxString& programName)
     }
     wxString name = programName + "-" + wxGetUserId();
     name.Replace("/", "_");
+    // One running copy per display: a start on another display opens a window of its own there.
+    if (!display.empty()) name += "-" + DisplayInFileName(display);
     const wxString path = folder + "/" + name;
     sockaddr_un address;
     socklen_t length;
@@ -193,7 +228,10 @@ bool SendToRunningInstance(const wxString& address, const wxString& topic, const
     while (WaitFor(fd, POLLIN, deadline)) {
         char answer = 0;
         const ssize_t n = recv(fd, &answer, 1, 0);
-        if (n == 1) return true;
+        if (n == 1) {
+            if (busy) *busy = answer == AnswerBusy;
+            return true;
+        }
         if (n == 0 || (errno != EINTR && errno != EAGAIN)) return false;
     }
     return false;
@@ -240,6 +278,8 @@ public:
     Clock::time_point deadline;
     wxEventLoopSource* source = nullptr;
     std::string request;
+    // The peer sent more than a request holds: the rest is read and dropped, and the request refused.
+    bool tooLong = false;
 
 private:
     DIpcServer& m_server;
@@ -263,7 +303,7 @@ protected:
     {
         if (depth > 0) --depth;
         // The requests held back during the dialog go out once it is gone.
-        if (!m_server.m_pending.empty()) m_server.ScheduleDelivery();
+        if (m_server.HasDeliveryToMake()) m_server.ScheduleDelivery();
     }
 
 public:
@@ -336,7 +376,7 @@ bool DIpcServer::Create(const wxString& address)
 void DIpcServer::SetTarget(wxEvtHandler* target)
 {
     m_target = target;
-    if (m_target && !m_pending.empty()) ScheduleDelivery();
+    if (m_target && HasDeliveryToMake()) ScheduleDelivery();
 }
 
 void DIpcServer::AcceptConnections()
@@ -371,10 +411,16 @@ void DIpcServer::ReadRequest(TConnection& connection)
     for (;;) {
         const ssize_t n = recv(connection.fd, buffer, sizeof buffer, 0);
         if (n > 0) {
-            connection.request.append(buffer, static_cast<size_t>(n));
-            if (connection.request.size() > MaxRequestBytes) break;
+            if (connection.request.size() + static_cast<size_t>(n) > MaxRequestBytes)
+                connection.tooLong = true;
+            if (!connection.tooLong) connection.request.append(buffer, static_cast<size_t>(n));
         } else if (n == 0) {
-            AnswerRequest(connection.fd, connection.request);
+            if (connection.tooLong) {
+                const char answer = AnswerRefused;
+                send(connection.fd, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            } else {
+                AnswerRequest(connection.fd, connection.request);
+            }
             break;
         } else if (errno == EINTR) {
             continue;
@@ -404,23 +450,27 @@ void DIpcServer::EndLateConnections()
 
 void DIpcServer::AnswerRequest(int connection, const std::string& request)
 {
-    bool taken = false;
+    char answer = AnswerRefused;
     const size_t end = request.find('\0');
     if (end != std::string::npos && request.find('\0', end + 1) == std::string::npos) {
         const wxString topic = wxString::FromUTF8(request.data(), end);
         const std::string dataBytes = request.substr(end + 1);
         const wxString data = wxString::FromUTF8(dataBytes.data(), dataBytes.size());
         // Bytes that are not UTF-8 decode to nothing and are refused.
-        if (data.empty() == dataBytes.empty()) taken = OnExec(topic, data);
+        if (data.empty() == dataBytes.empty()) {
+            if (topic == "open" && m_pending.size() >= MaxPendingRequests)
+                answer = AnswerBusy;
+            else if (OnExec(topic, data))
+                answer = AnswerTaken;
+        }
     }
     // One byte into an empty socket buffer: it never waits.
-    const char answer = taken ? '1' : '0';
     send(connection, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 bool DIpcServer::OnExec(const wxString& topic, const wxString& data)
 {
-    if (topic != "open") return false;
+    if (topic != "open" || m_pending.size() >= MaxPendingRequests) return false;
     // Only an absolute path, as a start hands it over. Whether it names a file that can be read is settled
     // where it is opened, which tells the user when it does not (a missing file, a folder, a pipe).
     if (data.length() > 1 && !data.StartsWith("/")) return false;
@@ -436,15 +486,29 @@ void DIpcServer::ScheduleDelivery()
     QueueEvent(new wxCommandEvent(EVT_IPC_OPEN, wxID_OPEN));
 }
 
+bool DIpcServer::HasDeliveryToMake() const
+{
+    return !m_pending.empty() || m_delivered;
+}
+
 void DIpcServer::OnDeliver(wxCommandEvent&)
 {
     m_deliveryScheduled = false;
     // Held back until the frame exists and no modal dialog would see the document open under it.
-    if (!m_target || m_pending.empty() || AModalDialogIsShown(m_modalWatch ? m_modalWatch->depth : 0)) return;
+    if (!m_target || AModalDialogIsShown(m_modalWatch ? m_modalWatch->depth : 0)) return;
+    if (m_pending.empty()) {
+        // The requests that waited are all through: the frame tells at once what it could not open.
+        if (!m_delivered) return;
+        m_delivered = false;
+        wxCommandEvent done(EVT_IPC_DONE, wxID_OPEN);
+        m_target->ProcessEvent(done);
+        return;
+    }
     wxCommandEvent event(EVT_IPC_OPEN, wxID_OPEN);
     event.SetString(m_pending.front());
     m_pending.pop_front();
+    m_delivered = true;
     // One at a time: the frame's handler may open a dialog of its own.
-    if (!m_pending.empty()) ScheduleDelivery();
+    ScheduleDelivery();
     m_target->ProcessEvent(event);
 }

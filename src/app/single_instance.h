@@ -1,7 +1,9 @@
-// One running copy of the program per user: a later start hands its command line to the running
-// copy over a Unix-domain socket private to the user and ends.
+// One running copy of the program per user and display: a later start on that display hands its
+// command line to the running copy over a Unix-domain socket private to the user and ends.
 #pragma once
 
+#include <climits>
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <string>
@@ -13,11 +15,26 @@
 
 class wxEventLoopSource;
 
-// The socket path for the program of that base name and the current user: in $XDG_RUNTIME_DIR
-// when it is the user's own private folder, else in a private folder of the user's under the
-// temporary folder, made when missing. Empty when no such folder can be had safely (then the
-// program runs without the service).
-wxString SingleInstanceAddress(const wxString& programName);
+// A topic and a path at most: longer requests are not paths anyone could open. They are read to
+// their end all the same, and refused.
+constexpr size_t MaxRequestBytes = 64 + PATH_MAX;
+// Requests taken and waiting for the frame, as while a dialog is shown; a start past them is told
+// that the program does not answer.
+constexpr size_t MaxPendingRequests = 32;
+
+// The name of the display the program shows its windows on (":0", "host:10.0"); empty without one.
+wxString CurrentDisplayName();
+
+// The display's name as a part of a file name: the same display always gives the same part
+// (":0.0" and ":0" alike), two displays never do, and the part holds no separator.
+wxString DisplayInFileName(const wxString& display);
+
+// The socket path for the program of that base name, the current user and the display: its name
+// is the base name, "-", the login name, "-" and the display's part (left out without a display).
+// It lies in $XDG_RUNTIME_DIR when it is the user's own private folder, else in a private folder
+// of the user's under the temporary folder, made when missing. Empty when no such folder can be
+// had safely (then the program runs without the service).
+wxString SingleInstanceAddress(const wxString& programName, const wxString& display = CurrentDisplayName());
 
 // The text a start hands over for its first argument: a path made absolute, an empty or
 // one-character text as it is.
@@ -25,14 +42,16 @@ wxString HandOverText(const wxString& argument);
 
 // Asks the running copy at the address to take the request. True when it answered (the caller
 // then ends); false when none runs or it did not answer within the time-out. Also true, with busy
-// set, when a copy runs but its queue stayed full for the whole time-out: the request did not
-// reach it, yet starting a second copy beside it would take the service from it.
+// set, when a copy runs but its queue stayed full for the whole time-out, or it has too many
+// requests waiting already: the request did not reach it, yet starting a second copy beside it
+// would take the service from it.
 bool SendToRunningInstance(const wxString& address, const wxString& topic, const wxString& data,
                            int timeoutMs = 3000, bool* busy = nullptr);
 
 // The running copy's end. Requests on topic "open" from the same user become EVT_IPC_OPEN events
 // for the target; requests that arrive while a modal dialog is shown, or before there is a
-// target, wait until the target can take them.
+// target, wait until the target can take them (a few dozen at most: later ones are refused as
+// busy). Once the requests that waited are delivered, the target gets one EVT_IPC_DONE.
 class DIpcServer : public wxEvtHandler
 {
 public:
@@ -64,6 +83,8 @@ private:
     void EndLateConnections();
     void OnDeliver(wxCommandEvent& event);
     void ScheduleDelivery();
+    // Requests wait, or the end of those delivered is still to be told.
+    bool HasDeliveryToMake() const;
 
     int m_socket = -1;
     wxString m_address;
@@ -77,4 +98,6 @@ private:
     std::vector<std::unique_ptr<TConnection>> m_closed;
     std::unique_ptr<wxTimer> m_deadlineTimer;
     bool m_deliveryScheduled = false;
+    // Requests were delivered since the last EVT_IPC_DONE.
+    bool m_delivered = false;
 };

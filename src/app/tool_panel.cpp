@@ -2,8 +2,9 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/statline.h>
-#include <wx/weakref.h>
 #include <wx/wrapsizer.h>
+
+#include "app/tooltip_pause.h"
 
 TToolPanel::TToolPanel(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "toolbar")
@@ -99,13 +100,8 @@ int TToolPanel::GetRows() const
 
 void TToolPanel::OnButton(wxCommandEvent& event)
 {
-    // A tooltip shown over the tool would stay above the dialog its command opens: it goes while the
-    // command runs. The command may rebuild the tools, so the button is followed by a weak reference.
-    wxWeakRef<wxWindow> button(dynamic_cast<wxWindow*>(event.GetEventObject()));
-    const wxString tip = button ? button->GetToolTipText() : wxString();
-    if (button) button->UnsetToolTip();
+    const TToolTipPause pause(dynamic_cast<wxWindow*>(event.GetEventObject()));
     wxCommandEvent command(wxEVT_MENU, event.GetId());
     command.SetEventObject(this);
     if (GetParent()) GetParent()->GetEventHandler()->ProcessEvent(command);
-    if (button && !tip.empty()) button->SetToolTip(tip);
 }

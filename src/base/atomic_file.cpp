@@ -18,6 +18,9 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include "base/file_messages.h"
+#include "base/regular_file.h"
+
 namespace {
 
 // Ends the name of every temporary, which is how they are told from other files.
@@ -59,7 +62,9 @@ wxString ResolvedTarget(const wxString& target)
 
 } // namespace
 
-TAtomicFile::TAtomicFile(const wxString& target) : m_targetPath(ResolvedTarget(target)) {}
+TAtomicFile::TAtomicFile(const wxString& target) : m_givenPath(target), m_targetPath(ResolvedTarget(target))
+{
+}
 
 TAtomicFile::~TAtomicFile()
 {
@@ -69,6 +74,17 @@ TAtomicFile::~TAtomicFile()
 bool TAtomicFile::Open(wxString* error)
 {
     Discard();
+    // A device, a pipe or a kernel file in the target's place stays where it is: a rename would
+    // put a plain file there (as root, the system's /dev/null). A missing target is made.
+    struct stat existing
+    {
+    };
+    if (stat(LocalPath(m_targetPath).c_str(), &existing) == 0 && !IsRegularFile(m_targetPath)) {
+        if (error)
+            *error = wxString::Format(_("The file \"%s\" is not a regular file and is left as it is."),
+                                      PathInMessage(m_givenPath));
+        return false;
+    }
     const wxFileName target(m_targetPath);
     const wxString folder = target.GetPath().empty() ? wxString(".") : target.GetPath();
     // Saves killed before their rename leave their temporaries; the next save in the folder
@@ -82,7 +98,8 @@ bool TAtomicFile::Open(wxString* error)
                   wxString::Format("%ld", static_cast<long>(getpid())) + ".XXXXXX" + kTemporarySuffix);
     const int fd = mkostemps(pattern.data(), static_cast<int>(strlen(kTemporarySuffix)), O_CLOEXEC);
     if (fd < 0) {
-        if (error) *error = wxString::Format(_("Cannot create a file in the folder \"%s\"."), folder);
+        if (error)
+            *error = wxString::Format(_("Cannot create a file in the folder \"%s\"."), PathInMessage(folder));
         return false;
     }
     // Held until the rename or the removal: it tells a running save from a killed one.
@@ -106,14 +123,15 @@ bool TAtomicFile::Commit(wxString* error)
     if (!SyncPath(temp, O_RDONLY) || chmod(temp.c_str(), mode) != 0) return Fail(error);
     if (rename(temp.c_str(), target.c_str()) != 0) {
         Discard();
-        if (error) *error = wxString::Format(_("Cannot replace the file \"%s\"."), m_targetPath);
+        if (error)
+            *error = wxString::Format(_("Cannot replace the file \"%s\"."), PathInMessage(m_targetPath));
         return false;
     }
     m_tempPath.clear();
     ReleaseLock();
     const wxString folder = wxFileName(m_targetPath).GetPath();
     if (!SyncPath(LocalPath(folder.empty() ? wxString(".") : folder), O_RDONLY | O_DIRECTORY)) {
-        if (error) *error = wxString::Format(_("Cannot write the file \"%s\"."), m_targetPath);
+        if (error) *error = wxString::Format(_("Cannot write the file \"%s\"."), PathInMessage(m_targetPath));
         return false;
     }
     return true;
@@ -122,7 +140,7 @@ bool TAtomicFile::Commit(wxString* error)
 bool TAtomicFile::Fail(wxString* error)
 {
     Discard();
-    if (error) *error = wxString::Format(_("Cannot write the file \"%s\"."), m_targetPath);
+    if (error) *error = wxString::Format(_("Cannot write the file \"%s\"."), PathInMessage(m_targetPath));
     return false;
 }
 

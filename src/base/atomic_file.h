@@ -2,8 +2,8 @@
 // which is flushed to the disk and renamed over the target only when every step succeeded. A
 // failed write (full disk, lost device, no permission) leaves the old file as it was and no
 // temporary behind. A replaced file keeps its permissions; a new one gets those of the umask.
-// A save killed before its rename leaves its temporary, which the next save in that folder
-// removes (RemoveStaleTemporaries).
+// A save killed before its rename leaves its temporary, which the next save in that folder, or
+// the next opening of a document there, removes (RemoveStaleTemporaries).
 //
 // Use:
 //     TAtomicFile file(path);
@@ -24,13 +24,15 @@ class TAtomicFile
 {
 public:
     // A target that is a symbolic link replaces the file the link points to and keeps the link.
+    // Only a regular file is replaced: Open refuses a target that is anything else.
     explicit TAtomicFile(const wxString& target);
     // Removes a temporary that was not committed.
     ~TAtomicFile();
     TAtomicFile(const TAtomicFile&) = delete;
     TAtomicFile& operator=(const TAtomicFile&) = delete;
 
-    // Creates the empty temporary file. False with the reason in error.
+    // Creates the empty temporary file. False with the reason in error, also when the target,
+    // followed through its links, is there but is no regular file (a device, a pipe, a folder).
     bool Open(wxString* error = nullptr);
     // Where the caller writes the new contents; empty before Open. The caller closes it before Commit.
     const wxString& GetTempPath() const { return m_tempPath; }
@@ -46,6 +48,7 @@ public:
 private:
     void ReleaseLock();
 
+    wxString m_givenPath;
     wxString m_targetPath;
     wxString m_tempPath;
     int m_lockFd = -1; // the temporary, locked while this save owns it

@@ -13,8 +13,8 @@
 #include <wx/scrolwin.h>
 #include <wx/string.h>
 
-#include "canvas/display_list.h"
-#include "canvas/page_picture.h"
+#include "render/display_list.h"
+#include "render/page_picture.h"
 #include "model/data_group.h"
 #include "model/data_managed.h"
 #include "model/page.h"
@@ -149,7 +149,9 @@ public:
     TData* GetHighlightObject() const { return m_highlightObject; }
     void SetOverlayObject(TData* object) { m_overlayObject = object; }
     TData* GetOverlayObject() const { return m_overlayObject; }
-    // Draws one object straight onto the window, over the last painted picture.
+    // Draws one object straight onto the window, over the last painted picture. Outside a waiting
+    // loop a drawing with a mode other than 0 is kept over repaints (the question about the object
+    // is up) until the object is drawn with mode 0, which takes it away.
     bool DrawObjectDirect(TData* object, int mode, int code);
     // Adds a ghost segment to the overlay drawing without drawing the rest again, so that a
     // captured line costs the same per point however long it is; the overlay's removal takes it
@@ -431,6 +433,10 @@ private:
     wxRect OverlayAreaOf(TData* first, bool withHighlight) const;
     // Copies that area of the overlay picture to the window.
     void ShowPictureArea(const wxRect& area);
+    // The kept direct drawing goes from the window and the overlay.
+    void EndKeptDirectDrawing();
+    // The kept direct drawing is no longer drawn when the document lost its object.
+    void LetGoOfLostDirectObject();
     // The drawn bounds of an object in client pixels, with a margin for smoothing.
     wxRect DrawnDeviceRect(TData* object) const;
     // The entries to draw in this paint: visible layer, bounds meeting the cull area.
@@ -461,6 +467,8 @@ private:
     bool m_overlayPictureValid = false;
     // What the overlay picture shows, so a paint can put the ghost back over its new picture.
     TData* m_overlayShownObject = nullptr;
+    // What DrawObjectDirect keeps over repaints; only compared, never drawn once the document lost it.
+    TData* m_keptDirectObject = nullptr;
     int m_overlayShownMode = 0;
     int m_overlayShownCode = 0;
 

@@ -246,7 +246,8 @@ int TClient::EditLoop(TData* object, int mode, TData* info)
                 } else {
                     result = EditObjectPosition(object, startPivot);
                 }
-                if (loop.IsAbandoned()) result = 0;
+                // Ended meanwhile: the dialog's answer is dropped, as for a cancel.
+                if (loop.IsAbandoned() || loop.IsEndRequested()) result = 0;
             }
             break;
         default:

@@ -11,8 +11,9 @@
 #include "base/command_ids.h"
 #include "base/events.h"
 #include "canvas/client.h"
-#include "canvas/graphics_context.h"
+#include "render/graphics_context.h"
 #include "model/data.h"
+#include "model/data_manager.h"
 #include "model/drawing_resources.h"
 #include "model/pen.h"
 
@@ -112,7 +113,7 @@ bool TClient::DrawOverlayObject(TData* object, int mode, int code)
     if (mode == 0) {
         // Back to the last paint where the overlay drawing was: it disappears.
         BringLastPaintUpToDate();
-        const wxRect area = m_overlayDrawnArea.Intersect(wxRect(m_lastPaint.GetSize()));
+        const wxRect area = wxRect(m_overlayDrawnArea).Intersect(wxRect(m_lastPaint.GetSize()));
         if (!area.IsEmpty()) {
             wxMemoryDC lastPaint(m_lastPaint);
             if (m_overlayPictureValid && m_overlayPicture.IsOk()) {
@@ -144,8 +145,37 @@ void TClient::SetHighlightObject(TData* object)
 bool TClient::DrawObjectDirect(TData* object, int mode, int code)
 {
     if (!object) return false;
-    // Not an overlay drawing, but kept the same way: the next overlay drawing takes it away.
+    if (mode == 0 && object == m_keptDirectObject) {
+        // The question about the object has ended: its drawing goes, the page shows it as it is.
+        EndKeptDirectDrawing();
+        return false;
+    }
+    // Outside a waiting loop the drawing is what a question asks about while it is up: it is the
+    // overlay's object, so repaints keep it, until it is drawn again with mode 0. A loop draws its
+    // own again at every step.
+    if (mode != 0 && !IsInLoop() && !m_overlayObject) {
+        m_overlayObject = object;
+        m_keptDirectObject = object;
+    }
     return ShowOverlay(object, mode, code, false);
+}
+
+void TClient::EndKeptDirectDrawing()
+{
+    TData* object = m_keptDirectObject;
+    if (!object) return;
+    m_keptDirectObject = nullptr;
+    if (m_overlayObject == object) m_overlayObject = nullptr;
+    DrawOverlayObject(object, 0, 0);
+}
+
+void TClient::LetGoOfLostDirectObject()
+{
+    if (!m_keptDirectObject || m_overlayObject != m_keptDirectObject) return;
+    // While the question is up the document may lose the objects (a file handed over and read
+    // again): they are drawn no more. The end of the question still finds the pointer and draws nothing.
+    const TDataManager* document = GetManager();
+    if (!document || !document->Contains(m_keptDirectObject)) m_overlayObject = nullptr;
 }
 
 bool TClient::DrawOverlaySegment(const wxPoint& from, const wxPoint& to)
@@ -194,6 +224,7 @@ void TClient::OnScrollWin(wxScrollWinEvent& event)
 
 void TClient::OnOverlayRedraw(wxCommandEvent&)
 {
+    LetGoOfLostDirectObject();
     if (!m_overlayObject && !m_highlightObject) return;
     Update();
     if (m_overlayObject)

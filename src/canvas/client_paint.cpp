@@ -14,9 +14,9 @@
 #include "base/command_ids.h"
 #include "canvas/client.h"
 #include "model/drawing_resources.h"
-#include "canvas/display_list.h"
-#include "canvas/graphics_context.h"
-#include "canvas/tile_painter.h"
+#include "render/display_list.h"
+#include "render/graphics_context.h"
+#include "render/tile_painter.h"
 #include "model/data.h"
 #include "model/data_manager.h"
 #include "model/pen.h"
@@ -33,6 +33,7 @@ void TClient::OnPaint(wxPaintEvent&)
     const wxRect update = GetUpdateRegion().GetBox();
     RenewLastPaint(&update);
     wxPaintDC window(this);
+    LetGoOfLostDirectObject();
     // A ghost on the window stays over the new picture.
     if (m_overlayShown && m_overlayObject && m_overlayObject == m_overlayShownObject) {
         ComposeOverlay(m_overlayObject, m_overlayShownMode, m_overlayShownCode, true);

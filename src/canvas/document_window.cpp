@@ -8,6 +8,7 @@
 
 #include "base/atomic_file.h"
 #include "base/command_ids.h"
+#include "base/file_messages.h"
 #include "base/preferences.h"
 #include "base/prompts.h"
 #include "canvas/document_frame.h"
@@ -25,14 +26,6 @@ constexpr int kDocumentVersion = 8;
 wxString FullName(const wxString& path)
 {
     return wxFileName(path).GetFullName();
-}
-
-// Why a file did not open for reading.
-wxString UnreadableFileMessage(const wxString& path)
-{
-    return wxString::Format(wxFileName::Exists(path) ? _("The file \"%s\" cannot be read.")
-                                                     : _("The file \"%s\" does not exist."),
-                            path);
 }
 
 } // namespace
@@ -91,7 +84,7 @@ bool MyClient::ConfirmOverwriteOfPartialCopy(wxString& path, bool& newName)
     const int answer = wxMessageBox(
         wxString::Format(_("This document was read only in part from\n%s\nSaving it there replaces the "
                            "original file with what could be read.\n\nReplace the original file ?"),
-                         path),
+                         PathInMessage(path)),
         _("Save document"), wxYES_NO | wxCANCEL | wxICON_WARNING, this);
     if (answer == wxYES) return true;
     if (answer != wxNO) return false;
@@ -135,8 +128,9 @@ int MyClient::Save(bool ask, bool saveAs, bool asModel)
         if (!AskSaveFileName(this, path, _("Save"), filter)) return SAVE_CANCELLED;
         if (!asModel) newName = true;
         if (!WriteFile(path, error)) {
-            wxMessageBox(error + "\n\n" + _("Error opening file !"), _("Save document"),
-                         wxYES_NO | wxICON_ERROR, this);
+            // It tells and asks nothing: the save is given up whatever the answer.
+            wxMessageBox(error + "\n\n" + _("Error opening file !"), _("Save document"), wxOK | wxICON_ERROR,
+                         this);
             return SAVE_CANCELLED;
         }
     }
@@ -167,7 +161,8 @@ int MyClient::AskSaveAndReset()
 
 int MyClient::CanClose()
 {
-    return AskSaveAndReset() != SAVE_CANCELLED;
+    // Not while a waiting loop holds objects of the document.
+    return TClient::CanClose() && AskSaveAndReset() != SAVE_CANCELLED;
 }
 
 int MyClient::Open(const wxString& requested)
@@ -183,6 +178,10 @@ int MyClient::Open(const wxString& requested)
         if (answer != wxYES) return 1;
         reload = true;
     }
+    // Saves killed before their rename left their temporaries beside the documents they replace.
+    wxFileName folder(path);
+    folder.MakeAbsolute();
+    RemoveStaleTemporaries(folder.GetPath());
     // A reload drops the unsaved changes without asking, but only once the file has been read.
     if (!ReadFile(path, true, true, !reload)) return 0;
     if (!wxFileName::IsFileWritable(path))
@@ -273,7 +272,7 @@ int MyClient::ReadFile(const wxString& path, bool replace, bool setName, bool as
                 ? wxString()
                 : wxString::Format(_("The file\n%s\ncould be read only in part: the objects after a damaged "
                                      "record are missing."),
-                                   path);
+                                   PathInMessage(path));
         for (const wxString& line : readMessages)
             message += (message.empty() ? "" : "\n") + line;
         wxMessageBox(message, _("Open document"), wxOK | wxICON_WARNING, this);

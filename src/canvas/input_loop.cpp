@@ -6,6 +6,8 @@
 namespace {
 
 int runningLoops = 0;
+// The one loop that runs: another does not start inside it.
+TInputLoop* runningLoop = nullptr;
 
 // Whether a loop was told to end. The toolkit keeps this to its loops; a member pointer named
 // through a derived class reads it without touching anything else.
@@ -38,27 +40,41 @@ TInputLoop::TInputLoop(int& inputCode) : m_inputCode(inputCode)
     m_activator = std::make_unique<wxEventLoopActivator>(m_loop.get());
     m_started = true;
     ++runningLoops;
+    runningLoop = this;
 }
 
 TInputLoop::~TInputLoop()
 {
     if (!m_started) return;
     --runningLoops;
+    if (runningLoop == this) runningLoop = nullptr;
     m_activator.reset();
+    for (const std::function<void()>& whenOver : m_whenOver)
+        whenOver();
 }
 
 bool TInputLoop::NextInput()
 {
-    if (!m_started || m_abandoned) return false;
+    if (!m_started || m_abandoned || m_endRequested) return false;
     m_inputCode = 0;
     while (m_inputCode == 0) {
         // Blocks until the toolkit has an event (input, timer, idle work) and handles it.
         // Its answer is not the end of event processing: without a running main loop (tests,
         // start-up) it answers false every time, and so it does after any modal dialog.
         m_loop->Dispatch();
-        if (m_abandoned || EventProcessingEnded()) return false;
+        if (m_abandoned || m_endRequested || EventProcessingEnded()) return false;
     }
     return true;
+}
+
+void TInputLoop::EndRunning(std::function<void()> whenOver)
+{
+    if (!runningLoop) {
+        if (whenOver) whenOver();
+        return;
+    }
+    runningLoop->m_endRequested = true;
+    if (whenOver) runningLoop->m_whenOver.push_back(std::move(whenOver));
 }
 
 bool TInputLoop::IsAnyRunning()

@@ -3,7 +3,9 @@
 // processor time, and that refuses to start inside another waiting loop.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class wxEventLoopActivator;
 class wxEventLoopBase;
@@ -26,15 +28,23 @@ public:
     // Called by a canvas destroyed during the loop: the loop ends and touches the canvas no more.
     void Abandon() { m_abandoned = true; }
     bool IsAbandoned() const { return m_abandoned; }
+    // Whether EndRunning asked this loop to end.
+    bool IsEndRequested() const { return m_endRequested; }
 
     // Whether any canvas runs a waiting loop now; commands that change or close a document are
     // refused meanwhile.
     static bool IsAnyRunning();
+    // Ends the waiting loop that runs, as ESC would: once the event being handled is done, its wait
+    // answers "cancelled" and the command that waited goes back the way a cancel takes it.
+    // whenOver, when given, is called once that loop is gone (at once when none runs).
+    static void EndRunning(std::function<void()> whenOver);
 
 private:
     int& m_inputCode;
     bool m_started = false;
     bool m_abandoned = false;
+    bool m_endRequested = false;
+    std::vector<std::function<void()>> m_whenOver;
     std::unique_ptr<wxEventLoopBase> m_loop;
     std::unique_ptr<wxEventLoopActivator> m_activator;
 };

@@ -8,6 +8,7 @@
 #include <wx/textdlg.h>
 #include <wx/valtext.h>
 
+#include "base/file_messages.h"
 #include "dialogs/input_refusal.h"
 #include "dialogs/whole_number_validator.h"
 
@@ -63,8 +64,9 @@ wxString DefaultExtension(const wxString& wildcard)
 // about here, before an existing file of that name is replaced.
 bool ConfirmReplace(wxWindow* parent, const wxString& path, const wxString& caption)
 {
-    const int answer = wxMessageBox(path + "\n\n" + _("This file already exists\nreplace-it ?"), caption,
-                                    wxYES_NO | wxICON_WARNING, parent);
+    const int answer =
+        wxMessageBox(PathInMessage(path) + "\n\n" + _("This file already exists\nreplace-it ?"), caption,
+                     wxYES_NO | wxICON_WARNING, parent);
     return answer == wxYES;
 }
 

@@ -82,3 +82,13 @@ bool GetVisibleBox(wxGCDC& dc, double& x1, double& y1, double& x2, double& y2, d
     perUnit = scale;
     return true;
 }
+
+void DrawTextAt(wxGraphicsContext& gc, const wxString& text, double x, double y)
+{
+    wxGraphicsMatrix at = gc.GetTransform();
+    at.Translate(x, y);
+    gc.PushState();
+    gc.SetTransform(at);
+    gc.DrawText(text, 0, 0);
+    gc.PopState();
+}

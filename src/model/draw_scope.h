@@ -10,6 +10,7 @@ class TBrush;
 class TPen;
 class wxGCDC;
 class wxGraphicsContext;
+class wxString;
 
 class TDrawScope
 {
@@ -50,3 +51,10 @@ private:
 // along its x axis. False (box and scale untouched) when the frame cannot be inverted or the
 // context knows no such box. Long drawings use it to draw only what shows.
 bool GetVisibleBox(wxGCDC& dc, double& x1, double& y1, double& x2, double& y2, double& perUnit);
+
+// Draws text with the context's font, its top-left corner at (x, y) in the current frame, from a
+// transform set whole with its origin there. The toolkit places the glyphs from the context's
+// inverse transform, whose last bits depend on how the transform was built: one built step by step
+// and the same one set at once (as a part painted apart, or a drawing replayed later, sets it) put
+// a text lying half-way between two device pixels a pixel apart.
+void DrawTextAt(wxGraphicsContext& gc, const wxString& text, double x, double y);

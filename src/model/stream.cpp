@@ -7,7 +7,6 @@
 #include <cstring>
 #include <limits>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <wx/log.h>
 #include <wx/wfstream.h>
 
+#include "base/regular_file.h"
 #include "model/encoding.h"
 
 namespace {
@@ -162,17 +162,13 @@ DStreamIn::~DStreamIn()
 bool DStreamIn::Open(const wxString& path)
 {
     Close();
-    // Only a regular file is read: a device gives bytes for ever and a pipe blocks. The type is
-    // checked before the open, which must not wait for a writer nor wake up a device, and again
-    // on what was opened, in case the name was swapped in between.
-    const wxScopedCharBuffer local = path.fn_str();
+    // Only a regular file is read: a device gives bytes for ever, a pipe blocks, and a kernel file
+    // may do either.
     struct stat info;
-    if (!local.data() || stat(local.data(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    const int fd = open(local.data(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path, &info);
     if (fd < 0) return false;
-    FILE* fp = nullptr;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0 ||
-        !(fp = fdopen(fd, "rb"))) {
+    FILE* fp = fdopen(fd, "rb");
+    if (!fp) {
         close(fd);
         return false;
     }

@@ -413,7 +413,7 @@ void TDataSymbol::DrawOutline(wxGCDC* dc, bool withName)
         wxGraphicsContext* gc = dc->GetGraphicsContext();
         const wxFont font = dc->GetFont().IsOk() ? dc->GetFont() : *wxNORMAL_FONT;
         gc->SetFont(font, dc->GetTextForeground());
-        gc->DrawText(name, 4.0, 4.0);
+        DrawTextAt(*gc, name, 4.0, 4.0);
     }
 }
 

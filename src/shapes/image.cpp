@@ -319,7 +319,8 @@ bool TImage::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)
         if (mode != DRAW_GHOST) {
             // The context of a paint has no font of its own.
             dc->SetFont(*wxNORMAL_FONT);
-            dc->DrawText(fileName.empty() ? _("???") : wxString(fileName), 4, 4);
+            if (wxGraphicsContext* gc = dc->GetGraphicsContext())
+                DrawTextAt(*gc, fileName.empty() ? _("???") : wxString(fileName), 4, 4);
         }
     }
     return true;

@@ -12,6 +12,7 @@
 
 #include "base/command_ids.h"
 #include "base/dialog_runners.h"
+#include "base/file_messages.h"
 #include "base/image_buffer.h"
 #include "base/prompts.h"
 #include "model/data_view.h"
@@ -189,7 +190,7 @@ int TImage::ShowInformation(TClient* /*view*/)
         break;
     }
     wxString text;
-    text << _("File Name : ") << (fileName.empty() ? _("None") : wxString(fileName)) << '\n';
+    text << _("File Name : ") << (fileName.empty() ? _("None") : PathInMessage(wxString(fileName))) << '\n';
     text << _("Width : ") << PictureWidth() << '\n';
     text << _("Height : ") << PictureHeight() << '\n';
     text << _("Colors : ") << colours << '\n';

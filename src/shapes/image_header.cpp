@@ -1,7 +1,5 @@
 #include "shapes/image_header.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +8,9 @@
 #include <wx/file.h>
 #include <wx/intl.h>
 
+#include "base/file_messages.h"
+#include "base/regular_file.h"
+
 namespace {
 
 // Reads pieces of a file, or of bytes in memory, through a window of the file kept in memory, so
@@ -17,7 +18,8 @@ namespace {
 class HeaderReader
 {
 public:
-    explicit HeaderReader(const wxString& path) : m_file(path, wxFile::read)
+    // Takes over the open file.
+    explicit HeaderReader(int fd) : m_file(fd)
     {
         if (m_file.IsOpened()) m_length = std::max<wxFileOffset>(m_file.Length(), 0);
     }
@@ -368,11 +370,10 @@ TImageHeaderResult CheckHeader(HeaderReader& in, wxBitmapType type, int64_t& wid
 TImageHeaderResult CheckImageHeader(const wxString& path, wxBitmapType type, int64_t& width, int64_t& height)
 {
     width = height = 0;
-    // Opening a pipe or a device could wait for ever or never end.
-    struct stat info;
-    if (path.empty() || ::stat(path.fn_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return IMAGE_HEADER_NOT_REGULAR;
-    HeaderReader in(path);
+    // Opening a pipe, a device or a kernel file could wait for ever or never end.
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) return IMAGE_HEADER_NOT_REGULAR;
+    HeaderReader in(fd);
     if (!in.IsOpened()) return IMAGE_HEADER_NOT_REGULAR;
     return CheckHeader(in, type, width, height);
 }
@@ -389,15 +390,18 @@ wxString ImageHeaderMessage(TImageHeaderResult result, const wxString& path)
 {
     switch (result) {
     case IMAGE_HEADER_NOT_REGULAR:
-        return wxString::Format(_("The picture \"%s\" is not a file that can be read."), path);
+        return wxString::Format(_("The picture \"%s\" is not a file that can be read."), PathInMessage(path));
     case IMAGE_HEADER_DAMAGED:
-        return wxString::Format(_("The picture \"%s\" is damaged or not of the type its name says."), path);
+        return wxString::Format(_("The picture \"%s\" is damaged or not of the type its name says."),
+                                PathInMessage(path));
     case IMAGE_HEADER_TOO_LARGE:
         return wxString::Format(
-            _("The picture \"%s\" has more than 100 million pixels and cannot be loaded."), path);
+            _("The picture \"%s\" has more than 100 million pixels and cannot be loaded."),
+            PathInMessage(path));
     case IMAGE_HEADER_TOO_WIDE:
         return wxString::Format(
-            _("The picture \"%s\" is more than 32767 pixels wide or high and cannot be loaded."), path);
+            _("The picture \"%s\" is more than 32767 pixels wide or high and cannot be loaded."),
+            PathInMessage(path));
     default:
         return wxString();
     }

@@ -158,23 +158,28 @@ bool TDataSin::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)
     scope.Place(x1, y1, angle);
     wxGraphicsPath path = gc->CreatePath();
     if (sampleCount > 0 && mode != DRAW_GHOST) {
-        // Sampled once per device pixel over the part of the width that can be seen, whatever
-        // width the file gave: the work and memory follow what is drawn.
+        // Sampled once per device pixel, on one grid from the left end whatever part is painted, over
+        // the part of the width that can be seen and what the pen reaches into it from outside: parts
+        // of a view painted apart draw the same points where they meet, and the work and memory
+        // follow what is drawn, whatever width the file gave.
         const double w = double(x2) - x1;
         double from = 0.0, to = w, perUnit = 1.0, top = 0, bottom = 0;
-        if (GetVisibleBox(*dc, from, top, to, bottom, perUnit)) {
-            const double margin = 2.0 / perUnit;
-            from = std::max(0.0, from - margin);
-            to = std::min(w, to + margin);
+        const bool clipped = GetVisibleBox(*dc, from, top, to, bottom, perUnit);
+        const double step = std::max(1.0 / perUnit, w / (kMaxSamples - 1));
+        if (clipped) {
+            // A stroke reaches half its width from its line, a mitred corner up to five widths.
+            const double reach = 5.0 * std::max(1, GetLineWidth()) + 2.0 / perUnit;
+            from = std::max(0.0, from - reach);
+            to = std::min(w, to + reach);
         }
         if (from <= to) {
-            const int count =
-                static_cast<int>(std::clamp<double>(std::ceil((to - from) * perUnit) + 1, 2, kMaxSamples));
-            const wxRealPoint start = PointAt(from);
-            path.MoveToPoint(start.x, start.y + halfHeight);
-            for (int i = 1; i < count; ++i) {
-                const wxRealPoint p = PointAt(from + (to - from) * i / (count - 1));
-                path.AddLineToPoint(p.x, p.y + halfHeight);
+            const double first = std::floor(from / step), last = std::ceil(to / step);
+            for (double k = first; k <= last; ++k) {
+                const wxRealPoint p = PointAt(std::min(w, k * step));
+                if (k == first)
+                    path.MoveToPoint(p.x, p.y + halfHeight);
+                else
+                    path.AddLineToPoint(p.x, p.y + halfHeight);
             }
         }
     } else {

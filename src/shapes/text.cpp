@@ -225,7 +225,7 @@ bool TDataTexte::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* /*page*/)
                 offset = width - lineWidth + (endsWithBlank ? space : 0);
             const double y = double(i) * step;
             layout.ForEachShownPiece(i, left - offset, right - offset, [&](const wxString& text, double x) {
-                gc->DrawText(text, offset + x, y);
+                DrawTextAt(*gc, text, offset + x, y);
             });
         }
         scope.PopState();

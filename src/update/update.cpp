@@ -14,6 +14,7 @@
 #include <wx/utils.h>
 
 #include "base/browser.h"
+#include "base/file_messages.h"
 #include "base/preferences.h"
 #include "model/stream.h"
 #include "update/curl_progress_graph.h"
@@ -276,7 +277,7 @@ int DUpdate::DownloadAndLaunch()
         ShowMessage(
             wxString::Format(_("The installation program was saved as:\n%s\n\nIt was not started, because "
                                "the update list gives no checksum to verify it."),
-                             local),
+                             PathInMessage(local)),
             _("Update"), wxICON_WARNING);
         return -3;
     }

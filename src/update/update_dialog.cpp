@@ -13,6 +13,13 @@
 #include "update/release_notes_window.h"
 #include "resources/svg_resources.h"
 
+namespace {
+
+// The headline and the version line are wrapped at this width.
+constexpr int kTextWidth = 400;
+
+} // namespace
+
 const wxBitmap& GetUpdateDialogIcon()
 {
     static const wxBitmap icon = RenderSvg(kSvg_update_32, 32);
@@ -25,11 +32,11 @@ BUpdateDialog::BUpdateDialog(wxWindow* parent, wxWindowID id, const wxString& ti
 {
     m_picture = new wxStaticBitmap(this, wxID_ANY, GetUpdateDialogIcon());
     m_headline = new wxStaticText(this, wxID_ANY, _("A new version is available."), wxDefaultPosition,
-                                  wxSize(400, -1));
-    m_headline->Wrap(400);
+                                  wxSize(kTextWidth, -1));
+    m_headline->Wrap(kTextWidth);
     m_headline->SetForegroundColour(wxColour(0, 0, 255));
     m_versionLine = new wxStaticText(this, wxID_ANY, wxEmptyString);
-    m_versionLine->Wrap(400);
+    m_versionLine->Wrap(kTextWidth);
     m_question = new wxStaticText(this, wxID_ANY, _("Would you like to download and install it now?"));
     m_notesLabel = new wxStaticText(this, wxID_ANY, _("Release notes:"));
     m_notes = new DReleaseNotesWindow(this, wxSize(450, 200), wxHW_SCROLLBAR_AUTO | wxBORDER_SIMPLE);
@@ -73,6 +80,9 @@ DUpdateDialog::DUpdateDialog(const wxString& headline, const wxString& versionTe
 {
     if (!headline.empty()) m_headline->SetLabel(headline);
     if (!versionText.empty()) m_versionLine->SetLabel(versionText);
+    // A label set anew is one line again: wrapped as the layout wraps it, before the dialog is fitted.
+    m_headline->Wrap(kTextWidth);
+    m_versionLine->Wrap(kTextWidth);
     m_notes->SetPage(html);
     FitToContent(this);
     Bind(wxEVT_BUTTON, &DUpdateDialog::OnButton, this, wxID_PREFERENCES);

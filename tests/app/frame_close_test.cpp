@@ -7,6 +7,7 @@
 #include "base/main_window.h"
 #include "canvas/client.h"
 #include "canvas/yield.h"
+#include "modal_script.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ TEST(MainFrame, RefusesToCloseWhileACanvasLoopWaits)
     frame->Show();
     YieldEvents();
 
+    // The refusal is said.
+    ModalScript modal;
+    modal.Answer(wxID_OK, ModalScript::TitleIs("Command in progress"));
     bool closedDuringWait = true;
     wxTimer step;
     int ticks = 0;
@@ -39,6 +43,7 @@ TEST(MainFrame, RefusesToCloseWhileACanvasLoopWaits)
     EXPECT_EQ(canvas->WaitPoint(&point, "Wait", nullptr, 0, 0), 0);
     step.Stop();
     EXPECT_FALSE(closedDuringWait);
+    EXPECT_EQ(modal.Count(), 2) << "the refusal gave no message";
     EXPECT_EQ(GetMainWindow(), frame) << "the frame is still there";
     EXPECT_TRUE(frame->Close());
     YieldEvents();

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -5,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 #include <wx/aui/auibook.h>
@@ -15,6 +17,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 
 #include "app/app.h"
 #include "app/app_pictures.h"
@@ -23,17 +26,22 @@
 #include "app/status_bar.h"
 #include "base/command_ids.h"
 #include "base/events.h"
+#include "base/main_window.h"
 #include "base/prompts.h"
 #include "canvas/document_window.h"
+#include "canvas/input_loop.h"
+#include "canvas/loop_fixture.h"
 #include "canvas/yield.h"
 #include "drawing_fixture.h"
 #include "hang_guard.h"
+#include "keyboard.h"
 #include "modal_script.h"
 #include "model/data_manager.h"
 #include "popup_script.h"
 #include "shapes/rectangle.h"
 #include "shapes/register_all.h"
 #include "test_util.h"
+#include "units/unit.h"
 #include "wait_until.h"
 #include "window_preferences_guard.h"
 
@@ -304,8 +312,8 @@ TEST_F(FrameFilesTest, APathThatCannotBeOpenedIsReportedOnEveryRoad)
     wxFileName::Rmdir(directory);
 }
 
-// A device or a pipe named anywhere a document is opened from is refused at once with the
-// message of a file that cannot be read; the unsaved work in the other tab stays.
+// A device, a pipe or a kernel file named anywhere a document is opened from is refused at once
+// with the message of a file that cannot be read; the unsaved work in the other tab stays.
 TEST_F(FrameFilesTest, DevicesAndPipesAreRefusedOnEveryRoadAndTheOtherTabStays)
 {
     const wxString pipe = Path("pipe.dv1");
@@ -335,12 +343,17 @@ TEST_F(FrameFilesTest, DevicesAndPipesAreRefusedOnEveryRoadAndTheOtherTabStays)
          }},
         {"a second start",
          [&](const wxString& path) {
+             // As the service hands it over: the path, then the end of the requests that waited.
              wxCommandEvent handed(EVT_IPC_OPEN, wxID_OPEN);
              handed.SetString(path);
              frame->GetEventHandler()->ProcessEvent(handed);
+             wxCommandEvent done(EVT_IPC_DONE, wxID_OPEN);
+             frame->GetEventHandler()->ProcessEvent(done);
          }},
     };
-    for (const wxString& path : {wxString("/dev/zero"), wxString("/dev/urandom"), pipe}) {
+    // The kernel's files look regular, but their size says nothing and a read may block for ever.
+    for (const wxString& path : {wxString("/dev/zero"), wxString("/dev/urandom"), pipe,
+                                 wxString("/proc/self/status"), wxString("/proc/kmsg")}) {
         for (const Road& road : roads) {
             SCOPED_TRACE(std::string(road.what) + ": " + path.ToStdString());
             HangGuard guard(20, std::string(road.what) + " with " + path.ToStdString());
@@ -355,6 +368,58 @@ TEST_F(FrameFilesTest, DevicesAndPipesAreRefusedOnEveryRoadAndTheOtherTabStays)
             EXPECT_TRUE(work->IsModified());
         }
     }
+}
+
+// Starts that hand over while the program cannot take them wait; what cannot be opened among them
+// is told in one message, not in a box each, and the files that can be read open.
+TEST_F(FrameFilesTest, HandedOverPathsThatCannotBeOpenedAreToldInOneMessage)
+{
+    const wxString good = Path("good.dv1");
+    WriteDocument(good, 2);
+    const wxString fifo = Path("pipe.dv1");
+    ASSERT_EQ(mkfifo(fifo.fn_str(), 0600), 0);
+    std::vector<wxString> unreadable = {fifo, "/proc/self/status", wxFileName(fifo).GetPath()};
+    for (int i = 0; unreadable.size() < 12; ++i)
+        unreadable.push_back(Path(wxString::Format("gone%d.dv1", i)));
+    const wxString address = SingleInstanceAddress("drevon2-batch-test");
+    ASSERT_FALSE(address.empty());
+    DIpcServer server;
+    ASSERT_TRUE(server.Create(address));
+
+    std::vector<wxString> sent(unreadable.begin(), unreadable.begin() + 6);
+    sent.push_back(good);
+    sent.insert(sent.end(), unreadable.begin() + 6, unreadable.end());
+    std::atomic<bool> done{false};
+    std::thread starts([&] {
+        for (const wxString& path : sent)
+            SendToRunningInstance(address, "open", path);
+        done = true;
+        wxWakeUpIdle();
+    });
+    EXPECT_TRUE(WaitUntil([&] { return bool(done); })) << "the starts did not end";
+    starts.join();
+    ASSERT_EQ(server.PendingCount(), sent.size());
+
+    ModalScript script;
+    script.Answer(wxID_OK, ModalScript::TitleIs("Open document"));
+    server.SetTarget(frame);
+    EXPECT_TRUE(WaitUntil([&] { return script.Count() >= 2 && server.PendingCount() == 0; }))
+        << "the program did not take the starts";
+    // A little longer, for any box that would follow.
+    for (int i = 0; i < 20; ++i)
+        wxTheApp->Yield(true);
+    server.SetTarget(nullptr);
+    wxString told;
+    for (size_t i = 0; i < 10; ++i)
+        told += (i ? "\n" : "") + wxString::Format(i < 3 ? "The file \"%s\" cannot be read."
+                                                         : "The file \"%s\" does not exist.",
+                                                   unreadable[i]);
+    told += "\n\n2 more files cannot be opened.";
+    EXPECT_EQ(script.seen, std::vector<wxString>({"Open document", told}));
+    ASSERT_EQ(Tabs(), 1u);
+    EXPECT_EQ(Title(0), "good.dv1");
+    EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 2);
+    wxRemoveFile(fifo);
 }
 
 TEST_F(FrameFilesTest, ARelativeFileOnTheCommandLineOpensInATab)
@@ -374,6 +439,27 @@ TEST_F(FrameFilesTest, ARelativeFileOnTheCommandLineOpensInATab)
     EXPECT_EQ(Title(0), "a.dv1");
     EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 3);
     EXPECT_EQ(frame->GetRecentFiles()[0], a) << "kept with its folder";
+}
+
+TEST_F(FrameFilesTest, StartingWithADocumentClearsWhatAKilledSaveLeftBesideIt)
+{
+    const wxString a = Path("a.dv1");
+    WriteDocument(a, 3);
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const wxString killed = Path(wxString::Format(".a.dv1.%ld.Ab3dEf.drevon2-save", long(gone)));
+    {
+        std::ofstream(std::string(killed.fn_str())) << std::string(100000, 'n');
+    }
+    PostCommandLineFile(frame, a);
+    {
+        ModalScript none;
+        wxTheApp->ProcessPendingEvents();
+    }
+    ASSERT_EQ(Tabs(), 1u);
+    EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 3);
+    EXPECT_FALSE(wxFileName::Exists(killed));
 }
 
 TEST_F(FrameFilesTest, SaveAndCloseAskTheirQuestionAndFollowTheAnswer)
@@ -632,8 +718,260 @@ TEST_F(FrameFilesTest, TheSelectedTabShowsItsDocumentInTheStatusPanes)
     EXPECT_EQ(gridPane->GetLabel(), "Grid: off");
     frame->GetNotebook()->SetSelection(1);
     EXPECT_EQ(gridPane->GetLabel(), "Grid: on");
-    // The document windows bring their tab to the front without that event: the panes stay.
+    // The document windows bring their tab to the front without that event: the panes follow it all the same.
     EXPECT_TRUE(frame->SelectTab(first));
     EXPECT_EQ(frame->GetCurrentDocument(), first);
-    EXPECT_EQ(gridPane->GetLabel(), "Grid: on");
+    EXPECT_EQ(gridPane->GetLabel(), "Grid: off");
 }
+
+TEST_F(FrameFilesTest, TheStatusPanesFollowTheTabThatAHandOverOrACloseQuestionBringsToTheFront)
+{
+    // A document in centimetres with grid and snap on, saved and left open; another one in pixels
+    // with both off in front of it.
+    MyClient* behind = AddDocument("Document", 1);
+    behind->GetPage()->SetUnitType(UNIT_CENTIMETER);
+    behind->ToggleGrid();
+    behind->ToggleSnap();
+    const wxString path = Path("behind.dv1");
+    ChooseFiles({path});
+    Command(ID_SAVE_AS);
+    SetFileChooser(nullptr);
+    ASSERT_EQ(behind->GetFileName(), path);
+    MyClient* front = AddDocument("Document 2", 0);
+    ASSERT_EQ(frame->GetCurrentDocument(), front);
+    TStatusBar* bar = frame->GetPaneBar();
+    const auto panes = [bar] {
+        return (bar->GetPane(1)->GetLabel() + " | " + bar->GetPane(3)->GetLabel() + " | " +
+                bar->GetPane(4)->GetLabel())
+            .ToStdString();
+    };
+    const std::string frontPanes = panes();
+    EXPECT_EQ(frontPanes, (front->GetPage()->GetUnitName() + " | Grid: off | Snap: off").ToStdString());
+    const std::string behindPanes =
+        (behind->GetPage()->GetUnitName() + " | Grid: on | Snap: on").ToStdString();
+
+    // A second start of the program asks for the file of the tab behind; No to reloading it.
+    DIpcServer server;
+    ASSERT_TRUE(server.Create(Path("drevon.socket")));
+    server.SetTarget(frame);
+    bool answered = false;
+    std::string panesWhileAsked;
+    ModalScript script;
+    script.Script(
+        [&](wxDialog* box) {
+            ASSERT_TRUE(WaitUntil([box] { return MessageBoxIsShown(box); })) << "the question is shown";
+            panesWhileAsked = panes();
+            answered = PressMessageBoxButton(box, wxID_NO);
+        },
+        [](wxDialog* d) {
+            auto* box = dynamic_cast<wxMessageDialog*>(d);
+            return box && box->GetMessage() == "This file is already being edited,\nreload from disk ?";
+        },
+        1);
+    std::atomic<bool> handedOver{false};
+    std::thread second([&] {
+        handedOver = SendToRunningInstance(Path("drevon.socket"), "open", path);
+        wxWakeUpIdle();
+    });
+    const bool done = bool(WaitUntil([&] { return handedOver && answered; }));
+    second.join();
+    ASSERT_TRUE(done) << "the running copy took the file and asked about it";
+    EXPECT_EQ(frame->GetCurrentDocument(), behind);
+    EXPECT_EQ(panesWhileAsked, behindPanes) << "the question is asked over the document it is about";
+    EXPECT_EQ(panes(), behindPanes) << "No leaves that tab in front, and the panes describe it";
+
+    // Closing the program asks about each modified document in front of its tab; Cancel stops there.
+    front->GetDocument()->AddObject(new TDataRectangle(20, 20, 25, 15), NOTIFY_ADDED, true, true);
+    ASSERT_TRUE(frame->SelectTab(front));
+    ASSERT_EQ(panes(), frontPanes);
+    behind->GetDocument()->AddObject(new TDataRectangle(60, 20, 25, 15), NOTIFY_ADDED, true, true);
+    ModalScript close;
+    close.Answer(wxID_CANCEL, ModalScript::TitleIs("Save document"), 1);
+    EXPECT_FALSE(frame->CloseAllDocuments());
+    EXPECT_EQ(frame->GetCurrentDocument(), behind) << "the first document asked about is in front";
+    EXPECT_EQ(panes(), behindPanes);
+}
+
+namespace {
+
+// What reaches the frame while a command of the open document waits for the user.
+enum class TRoad
+{
+    recentDocument, // File > Recent Documents > the same file
+    fileOpen,       // File > Open with the same file
+    secondStart,    // a second start handing the same file over
+    closeCommand,   // File > Close
+    tabCloseButton,
+    exit,
+    importSymbols,
+    deleteSymbol,
+};
+
+struct DuringAWaitCase
+{
+    const char* name;
+    const char* command; // the property menu item that waits: "Center" for a point, "Position" drags
+    TRoad road;
+    bool reloads; // the road reads the file again; the others are refused until the wait ends
+};
+
+class DuringAWaitTest : public FrameFilesTest, public testing::WithParamInterface<DuringAWaitCase>
+{
+};
+
+// A document is never taken from under a command that waits on it: a road that reads its file again
+// first ends the wait as ESC would and reads the file once the command has returned; one that would
+// close the document or change its symbols is refused with a message, and the wait goes on.
+TEST_P(DuringAWaitTest, TheWaitEndsBeforeTheFileIsReadAgainOrTheRoadIsRefused)
+{
+    const DuringAWaitCase& test = GetParam();
+    const bool drag = wxString(test.command) == "Position";
+    const wxString a = Path("a.dv1");
+    WriteDocument(a, 2);
+    {
+        ModalScript none;
+        Command(ID_OPEN, a);
+    }
+    ASSERT_EQ(Tabs(), 1u);
+    MyClient* client = Tab(0);
+    TDataManager* document = client->GetDocument();
+    // An unsaved change, which reading the file again drops.
+    document->AddObject(new TDataRectangle(300, 300, 10, 10), NOTIFY_ADDED, true, true);
+    ASSERT_EQ(document->GetCount(), 3);
+    client->Update();
+
+    // The running copy's own server, which a second start reaches through its socket.
+    DIpcServer server;
+    const wxString address = Path("instance");
+    ASSERT_TRUE(server.Create(address));
+    server.SetTarget(frame);
+    std::thread secondStart;
+
+    // The road has reached the frame: a hand-over comes through the socket some time after it left.
+    bool roadTaken = false;
+    frame->Bind(EVT_IPC_OPEN, [&](wxCommandEvent& event) {
+        roadTaken = true;
+        event.Skip();
+    });
+
+    ModalScript modal;
+    modal.Answer(wxID_YES, ModalScript::TitleIs("Open document"));
+    modal.Answer(wxID_OK, ModalScript::TitleIs("Command in progress"));
+    const auto takeRoad = [&] {
+        roadTaken = test.road != TRoad::secondStart;
+        switch (test.road) {
+        case TRoad::recentDocument:
+            Command(ID_RECENT_FILE_1);
+            break;
+        case TRoad::fileOpen:
+            Command(ID_OPEN, a);
+            break;
+        case TRoad::secondStart:
+            // Served by the wait's own event processing.
+            secondStart = std::thread([address, a] { SendToRunningInstance(address, "open", a); });
+            break;
+        case TRoad::closeCommand:
+            Command(ID_CLOSE);
+            break;
+        case TRoad::tabCloseButton: {
+            wxAuiNotebookEvent close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, frame->GetNotebook()->GetId());
+            close.SetSelection(0);
+            close.SetEventObject(frame->GetNotebook());
+            frame->GetNotebook()->GetEventHandler()->ProcessEvent(close);
+            EXPECT_FALSE(close.IsAllowed()) << "the tab would close";
+            break;
+        }
+        case TRoad::exit:
+            EXPECT_FALSE(frame->Close()) << "the program would end";
+            break;
+        case TRoad::importSymbols:
+            Command(ID_SYMBOL_IMPORT);
+            break;
+        case TRoad::deleteSymbol:
+            Command(ID_SYMBOL_DELETE);
+            break;
+        }
+    };
+    const auto mouse = [&](wxEventType type, wxPoint device) {
+        wxMouseEvent event(type);
+        event.SetPosition(device);
+        event.SetEventObject(client);
+        client->GetEventHandler()->ProcessEvent(event);
+    };
+    const wxSize size = client->GetClientSize();
+    const wxPoint middle(size.x / 2, size.y / 2);
+    const wxPoint target = middle + wxPoint(37, 23);
+    // What the user does next: the road while the command waits, then a move and a click, which end
+    // the command when it still waits.
+    InputScript script(
+        client,
+        std::vector<GatedStep>{{CanvasReadyForInput, takeRoad},
+                               {[&] { return roadTaken; },
+                                [&] { mouse(wxEVT_MOTION, drag ? middle + wxPoint(15, 10) : target); }},
+                               {nullptr,
+                                [&] {
+                                    mouse(wxEVT_LEFT_DOWN, drag ? middle : target);
+                                    mouse(wxEVT_LEFT_UP, drag ? middle : target);
+                                }}},
+        5000);
+    {
+        // The command starts from the first rectangle's property menu and returns when its wait ends.
+        PopupScript popup = PopupScript::Choose(test.command);
+        mouse(wxEVT_RIGHT_UP, client->PageToDevice(wxPoint(30, 20)));
+        ASSERT_EQ(popup.Count(), 1) << "no property menu";
+    }
+    EXPECT_FALSE(TInputLoop::IsAnyRunning());
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "") << "the prompt stays";
+    if (test.reloads) {
+        EXPECT_FALSE(script.Finished()) << "the wait did not end at the road";
+    }
+    EXPECT_TRUE(WaitUntil([&] { return script.Finished(); }));
+    if (test.reloads) {
+        EXPECT_TRUE(WaitUntil([&] { return !client->IsModified(); }));
+    }
+    if (secondStart.joinable()) secondStart.join();
+
+    ASSERT_EQ(GetMainWindow(), frame) << "the program ended";
+    ASSERT_EQ(Tabs(), 1u);
+    ASSERT_EQ(Tab(0), client);
+    if (test.reloads) {
+        // The file as it is on disk, and nothing of the cancelled command.
+        EXPECT_EQ(modal.seen,
+                  (std::vector<wxString>{"Open document",
+                                         "This file is already being edited,\nreload from disk ?"}));
+        ASSERT_EQ(document->GetCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(document->GetObject(i)->x1, 20 + 30 * i) << i;
+            EXPECT_EQ(document->GetObject(i)->y1, 20) << i;
+        }
+        EXPECT_FALSE(client->IsModified());
+        EXPECT_FALSE(client->CanUndo()) << "the cancelled command left an undo step";
+    } else {
+        EXPECT_EQ(modal.seen, (std::vector<wxString>{"Command in progress",
+                                                     "A command is waiting for the mouse.\nFinish it, or "
+                                                     "press ESC to cancel it, and try again."}));
+        // The wait went on, and the click ended the command as usual.
+        ASSERT_EQ(document->GetCount(), 3);
+        EXPECT_NE(document->GetObject(0)->x1, 20) << "the command did not take the click";
+        EXPECT_TRUE(client->CanUndo());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, DuringAWaitTest,
+    testing::Values(
+        DuringAWaitCase{"recent_document_during_a_point_wait", "Center", TRoad::recentDocument, true},
+        DuringAWaitCase{"recent_document_during_a_drag", "Position", TRoad::recentDocument, true},
+        DuringAWaitCase{"file_open_during_a_point_wait", "Center", TRoad::fileOpen, true},
+        DuringAWaitCase{"file_open_during_a_drag", "Position", TRoad::fileOpen, true},
+        DuringAWaitCase{"second_start_during_a_point_wait", "Center", TRoad::secondStart, true},
+        DuringAWaitCase{"second_start_during_a_drag", "Position", TRoad::secondStart, true},
+        DuringAWaitCase{"close_during_a_point_wait", "Center", TRoad::closeCommand, false},
+        DuringAWaitCase{"tab_close_button_during_a_drag", "Position", TRoad::tabCloseButton, false},
+        DuringAWaitCase{"exit_during_a_point_wait", "Center", TRoad::exit, false},
+        DuringAWaitCase{"exit_during_a_drag", "Position", TRoad::exit, false},
+        DuringAWaitCase{"symbol_import_during_a_point_wait", "Center", TRoad::importSymbols, false},
+        DuringAWaitCase{"symbol_delete_during_a_drag", "Position", TRoad::deleteSymbol, false}),
+    [](const testing::TestParamInfo<DuringAWaitCase>& info) { return std::string(info.param.name); });
+
+} // namespace

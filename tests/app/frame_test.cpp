@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
+
 #include <wx/aui/auibook.h>
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
@@ -12,6 +14,7 @@
 #include "app/about_box.h"
 #include "app/app_pictures.h"
 #include "dialogs/options.h"
+#include "dialogs/units.h"
 #include "app/frame.h"
 #include "app/status_bar.h"
 #include "app/tool_panel.h"
@@ -714,6 +717,117 @@ TEST_F(FrameFixture, ALanguageChangeShowsThePanesInTheNewLanguageWholeInsideTheB
             EXPECT_LT(rect.GetBottom(), inside.GetBottom()) << "the text keeps off the bar's bottom edge";
         }
     }
+}
+
+TEST_F(FrameFixture, ALanguageChangeLeavesTheCanvasWhereItWas)
+{
+    LanguageGuard language(DISPLAY_LANGUAGE_ENGLISH);
+    Make();
+    struct Case
+    {
+        const char* what;
+        wxSize page;
+        wxPoint scrolledTo; // scroll units
+    } cases[] = {{"a page narrower than the window", {800, 1000}, {0, 20}},
+                 {"a large page scrolled both ways", {3000, 3000}, {35, 40}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* page = new MyClient(frame->GetNotebook(), c.page.x, c.page.y, frame);
+        frame->AddDocumentTab(page, "Document");
+        page->Scroll(c.scrolledTo);
+        for (int i = 0; i < 5; ++i)
+            wxTheApp->Yield();
+        page->Refresh();
+        page->Update();
+        const wxPoint start = page->GetViewStart();
+        const wxPoint onScreen = page->ClientToScreen(wxPoint(0, 0));
+        const wxSize size = page->GetClientSize();
+        const wxImage before = ScreenPictureOf(page);
+        ASSERT_TRUE(before.IsOk());
+        for (int item : {1, 0}) {
+            ChooseLanguage(frame, item);
+            page->Refresh();
+            page->Update();
+            EXPECT_EQ(page->GetViewStart(), start) << "language " << item;
+            EXPECT_EQ(page->ClientToScreen(wxPoint(0, 0)), onScreen) << "language " << item;
+            EXPECT_EQ(page->GetClientSize(), size) << "language " << item;
+            const wxImage after = ScreenPictureOf(page);
+            ASSERT_TRUE(after.IsOk());
+            EXPECT_TRUE(after.GetSize() == before.GetSize() &&
+                        std::equal(before.GetData(),
+                                   before.GetData() + before.GetWidth() * before.GetHeight() * 3,
+                                   after.GetData()))
+                << "the canvas shows the same picture, language " << item;
+        }
+    }
+}
+
+namespace {
+
+// Whether GTK shows a tooltip on the screen now.
+bool TooltipOnScreen()
+{
+    bool shown = false;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* node = windows; node; node = node->next)
+        if (g_str_equal(G_OBJECT_TYPE_NAME(node->data), "GtkTooltipWindow") &&
+            gtk_widget_get_mapped(GTK_WIDGET(node->data)))
+            shown = true;
+    g_list_free(windows);
+    return shown;
+}
+
+void FindGtkTooltip(GtkWidget* widget, gpointer found)
+{
+    if (gtk_widget_get_has_tooltip(widget)) *static_cast<bool*>(found) = true;
+    if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), &FindGtkTooltip, found);
+}
+
+// Whether GTK would show a tooltip for the window when the pointer rests on it.
+bool HasGtkTooltip(wxWindow* window)
+{
+    bool found = false;
+    if (auto* widget = static_cast<GtkWidget*>(window->GetHandle())) FindGtkTooltip(widget, &found);
+    return found;
+}
+
+} // namespace
+
+TEST_F(FrameFixture, TheUnitsPanesTooltipIsGoneWhileTheUnitsDialogItOpenedIsShown)
+{
+    Make();
+    auto* page = new MyClient(frame->GetNotebook(), 800, 1000, frame);
+    frame->AddDocumentTab(page, "Document 1");
+    TStatusPane* units = frame->GetPaneBar()->GetPane(1);
+    const wxString tip = units->GetToolTipText();
+    ASSERT_EQ(tip, "Units\nMenu: Page + Units...");
+    // The pane laid out and on the screen, so that the pointer rests where it shows.
+    ASSERT_TRUE(WaitUntilPainted(frame));
+    // The pointer rests on the pane until its tooltip shows, then clicks it.
+    wxUIActionSimulator mouse;
+    const wxPoint middle = units->ClientToScreen(wxPoint(units->GetSize().x / 2, units->GetSize().y / 2));
+    mouse.MouseMove(middle);
+    ASSERT_TRUE(WaitUntil(TooltipOnScreen)) << "resting on the pane shows its tooltip";
+    bool tooltipOverDialog = true;
+    bool paneOffersTooltip = true;
+    ModalScript script;
+    script.Script(
+        [&](wxDialog* dialog) {
+            EXPECT_TRUE(WaitUntilShown(dialog));
+            tooltipOverDialog = TooltipOnScreen();
+            // GTK brings a tooltip back over the dialog, at the next rest of the pointer, for a pane that has
+            // one.
+            paneOffersTooltip = HasGtkTooltip(units) || !units->GetToolTipText().empty();
+            EXPECT_TRUE(PressButton(dialog, wxID_CANCEL));
+        },
+        ModalScript::Is<TDialogUnites>(), 1);
+    mouse.MouseClick();
+    EXPECT_TRUE(WaitUntil([&] { return script.Count() == 1; })) << "the click opened the units dialog";
+    EXPECT_FALSE(tooltipOverDialog) << "no tooltip over the units dialog";
+    EXPECT_FALSE(paneOffersTooltip) << "nor can one come back while the dialog is shown";
+    EXPECT_EQ(units->GetToolTipText(), tip) << "the pane has its tooltip back afterwards";
+    mouse.MouseMove(middle + wxPoint(3, 0));
+    EXPECT_TRUE(WaitUntil(TooltipOnScreen)) << "resting on the pane shows it again";
 }
 
 TEST_F(FrameFixture, AToolsTooltipIsGoneWhileTheDialogItOpenedIsShown)

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/wfstream.h>
@@ -25,6 +27,7 @@
 #include "app/language.h"
 #include "base/preferences.h"
 #include "environment.h"
+#include "hang_guard.h"
 #include "html_depth_probe.h"
 #include "language_guard.h"
 #include "modal_script.h"
@@ -349,6 +352,37 @@ TEST_F(HelpTest, DamagedBookIsNotReadAndHelpSaysSoWhenAskedFor)
         EXPECT_EQ(script.seen[0], "Help");
         EXPECT_EQ(script.seen[1], "The help book \"" + book + "\" is damaged and cannot be shown.");
         EXPECT_EQ(AppHelpController->GetFrame(), nullptr);
+    }
+    DeleteHelpController();
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+
+TEST_F(HelpTest, BookThatIsAKernelFileIsNotReadAndHelpSaysSoWhenAskedFor)
+{
+    const wxString folder = wxFileName::CreateTempFileName("drevon2-help");
+    wxRemoveFile(folder);
+    ASSERT_TRUE(wxFileName::Mkdir(folder, 0700));
+    const wxString book = folder + "/kernelHelp_en.htb";
+    LanguageGuard language(DISPLAY_LANGUAGE_ENGLISH);
+    // The kernel's files look regular, but a read of the first blocks for ever and of the second
+    // never ends.
+    for (const char* target : {"/proc/kmsg", "/proc/self/pagemap"}) {
+        SCOPED_TRACE(target);
+        wxRemoveFile(book);
+        ASSERT_EQ(symlink(target, book.fn_str()), 0);
+        SetHelpBookProgram(folder + "/kernel");
+        {
+            HangGuard guard(20, std::string("loading the help book linked to ") + target);
+            SetupLanguage(DISPLAY_LANGUAGE_ENGLISH);
+        }
+        ASSERT_NE(AppHelpController, nullptr);
+        EXPECT_EQ(AppHelpController->GetDamagedBook(), book);
+        EXPECT_EQ(AppHelpController->GetHelpData()->GetBookRecArray().size(), 0u);
+        ModalScript script;
+        script.Press(wxID_OK);
+        EXPECT_FALSE(ShowHelpContents());
+        ASSERT_EQ(script.Count(), 2);
+        EXPECT_EQ(script.seen[1], "The help book \"" + book + "\" is damaged and cannot be shown.");
     }
     DeleteHelpController();
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);

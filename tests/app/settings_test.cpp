@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <functional>
 
 #include <map>
 #include <string>
@@ -24,6 +27,7 @@
 #include "base/preferences.h"
 #include "drawing_fixture.h"
 #include "environment.h"
+#include "hang_guard.h"
 #include "language_guard.h"
 #include "test_util.h"
 #include "wait_until.h"
@@ -265,6 +269,93 @@ TEST_F(SettingsTest, FileThatCannotBeWrittenIsReported)
     EXPECT_EQ(wxConfigBase::Get(false), nullptr);
     // The defaults file was still written.
     EXPECT_TRUE(wxFileExists(DefaultsFilePath));
+}
+
+namespace {
+// What the code run writes on the standard error.
+std::string StandardErrorOf(const std::function<void()>& run)
+{
+    fflush(stderr);
+    FILE* capture = tmpfile();
+    const int saved = dup(2);
+    dup2(fileno(capture), 2);
+    run();
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::string text;
+    rewind(capture);
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, capture)) > 0;)
+        text.append(buffer, n);
+    fclose(capture);
+    return text;
+}
+
+std::string LinkTarget(const wxString& link)
+{
+    char target[4096] = {};
+    const ssize_t n = readlink(link.fn_str(), target, sizeof target - 1);
+    return n > 0 ? std::string(target, size_t(n)) : std::string();
+}
+} // namespace
+
+TEST_F(SettingsTest, FilesLinkedToDevicesPipesOrKernelFilesAreLeftAsTheyAreAndTheExitSaysSo)
+{
+    const wxString folder = m_home.Path() + "/elsewhere";
+    ASSERT_TRUE(wxFileName::Mkdir(folder, 0700));
+    const wxString fifo = folder + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.fn_str(), 0600), 0);
+    // A device node of the test's own, so that nothing of the system's is at stake.
+    const wxString device = folder + "/null";
+    const bool haveDevice = mknod(device.fn_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    const struct
+    {
+        const char* what;
+        wxString target;
+        mode_t type;
+    } cases[] = {
+        {"a pipe", fifo, S_IFIFO},
+        {"a device", haveDevice ? device : wxString("/dev/null"), S_IFCHR},
+        {"a kernel file", "/proc/self/comm", S_IFREG},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Without a device node of its own the test only looks: the program must not write there.
+        if (c.type == S_IFCHR && !haveDevice && geteuid() == 0) continue;
+        struct stat before
+        {
+        };
+        ASSERT_EQ(stat(c.target.fn_str(), &before), 0);
+        for (const wxString& path : {LocalConfigFilePath, DefaultsFilePath}) {
+            unlink(path.fn_str());
+            ASSERT_EQ(symlink(c.target.fn_str(), path.fn_str()), 0);
+        }
+        HangGuard guard(20, std::string("the settings over ") + c.what);
+        LoadSettings();
+        bool saved = true;
+        const std::string told = StandardErrorOf([&] { saved = SaveSettingsAtExit(); });
+        EXPECT_FALSE(saved);
+        for (const wxString& path : {LocalConfigFilePath, DefaultsFilePath}) {
+            EXPECT_EQ(EntryModeOf(path) & S_IFMT, unsigned(S_IFLNK)) << path;
+            EXPECT_EQ(LinkTarget(path), std::string(c.target.fn_str())) << path;
+            const std::string line = "The file \"" + std::string(path.utf8_str()) +
+                                     "\" is not a regular file and is left as it is.";
+            EXPECT_NE(told.find(line), std::string::npos) << told;
+        }
+        struct stat after
+        {
+        };
+        ASSERT_EQ(stat(c.target.fn_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, c.type);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_rdev, before.st_rdev);
+        // No temporary is left beside the target.
+        wxArrayString files;
+        wxDir::GetAllFiles(folder, &files, "", wxDIR_FILES | wxDIR_HIDDEN);
+        for (const wxString& file : files)
+            EXPECT_FALSE(file.Contains(".drevon2-save")) << file;
+    }
 }
 
 TEST_F(SettingsTest, HugeOrHostileFileIsReadWithinBoundsAndWrittenBackSmall)

@@ -11,9 +11,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
+#include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -46,9 +50,11 @@ struct Recorder : wxEvtHandler
             ids.push_back(event.GetId());
             texts.push_back(event.GetString());
         });
+        Bind(EVT_IPC_DONE, [this](wxCommandEvent&) { ++done; });
     }
     std::vector<int> ids;
     std::vector<wxString> texts;
+    int done = 0; // EVT_IPC_DONE, once after each run of requests
 };
 
 // The server hands each request it took on to its target through a queued event.
@@ -157,13 +163,15 @@ protected:
 
 TEST_F(SingleInstanceTest, AddressIsInTheUsersPrivateRuntimeFolderOrAPrivateFolderOfItsOwn)
 {
-    EXPECT_EQ(m_address, m_home.Path() + "/run/drevon2-" + wxGetUserId());
+    const wxString display = "-" + DisplayInFileName(CurrentDisplayName());
+    ASSERT_NE(display, "-");
+    EXPECT_EQ(m_address, m_home.Path() + "/run/drevon2-" + wxGetUserId() + display);
     // Another executable name is another service.
-    EXPECT_EQ(SingleInstanceAddress("Draw"), m_home.Path() + "/run/Draw-" + wxGetUserId());
+    EXPECT_EQ(SingleInstanceAddress("Draw"), m_home.Path() + "/run/Draw-" + wxGetUserId() + display);
 
     ScopedEnvironment environment("TMPDIR", m_home.Path());
     const wxString own = m_home.Path() + wxString::Format("/drevon2-%u", unsigned(geteuid()));
-    const wxString expected = own + "/drevon2-" + wxGetUserId();
+    const wxString expected = own + "/drevon2-" + wxGetUserId() + display;
     // A runtime folder that others can enter is not used.
     chmod((m_home.Path() + "/run").fn_str(), 0755);
     EXPECT_EQ(SingleInstanceAddress("drevon2"), expected);
@@ -483,4 +491,177 @@ TEST_F(SingleInstanceTest, AFullQueueNeverStartsASecondCopy)
     for (const int fd : queued)
         close(fd);
     close(hung);
+}
+
+TEST_F(SingleInstanceTest, AFewDozenRequestsWaitAndLaterStartsAreToldTheProgramIsBusy)
+{
+    DIpcServer server;
+    ASSERT_TRUE(server.Create(m_address));
+    Recorder frame;
+    const std::string file(m_file.utf8_str());
+
+    // A path as long as the system takes is taken; longer requests are read to their end and
+    // refused, however long they are, and nothing of them is kept.
+    const struct
+    {
+        size_t length;
+        char answer;
+    } sizes[] = {{PATH_MAX - 1, '1'}, {PATH_MAX + 100, '0'}, {65000, '0'}, {size_t(1) << 20, '0'}};
+    for (const auto& c : sizes) {
+        const std::string path = "/" + std::string(c.length - 1, 'p');
+        char answer = 0;
+        WhileServing([&] { answer = Ask(m_address, Request("open", path)); });
+        EXPECT_EQ(answer, c.answer) << c.length;
+    }
+    const long memoryBefore = PeakMemoryKb();
+    int refused = 0;
+    WhileServing([&] {
+        for (int i = 0; i < 200; ++i)
+            if (Ask(m_address, Request("open", "/" + std::string(64999, 'q'))) == '0') ++refused;
+    });
+    EXPECT_EQ(refused, 200);
+    // The sanitizers keep freed memory aside for a while, which a peak would count.
+    if (kSanitizerSlowdown == 1) {
+        EXPECT_LT(PeakMemoryKb() - memoryBefore, 16 * 1024);
+    }
+    EXPECT_EQ(server.PendingCount(), 1u);
+
+    // No frame takes them yet: a few dozen wait, and the starts after them are told that the
+    // program is busy (they then say it does not answer) instead of queueing without end.
+    int taken = 0;
+    int busy = 0;
+    for (size_t i = 0; i < MaxPendingRequests + 8; ++i) {
+        bool sent = false;
+        bool isBusy = false;
+        WhileServing([&] { sent = SendToRunningInstance(m_address, "open", file, 3000, &isBusy); });
+        EXPECT_TRUE(sent);
+        ++(isBusy ? busy : taken);
+    }
+    EXPECT_EQ(taken, int(MaxPendingRequests) - 1);
+    EXPECT_EQ(busy, 9);
+    EXPECT_EQ(server.PendingCount(), MaxPendingRequests);
+
+    // The frame gets the waiting ones in order, then hears once that they are through.
+    server.SetTarget(&frame);
+    ASSERT_TRUE(WaitUntil([&] { return frame.done == 1; }));
+    ASSERT_EQ(frame.texts.size(), MaxPendingRequests);
+    EXPECT_EQ(frame.texts[0].length(), size_t(PATH_MAX - 1));
+    EXPECT_EQ(std::count(frame.texts.begin() + 1, frame.texts.end(), m_file), int(MaxPendingRequests) - 1);
+    EXPECT_EQ(server.PendingCount(), 0u);
+
+    // Then starts are taken again, each run of them told through once.
+    bool sent = false;
+    bool isBusy = true;
+    WhileServing([&] { sent = SendToRunningInstance(m_address, "open", file, 3000, &isBusy); });
+    EXPECT_TRUE(sent);
+    EXPECT_FALSE(isBusy);
+    ASSERT_TRUE(WaitUntil([&] { return frame.done == 2; }));
+    EXPECT_EQ(frame.texts.size(), MaxPendingRequests + 1);
+}
+
+namespace {
+// A virtual X server of the test's own beside the one the tests run on, ended with the object.
+class SecondDisplay
+{
+public:
+    SecondDisplay()
+    {
+        int number[2];
+        if (pipe(number) != 0) return;
+        const std::string fd = std::to_string(number[1]);
+        const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
+                              "640x480x24", "-nolisten",  "tcp",      nullptr};
+        const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        m_pid = fork();
+        if (m_pid == 0) {
+            // Only system calls from here: the test has threads.
+            dup2(quiet, 2);
+            execvp(argv[0], const_cast<char**>(argv));
+            _exit(127);
+        }
+        close(quiet);
+        close(number[1]);
+        std::string text;
+        pollfd entry = {number[0], POLLIN, 0};
+        char c = 0;
+        while (m_pid > 0 && poll(&entry, 1, 20000) == 1 && read(number[0], &c, 1) == 1 && c != '\n')
+            text += c;
+        close(number[0]);
+        if (!text.empty()) m_name = ":" + text;
+    }
+    ~SecondDisplay()
+    {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    const wxString& Name() const { return m_name; }
+
+private:
+    pid_t m_pid = -1;
+    wxString m_name;
+};
+} // namespace
+
+TEST_F(SingleInstanceTest, EachDisplayHasItsOwnServiceAndAStartOnAnotherOpensItsOwnWindow)
+{
+    // One plain name in the same folder for each display, however the display is written.
+    const wxString folder = wxFileName(m_address).GetPath();
+    const wxString displays[] = {":0",
+                                 ":1",
+                                 ":10",
+                                 "localhost:0",
+                                 "localhost%3A0",
+                                 "/tmp/.X11-unix/X0",
+                                 "host/unix:0",
+                                 wxString::FromUTF8("h\xc3\xb4te:0")};
+    std::set<wxString> names;
+    for (const wxString& display : displays) {
+        SCOPED_TRACE(display.ToStdString());
+        const wxString address = SingleInstanceAddress("drevon2", display);
+        EXPECT_EQ(wxFileName(address).GetPath(), folder);
+        EXPECT_TRUE(wxFileName(address).GetFullName().StartsWith("drevon2-" + wxGetUserId() + "-"));
+        names.insert(address);
+    }
+    EXPECT_EQ(names.size(), std::size(displays));
+    // The first screen of a display is that display.
+    EXPECT_EQ(SingleInstanceAddress("drevon2", ":1.0"), SingleInstanceAddress("drevon2", ":1"));
+    EXPECT_EQ(SingleInstanceAddress("drevon2", "host:3.0"), SingleInstanceAddress("drevon2", "host:3"));
+    EXPECT_NE(SingleInstanceAddress("drevon2", ":1.1"), SingleInstanceAddress("drevon2", ":1"));
+
+    // The copy running on this display hears nothing of a start on another one, which opens its
+    // own window there and serves that display.
+    SecondDisplay other;
+    ASSERT_FALSE(other.Name().empty()) << "the second virtual display did not start";
+    DIpcServer server;
+    ASSERT_TRUE(server.Create(m_address));
+    Recorder frame;
+    server.SetTarget(&frame);
+    const wxString otherAddress = SingleInstanceAddress("drevon2", other.Name());
+    EXPECT_NE(otherAddress, m_address);
+
+    wxExecuteEnv environment;
+    environment.cwd = m_home.Path();
+    wxGetEnvMap(&environment.env);
+    environment.env["DISPLAY"] = other.Name();
+    const wxString program = wxString(DREVON_BUILD_DIR) + "/drevon2";
+    const wxString argument = "plan.dv1";
+    wxProcess process;
+    std::atomic<bool> ended{false};
+    process.Bind(wxEVT_END_PROCESS, [&](wxProcessEvent&) { ended = true; });
+    const wchar_t* argv[] = {program.wc_str(), argument.wc_str(), nullptr};
+    const long pid = wxExecute(argv, wxEXEC_ASYNC, &process, &environment);
+    ASSERT_GT(pid, 0);
+    // The other copy makes its socket in the folder of the addresses; its end comes as an event.
+    EXPECT_TRUE(WaitUntilInFolder(std::string(wxFileName(otherAddress).GetPath().utf8_str()),
+                                  [&] { return EntryModeOf(otherAddress) == (S_IFSOCK | 0600u) || ended; }));
+    EXPECT_FALSE(ended) << "the start on the other display handed its file over and ended";
+    EXPECT_TRUE(frame.texts.empty());
+    // It is that display's running copy: a start there reaches it.
+    bool sent = false;
+    WhileServing([&] { sent = SendToRunningInstance(otherAddress, "open", ""); });
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(frame.texts.empty());
+    if (!ended) wxProcess::Kill(static_cast<int>(pid), wxSIGKILL);
+    EXPECT_TRUE(WaitUntil([&] { return bool(ended); }));
 }

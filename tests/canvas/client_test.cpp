@@ -1,5 +1,6 @@
 #include <memory>
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <random>
 #include <vector>
@@ -14,7 +15,8 @@
 #include "base/command_ids.h"
 #include "base/events.h"
 #include "canvas/client.h"
-#include "canvas/paint_threads.h"
+#include "render/page_picture.h"
+#include "render/paint_threads.h"
 #include "model/drawing_resources.h"
 #include "canvas/yield.h"
 #include "model/brush.h"
@@ -654,6 +656,123 @@ INSTANTIATE_TEST_SUITE_P(
             "zoomed_in_and_back_at_a_zoom_larger_than_the_picture", 3000, 2.0, {20, 30}, 1, true},
         ScrolledBackCase{"zoomed_in_twice_and_back", 900, 1.0, {0, 30}, 2, false}),
     [](const testing::TestParamInfo<ScrolledBackCase>& info) { return std::string(info.param.name); });
+
+struct ScrolledViewCase
+{
+    const char* name;
+    double zoom;
+    bool pastTheBudget; // the zoomed page holds more pixels than the picture behind the window
+    bool inTiles;       // painted on several threads
+};
+
+class ScrolledViewTest : public ClientTest, public testing::WithParamInterface<ScrolledViewCase>
+{
+};
+
+// Scrolled with the scroll bars' events, the window as the X server shows it is what a canvas
+// that paints the same view afresh shows (as Page > Redraw All paints it): where the zoomed page is
+// larger than the picture the canvas keeps behind its window, that picture moves with the window
+// and must keep each pixel it keeps at its own place.
+TEST_P(ScrolledViewTest, TheWindowShowsWhatAFreshPaintShowsAfterEveryScroll)
+{
+    const ScrolledViewCase& test = GetParam();
+    if (test.inTiles) {
+        ASSERT_GE(GetPaintThreadCount(), 2)
+            << "the machine has a single core, or DREVON_PAINT_THREADS asks for one";
+    }
+    MakeClient(800, 1000);
+    client->GetPage()->SetBackgroundColour(*wxWHITE);
+    client->SetPaintInTiles(test.inTiles);
+    client->SetZoom(test.zoom);
+    const wxSize virtualSize = client->GetVirtualSize();
+    ASSERT_EQ(int64_t{virtualSize.x} * virtualSize.y > TPagePicture::kMaxPixels, test.pastTheBudget);
+    // Shapes all over the page, each of its own colour, so that one shown at another's place shows.
+    std::mt19937 random(23);
+    auto uniform = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int i = 0; i < 600; ++i) {
+        auto* probe = new TProbe(uniform(0, 780), uniform(0, 980), uniform(4, 40), uniform(4, 40),
+                                 wxColour(uniform(0, 255), uniform(0, 255), uniform(0, 255)), LAYER_1);
+        probe->SetPen(TPen(*wxBLACK, uniform(1, 3), wxPENSTYLE_SOLID));
+        Add(probe);
+    }
+    // The view painted afresh, in a window of the same size beside this one.
+    frame->Move(0, 0);
+    auto* beside =
+        new wxFrame(nullptr, wxID_ANY, "fresh", wxPoint(frame->GetSize().x + 20, 0), frame->GetSize());
+    beside->CreateStatusBar(2);
+    auto* fresh = new TClient(beside, 800, 1000);
+    fresh->GetPage()->SetBackgroundColour(*wxWHITE);
+    fresh->SetPaintInTiles(test.inTiles);
+    fresh->SetZoom(test.zoom);
+    fresh->SetManager(document.get());
+    beside->Show();
+    beside->SendSizeEvent();
+    Repaint();
+    YieldEvents();
+    ASSERT_EQ(fresh->GetClientSize(), client->GetClientSize());
+
+    const auto scrollTo = [&](int orientation, int position) {
+        wxScrollWinEvent event(wxEVT_SCROLLWIN_THUMBTRACK, position, orientation);
+        event.SetEventObject(client);
+        client->GetEventHandler()->ProcessEvent(event);
+    };
+    const auto page = [&](int orientation, bool down) {
+        wxScrollWinEvent event(down ? wxEVT_SCROLLWIN_PAGEDOWN : wxEVT_SCROLLWIN_PAGEUP, 0, orientation);
+        event.SetEventObject(client);
+        client->GetEventHandler()->ProcessEvent(event);
+    };
+    // Down the page and back up a page at a time, across and back, then drags of the thumb by a few
+    // pages and jumps anywhere: what the picture kept from before a move shows again on the way
+    // back.
+    struct TScroll
+    {
+        int orientation;
+        int pages; // at a time; 0: a jump anywhere
+        int times;
+    };
+    const TScroll walk[] = {{wxVERTICAL, 1, 9},    {wxVERTICAL, -1, 9}, {wxHORIZONTAL, 1, 7},
+                            {wxHORIZONTAL, -1, 7}, {wxVERTICAL, 3, 2},  {wxVERTICAL, 0, 6}};
+    int step = 0;
+    for (const TScroll& part : walk)
+        for (int i = 0; i < part.times; ++i) {
+            ++step;
+            if (part.pages == 0)
+                scrollTo(part.orientation, uniform(0, client->GetScrollRange(part.orientation)));
+            else if (part.pages == 1 || part.pages == -1)
+                page(part.orientation, part.pages > 0);
+            else
+                scrollTo(part.orientation, client->GetScrollPos(part.orientation) +
+                                               part.pages * client->GetScrollPageSize(part.orientation) +
+                                               uniform(-3, 3));
+            client->Update();
+            const wxImage shown = ShownPictureOf(client);
+            const wxPoint start = client->GetViewStart();
+            fresh->Scroll(start.x, start.y);
+            fresh->Refresh(true);
+            fresh->Update();
+            const wxImage painted = ShownPictureOf(fresh);
+            ASSERT_TRUE(shown.IsOk() && painted.IsOk()) << "the X server gave no picture of the windows";
+            ASSERT_EQ(fresh->CalcUnscrolledPosition(wxPoint(0, 0)),
+                      client->CalcUnscrolledPosition(wxPoint(0, 0)));
+            EXPECT_TRUE(SameButForSmoothing(shown, painted))
+                << "step " << step << ", the window at " << start.x * 10 << ", " << start.y * 10
+                << ": the window shows other places of the page than a fresh paint";
+        }
+    fresh->SetManager(nullptr);
+    beside->Destroy();
+    document->DeleteAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ZoomsAndThreads, ScrolledViewTest,
+    testing::Values(ScrolledViewCase{"page_within_the_picture", 2.0, false, false},
+                    ScrolledViewCase{"page_within_the_picture_in_tiles", 2.0, false, true},
+                    ScrolledViewCase{"zoom_250_past_the_picture", 2.5, true, false},
+                    ScrolledViewCase{"zoom_250_past_the_picture_in_tiles", 2.5, true, true},
+                    ScrolledViewCase{"zoom_300_past_the_picture", 3.0, true, false},
+                    ScrolledViewCase{"zoom_400_past_the_picture", 4.0, true, false},
+                    ScrolledViewCase{"zoom_400_past_the_picture_in_tiles", 4.0, true, true}),
+    [](const testing::TestParamInfo<ScrolledViewCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ClientTest, DashedLinesKeepEveryDashWhereAnEditPaintsANarrowPartAcrossThem)
 {

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,16 +9,25 @@
 
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
+#include <wx/time.h>
+#include <wx/timer.h>
 #include <wx/statusbr.h>
 
+#include "base/atomic_file.h"
 #include "base/command_ids.h"
+#include "base/file_messages.h"
 #include "base/main_window.h"
 #include "base/prompts.h"
 #include "canvas/document_frame.h"
@@ -40,6 +50,7 @@
 #include "units/preference_guard.h"
 #include "units/unit.h"
 #include "test_util.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -212,6 +223,126 @@ TEST_F(DocumentWindowTest, FailedSaveKeepsTheOldFileAndTheChangesAndRefusesTheCl
     EXPECT_EQ(3, client->GetDocument()->GetCount());
     EXPECT_TRUE(client->IsModified());
     EXPECT_EQ(old, file.Read());
+}
+
+namespace {
+// What a native message box shows once it is on the screen.
+struct ShownBox
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    wxRect okButton; // on the screen; empty without one
+    bool yes = false, no = false, cancel = false;
+};
+
+// Takes the message box the script hands it, inside its modal loop: once the box is on the screen,
+// what it shows is kept in shown and the box is answered with OK (or closed without one). A box that
+// never shows fails the test and is closed.
+class NativeBoxWatch
+{
+public:
+    void Watch(wxDialog* dialog)
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        ASSERT_NE(box, nullptr);
+        GtkWidget* widget = nullptr;
+        const bool drawn = bool(WaitUntil([&] {
+            widget = static_cast<GtkWidget*>(box->GetHandle());
+            return widget && GTK_IS_DIALOG(widget) && gtk_widget_get_mapped(widget) &&
+                   gtk_widget_get_allocated_width(widget) > 1;
+        }));
+        if (!drawn) {
+            ADD_FAILURE() << "the message box did not show";
+            if (widget && GTK_IS_DIALOG(widget))
+                gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
+            return;
+        }
+        gdk_window_get_origin(gtk_widget_get_window(widget), &shown.x, &shown.y);
+        shown.width = gtk_widget_get_allocated_width(widget);
+        shown.height = gtk_widget_get_allocated_height(widget);
+        GtkDialog* gtkBox = GTK_DIALOG(widget);
+        shown.yes = gtk_dialog_get_widget_for_response(gtkBox, GTK_RESPONSE_YES) != nullptr;
+        shown.no = gtk_dialog_get_widget_for_response(gtkBox, GTK_RESPONSE_NO) != nullptr;
+        shown.cancel = gtk_dialog_get_widget_for_response(gtkBox, GTK_RESPONSE_CANCEL) != nullptr;
+        GtkWidget* ok = gtk_dialog_get_widget_for_response(gtkBox, GTK_RESPONSE_OK);
+        if (ok) {
+            int left = 0, top = 0;
+            gtk_widget_translate_coordinates(ok, widget, 0, 0, &left, &top);
+            shown.okButton = wxRect(shown.x + left, shown.y + top, gtk_widget_get_allocated_width(ok),
+                                    gtk_widget_get_allocated_height(ok));
+            gtk_button_clicked(GTK_BUTTON(ok));
+        } else {
+            gtk_dialog_response(gtkBox, GTK_RESPONSE_DELETE_EVENT);
+        }
+    }
+    ShownBox shown;
+};
+} // namespace
+
+TEST_F(DocumentWindowTest, ALongPathIsShortenedInTheMiddleAndItsMessageFitsTheScreen)
+{
+    // 65,000 characters: folder names over folder names, then the document's own name.
+    wxString path;
+    while (path.length() < 65000)
+        path += "/folder" + wxString::Format("%05zu", path.length());
+    path += "/the-end-of-it.dv1";
+    MyClient* client = NewWindow();
+    ModalScript modal;
+    NativeBoxWatch watch;
+    modal.Script([&](wxDialog* dialog) { watch.Watch(dialog); }, ModalScript::TitleIs("Open document"), 1);
+    EXPECT_EQ(0, client->Open(path));
+    ASSERT_EQ(2, modal.Count());
+    const wxString& message = modal.seen[1];
+    // The start of the path and its file name, around an ellipsis.
+    EXPECT_TRUE(message.StartsWith("The file \"" + path.Left(20))) << message;
+    EXPECT_TRUE(message.EndsWith("/the-end-of-it.dv1\" does not exist.")) << message;
+    EXPECT_NE(message.Find(wxUniChar(0x2026)), wxNOT_FOUND) << message;
+    EXPECT_LE(message.length(), 40 + MaxMessagePathLength);
+    // The box and its button are on the screen.
+    const wxRect screen(wxPoint(0, 0), wxGetDisplaySize());
+    EXPECT_LE(watch.shown.width, screen.width);
+    EXPECT_FALSE(watch.shown.okButton.IsEmpty());
+    EXPECT_TRUE(screen.Contains(watch.shown.okButton))
+        << watch.shown.okButton.x << ", " << watch.shown.okButton.y << " " << watch.shown.okButton.width;
+    // A path of a usual length is shown whole.
+    EXPECT_EQ(PathInMessage("/home/user/plan.dv1"), "/home/user/plan.dv1");
+    EXPECT_EQ(PathInMessage(path.Left(MaxMessagePathLength)), path.Left(MaxMessagePathLength));
+    EXPECT_EQ(PathInMessage(path).length(), MaxMessagePathLength);
+}
+
+TEST_F(DocumentWindowTest, TheSecondFailedSaveTellsItWithAnOKButton)
+{
+    TempFile file("plan.dv1");
+    SaveDocument(file.Path());
+    MyClient* client = frame->tab;
+    auto* line = new TDataLine(10, 20, 30, 40);
+    line->SetLayer(LAYER_1);
+    client->GetDocument()->AddObject(line, NOTIFY_ADDED, true, true);
+    // Nothing can be written in /proc, whoever runs the test.
+    SetFileChooser([this](const TFileChooserRequest& request, wxString& chosen) {
+        asked.push_back(request);
+        chosen = asked.size() == 1 ? "/proc/plan.dv1" : "/proc/again.dv1";
+        return true;
+    });
+    asked.clear();
+    ModalScript modal;
+    modal.Press(wxID_YES, ModalScript::TitleIs("Save document"), 1);
+    NativeBoxWatch watch;
+    modal.Script([&](wxDialog* dialog) { watch.Watch(dialog); }, ModalScript::TitleIs("Save document"), 1);
+    EXPECT_EQ(SAVE_CANCELLED, client->SaveAs());
+    ASSERT_EQ(4, modal.Count());
+    EXPECT_TRUE(modal.seen[1].EndsWith("Save-it under a different file name ?")) << modal.seen[1];
+    EXPECT_TRUE(modal.seen[3].EndsWith("\n\nError opening file !")) << modal.seen[3];
+    EXPECT_NE(modal.seen[3].Find("\"/proc\""), wxNOT_FOUND) << modal.seen[3];
+    // It tells and asks nothing: OK alone.
+    EXPECT_FALSE(watch.shown.okButton.IsEmpty());
+    EXPECT_FALSE(watch.shown.yes);
+    EXPECT_FALSE(watch.shown.no);
+    EXPECT_FALSE(watch.shown.cancel);
+    EXPECT_EQ(2u, asked.size());
+    // The document keeps its name and its changes.
+    EXPECT_TRUE(client->IsModified());
+    EXPECT_EQ(file.Path(), client->GetFileName());
+    EXPECT_EQ(3, client->GetDocument()->GetCount());
 }
 
 TEST_F(DocumentWindowTest, SaveQuestionAndDialogs)
@@ -469,7 +600,12 @@ TEST_F(DocumentWindowTest, DevicesPipesAndFoldersAreNotReadAndTheDocumentStays)
     TempFile pipe("pipe.dv1");
     ASSERT_EQ(0, mkfifo(pipe.Path().fn_str(), 0600));
     const wxString folder = wxFileName(pipe.Path()).GetPath();
-    const wxString hostile[] = {"/dev/zero", "/dev/urandom", pipe.Path(), folder};
+    const wxString kernelLink = folder + "/kernel.dv1";
+    ASSERT_EQ(0, symlink("/proc/self/status", kernelLink.fn_str()));
+    // The kernel's own files are not read either: their size says nothing, and a read may block
+    // (/proc/kmsg) or never end (/proc/self/pagemap).
+    const wxString hostile[] = {"/dev/zero",         "/dev/urandom", pipe.Path(),  folder,
+                                "/proc/self/status", kernelLink,     "/proc/kmsg", "/proc/self/pagemap"};
     const auto cannotBeRead = [](const wxString& path) {
         return "The file \"" + path + "\" cannot be read.";
     };
@@ -503,6 +639,48 @@ TEST_F(DocumentWindowTest, DevicesPipesAndFoldersAreNotReadAndTheDocumentStays)
         EXPECT_FALSE(client->OpenModelFile(path));
         EXPECT_EQ(std::vector<wxString>({"Open document", cannotBeRead(path)}), modal.seen);
     }
+}
+
+TEST_F(DocumentWindowTest, OpeningADocumentClearsTheTemporariesKilledSavesLeftBesideIt)
+{
+    TempFile file("plan.dv1");
+    SaveDocument(file.Path());
+    const wxString folder = wxFileName(file.Path()).GetPath();
+    // A save of another document in that folder that is running now.
+    TAtomicFile running(folder + "/other.dv1");
+    ASSERT_TRUE(running.Open());
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const auto temporary = [&](const char* target, long pid, const char* random) {
+        const wxString path = folder + wxString::Format("/.%s.%ld.%s.drevon2-save", target, pid, random);
+        std::ofstream(std::string(path.fn_str())) << "half a document";
+        return path;
+    };
+    const wxString killed = temporary("plan.dv1", gone, "Ab3dEf");
+    // A process of that number runs again, but the temporary is two days old.
+    const wxString abandoned = temporary("plan.dv1", getpid(), "Gh5iJk");
+    const timeval twoDaysAgo[2] = {{time(nullptr) - 2 * 24 * 3600, 0}, {time(nullptr) - 2 * 24 * 3600, 0}};
+    ASSERT_EQ(utimes(abandoned.fn_str(), twoDaysAgo), 0);
+    const wxString recent = temporary("plan.dv1", getpid(), "Lm7nOp");
+    TempFile outside("precious.txt");
+    outside.Write("keep me");
+    const wxString link = folder + wxString::Format("/.plan.dv1.%ld.Qr9sTu.drevon2-save", long(gone));
+    ASSERT_EQ(symlink(outside.Path().fn_str(), link.fn_str()), 0);
+
+    MyClient* client = NewWindow();
+    ASSERT_EQ(1, client->Open(file.Path()));
+    EXPECT_EQ(2, client->GetDocument()->GetCount());
+    EXPECT_EQ(EntryModeOf(killed), 0u) << "the temporary of a killed save is removed";
+    EXPECT_EQ(EntryModeOf(abandoned), 0u) << "a temporary a day old is removed";
+    // A save of this process that may still be going on, a running save and what is not a
+    // temporary stay.
+    EXPECT_NE(EntryModeOf(recent), 0u);
+    EXPECT_NE(EntryModeOf(running.GetTempPath()), 0u);
+    EXPECT_EQ(EntryModeOf(link) & S_IFMT, unsigned(S_IFLNK));
+    EXPECT_EQ(outside.Read(), "keep me");
+    unlink(link.fn_str());
+    unlink(recent.fn_str());
 }
 
 // Opening many definitions costs time in proportion to them on every road into a window.

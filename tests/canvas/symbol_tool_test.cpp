@@ -13,6 +13,7 @@
 #include <wx/textdlg.h>
 
 #include "base/command_ids.h"
+#include "keyboard.h"
 #include "loop_fixture.h"
 #include "modal_script.h"
 #include "model/stream.h"
@@ -246,6 +247,63 @@ TEST_F(SymbolToolTest, CancelledCreationsChangeNothing)
     EXPECT_EQ(canvas->AddObject(ID_TOOL_SYMBOL, nullptr), 0);
     EXPECT_EQ(modal.Count(), 2);
     EXPECT_EQ(Written(), before);
+}
+
+// The ghost pen is blue; the page and the rectangles' own black outlines have none.
+int GhostPixelsOnTopEdge(const wxImage& window, const TRect& r)
+{
+    int blue = 0;
+    for (int y = r.y1 - 1; y <= r.y1 + 1; ++y)
+        for (int x = r.x1; x <= r.x2; ++x)
+            if (x >= 0 && y >= 0 && x < window.GetWidth() && y < window.GetHeight() &&
+                window.GetBlue(x, y) > 150 && window.GetRed(x, y) < 100 && window.GetGreen(x, y) < 100)
+                ++blue;
+    return blue;
+}
+
+TEST_F(SymbolToolTest, TheSurroundedObjectsShowAsGhostsWhileTheQuestionIsUpAndAfterARepaint)
+{
+    AddRect(40, 40, 60, 40);
+    AddRect(130, 40, 60, 40);
+    AddRect(40, 110, 60, 40);
+    AddRect(260, 30, 60, 40); // outside the band
+    canvas->Refresh();
+    canvas->Update();
+    std::vector<TRect> rects;
+    for (int i = 0; i < document->GetCount(); ++i)
+        rects.push_back(*document->GetObject(i));
+
+    wxImage asked;
+    {
+        auto band = Band({20, 20}, {220, 170});
+        ModalScript modal;
+        modal.Script(
+            [&](wxDialog* box) {
+                ASSERT_TRUE(WaitUntil([box] { return MessageBoxIsShown(box); })) << "the question is shown";
+                // Something uncovers the canvas while the question waits: it paints again.
+                canvas->Refresh();
+                ASSERT_TRUE(WaitForFrame(canvas));
+                asked = ScreenPictureOf(canvas);
+                EXPECT_TRUE(PressMessageBoxButton(box, wxID_NO));
+            },
+            Question("Make symbol with those objects ?"), 1);
+        EXPECT_EQ(canvas->DoCommand(ID_SYMBOL_CREATE, 0, 0, nullptr), 0);
+        EXPECT_TRUE(band->Finished());
+        EXPECT_EQ(modal.Count(), 2) << "the question was asked once";
+    }
+    canvas->Refresh();
+    canvas->Update();
+    const wxImage answered = ScreenPictureOf(canvas);
+    ASSERT_TRUE(asked.IsOk() && answered.IsOk()) << "the window could be photographed";
+
+    for (size_t i = 0; i < rects.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i < 3)
+            EXPECT_GT(GhostPixelsOnTopEdge(asked, rects[i]), 10) << "a surrounded object is drawn as a ghost";
+        else
+            EXPECT_EQ(GhostPixelsOnTopEdge(asked, rects[i]), 0) << "the object outside the band is not";
+        EXPECT_EQ(GhostPixelsOnTopEdge(answered, rects[i]), 0) << "the ghosts go with the question";
+    }
 }
 
 TEST_F(SymbolToolTest, ReferencePointMovesEveryInstanceDrawingAndUndoes)

@@ -1,13 +1,22 @@
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <cups/cups.h>
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
+
 #include <wx/choice.h>
+#include <wx/printdlg.h>
 #include <wx/radiobox.h>
 #include <wx/statbox.h>
 
+#include "print/printer_info.h"
 #include "cups_server.h"
 #include "dialogs/printer_paper.h"
+#include "keyboard.h"
+#include "log_capture.h"
 #include "model/page.h"
 #include "modal_script.h"
 
@@ -202,6 +211,182 @@ TEST_F(PrinterPaperDialog, ThePrinterSettingsCancelledChangeNothing)
     EXPECT_EQ(dialog.GetPrintData()->GetPaperId(), wxPAPER_LETTER);
     EXPECT_EQ(FramedChoice(&dialog, "Paper")->GetStringSelection(),
               PaperName(TCupsTestServer::kPdfQueue, wxPAPER_LETTER));
+}
+
+namespace {
+
+// GTK's page-setup dialog on the screen, which stands in for the printer's own settings.
+GtkPageSetupUnixDialog* ShownGtkPageSetup()
+{
+    GtkPageSetupUnixDialog* shown = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* node = windows; node && !shown; node = node->next)
+        if (GTK_IS_PAGE_SETUP_UNIX_DIALOG(node->data) && gtk_widget_get_visible(GTK_WIDGET(node->data)))
+            shown = GTK_PAGE_SETUP_UNIX_DIALOG(node->data);
+    g_list_free(windows);
+    return shown;
+}
+
+// A sheet in whole millimetres, upright whatever the orientation.
+wxSize SheetOf(GtkPaperSize* paper)
+{
+    return wxSize(static_cast<int>(gtk_paper_size_get_width(paper, GTK_UNIT_MM) + 0.5),
+                  static_cast<int>(gtk_paper_size_get_height(paper, GTK_UNIT_MM) + 0.5));
+}
+
+void CollectPaperLists(GtkWidget* widget, gpointer papers)
+{
+    if (GTK_IS_COMBO_BOX(widget)) {
+        GtkTreeModel* model = gtk_combo_box_get_model(GTK_COMBO_BOX(widget));
+        GtkTreeIter row;
+        if (model && gtk_tree_model_get_n_columns(model) > 0 &&
+            g_type_is_a(gtk_tree_model_get_column_type(model, 0), G_TYPE_OBJECT) &&
+            gtk_tree_model_get_iter_first(model, &row)) {
+            do {
+                GObject* entry = nullptr;
+                gtk_tree_model_get(model, &row, 0, &entry, -1);
+                if (!entry) continue;
+                if (GTK_IS_PAGE_SETUP(entry))
+                    static_cast<std::vector<wxSize>*>(papers)->push_back(
+                        SheetOf(gtk_page_setup_get_paper_size(GTK_PAGE_SETUP(entry))));
+                g_object_unref(entry);
+            } while (gtk_tree_model_iter_next(model, &row));
+        }
+    }
+    if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), &CollectPaperLists, papers);
+}
+
+// The sheets (in whole millimetres) the dialog's paper list offers.
+std::vector<wxSize> OfferedSheets(GtkPageSetupUnixDialog* dialog)
+{
+    std::vector<wxSize> sheets;
+    CollectPaperLists(GTK_WIDGET(dialog), &sheets);
+    return sheets;
+}
+
+struct ShownSheet
+{
+    wxSize mm;
+    bool landscape = false;
+};
+
+ShownSheet SheetShown(GtkPageSetupUnixDialog* dialog)
+{
+    // The dialog hands out a reference of its own (as the toolkit's page-setup dialog takes it).
+    GtkPageSetup* shown = gtk_page_setup_unix_dialog_get_page_setup(dialog);
+    const GtkPageOrientation orientation = gtk_page_setup_get_orientation(shown);
+    const ShownSheet sheet{SheetOf(gtk_page_setup_get_paper_size(shown)),
+                           orientation == GTK_PAGE_ORIENTATION_LANDSCAPE ||
+                               orientation == GTK_PAGE_ORIENTATION_REVERSE_LANDSCAPE};
+    g_object_unref(shown);
+    return sheet;
+}
+
+bool Offers(const std::vector<wxSize>& sheets, wxSize mm)
+{
+    return std::find(sheets.begin(), sheets.end(), mm) != sheets.end();
+}
+
+} // namespace
+
+TEST_F(PrinterPaperDialog, ThePrinterSettingsOpenOnThePaperAndOrientationOfThePrintData)
+{
+    struct Case
+    {
+        const char* what;
+        int paperId;
+        wxSize mm;
+        int orientation;
+        int paperIdAfter; // a paper the printer does not list comes back as a sheet of its size
+    };
+    const Case cases[] = {
+        {"A3, which the printer does not list", wxPAPER_A3, {297, 420}, wxPORTRAIT, wxPAPER_NONE},
+        {"Letter, turned", wxPAPER_LETTER, {216, 279}, wxLANDSCAPE, wxPAPER_LETTER},
+        {"the printer's own 120 x 170 mm", wxPAPER_NONE, {120, 170}, wxPORTRAIT, wxPAPER_NONE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxPrintData data;
+        data.SetPrinterName(TCupsTestServer::kPdfQueue);
+        data.SetPaperId(static_cast<wxPaperSize>(c.paperId));
+        data.SetPaperSize(c.mm);
+        data.SetOrientation(static_cast<wxPrintOrientation>(c.orientation));
+        TDialogPrinterPaper dialog(nullptr, &data);
+        const wxPrintData before = *dialog.GetPrintData();
+        ASSERT_EQ(before.GetPaperId(), c.paperId);
+        const wxString paperShownBefore = FramedChoice(&dialog, "Paper")->GetStringSelection();
+
+        ShownSheet shown;
+        bool printerPapersListed = false;
+        ModalScript script(20000);
+        script.Script(
+            [&](wxDialog*) {
+                // GTK reads the printer's papers after it opened: what it shows then is what counts.
+                const bool settled = bool(WaitUntil([&] {
+                    GtkPageSetupUnixDialog* gtkDialog = ShownGtkPageSetup();
+                    if (!gtkDialog) return false;
+                    const std::vector<wxSize> sheets = OfferedSheets(gtkDialog);
+                    // GTK's list for any printer offers Legal; this printer's own holds 120 x 170 mm.
+                    printerPapersListed = Offers(sheets, {120, 170}) && !Offers(sheets, {216, 356});
+                    shown = SheetShown(gtkDialog);
+                    return printerPapersListed && shown.mm == c.mm &&
+                           shown.landscape == (c.orientation == wxLANDSCAPE);
+                }));
+                EXPECT_TRUE(printerPapersListed) << "the dialog read the printer's papers";
+                EXPECT_TRUE(settled) << "shown: " << shown.mm.x << " x " << shown.mm.y << " mm"
+                                     << (shown.landscape ? ", landscape" : ", portrait");
+                // Apply without a change.
+                if (GtkPageSetupUnixDialog* gtkDialog = ShownGtkPageSetup())
+                    gtk_dialog_response(GTK_DIALOG(gtkDialog), GTK_RESPONSE_OK);
+            },
+            [](wxDialog* d) { return dynamic_cast<wxPageSetupDialogBase*>(d) != nullptr; }, 1);
+        script.Script(
+            [](wxDialog* d) {
+                wxButton* preferences =
+                    FindChild<wxButton>(d, [](wxButton* b) { return b->GetLabel() == "Preferences"; });
+                ASSERT_TRUE(preferences);
+                PressButton(d, preferences->GetId());
+                PressButton(d, wxID_OK);
+            },
+            ModalScript::TitleIs(kTitle), 1);
+        ASSERT_TRUE(dialog.Run());
+        EXPECT_EQ(script.Count(), 2) << "the printer settings were shown";
+        const wxPrintData* after = dialog.GetPrintData();
+        EXPECT_EQ(after->GetPrinterName(), TCupsTestServer::kPdfQueue);
+        EXPECT_EQ(after->GetPaperId(), c.paperIdAfter);
+        EXPECT_EQ(after->GetPaperSize(), before.GetPaperSize()) << "the same sheet";
+        EXPECT_EQ(after->GetOrientation(), c.orientation);
+        EXPECT_EQ(FramedChoice(&dialog, "Paper")->GetStringSelection(), paperShownBefore);
+    }
+}
+
+TEST_F(PrinterPaperDialog, WithoutAPrintServerThePrinterSettingsSayOnceWhyTheyCannotOpen)
+{
+    cupsSetServer((Server().SocketPath() + ".absent").c_str());
+    ClearAvailablePrinters();
+    LogCapture log;
+    wxPrintData data;
+    data.SetPrinterName(TCupsTestServer::kPdfQueue);
+    TDialogPrinterPaper dialog(nullptr, &data);
+    EXPECT_TRUE(log.Contains("The printers cannot be listed")) << "opening the dialog says it";
+    log.messages.clear();
+    ModalScript script;
+    script.Script(
+        [](wxDialog* d) {
+            wxButton* preferences =
+                FindChild<wxButton>(d, [](wxButton* b) { return b->GetLabel() == "Preferences"; });
+            ASSERT_TRUE(preferences);
+            PressButton(d, preferences->GetId());
+            PressButton(d, wxID_OK);
+        },
+        ModalScript::TitleIs(kTitle), 1);
+    EXPECT_TRUE(dialog.Run());
+    cupsSetServer(Server().SocketPath().c_str());
+    const auto count = [&](const wxString& text) {
+        return std::count_if(log.messages.begin(), log.messages.end(),
+                             [&](const wxString& message) { return message.Contains(text); });
+    };
+    EXPECT_EQ(count("The printers cannot be listed"), 1) << "one click lists the printers once";
+    EXPECT_EQ(count("Could not open the printer"), 1);
 }
 
 // The page behind the dialog: 10 mm margins at 100 pixels per inch.

@@ -1,5 +1,6 @@
 // The built program as a new user meets it: started on an empty home folder, driven from outside
 // through the X server with xdotool (pointer and keys only), its files read back with the library.
+#include <algorithm>
 #include <csignal>
 #include <chrono>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,8 +30,10 @@
 #include "app/tool_strip.h"
 #include "canvas/document_frame.h"
 #include "canvas/document_window.h"
+#include "model/brush.h"
 #include "model/data_manager.h"
 #include "model/drawing_resources.h"
+#include "model/stream.h"
 #include "model/streamable.h"
 #include "model/symbol.h"
 #include "shapes/line.h"
@@ -152,13 +156,12 @@ private:
     int m_status = 0;
 };
 
-wxImage Screenshot(const wxString& folder)
+// The whole screen, taken outside the folder the program writes to: taking it wakes no wait.
+wxImage Screenshot()
 {
-    const wxString path = folder + "/screen.png";
-    std::system(("import -window root " + path.ToStdString()).c_str());
-    wxImage image(path, wxBITMAP_TYPE_PNG);
-    wxRemoveFile(path);
-    return image;
+    const TempFile file("screen.png");
+    std::system(("import -window root " + file.Path().ToStdString()).c_str());
+    return wxImage(file.Path(), wxBITMAP_TYPE_PNG);
 }
 
 // Where a tool's picture shows on the screen (its centre), searched in an area; (-1, -1) when
@@ -249,7 +252,7 @@ protected:
         Keys(program, window, "alt+f Return Down Return");
         const wxRect toolArea(frame.x, frame.y, frame.width, 120);
         auto toolsShown = [&] {
-            const wxImage screen = Screenshot(folder);
+            const wxImage screen = Screenshot();
             if (!screen.IsOk()) return false;
             for (int cell : cells) {
                 tools[cell] =
@@ -333,6 +336,34 @@ void ReadBack(const wxString& path, const std::function<void(TDataManager&)>& ch
     DeleteDrawingResources();
 }
 
+// A document of filled rectangles of many colours all over its page, written with the library.
+void WriteColouredPage(const wxString& path)
+{
+    CreateDrawingResources();
+    RegisterAllFactories();
+    auto* frame = new ReadFrame;
+    auto* client = new MyClient(frame, 800, 1000, frame);
+    std::mt19937 random(7);
+    auto uniform = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int i = 0; i < 500; ++i) {
+        auto* box = new TDataRectangle(uniform(0, 770), uniform(0, 970), uniform(5, 30), uniform(5, 30));
+        box->SetBrush(
+            TBrush(wxColour(uniform(0, 255), uniform(0, 255), uniform(0, 255)), wxBRUSHSTYLE_SOLID));
+        client->GetDocument()->AddObject(box, NOTIFY_ADDED, true, false);
+    }
+    DStreamOut out;
+    ASSERT_TRUE(out.Open(path));
+    client->WriteClientSection(out);
+    client->WritePaperSection(out);
+    client->WriteSnapSection(out);
+    client->WriteLayersSection(out);
+    client->GetDocument()->WriteDocument(out);
+    ASSERT_TRUE(out.Close());
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    DeleteDrawingResources();
+}
+
 std::vector<Drawn> ReadDocument(const wxString& path)
 {
     std::vector<Drawn> objects;
@@ -383,7 +414,7 @@ TEST_F(ProgramTest, ANewUserDrawsSavesExportsAndFindsTheDrawingAgain)
         firstOrigin = frame.GetTopLeft();
         // The screen once the strokes are drawn on it.
         EXPECT_TRUE(program.windows->WaitUntil([&] {
-            drawnScreen = Screenshot(folder);
+            drawnScreen = Screenshot();
             return drawnScreen.IsOk() && showsStrokes(drawnScreen, firstOrigin);
         })) << "the strokes are not on the screen";
 
@@ -457,7 +488,7 @@ TEST_F(ProgramTest, ANewUserDrawsSavesExportsAndFindsTheDrawingAgain)
         // The screen once the document is drawn on it.
         wxImage screen;
         program.windows->WaitUntil([&] {
-            screen = Screenshot(folder);
+            screen = Screenshot();
             return screen.IsOk() && showsStrokes(screen, origin);
         });
         for (const Stroke& s : strokes) {
@@ -547,4 +578,117 @@ TEST_F(ProgramTest, ARegularPolygonAndASymbolInstanceArePlacedAfterTheirDialogs)
         EXPECT_EQ(polygon->GetRadius(), 5 + 30 / 2);
         EXPECT_EQ(wxPoint(placed->x1, placed->y1), symbolTool + shift + instanceMove);
     });
+}
+
+// Zoomed to 400 %, where the page is far larger than the picture the program keeps behind its
+// window, the window shows at every place the mouse wheel scrolls it to what Page > Redraw All
+// paints there.
+TEST_F(ProgramTest, ZoomedToFourHundredPercentTheWindowShowsWhatRedrawAllShowsWhereverItScrolls)
+{
+    const wxString document = folder + "/colours.dv1";
+    ASSERT_NO_FATAL_FAILURE(WriteColouredPage(document));
+    // The program says when its window has shown a paint; the test waits for those lines.
+    const wxString log = folder + "/program.log";
+    setenv("DREVON_PAINT_LOG", "1", 1);
+    Program program(home, folder, {document.ToStdString()});
+    unsetenv("DREVON_PAINT_LOG");
+    const auto paints = [&] {
+        std::string text;
+        if (FILE* file = std::fopen(log.fn_str(), "r")) {
+            char buffer[4096];
+            size_t read = 0;
+            while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+                text.append(buffer, read);
+            std::fclose(file);
+        }
+        int count = 0;
+        for (size_t at = text.find("paint done"); at != std::string::npos;
+             at = text.find("paint done", at + 1))
+            ++count;
+        return count;
+    };
+    const unsigned long window = program.windows->WaitForWindow("Drevon2");
+    ASSERT_NE(window, 0u) << "the program shows no window";
+    // A new paint, and no further one once the program has taken in what came with it: it answers a
+    // ping sent after that paint only when it has handled everything queued before the ping, and what
+    // it drew before its answer is on the screen.
+    const auto paintedAfter = [&](int before) -> testing::AssertionResult {
+        for (int rounds = 0; rounds < 1000; ++rounds) {
+            int now = 0;
+            const testing::AssertionResult painted =
+                program.windows->WaitUntil([&] { return (now = paints()) > before; },
+                                           [&] { return std::to_string(paints()) + " paints logged"; });
+            if (!painted) return painted;
+            const testing::AssertionResult answered = program.windows->Sync(window);
+            if (!answered) return answered;
+            if (paints() == now) return testing::AssertionSuccess();
+            before = now;
+        }
+        return testing::AssertionFailure() << "the program keeps painting";
+    };
+    ASSERT_TRUE(paintedAfter(0)) << "the document was never painted";
+    const wxRect frame = program.windows->Geometry(window);
+    // Well inside the canvas, away from the tools, the tabs and the status bar.
+    const wxRect inside(frame.x + frame.width / 8, frame.y + frame.height / 3, frame.width * 3 / 4,
+                        frame.height / 2);
+    program.Xdo(window,
+                wxString::Format("mousemove %d %d", inside.x + inside.width / 2, inside.y + inside.height / 2)
+                    .ToStdString());
+    const auto picture = [&] {
+        const wxImage screen = Screenshot();
+        return screen.IsOk() ? screen.GetSubImage(inside) : wxImage();
+    };
+    // Page > Zoom... > 400 %, the last choice.
+    const wxImage unzoomed = picture();
+    int before = paints();
+    Keys(program, window, "alt+s Right Down Down Down Down Down Return Up Return");
+    ASSERT_TRUE(paintedAfter(before)) << "the zoom did not paint";
+    const wxImage zoomed = picture();
+    ASSERT_TRUE(unzoomed.IsOk() && zoomed.IsOk());
+    ASSERT_NE(
+        std::memcmp(unzoomed.GetData(), zoomed.GetData(), size_t(zoomed.GetWidth()) * zoomed.GetHeight() * 3),
+        0)
+        << "the window shows the page as before the zoom";
+    // The wheel's buttons: 5 scrolls down, 4 up, 7 right, 6 left, each click a few lines. Each leg
+    // goes some way and partly back, so that the window shows again what the program kept of the
+    // page while it moved on.
+    struct Move
+    {
+        int button, clicks;
+    };
+    const std::vector<std::vector<Move>> legs = {
+        {{5, 15}, {5, 15}, {5, 15}, {5, 15}, {4, 15}, {4, 15}},
+        {{7, 15}, {7, 15}, {7, 15}, {7, 15}, {6, 15}, {6, 15}},
+        {{5, 25}, {5, 25}, {5, 25}, {4, 25}, {4, 25}},
+        {{5, 15}, {7, 10}, {5, 15}, {7, 10}, {4, 15}, {6, 10}},
+    };
+    int leg = 0;
+    for (const std::vector<Move>& moves : legs) {
+        ++leg;
+        for (const Move& move : moves) {
+            before = paints();
+            program.Xdo(
+                window,
+                wxString::Format("click --repeat %d --delay 20 %d", move.clicks, move.button).ToStdString());
+            ASSERT_TRUE(paintedAfter(before)) << "leg " << leg << ": the scroll did not paint";
+        }
+        const wxImage shown = picture();
+        before = paints();
+        Keys(program, window, "alt+s Right Down Down Down Down Down Down Return"); // Page > Redraw All
+        ASSERT_TRUE(paintedAfter(before)) << "leg " << leg << ": Redraw All did not paint";
+        const wxImage redrawn = picture();
+        ASSERT_TRUE(shown.IsOk() && redrawn.IsOk());
+        int largest = 0, differing = 0;
+        for (int y = 0; y < shown.GetHeight(); ++y)
+            for (int x = 0; x < shown.GetWidth(); ++x) {
+                const int d = std::max({std::abs(shown.GetRed(x, y) - redrawn.GetRed(x, y)),
+                                        std::abs(shown.GetGreen(x, y) - redrawn.GetGreen(x, y)),
+                                        std::abs(shown.GetBlue(x, y) - redrawn.GetBlue(x, y))});
+                largest = std::max(largest, d);
+                differing += d > 24;
+            }
+        EXPECT_LE(largest, 24) << "leg " << leg << ": " << differing
+                               << " pixels of the window show other places of the page than Redraw All";
+    }
+    EXPECT_TRUE(program.Running()) << "the program ended";
 }

@@ -63,10 +63,18 @@ TEST(StreamIn, OnlyRegularFilesOpenAndNothingWaits)
         bool opens;
     };
     const Case cases[] = {
-        {"an endless device", "/dev/zero", false},       {"a device of random bytes", "/dev/urandom", false},
-        {"a pipe no one writes to", pipe.Path(), false}, {"a folder", folder, false},
-        {"a link to a pipe", pipeLink, false},           {"a regular file", regular.Path(), true},
+        {"an endless device", "/dev/zero", false},
+        {"a device of random bytes", "/dev/urandom", false},
+        {"a pipe no one writes to", pipe.Path(), false},
+        {"a folder", folder, false},
+        {"a link to a pipe", pipeLink, false},
+        {"a regular file", regular.Path(), true},
         {"a link to a regular file", link, true},
+        // The kernel's files look regular, but their size says nothing: they may block or never end.
+        {"a kernel status file", "/proc/self/status", false},
+        {"a kernel file that never ends", "/proc/self/pagemap", false},
+        {"the kernel's messages, which block", "/proc/kmsg", false},
+        {"a file of sysfs", "/sys/devices/system/cpu/online", false},
     };
     for (const Case& c : cases) {
         HangGuard guard(20, std::string("opening ") + c.what);

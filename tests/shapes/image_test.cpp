@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -281,6 +282,9 @@ TEST_F(ImageTest, FilesThatAreNoPictureAreRefusedWithAMessage)
     wxFileName fifo(good.Path());
     fifo.SetFullName("pipe.png");
     ASSERT_EQ(mkfifo(fifo.GetFullPath().fn_str(), 0600), 0);
+    wxFileName kernel(good.Path());
+    kernel.SetFullName("kernel.png");
+    ASSERT_EQ(symlink("/proc/self/status", kernel.GetFullPath().fn_str()), 0);
 
     const struct
     {
@@ -289,7 +293,7 @@ TEST_F(ImageTest, FilesThatAreNoPictureAreRefusedWithAMessage)
     } cases[] = {{oneByte.Path(), "damaged"},         {truncated.Path(), "damaged"},
                  {headerOnly.Path(), "damaged"},      {tooLarge.Path(), "100 million"},
                  {largestSize.Path(), "100 million"}, {folder.GetFullPath(), "not a file"},
-                 {fifo.GetFullPath(), "not a file"}};
+                 {fifo.GetFullPath(), "not a file"},  {kernel.GetFullPath(), "not a file"}};
     const int before = GetSharedImageBufferCount();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -302,6 +306,7 @@ TEST_F(ImageTest, FilesThatAreNoPictureAreRefusedWithAMessage)
     }
     wxRmdir(folder.GetFullPath());
     wxRemoveFile(fifo.GetFullPath());
+    wxRemoveFile(kernel.GetFullPath());
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -17,10 +18,12 @@
 #include <wx/uiaction.h>
 #include <wx/html/htmlwin.h>
 #include <wx/progdlg.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "app/app.h"
+#include "app/language_guard.h"
 #include "app/app_pictures.h"
 #include "app/app_update.h"
 #include "app/frame.h"
@@ -323,6 +326,48 @@ TEST_F(UpdateTest, TheDialogOffersItsAnswersRendersTheNotesAndShowsVersionsAsTex
         EXPECT_EQ(script.Count(), 1);
     }
     EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(UpdateTest, TheVersionLineIsWrappedAtFourHundredPixelsInEitherLanguage)
+{
+    ServeList(ListOf(Entry("2.1.0", "notes")));
+    struct Case
+    {
+        long language;
+        const char* line; // as one line
+    } cases[] = {
+        {DISPLAY_LANGUAGE_ENGLISH, "Drevon2 version 2.1.0 is available (you have 2.0.0 Beta)."},
+        {DISPLAY_LANGUAGE_FRENCH, "Drevon2 version 2.1.0 est disponible (vous avez la version 2.0.0 Beta)."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        LanguageGuard language(c.language);
+        DUpdate update = MakeUpdate(0);
+        ASSERT_EQ(update.Check(), 1);
+        ModalScript script;
+        script.Script(
+            [&](wxDialog* dialog) {
+                auto* line = FindChild<wxStaticText>(
+                    dialog, [](wxStaticText* text) { return text->GetLabel().Contains("2.0.0 Beta"); });
+                ASSERT_NE(line, nullptr);
+                wxString joined = line->GetLabel();
+                joined.Replace("\n", " ");
+                EXPECT_EQ(joined, wxString::FromUTF8(c.line));
+                const wxArrayString rows = wxSplit(line->GetLabel(), '\n', 0);
+                int widest = 0;
+                for (const wxString& row : rows)
+                    widest = std::max(widest, line->GetTextExtent(row).x);
+                EXPECT_LE(widest, 400) << "each row of the line fits 400 pixels";
+                EXPECT_LE(line->GetSize().x, 400);
+                EXPECT_GE(line->GetSize().y, static_cast<int>(rows.size()) * line->GetCharHeight())
+                    << "every row is shown";
+                EXPECT_TRUE(wxRect(dialog->GetClientSize()).Contains(line->GetRect()))
+                    << "the dialog was fitted to the wrapped line";
+                EXPECT_TRUE(PressButton(dialog, wxID_CANCEL));
+            },
+            ModalScript::Is<DUpdateDialog>());
+        EXPECT_EQ(update.AskUser(), 0);
+        EXPECT_EQ(script.Count(), 1);
+    }
 }
 
 TEST_F(UpdateTest, OnlyAnInstallerThatMatchesItsChecksumIsStarted)

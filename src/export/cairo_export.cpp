@@ -1,0 +1,74 @@
+#include "export/cairo_export.h"
+
+#include <cairo-pdf.h>
+#include <cairo-ps.h>
+#include <cairo-svg.h>
+
+#include <wx/graphics.h>
+#include <wx/intl.h>
+
+#include "base/command_ids.h"
+#include "export/export_file.h"
+#include "render/graphics_context.h"
+
+TCairoExport::TCairoExport(const wxString& path, int formatId, int width, int height) : wxGCDC(), m_path(path)
+{
+    // The surfaces write into memory; the file is written in one go when the page is complete,
+    // so a failed export never leaves half a file. The path never passes through the C locale.
+    switch (formatId) {
+    case ID_EXPORT_SVG:
+        m_surface = cairo_svg_surface_create_for_stream(&TCairoExport::Append, this, width, height);
+        break;
+    case ID_EXPORT_PDF:
+        m_surface = cairo_pdf_surface_create_for_stream(&TCairoExport::Append, this, width, height);
+        break;
+    case ID_EXPORT_EPS:
+        m_surface = cairo_ps_surface_create_for_stream(&TCairoExport::Append, this, width, height);
+        cairo_ps_surface_set_eps(m_surface, true);
+        break;
+    default:
+        return;
+    }
+    m_context = cairo_create(m_surface);
+    wxGraphicsRenderer* cairo = wxGraphicsRenderer::GetCairoRenderer();
+    if (cairo) SetGraphicsContext(cairo->CreateContextFromNativeContext(m_context));
+    SetupGraphicsContext(this);
+}
+
+TCairoExport::~TCairoExport()
+{
+    Close();
+    // The toolkit's context holds its own reference to the cairo context, released with the DC.
+    if (m_context) cairo_destroy(m_context);
+    if (m_surface) cairo_surface_destroy(m_surface);
+}
+
+cairo_status_t TCairoExport::Append(void* closure, const unsigned char* data, unsigned int length)
+{
+    auto* self = static_cast<TCairoExport*>(closure);
+    try {
+        self->m_bytes.append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+bool TCairoExport::Close(wxString* error)
+{
+    if (m_closed) return true;
+    m_closed = true;
+    if (!m_surface) {
+        if (error) *error = _("This format cannot be written.");
+        return false;
+    }
+    cairo_surface_finish(m_surface);
+    const cairo_status_t status = cairo_surface_status(m_surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        if (error) *error = wxString::FromUTF8(cairo_status_to_string(status));
+        return false;
+    }
+    std::string bytes;
+    bytes.swap(m_bytes);
+    return SaveExportFile(m_path, bytes, error);
+}

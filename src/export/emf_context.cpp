@@ -1,0 +1,591 @@
+#include "export/emf_context.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <cairo.h>
+
+#include <wx/bitmap.h>
+#include <wx/brush.h>
+#include <wx/font.h>
+#include <wx/graphics.h>
+#include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/region.h>
+
+#include "export/emf_writer.h"
+#include "render/forwarding_renderer.h"
+#include "render/made_from.h"
+
+namespace {
+
+wxGraphicsRenderer* Cairo()
+{
+    return wxGraphicsRenderer::GetCairoRenderer();
+}
+
+// The paths, matrices, pens and fonts are cairo's: the EMF context only reads them.
+class TEmfRenderer : public TForwardingRenderer
+{
+public:
+    TEmfRenderer() : TForwardingRenderer("emf") {}
+    // The native context is the metafile writer.
+    wxGraphicsContext* CreateContextFromNativeContext(void* context) override
+    {
+        return CreateEmfContext(static_cast<TEmfWriter*>(context));
+    }
+};
+
+struct TFontSource
+{
+    wxFont font;
+    wxColour colour;
+};
+
+struct TAffine
+{
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    wxPoint2DDouble Apply(double x, double y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
+    double LinearScale() const { return std::sqrt(std::fabs(a * d - b * c)); }
+};
+
+int Round(double v)
+{
+    return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9)));
+}
+
+wxPoint ToPoint(const wxPoint2DDouble& p)
+{
+    return wxPoint(Round(p.m_x), Round(p.m_y));
+}
+
+uint32_t PenStyleBits(const wxGraphicsPenInfo& info)
+{
+    constexpr uint32_t kGeometric = 0x00010000;
+    uint32_t bits = kGeometric;
+    switch (info.GetStyle()) {
+    case wxPENSTYLE_DOT:
+        bits |= 2;
+        break;
+    case wxPENSTYLE_LONG_DASH:
+    case wxPENSTYLE_SHORT_DASH:
+        bits |= 1;
+        break;
+    case wxPENSTYLE_DOT_DASH:
+        bits |= 3;
+        break;
+    default:
+        break;
+    }
+    switch (info.GetCap()) {
+    case wxCAP_PROJECTING:
+        bits |= 0x100;
+        break;
+    case wxCAP_BUTT:
+        bits |= 0x200;
+        break;
+    default:
+        break; // round
+    }
+    switch (info.GetJoin()) {
+    case wxJOIN_BEVEL:
+        bits |= 0x1000;
+        break;
+    case wxJOIN_MITER:
+        bits |= 0x2000;
+        break;
+    default:
+        break; // round
+    }
+    return bits;
+}
+
+uint32_t HatchOf(wxBrushStyle style)
+{
+    switch (style) {
+    case wxBRUSHSTYLE_HORIZONTAL_HATCH:
+        return 0;
+    case wxBRUSHSTYLE_VERTICAL_HATCH:
+        return 1;
+    case wxBRUSHSTYLE_FDIAGONAL_HATCH:
+        return 2;
+    case wxBRUSHSTYLE_BDIAGONAL_HATCH:
+        return 3;
+    case wxBRUSHSTYLE_CROSS_HATCH:
+        return 4;
+    case wxBRUSHSTYLE_CROSSDIAG_HATCH:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+class TEmfContext : public wxGraphicsContext
+{
+public:
+    TEmfContext(wxGraphicsRenderer* renderer, TEmfWriter* writer)
+        : wxGraphicsContext(renderer), m_writer(writer), m_measure(Cairo()->CreateMeasuringContext())
+    {
+        m_width = writer->GetWidth();
+        m_height = writer->GetHeight();
+    }
+
+    void PushState() override { m_states.push_back({m_transform, m_hasClip, m_clip}); }
+    void PopState() override
+    {
+        if (m_states.empty()) return;
+        const TState state = m_states.back();
+        m_states.pop_back();
+        m_transform = state.transform;
+        if (state.hasClip != m_hasClip || state.clip != m_clip) {
+            m_hasClip = state.hasClip;
+            m_clip = state.clip;
+            m_writer->SetClip(m_hasClip, m_clip);
+        }
+    }
+
+    void Clip(const wxRegion& region) override
+    {
+        const wxRect box = region.GetBox();
+        Clip(box.x, box.y, box.width, box.height);
+    }
+    void Clip(wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
+    {
+        wxRect device = DeviceBox({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, 0);
+        if (m_hasClip) device = device.Intersect(m_clip);
+        if (device.width < 0) device.width = 0;
+        if (device.height < 0) device.height = 0;
+        m_hasClip = true;
+        m_clip = device;
+        m_writer->SetClip(true, m_clip);
+    }
+    void ResetClip() override
+    {
+        if (!m_hasClip) return;
+        m_hasClip = false;
+        m_writer->SetClip(false, wxRect());
+    }
+    void GetClipBox(wxDouble* x, wxDouble* y, wxDouble* w, wxDouble* h) override
+    {
+        const wxRect device = m_hasClip ? m_clip : wxRect(0, 0, Round(m_width), Round(m_height));
+        // Back to user space through the inverse transform.
+        const double det = m_transform.a * m_transform.d - m_transform.b * m_transform.c;
+        double left = device.x, top = device.y, right = device.x + device.width,
+               bottom = device.y + device.height;
+        if (det != 0) {
+            const TAffine& t = m_transform;
+            auto inverse = [&](double px, double py) {
+                const double dx = px - t.tx, dy = py - t.ty;
+                return wxPoint2DDouble((t.d * dx - t.c * dy) / det, (-t.b * dx + t.a * dy) / det);
+            };
+            const wxPoint2DDouble corners[4] = {inverse(left, top), inverse(right, top),
+                                                inverse(right, bottom), inverse(left, bottom)};
+            left = right = corners[0].m_x;
+            top = bottom = corners[0].m_y;
+            for (const wxPoint2DDouble& p : corners) {
+                left = std::min(left, p.m_x);
+                right = std::max(right, p.m_x);
+                top = std::min(top, p.m_y);
+                bottom = std::max(bottom, p.m_y);
+            }
+        }
+        if (x) *x = left;
+        if (y) *y = top;
+        if (w) *w = right - left;
+        if (h) *h = bottom - top;
+    }
+    void* GetNativeContext() override { return m_writer; }
+
+    bool SetAntialiasMode(wxAntialiasMode antialias) override
+    {
+        m_antialias = antialias;
+        return true;
+    }
+    bool SetInterpolationQuality(wxInterpolationQuality interpolation) override
+    {
+        m_interpolation = interpolation;
+        return true;
+    }
+    bool SetCompositionMode(wxCompositionMode op) override
+    {
+        m_composition = op;
+        return true;
+    }
+    // Plain metafile records have no opacity: layers draw as they are.
+    void BeginLayer(wxDouble) override {}
+    void EndLayer() override {}
+
+    void Translate(wxDouble dx, wxDouble dy) override
+    {
+        TAffine& t = m_transform;
+        t.tx += t.a * dx + t.c * dy;
+        t.ty += t.b * dx + t.d * dy;
+    }
+    void Scale(wxDouble sx, wxDouble sy) override
+    {
+        TAffine& t = m_transform;
+        t.a *= sx;
+        t.b *= sx;
+        t.c *= sy;
+        t.d *= sy;
+    }
+    void Rotate(wxDouble angle) override
+    {
+        TAffine& t = m_transform;
+        const double cs = std::cos(angle), sn = std::sin(angle);
+        const TAffine old = t;
+        t.a = old.a * cs + old.c * sn;
+        t.b = old.b * cs + old.d * sn;
+        t.c = -old.a * sn + old.c * cs;
+        t.d = -old.b * sn + old.d * cs;
+    }
+    void ConcatTransform(const wxGraphicsMatrix& matrix) override
+    {
+        TAffine m;
+        matrix.Get(&m.a, &m.b, &m.c, &m.d, &m.tx, &m.ty);
+        const TAffine t = m_transform;
+        m_transform.a = m.a * t.a + m.b * t.c;
+        m_transform.b = m.a * t.b + m.b * t.d;
+        m_transform.c = m.c * t.a + m.d * t.c;
+        m_transform.d = m.c * t.b + m.d * t.d;
+        m_transform.tx = m.tx * t.a + m.ty * t.c + t.tx;
+        m_transform.ty = m.tx * t.b + m.ty * t.d + t.ty;
+    }
+    void SetTransform(const wxGraphicsMatrix& matrix) override
+    {
+        TAffine& t = m_transform;
+        matrix.Get(&t.a, &t.b, &t.c, &t.d, &t.tx, &t.ty);
+    }
+    wxGraphicsMatrix GetTransform() const override
+    {
+        const TAffine& t = m_transform;
+        return Cairo()->CreateMatrix(t.a, t.b, t.c, t.d, t.tx, t.ty);
+    }
+
+    wxGraphicsBrush CreateBrush(const wxBrush& brush) const override
+    {
+        wxGraphicsBrush made = Cairo()->CreateBrush(brush);
+        m_brushes.Add(made, brush);
+        return made;
+    }
+    wxGraphicsFont CreateFont(const wxFont& font, const wxColour& col) const override
+    {
+        wxGraphicsFont made =
+            Cairo()->CreateFontAtDPI(font, wxRealPoint(EMF_REFERENCE_DPI, EMF_REFERENCE_DPI), col);
+        m_fonts.Add(made, {font, col});
+        return made;
+    }
+    wxGraphicsFont CreateFont(double sizeInPixels, const wxString& facename, int flags,
+                              const wxColour& col) const override
+    {
+        wxFont font(wxFontInfo(wxSize(0, Round(sizeInPixels))).FaceName(facename).AllFlags(flags));
+        return CreateFont(font, col);
+    }
+    void SetPen(const wxGraphicsPen& pen) override
+    {
+        wxGraphicsContext::SetPen(pen);
+        const wxGraphicsPenInfo* info = m_pens.Find(pen);
+        m_penInfo =
+            info ? *info
+                 : wxGraphicsPenInfo(*wxBLACK, 1, pen.IsNull() ? wxPENSTYLE_TRANSPARENT : wxPENSTYLE_SOLID);
+    }
+    void SetBrush(const wxGraphicsBrush& brush) override
+    {
+        wxGraphicsContext::SetBrush(brush);
+        const wxBrush* source = m_brushes.Find(brush);
+        m_brushSource = source ? *source : *wxTRANSPARENT_BRUSH;
+    }
+    void SetFont(const wxGraphicsFont& font) override
+    {
+        wxGraphicsContext::SetFont(font);
+        m_measure->SetFont(font);
+        const TFontSource* source = m_fonts.Find(font);
+        m_fontSource = source ? *source : TFontSource();
+    }
+
+    void StrokePath(const wxGraphicsPath& path) override
+    {
+        if (!HasPen()) return;
+        const wxRect box = WritePath(path, PenDeviceWidth());
+        if (box.IsEmpty()) return;
+        SelectPen();
+        m_writer->SelectNullBrush();
+        m_writer->StrokePath(box);
+    }
+    void FillPath(const wxGraphicsPath& path, wxPolygonFillMode fillStyle) override
+    {
+        if (!HasBrush()) return;
+        const wxRect box = WritePath(path, 0);
+        if (box.IsEmpty()) return;
+        m_writer->SelectNullPen();
+        SelectBrush();
+        m_writer->SetPolyFillMode(fillStyle == wxWINDING_RULE);
+        m_writer->FillPath(box);
+    }
+    void DrawPath(const wxGraphicsPath& path, wxPolygonFillMode fillStyle) override
+    {
+        const bool pen = HasPen(), brush = HasBrush();
+        if (!pen || !brush) {
+            if (brush) FillPath(path, fillStyle);
+            if (pen) StrokePath(path);
+            return;
+        }
+        const wxRect box = WritePath(path, PenDeviceWidth());
+        if (box.IsEmpty()) return;
+        SelectPen();
+        SelectBrush();
+        m_writer->SetPolyFillMode(fillStyle == wxWINDING_RULE);
+        m_writer->StrokeAndFillPath(box);
+    }
+
+    void GetTextExtent(const wxString& text, wxDouble* width, wxDouble* height, wxDouble* descent,
+                       wxDouble* externalLeading) const override
+    {
+        m_measure->GetTextExtent(text, width, height, descent, externalLeading);
+    }
+    void GetPartialTextExtents(const wxString& text, wxArrayDouble& widths) const override
+    {
+        m_measure->GetPartialTextExtents(text, widths);
+    }
+
+    void DrawBitmap(const wxGraphicsBitmap& bmp, wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
+    {
+        DrawImage(bmp.ConvertToImage(), x, y, w, h);
+    }
+    void DrawBitmap(const wxBitmap& bmp, wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
+    {
+        if (bmp.IsOk()) DrawImage(bmp.ConvertToImage(), x, y, w, h);
+    }
+    void DrawIcon(const wxIcon& icon, wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
+    {
+        if (icon.IsOk()) DrawImage(wxBitmap(icon).ConvertToImage(), x, y, w, h);
+    }
+    void GetDPI(wxDouble* dpiX, wxDouble* dpiY) const override
+    {
+        if (dpiX) *dpiX = EMF_REFERENCE_DPI;
+        if (dpiY) *dpiY = EMF_REFERENCE_DPI;
+    }
+
+protected:
+    wxGraphicsPen DoCreatePen(const wxGraphicsPenInfo& info) const override
+    {
+        wxGraphicsPen made = Cairo()->CreatePen(info);
+        m_pens.Add(made, info);
+        return made;
+    }
+
+    void DoDrawText(const wxString& str, wxDouble x, wxDouble y) override
+    {
+        if (str.empty() || !m_fontSource.font.IsOk()) return;
+        wxDouble lineWidth = 0, lineHeight = 0;
+        m_measure->GetTextExtent("Ag", &lineWidth, &lineHeight);
+        double lineY = y;
+        for (const wxString& line : wxSplit(str, '\n', 0)) {
+            DrawLine(line, x, lineY);
+            lineY += lineHeight;
+        }
+    }
+
+private:
+    struct TState
+    {
+        TAffine transform;
+        bool hasClip;
+        wxRect clip;
+    };
+
+    bool HasPen() const
+    {
+        return m_penInfo.GetStyle() != wxPENSTYLE_TRANSPARENT && m_penInfo.GetColour().IsOk() &&
+               m_penInfo.GetColour().Alpha() != 0;
+    }
+    bool HasBrush() const
+    {
+        return m_brushSource.IsOk() && m_brushSource.GetStyle() != wxBRUSHSTYLE_TRANSPARENT &&
+               m_brushSource.GetColour().Alpha() != 0;
+    }
+    // A zero width is the thinnest line the device draws.
+    double PenDeviceWidth() const { return std::max(1.0, m_penInfo.GetWidth() * m_transform.LinearScale()); }
+    void SelectPen()
+    {
+        TEmfPen pen;
+        pen.style = PenStyleBits(m_penInfo);
+        pen.width = static_cast<uint32_t>(std::max(1, Round(PenDeviceWidth())));
+        pen.colour = m_penInfo.GetColour();
+        m_writer->SelectPen(pen);
+    }
+    void SelectBrush()
+    {
+        TEmfBrush brush;
+        brush.colour = m_brushSource.GetColour();
+        if (m_brushSource.IsHatch()) {
+            brush.style = 2;
+            brush.hatch = HatchOf(m_brushSource.GetStyle());
+        }
+        m_writer->SelectBrush(brush);
+    }
+
+    // The bounding box in device pixels of the points, widened by half the line width.
+    wxRect DeviceBox(std::initializer_list<wxPoint2DDouble> points, double lineWidth) const
+    {
+        double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+        for (const wxPoint2DDouble& p : points) {
+            const wxPoint2DDouble d = m_transform.Apply(p.m_x, p.m_y);
+            left = std::min(left, d.m_x);
+            right = std::max(right, d.m_x);
+            top = std::min(top, d.m_y);
+            bottom = std::max(bottom, d.m_y);
+        }
+        const double half = lineWidth / 2;
+        const int l = static_cast<int>(std::floor(left - half)), t = static_cast<int>(std::floor(top - half));
+        return wxRect(wxPoint(l, t), wxPoint(static_cast<int>(std::ceil(right + half)),
+                                             static_cast<int>(std::ceil(bottom + half))));
+    }
+
+    // Writes the path between BeginPath and EndPath; the drawn box (empty: nothing written).
+    wxRect WritePath(const wxGraphicsPath& path, double lineWidth)
+    {
+        auto* native = static_cast<cairo_path_t*>(path.GetNativePath());
+        if (!native) return wxRect();
+        bool begun = false;
+        double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+        std::vector<wxPoint> curves;
+        auto device = [&](const cairo_path_data_t& point) {
+            const wxPoint2DDouble d = m_transform.Apply(point.point.x, point.point.y);
+            left = std::min(left, d.m_x);
+            right = std::max(right, d.m_x);
+            top = std::min(top, d.m_y);
+            bottom = std::max(bottom, d.m_y);
+            return ToPoint(d);
+        };
+        auto flushCurves = [&]() {
+            if (curves.empty()) return;
+            m_writer->PolyBezierTo(curves);
+            curves.clear();
+        };
+        for (int i = 0; i < native->num_data; i += native->data[i].header.length) {
+            const cairo_path_data_t* data = &native->data[i];
+            if (!begun) {
+                m_writer->BeginPath();
+                begun = true;
+            }
+            switch (data->header.type) {
+            case CAIRO_PATH_MOVE_TO:
+                flushCurves();
+                m_writer->MoveTo(device(data[1]));
+                break;
+            case CAIRO_PATH_LINE_TO:
+                flushCurves();
+                m_writer->LineTo(device(data[1]));
+                break;
+            case CAIRO_PATH_CURVE_TO:
+                for (int k = 1; k <= 3; ++k)
+                    curves.push_back(device(data[k]));
+                break;
+            case CAIRO_PATH_CLOSE_PATH:
+                flushCurves();
+                m_writer->CloseFigure();
+                break;
+            }
+        }
+        path.UnGetNativePath(native);
+        if (!begun) return wxRect();
+        flushCurves();
+        m_writer->EndPath();
+        const double half = lineWidth / 2;
+        return wxRect(
+            wxPoint(static_cast<int>(std::floor(left - half)), static_cast<int>(std::floor(top - half))),
+            wxPoint(static_cast<int>(std::ceil(right + half)), static_cast<int>(std::ceil(bottom + half))));
+    }
+
+    void DrawLine(const wxString& line, double x, double y)
+    {
+        if (line.empty()) return;
+        const wxFont& font = m_fontSource.font;
+        const TAffine& t = m_transform;
+        // The text's own axes in device space: along its baseline and down across it.
+        const double alongX = std::hypot(t.a, t.b), downY = std::hypot(t.c, t.d);
+        TEmfFont emf;
+        emf.height = -std::max(1, Round(font.GetFractionalPointSize() * EMF_REFERENCE_DPI / 72.0 * downY));
+        emf.escapement = Round(std::atan2(-t.b, t.a) * 1800.0 / M_PI);
+        emf.weight = font.GetNumericWeight();
+        emf.italic = font.GetStyle() != wxFONTSTYLE_NORMAL;
+        emf.underline = font.GetUnderlined();
+        emf.strikeOut = font.GetStrikethrough();
+        emf.faceName = font.GetFaceName();
+        m_writer->SelectFont(emf);
+        m_writer->SetTextColour(m_fontSource.colour);
+
+        wxArrayDouble ends;
+        m_measure->GetPartialTextExtents(line, ends);
+        wxDouble width = 0, height = 0;
+        m_measure->GetTextExtent(line, &width, &height);
+        // One advance per UTF-16 unit; the second unit of a pair advances nothing.
+        std::u16string units;
+        std::vector<int32_t> advances;
+        double previous = 0;
+        size_t index = 0;
+        int drawnEnd = 0;
+        for (wxUniChar c : line) {
+            const double end = index < ends.size() ? ends[index] : previous;
+            const int deviceEnd = Round(end * alongX);
+            const std::u16string piece = ToUtf16(wxString(c));
+            units += piece;
+            advances.push_back(deviceEnd - drawnEnd);
+            for (size_t k = 1; k < piece.size(); ++k)
+                advances.push_back(0);
+            drawnEnd = deviceEnd;
+            previous = end;
+            ++index;
+        }
+        const wxRect box = DeviceBox({{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}}, 0);
+        m_writer->TextOut(ToPoint(t.Apply(x, y)), units, advances, box);
+    }
+
+    void DrawImage(const wxImage& image, double x, double y, double w, double h)
+    {
+        if (!image.IsOk() || w <= 0 || h <= 0) return;
+        const TAffine& t = m_transform;
+        // The record's coordinates are whole numbers: the place goes into the transform.
+        const double transform[6] = {t.a, t.b, t.c, t.d, t.a * x + t.c * y + t.tx, t.b * x + t.d * y + t.ty};
+        const wxRect box = DeviceBox({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, 0);
+        const double sx = w / image.GetWidth(), sy = h / image.GetHeight();
+        // Scaled into the transform as well when the size is not whole.
+        if (std::fabs(w - std::round(w)) < 1e-6 && std::fabs(h - std::round(h)) < 1e-6) {
+            m_writer->StretchImage(image, transform, wxRect(0, 0, Round(w), Round(h)), box);
+        } else {
+            const double scaled[6] = {transform[0] * sx, transform[1] * sx, transform[2] * sy,
+                                      transform[3] * sy, transform[4],      transform[5]};
+            m_writer->StretchImage(image, scaled, wxRect(0, 0, image.GetWidth(), image.GetHeight()), box);
+        }
+    }
+
+    TEmfWriter* m_writer;
+    std::unique_ptr<wxGraphicsContext> m_measure;
+    TAffine m_transform;
+    bool m_hasClip = false;
+    wxRect m_clip;
+    std::vector<TState> m_states;
+    mutable TMadeFrom<wxGraphicsPen, wxGraphicsPenInfo> m_pens;
+    mutable TMadeFrom<wxGraphicsBrush, wxBrush> m_brushes;
+    mutable TMadeFrom<wxGraphicsFont, TFontSource> m_fonts;
+    wxGraphicsPenInfo m_penInfo{*wxBLACK, 1, wxPENSTYLE_TRANSPARENT};
+    wxBrush m_brushSource{*wxTRANSPARENT_BRUSH};
+    TFontSource m_fontSource;
+};
+
+} // namespace
+
+wxGraphicsRenderer* GetEmfRenderer()
+{
+    static TEmfRenderer renderer;
+    return &renderer;
+}
+
+wxGraphicsContext* CreateEmfContext(TEmfWriter* writer)
+{
+    if (!writer || !Cairo()) return nullptr;
+    return new TEmfContext(GetEmfRenderer(), writer);
+}

@@ -1,0 +1,218 @@
+#include "render/display_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+TDisplayList::~TDisplayList()
+{
+    Clear();
+}
+
+void TDisplayList::Clear()
+{
+    Recycle();
+    numbers.Clear();
+}
+
+void TDisplayList::Recycle()
+{
+    for (TGuiItem& item : guiItems)
+        if (item.fontOptions) cairo_font_options_destroy(item.fontOptions);
+    guiItems.clear();
+    commands.Clear();
+    numbers.KeepOnlyCurrentChunk();
+    m_firstGuiItem = SIZE_MAX;
+    m_nextTell = kTellStep;
+    ++m_recycles;
+}
+
+void TDisplayList::SetOnFull(size_t count, std::function<void()> onFull)
+{
+    m_onFull = std::move(onFull);
+    m_fullAt = m_onFull ? count : SIZE_MAX;
+}
+
+void TDisplayList::Add(const TDisplayCommand& command)
+{
+    // A GUI item's entry is made before its command is added: the list is not given up under it.
+    if (commands.size() >= m_fullAt && command.kind != TCommandKind::GUI_ITEM) m_onFull();
+    if (command.kind == TCommandKind::GUI_ITEM && m_firstGuiItem == SIZE_MAX)
+        m_firstGuiItem = commands.size();
+    commands.push_back(command);
+    if (commands.size() >= m_nextTell && m_onComplete) {
+        // Nothing more becomes complete after a GUI item until the drawing ends.
+        m_nextTell = m_firstGuiItem == SIZE_MAX ? commands.size() + kTellStep : SIZE_MAX;
+        m_onComplete(GetCompleteCount());
+    }
+}
+
+void TDisplayList::SetOnComplete(std::function<void(uint32_t)> onComplete)
+{
+    m_onComplete = std::move(onComplete);
+    m_nextTell = commands.size() + kTellStep;
+}
+
+void AppendPath(cairo_t* cr, const TDisplayCommand& command, double dx, double dy)
+{
+    const double* p = command.path;
+    const double* end = p + command.pathSize;
+    while (p < end) {
+        switch (static_cast<int>(*p++)) {
+        case PATH_MOVE:
+            cairo_move_to(cr, p[0] + dx, p[1] + dy);
+            p += 2;
+            break;
+        case PATH_LINE:
+            cairo_line_to(cr, p[0] + dx, p[1] + dy);
+            p += 2;
+            break;
+        case PATH_CURVE:
+            cairo_curve_to(cr, p[0] + dx, p[1] + dy, p[2] + dx, p[3] + dy, p[4] + dx, p[5] + dy);
+            p += 6;
+            break;
+        case PATH_CLOSE:
+            cairo_close_path(cr);
+            break;
+        case PATH_RECTANGLE:
+            cairo_rectangle(cr, p[0] + dx, p[1] + dy, p[2], p[3]);
+            p += 4;
+            break;
+        default:
+            return; // a list never holds other codes
+        }
+    }
+}
+
+namespace {
+
+// What a replay last set on its context, so that unchanged settings are not set again.
+struct TReplayState
+{
+    int antialias = -1;
+    int op = -1;
+};
+
+void SetStrokeStyle(cairo_t* cr, const TDisplayCommand& c)
+{
+    cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+    cairo_set_line_width(cr, c.lineWidth);
+    cairo_set_line_cap(cr, static_cast<cairo_line_cap_t>(c.lineCap));
+    cairo_set_line_join(cr, static_cast<cairo_line_join_t>(c.lineJoin));
+    cairo_set_dash(cr, c.dashes, static_cast<int>(c.dashCount), 0);
+}
+
+// How far past the part a dash that reaches into it may begin, in device pixels: its longest dash
+// and its width, at the command's scale.
+double DashReach(const TDisplayCommand& c)
+{
+    double longest = 0;
+    for (uint32_t i = 0; i < c.dashCount; ++i)
+        longest = std::max(longest, std::fabs(c.dashes[i]));
+    const double scale = std::max(std::hypot(c.matrix.xx, c.matrix.yx), std::hypot(c.matrix.xy, c.matrix.yy));
+    return (longest + std::fabs(c.lineWidth)) * scale + 2;
+}
+
+// cairo leaves out a dash of a stroke with round or bevelled corners that crosses the whole surface
+// or clip it draws on, both of the dash's ends outside: a narrow part painted again (a strip, or
+// the band an edit marks) would lose a piece of every dash across it. Such a stroke that leaves the
+// part is drawn on a picture of its own reaching past the part further than any dash, then laid on
+// the part. False when that picture would be too large: the stroke is drawn as it is.
+bool StrokeOnItsOwnPicture(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox& part, double dashReach)
+{
+    constexpr double kLargestPicture = 4096.0 * 4096.0;
+    const double reach = std::ceil(std::min(dashReach, 1e7));
+    const double left = std::max(std::floor(double(c.left)), part.left - reach);
+    const double top = std::max(std::floor(double(c.top)), part.top - reach);
+    const double right = std::min(std::ceil(double(c.right)), part.right + reach);
+    const double bottom = std::min(std::ceil(double(c.bottom)), part.bottom + reach);
+    if (!(right > left && bottom > top)) return true; // nothing of it shows
+    if ((right - left) * (bottom - top) > kLargestPicture) return false;
+    const int width = static_cast<int>(right - left), height = static_cast<int>(bottom - top);
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_set_device_offset(picture, -left, -top);
+    cairo_t* own = cairo_create(picture);
+    cairo_set_antialias(own, static_cast<cairo_antialias_t>(c.antialias));
+    cairo_set_matrix(own, &c.matrix);
+    AppendPath(own, c);
+    SetStrokeStyle(own, c);
+    cairo_stroke(own);
+    cairo_destroy(own);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_rectangle(cr, left, top, width, height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(picture);
+    return true;
+}
+
+// The dash reach of a stroke that may lose a dash on the part, 0 for one that cannot: only a dash
+// longer than the part is wide or tall can cross it whole.
+double ReachOfLosableDashes(const TDisplayCommand& c, const TDeviceBox& part)
+{
+    if (c.dashCount == 0 || c.lineJoin == CAIRO_LINE_JOIN_MITER || c.op != CAIRO_OPERATOR_OVER) return 0;
+    if (c.left >= part.left && c.top >= part.top && c.right <= part.right && c.bottom <= part.bottom)
+        return 0;
+    const double reach = DashReach(c);
+    return part.right - part.left < reach || part.bottom - part.top < reach ? reach : 0;
+}
+
+void ReplayCommand(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox* box, TReplayState& state)
+{
+    switch (c.kind) {
+    case TCommandKind::SAVE:
+        cairo_save(cr);
+        break;
+    case TCommandKind::RESTORE:
+        cairo_restore(cr);
+        state = TReplayState();
+        break;
+    case TCommandKind::CLIP:
+        cairo_set_matrix(cr, &c.matrix);
+        cairo_new_path(cr);
+        AppendPath(cr, c);
+        cairo_clip(cr);
+        break;
+    case TCommandKind::RESET_CLIP:
+        cairo_reset_clip(cr);
+        break;
+    case TCommandKind::STROKE:
+    case TCommandKind::FILL: {
+        if (!box || c.right < box->left || c.left > box->right || c.bottom < box->top || c.top > box->bottom)
+            break;
+        if (c.antialias != state.antialias)
+            cairo_set_antialias(cr, static_cast<cairo_antialias_t>(state.antialias = c.antialias));
+        if (c.kind == TCommandKind::STROKE)
+            if (const double reach = ReachOfLosableDashes(c, *box);
+                reach > 0 && StrokeOnItsOwnPicture(cr, c, *box, reach))
+                break;
+        if (c.op != state.op) cairo_set_operator(cr, static_cast<cairo_operator_t>(state.op = c.op));
+        cairo_set_matrix(cr, &c.matrix);
+        cairo_new_path(cr);
+        AppendPath(cr, c);
+        if (c.kind == TCommandKind::FILL) {
+            cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+            cairo_set_fill_rule(cr, static_cast<cairo_fill_rule_t>(c.fillRule));
+            cairo_fill(cr);
+        } else {
+            SetStrokeStyle(cr, c);
+            cairo_stroke(cr);
+        }
+        break;
+    }
+    case TCommandKind::GUI_ITEM:
+        break;
+    }
+}
+
+} // namespace
+
+void ReplayCommands(cairo_t* cr, const TDisplayList& list, size_t from, size_t to, const TDeviceBox* box)
+{
+    TReplayState state;
+    for (size_t i = from; i < to; ++i)
+        ReplayCommand(cr, list.commands[i], box, state);
+}

@@ -1,0 +1,485 @@
+#include "render/tile_painter.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// The toolkit's settings first: its graphics-context DC header tests them before it includes any.
+#include <wx/defs.h>
+
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
+
+#include "render/display_list.h"
+#include "render/paint_threads.h"
+#include "render/recording_context.h"
+
+namespace {
+
+// A context drawing on the part box of image (which shows the device from (deviceX, deviceY)),
+// in device co-ordinates.
+cairo_t* CreatePartContext(cairo_surface_t* image, int deviceX, int deviceY, const TDeviceBox& box)
+{
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const cairo_format_t format = cairo_image_surface_get_format(image);
+    const int x = box.left - deviceX, y = box.top - deviceY;
+    cairo_surface_t* part =
+        cairo_image_surface_create_for_data(data + static_cast<ptrdiff_t>(y) * stride + x * 4, format,
+                                            box.right - box.left, box.bottom - box.top, stride);
+    cairo_surface_set_device_offset(part, -box.left, -box.top);
+    cairo_t* cr = cairo_create(part);
+    cairo_surface_destroy(part);
+    return cr;
+}
+
+void AddPathTo(wxGraphicsPath& path, const TDisplayCommand& command)
+{
+    const double* p = command.path;
+    const double* end = p + command.pathSize;
+    while (p < end) {
+        switch (static_cast<int>(*p++)) {
+        case PATH_MOVE:
+            path.MoveToPoint(p[0], p[1]);
+            p += 2;
+            break;
+        case PATH_LINE:
+            path.AddLineToPoint(p[0], p[1]);
+            p += 2;
+            break;
+        case PATH_CURVE:
+            path.AddCurveToPoint(p[0], p[1], p[2], p[3], p[4], p[5]);
+            p += 6;
+            break;
+        case PATH_CLOSE:
+            path.CloseSubpath();
+            break;
+        case PATH_RECTANGLE:
+            path.AddRectangle(p[0], p[1], p[2], p[3]);
+            p += 4;
+            break;
+        default:
+            return;
+        }
+    }
+}
+
+} // namespace
+
+// Draws one GUI item with the toolkit's cairo renderer, in the state the list gives it.
+void DrawGuiItem(wxGraphicsContext* gc, cairo_t* cr, const TDisplayList& list, const TDisplayCommand& command)
+{
+    const TGuiItem& item = list.guiItems[command.item];
+    cairo_save(cr);
+    cairo_set_matrix(cr, &command.matrix);
+    cairo_set_antialias(cr, static_cast<cairo_antialias_t>(command.antialias));
+    cairo_set_operator(cr, static_cast<cairo_operator_t>(command.op));
+    switch (item.kind) {
+    case TGuiItem::TEXT:
+        if (item.fontOptions) cairo_set_font_options(cr, item.fontOptions);
+        gc->SetFont(item.font);
+        gc->DrawText(item.text, item.x, item.y);
+        break;
+    case TGuiItem::BITMAP:
+        gc->SetInterpolationQuality(item.interpolation);
+        gc->DrawBitmap(item.bitmap, item.x, item.y, item.w, item.h);
+        break;
+    case TGuiItem::STROKE:
+    case TGuiItem::FILL: {
+        wxGraphicsPath path = gc->CreatePath();
+        AddPathTo(path, command);
+        if (item.kind == TGuiItem::STROKE) {
+            gc->SetPen(item.pen);
+            gc->StrokePath(path);
+        } else {
+            gc->SetBrush(item.brush);
+            gc->FillPath(path,
+                         command.fillRule == CAIRO_FILL_RULE_EVEN_ODD ? wxODDEVEN_RULE : wxWINDING_RULE);
+        }
+        break;
+    }
+    }
+    cairo_restore(cr);
+}
+
+namespace {
+
+// What a drawing may cost to replay, in no unit: a share for the call, then its size and points.
+double ReplayCost(const TDisplayCommand& c)
+{
+    return 4.0 + (double(c.right) - c.left + double(c.bottom) - c.top) / 16.0 + c.pathSize / 8.0;
+}
+
+constexpr int kMinimumStripHeight = 16;
+
+int StripCount(const TDeviceBox& area, int threads)
+{
+    return std::clamp((area.bottom - area.top) / kMinimumStripHeight, 1, std::max(threads, 1));
+}
+
+// Full-width strips, top to bottom: a shape crossing an edge between two parts is stroked whole by
+// both, and strips have the fewest such edges. The cuts between count strips of equal height.
+std::vector<int> EqualCuts(const TDeviceBox& area, int count)
+{
+    std::vector<int> cuts;
+    for (int k = 1; k < count; ++k)
+        cuts.push_back(area.top + static_cast<int>(int64_t(area.bottom - area.top) * k / count));
+    return cuts;
+}
+
+// The cuts between count strips that each hold about as much drawing as the others by the
+// commands' places and sizes, so that a dense part does not keep one thread busy while the others
+// wait.
+std::vector<int> BalancedCuts(const TDisplayList& list, const TDeviceBox& area, int count)
+{
+    const int height = area.bottom - area.top;
+    std::vector<int> cuts;
+    if (count < 2) return cuts;
+    std::vector<double> rowCost(static_cast<size_t>(height), 0.0);
+    double total = 0;
+    const size_t size = list.commands.size();
+    for (size_t i = 0; i < size; ++i) {
+        const TDisplayCommand& c = list.commands[i];
+        if (c.kind != TCommandKind::STROKE && c.kind != TCommandKind::FILL) continue;
+        if (c.right < area.left || c.left > area.right || c.bottom < area.top || c.top > area.bottom)
+            continue;
+        const double middle = (double(c.top) + c.bottom) / 2 - area.top;
+        const int row = static_cast<int>(std::clamp(middle, 0.0, double(height - 1)));
+        const double cost = ReplayCost(c);
+        rowCost[static_cast<size_t>(row)] += cost;
+        total += cost;
+    }
+    int top = area.top;
+    double sum = 0;
+    int row = 0;
+    for (int k = 1; k < count; ++k) {
+        const double wanted = total * k / count;
+        while (row < height && sum + rowCost[static_cast<size_t>(row)] <= wanted)
+            sum += rowCost[static_cast<size_t>(row++)];
+        // Every strip keeps its least height, and leaves enough for those after it.
+        const int cut = std::clamp(area.top + row, top + kMinimumStripHeight,
+                                   area.bottom - (count - k) * kMinimumStripHeight);
+        cuts.push_back(cut);
+        top = cut;
+        while (area.top + row < top)
+            sum += rowCost[static_cast<size_t>(row++)];
+    }
+    return cuts;
+}
+
+// The strips of area: cut where the last replay of the list over the same area found the drawing
+// balanced, or in equal heights for an area drawn the first time.
+std::vector<TDeviceBox> CutIntoStrips(const TDisplayList& list, const TDeviceBox& area, int threads)
+{
+    const int count = StripCount(area, threads);
+    std::vector<int> cuts = list.lastArea == area && list.lastCuts.size() + 1 == size_t(count)
+                                ? list.lastCuts
+                                : EqualCuts(area, count);
+    std::vector<TDeviceBox> strips;
+    int top = area.top;
+    for (int cut : cuts) {
+        strips.push_back({area.left, top, area.right, cut});
+        top = cut;
+    }
+    strips.push_back({area.left, top, area.right, area.bottom});
+    return strips;
+}
+
+// One strip of the picture and how far its replay has come. Any thread may take a strip that has
+// commands left to replay; only the one holding it touches its context.
+struct TStrip
+{
+    TDeviceBox box;
+    cairo_t* cr = nullptr;
+    uint32_t next = 0; // the first command not replayed yet
+    std::atomic<bool> held{false};
+};
+
+// The strips of one picture, replayed by the pool's threads and the GUI thread as far as the list
+// allows them: while the GUI thread still records, the commands it has completed; then up to each
+// GUI item, which the GUI thread draws when every strip has reached it.
+class TStripReplay
+{
+public:
+    TStripReplay(const TDisplayList& list, cairo_surface_t* image, int deviceX, int deviceY,
+                 const std::vector<TDeviceBox>& boxes)
+        : m_list(list), m_strips(boxes.size())
+    {
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            m_strips[i].box = boxes[i];
+            m_strips[i].cr = CreatePartContext(image, deviceX, deviceY, boxes[i]);
+        }
+    }
+    ~TStripReplay()
+    {
+        for (TStrip& strip : m_strips)
+            cairo_destroy(strip.cr);
+    }
+
+    // The strips may replay the commands before limit (which never goes back). GUI thread.
+    void Allow(uint32_t limit)
+    {
+        m_limit.store(limit, std::memory_order_release);
+        Wake();
+    }
+    // No more commands come: the pool's threads leave once nothing is left to replay. GUI thread.
+    void End()
+    {
+        m_ended.store(true, std::memory_order_release);
+        Wake();
+    }
+    // A pool thread's part: replays strips until the replay ends.
+    void Work()
+    {
+        for (;;) {
+            const uint64_t seen = m_generation.load(std::memory_order_acquire);
+            if (ReplayOne()) continue;
+            if (m_ended.load(std::memory_order_acquire)) return;
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [&] {
+                return m_generation.load(std::memory_order_relaxed) != seen ||
+                       m_ended.load(std::memory_order_relaxed);
+            });
+        }
+    }
+    // The GUI thread's part: replays with the others until every strip has reached the limit.
+    void Reach(uint32_t limit)
+    {
+        for (;;) {
+            const uint64_t seen = m_generation.load(std::memory_order_acquire);
+            if (ReplayOne()) continue;
+            if (AllReached(limit)) return;
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [&] { return m_generation.load(std::memory_order_relaxed) != seen; });
+        }
+    }
+
+private:
+    void Wake()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_generation.fetch_add(1, std::memory_order_release);
+        }
+        m_wake.notify_all();
+    }
+    // Takes the strip furthest behind that has commands left and replays them, so that every
+    // strip comes along while the drawing is recorded; false when there is none to take.
+    bool ReplayOne()
+    {
+        const uint32_t limit = m_limit.load(std::memory_order_acquire);
+        size_t taken = 0;
+        for (;;) {
+            uint32_t least = limit;
+            taken = m_strips.size();
+            for (size_t i = 0; i < m_strips.size(); ++i) {
+                const uint32_t reached = m_reached[i].load(std::memory_order_relaxed);
+                if (reached < least && !m_strips[i].held.load(std::memory_order_relaxed)) {
+                    least = reached;
+                    taken = i;
+                }
+            }
+            if (taken == m_strips.size()) return false;
+            if (m_strips[taken].held.exchange(true, std::memory_order_acquire)) continue;
+            if (m_strips[taken].next < limit) break;
+            m_strips[taken].held.store(false, std::memory_order_release);
+        }
+        TStrip& strip = m_strips[taken];
+        ReplayCommands(strip.cr, m_list, strip.next, limit, &strip.box);
+        strip.next = limit;
+        m_reached[taken].store(limit, std::memory_order_release);
+        strip.held.store(false, std::memory_order_release);
+        // The GUI thread may be waiting for this strip to come this far.
+        Wake();
+        return true;
+    }
+    bool AllReached(uint32_t limit) const
+    {
+        for (size_t i = 0; i < m_strips.size(); ++i)
+            if (m_reached[i].load(std::memory_order_acquire) < limit) return false;
+        return true;
+    }
+
+    const TDisplayList& m_list;
+    std::vector<TStrip> m_strips;
+    std::unique_ptr<std::atomic<uint32_t>[]> m_reached { new std::atomic<uint32_t>[ m_strips.size() ]() };
+    std::atomic<uint32_t> m_limit{0};
+    std::atomic<bool> m_ended{false};
+    std::atomic<uint64_t> m_generation{0};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+};
+
+// Holds the pool's threads on a replay until Release, and releases them whatever way the drawing
+// ends: they refer to the replay, and the list to both.
+class TReplayRun
+{
+public:
+    TReplayRun(TDisplayList& list, TStripReplay& replay, TWorkerPool& pool,
+               const std::function<void(int)>& work)
+        : m_list(list), m_replay(replay), m_pool(pool)
+    {
+        m_pool.Start(m_pool.GetSize() - 1, work);
+    }
+    ~TReplayRun() { Release(); }
+    TReplayRun(const TReplayRun&) = delete;
+    TReplayRun& operator=(const TReplayRun&) = delete;
+    void Release()
+    {
+        if (m_released) return;
+        m_released = true;
+        m_list.SetOnComplete(nullptr);
+        m_replay.End();
+        m_pool.Finish();
+    }
+
+private:
+    TDisplayList& m_list;
+    TStripReplay& m_replay;
+    TWorkerPool& m_pool;
+    bool m_released = false;
+};
+
+// Paints list onto image in strips. record, when given, fills the list first: the strips then
+// replay what it has completed while it goes on. False, with the picture to be thrown away, when
+// record fails.
+bool PaintInStrips(TDisplayList& list, cairo_surface_t* image, int deviceX, int deviceY,
+                   const std::function<bool()>& record)
+{
+    if (!image || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    cairo_surface_flush(image);
+    const TDeviceBox area{deviceX, deviceY, deviceX + cairo_image_surface_get_width(image),
+                          deviceY + cairo_image_surface_get_height(image)};
+    TWorkerPool& pool = PaintThreads();
+    TStripReplay replay(list, image, deviceX, deviceY, CutIntoStrips(list, area, pool.GetSize()));
+    const std::function<void(int)> work = [&](int) { replay.Work(); };
+    TReplayRun run(list, replay, pool, work);
+
+    bool recorded = true;
+    if (record) {
+        list.SetOnComplete([&](uint32_t complete) { replay.Allow(complete); });
+        recorded = record();
+        list.SetOnComplete(nullptr);
+    }
+    if (recorded) {
+        // The GUI thread follows the clips and states too, for the items it draws itself.
+        cairo_t* guiCairo = nullptr;
+        std::unique_ptr<wxGraphicsContext> gui;
+        if (list.HasGuiItems()) {
+            guiCairo = CreatePartContext(image, deviceX, deviceY, area);
+            gui.reset(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(guiCairo));
+        }
+        const size_t count = list.commands.size();
+        size_t from = 0;
+        while (from < count) {
+            size_t to = from;
+            while (to < count && list.commands[to].kind != TCommandKind::GUI_ITEM)
+                ++to;
+            if (to > from) {
+                replay.Allow(static_cast<uint32_t>(to));
+                replay.Reach(static_cast<uint32_t>(to));
+                if (guiCairo) ReplayCommands(guiCairo, list, from, to, nullptr);
+            }
+            // The items only the GUI thread may draw, at their place: every strip has stopped before.
+            for (; to < count && list.commands[to].kind == TCommandKind::GUI_ITEM; ++to)
+                if (gui) DrawGuiItem(gui.get(), guiCairo, list, list.commands[to]);
+            from = to;
+        }
+        gui.reset();
+        if (guiCairo) cairo_destroy(guiCairo);
+    }
+    run.Release();
+    if (!recorded) return false;
+    cairo_surface_mark_dirty(image);
+    // The next drawing of this area cuts where this one would have been balanced.
+    list.lastArea = area;
+    list.lastCuts = BalancedCuts(list, area, StripCount(area, pool.GetSize()));
+    return true;
+}
+
+} // namespace
+
+void PaintDisplayListInTiles(TDisplayList& list, cairo_surface_t* image, int deviceX, int deviceY)
+{
+    PaintInStrips(list, image, deviceX, deviceY, nullptr);
+}
+
+bool DrawInTiles(wxGCDC& dc, const wxRect& area, const std::function<void(wxGCDC&)>& draw, TDisplayList& list,
+                 TTileBlend blend)
+{
+    // The pool serves one picture at a time: a drawing made while another is recorded (one that
+    // runs events) is drawn the usual way.
+    static bool painting = false;
+    if (painting || GetPaintThreadCount() < 2 || PaintThreads().IsBusy()) return false;
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer()) return false;
+    auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return false;
+    // Printers and vector files keep their drawing as it is.
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    const wxSize size = dc.GetSize();
+    wxRect device;
+    if (area.IsEmpty()) {
+        double x1, y1, x2, y2;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+        cairo_restore(cr);
+        const double left = std::max(std::floor(x1), 0.0), top = std::max(std::floor(y1), 0.0);
+        const double right = std::min(std::ceil(x2), double(size.x)),
+                     bottom = std::min(std::ceil(y2), double(size.y));
+        if (!(right > left && bottom > top)) return false;
+        device = wxRect(int(left), int(top), int(right - left), int(bottom - top));
+    } else {
+        // Tiles line up with device pixels only under a whole-pixel shift.
+        cairo_matrix_t start;
+        cairo_get_matrix(cr, &start);
+        if (start.xx != 1 || start.yy != 1 || start.xy != 0 || start.yx != 0 ||
+            start.x0 != std::floor(start.x0) || start.y0 != std::floor(start.y0) ||
+            std::fabs(start.x0) > 1e6 || std::fabs(start.y0) > 1e6)
+            return false;
+        device = wxRect(area.x + static_cast<int>(start.x0), area.y + static_cast<int>(start.y0), area.width,
+                        area.height)
+                     .Intersect(wxRect(size));
+    }
+    if (device.IsEmpty()) return false;
+
+    list.Clear();
+    // The strips are painted while the drawing is being recorded, from what it has completed.
+    const auto record = [&] {
+        wxGCDC recording(CreateRecordingContext(&list, gc, size.x, size.y, device));
+        if (!recording.GetGraphicsContext()) return false;
+        // Strokes move by half a pixel where the device's own context moves them.
+        recording.GetGraphicsContext()->EnableOffset(gc->OffsetEnabled());
+        draw(recording);
+        return IsRecordingComplete(recording.GetGraphicsContext());
+    };
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, device.width, device.height);
+    painting = true;
+    const bool painted = PaintInStrips(list, picture, device.x, device.y, record);
+    painting = false;
+    if (!painted) {
+        cairo_surface_destroy(picture);
+        list.Clear();
+        return false;
+    }
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, blend == TILES_REPLACE ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(cr, picture, device.x, device.y);
+    cairo_rectangle(cr, device.x, device.y, device.width, device.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(picture);
+    // The list holds toolkit items (fonts, pictures) that must not outlive the drawing.
+    list.Clear();
+    return true;
+}

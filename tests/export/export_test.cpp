@@ -1,0 +1,781 @@
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <emf2svg.h>
+#include <gtest/gtest.h>
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/mstream.h>
+
+#include "base/command_ids.h"
+#include "canvas/client.h"
+#include "render/display_list.h"
+#include "export/emf_writer.h"
+#include "render/graphics_context.h"
+#include "export/png_writer.h"
+#include "base/prompts.h"
+#include "render/tile_painter.h"
+#include "canvas/yield.h"
+#include "drawing_fixture.h"
+#include "modal_script.h"
+#include "model/brush.h"
+#include "model/data_manager.h"
+#include "model/layer.h"
+#include "model/pen.h"
+#include "shapes/circle.h"
+#include "shapes/line.h"
+#include "shapes/rectangle.h"
+#include "shapes/text.h"
+#include "test_util.h"
+
+namespace {
+
+const wxColour kPageColour(255, 255, 200);
+const wxColour kHiddenRed(250, 10, 10);
+
+// Collects what the program and the toolkit log while it lives.
+class LogCapture : public wxLog
+{
+public:
+    LogCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~LogCapture() override { wxLog::SetActiveTarget(m_previous); }
+    std::string All() const
+    {
+        std::string all;
+        for (const wxString& m : messages)
+            all += m.utf8_string() + "\n";
+        return all;
+    }
+    std::vector<wxString> messages;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { messages.push_back(msg); }
+
+private:
+    wxLog* m_previous;
+};
+
+std::string CommandOutput(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+uint32_t U32(const std::string& bytes, size_t at)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
+int32_t I32(const std::string& bytes, size_t at)
+{
+    return static_cast<int32_t>(U32(bytes, at));
+}
+
+struct EmfRecord
+{
+    uint32_t type;
+    size_t offset;
+    uint32_t size;
+};
+
+// Walks the records; an empty list when a size does not add up.
+std::vector<EmfRecord> WalkEmf(const std::string& bytes)
+{
+    std::vector<EmfRecord> records;
+    size_t at = 0;
+    while (at + 8 <= bytes.size()) {
+        const uint32_t type = U32(bytes, at), size = U32(bytes, at + 4);
+        if (size < 8 || size % 4 || at + size > bytes.size()) return {};
+        records.push_back({type, at, size});
+        at += size;
+        if (type == EMR_EOF) break;
+    }
+    if (at != bytes.size()) return {};
+    return records;
+}
+
+class ExportTest : public DrawingResourcesTest
+{
+protected:
+    void SetUp() override
+    {
+        DrawingResourcesTest::SetUp();
+        frame = new wxFrame(nullptr, wxID_ANY, "export", wxDefaultPosition, wxSize(420, 340));
+    }
+    void TearDown() override
+    {
+        SetFileChooser(nullptr);
+        if (client) client->SetManager(nullptr);
+        document.reset();
+        frame->Destroy();
+        YieldEvents();
+        DrawingResourcesTest::TearDown();
+    }
+    // The known page: a thick black line, a text, and a red rectangle on a hidden layer.
+    void MakePage(int width = 800, int height = 1000, bool withObjects = true)
+    {
+        client = new TClient(frame, width, height);
+        client->GetPage()->SetBackgroundColour(kPageColour);
+        client->GetPage()->SetVisibleLayers(static_cast<uint16_t>(0xFF & ~LAYER_2));
+        document = std::make_unique<TDataManager>();
+        document->AddObserver(client);
+        client->SetManager(document.get());
+        if (!withObjects) return;
+        auto* line = new TDataLine(100, 100, 700, 900);
+        line->SetPen(TPen(*wxBLACK, 3, wxPENSTYLE_SOLID));
+        line->SetLayer(LAYER_1);
+        document->AddObject(line, NOTIFY_ADDED, true, false);
+        auto* text = new TDataTexte(200, 300);
+        text->SetText("Hello export");
+        text->SetLayer(LAYER_1);
+        document->AddObject(text, NOTIFY_ADDED, true, false);
+        auto* hidden = new TDataRectangle(500, 150, 200, 100);
+        hidden->SetPen(TPen(kHiddenRed, 1, wxPENSTYLE_SOLID));
+        hidden->SetBrush(TBrush(kHiddenRed, wxBRUSHSTYLE_SOLID));
+        hidden->SetLayer(LAYER_2);
+        document->AddObject(hidden, NOTIFY_ADDED, true, false);
+    }
+
+    wxFrame* frame = nullptr;
+    TClient* client = nullptr;
+    std::unique_ptr<TDataManager> document;
+};
+
+TEST_F(ExportTest, PngIsPageSizedWithATransparentBackgroundAndAnOpaqueLine)
+{
+    MakePage();
+    TempFile file("page.png");
+    ASSERT_TRUE(client->ExportRaster(file.Path(), wxBITMAP_TYPE_PNG));
+    wxImage image(file.Path(), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(wxSize(800, 1000), image.GetSize());
+    ASSERT_TRUE(image.HasAlpha());
+    EXPECT_EQ(0, image.GetAlpha(10, 10));
+    EXPECT_EQ(255, image.GetAlpha(400, 500)); // middle of the line
+    EXPECT_LT(image.GetRed(400, 500), 40);
+    EXPECT_EQ(0, image.GetAlpha(600, 200)) << "the hidden layer was exported";
+}
+
+// The page drawn as the PNG export drew it through the toolkit's image: a clear image, a cairo
+// context over it, the objects (in tiles or not), and the image taking the picture back.
+wxImage DrawThroughTheImage(TClient& client, int width, int height, bool inTiles)
+{
+    wxImage image(width, height, true);
+    image.SetAlpha();
+    std::memset(image.GetAlpha(), 0, static_cast<size_t>(width) * height);
+    {
+        wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromImage(image));
+        SetupGraphicsContext(&dc);
+        const auto draw = [&client](wxGCDC& on) { client.DrawObjects(&on, 0, 0); };
+        TDisplayList list;
+        if (!inTiles || !DrawInTiles(dc, wxRect(0, 0, width, height), draw, list)) draw(dc);
+    }
+    return image;
+}
+
+TEST_F(ExportTest, PngHoldsThePixelsAndTheKindOfTheToolkitsImageFile)
+{
+    // Sizes of one band, of bands and a part, and a single pixel.
+    const wxSize sizes[] = {{800, 1000}, {333, 2 * kPngBandRows + 7}, {1, 1}};
+    for (const wxSize& size : sizes) {
+        if (client) client->SetManager(nullptr);
+        MakePage(size.x, size.y);
+        // Half-clear fills over the corner and across the line.
+        auto* veil = new TDataRectangle(0, 0, 150, 120);
+        veil->SetPen(TPen(wxColour(0, 90, 200, 120), 5, wxPENSTYLE_SOLID));
+        veil->SetBrush(TBrush(wxColour(200, 30, 60, 70), wxBRUSHSTYLE_SOLID));
+        veil->SetLayer(LAYER_1);
+        document->AddObject(veil, NOTIFY_ADDED, true, false);
+        auto* disc = new TDataCercle(wxPoint(400, 500), 90);
+        disc->SetBrush(TBrush(wxColour(20, 160, 40, 150), wxBRUSHSTYLE_SOLID));
+        disc->SetLayer(LAYER_1);
+        document->AddObject(disc, NOTIFY_ADDED, true, false);
+        for (const bool inTiles : {false, true}) {
+            SCOPED_TRACE(testing::Message() << size.x << " x " << size.y << (inTiles ? " in tiles" : ""));
+            client->SetPaintInTiles(inTiles);
+            TempFile file("page.png");
+            ASSERT_TRUE(client->ExportRaster(file.Path(), wxBITMAP_TYPE_PNG));
+            const std::string written = file.Read();
+            const wxImage former = DrawThroughTheImage(*client, size.x, size.y, inTiles);
+            wxMemoryOutputStream formerFile;
+            ASSERT_TRUE(former.SaveFile(formerFile, wxBITMAP_TYPE_PNG));
+            std::string formerBytes(formerFile.GetSize(), '\0');
+            formerFile.CopyTo(&formerBytes[0], formerBytes.size());
+            // Width, height, bit depth, colour type (RGBA), compression, filter and interlace.
+            ASSERT_GT(written.size(), 29u);
+            EXPECT_EQ(formerBytes.substr(12, 17), written.substr(12, 17));
+
+            wxImage image(file.Path(), wxBITMAP_TYPE_PNG);
+            ASSERT_TRUE(image.IsOk());
+            ASSERT_EQ(size, image.GetSize());
+            ASSERT_TRUE(image.HasAlpha());
+            const size_t pixels = static_cast<size_t>(size.x) * size.y;
+            EXPECT_EQ(0, std::memcmp(former.GetData(), image.GetData(), pixels * 3)) << "colours differ";
+            EXPECT_EQ(0, std::memcmp(former.GetAlpha(), image.GetAlpha(), pixels)) << "opacity differs";
+            // What is compared shows the half-clear fill, and the page around the drawing stays clear.
+            EXPECT_GT(image.GetAlpha(0, 0), 0);
+            EXPECT_LT(image.GetAlpha(0, 0), 255);
+            if (size.x > 200) {
+                EXPECT_EQ(0, image.GetAlpha(size.x - 2, 2));
+            }
+        }
+    }
+}
+
+TEST_F(ExportTest, PageWithoutSizeIsReportedAndNothingIsWritten)
+{
+    MakePage();
+    client->GetPage()->x2 = client->GetPage()->x1;
+    TempFile file("empty.png");
+    LogCapture log;
+    EXPECT_FALSE(client->ExportRaster(file.Path(), wxBITMAP_TYPE_PNG));
+    EXPECT_NE(std::string::npos, log.All().find("The page has no size")) << log.All();
+    EXPECT_FALSE(wxFileExists(file.Path()));
+}
+
+TEST_F(ExportTest, BmpAndJpegHaveThePageColour)
+{
+    MakePage();
+    for (wxBitmapType type : {wxBITMAP_TYPE_BMP, wxBITMAP_TYPE_JPEG}) {
+        TempFile file(type == wxBITMAP_TYPE_BMP ? "page.bmp" : "page.jpg");
+        ASSERT_TRUE(client->ExportRaster(file.Path(), type));
+        wxImage image(file.Path(), type);
+        ASSERT_TRUE(image.IsOk());
+        EXPECT_EQ(wxSize(800, 1000), image.GetSize());
+        const int tolerance = type == wxBITMAP_TYPE_BMP ? 0 : 6;
+        EXPECT_NEAR(kPageColour.Red(), image.GetRed(10, 10), tolerance);
+        EXPECT_NEAR(kPageColour.Green(), image.GetGreen(10, 10), tolerance);
+        EXPECT_NEAR(kPageColour.Blue(), image.GetBlue(10, 10), tolerance);
+        EXPECT_LT(image.GetRed(400, 500), 60);
+        // The hidden red rectangle is not there: page colour in its middle.
+        EXPECT_NEAR(kPageColour.Blue(), image.GetBlue(600, 200), tolerance);
+    }
+}
+
+TEST_F(ExportTest, GifHoldsAtMost236Colours)
+{
+    MakePage(600, 400, false);
+    // 400 rectangles of different colours.
+    for (int i = 0; i < 400; ++i) {
+        const wxColour colour(static_cast<unsigned char>(i * 37 % 256),
+                              static_cast<unsigned char>(i * 11 % 256), static_cast<unsigned char>(i % 256));
+        auto* r = new TDataRectangle((i % 20) * 30, (i / 20) * 20, 28, 18);
+        r->SetPen(TPen(colour, 1, wxPENSTYLE_SOLID));
+        r->SetBrush(TBrush(colour, wxBRUSHSTYLE_SOLID));
+        r->SetLayer(LAYER_1);
+        document->AddObject(r, NOTIFY_ADDED, true, false);
+    }
+    TempFile file("page.gif");
+    ASSERT_TRUE(client->ExportRaster(file.Path(), wxBITMAP_TYPE_GIF));
+    wxImage image(file.Path(), wxBITMAP_TYPE_GIF);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(wxSize(600, 400), image.GetSize());
+    std::set<uint32_t> colours;
+    const unsigned char* rgb = image.GetData();
+    for (int i = 0; i < 600 * 400; ++i)
+        colours.insert(rgb[i * 3] << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3 + 2]);
+    EXPECT_LE(colours.size(), 236u);
+    EXPECT_GT(colours.size(), 100u);
+}
+
+TEST_F(ExportTest, IconOfTheDefaultPageIsRefusedAndASmallPageExports)
+{
+    MakePage();
+    TempFile big("page.ico");
+    {
+        LogCapture log;
+        EXPECT_FALSE(client->ExportRaster(big.Path(), wxBITMAP_TYPE_ICO));
+        EXPECT_NE(std::string::npos, log.All().find("ICO: Image too tall for an icon.")) << log.All();
+    }
+    EXPECT_FALSE(wxFileExists(big.Path()));
+
+    client->SetManager(nullptr);
+    document.reset();
+    MakePage(64, 64, false);
+    auto* line = new TDataLine(0, 0, 63, 63);
+    line->SetLayer(LAYER_1);
+    document->AddObject(line, NOTIFY_ADDED, true, false);
+    TempFile small("small.ico");
+    ASSERT_TRUE(client->ExportRaster(small.Path(), wxBITMAP_TYPE_ICO));
+    wxImage icon(small.Path(), wxBITMAP_TYPE_ICO);
+    ASSERT_TRUE(icon.IsOk());
+    EXPECT_EQ(wxSize(64, 64), icon.GetSize());
+    ASSERT_TRUE(icon.HasAlpha());
+    EXPECT_EQ(0, icon.GetAlpha(60, 5));
+    EXPECT_GT(icon.GetAlpha(32, 32), 200);
+}
+
+TEST_F(ExportTest, PdfAndSvgArePagesOfPointsWithTheirTexts)
+{
+    MakePage();
+    TempFile pdf("page.pdf");
+    ASSERT_TRUE(client->ExportVector(pdf.Path(), ID_EXPORT_PDF));
+    const std::string quoted = "'" + pdf.Path().utf8_string() + "'";
+    EXPECT_NE(std::string::npos, CommandOutput("pdftotext " + quoted + " -").find("Hello export"));
+    const std::string info = CommandOutput("pdfinfo -box " + quoted);
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+1\\n"))) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex("MediaBox:\\s+0\\.00\\s+0\\.00\\s+800\\.00\\s+1000\\.00")))
+        << info;
+
+    TempFile svg("page.svg");
+    ASSERT_TRUE(client->ExportVector(svg.Path(), ID_EXPORT_SVG));
+    const std::string text = svg.Read();
+    EXPECT_TRUE(std::regex_search(text, std::regex("<svg[^>]*width=\"800(pt)?\"[^>]*height=\"1000(pt)?\"")))
+        << text.substr(0, 400);
+    // The text is there as glyphs (cairo draws texts as outlines in SVG).
+    EXPECT_NE(std::string::npos, text.find("glyph"));
+}
+
+TEST_F(ExportTest, EpsHasABoundingBoxAroundTheDrawing)
+{
+    MakePage();
+    TempFile eps("page.eps");
+    ASSERT_TRUE(client->ExportVector(eps.Path(), ID_EXPORT_EPS));
+    const std::string text = eps.Read();
+    EXPECT_EQ(0u, text.find("%!PS-Adobe-3.0 EPSF-3.0"));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m, std::regex("%%BoundingBox: (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+)")));
+    // PostScript counts from the bottom: the line spans 100..700 across and 100..900 up.
+    EXPECT_LE(std::stoi(m[1]), 100);
+    EXPECT_LE(std::stoi(m[2]), 100);
+    EXPECT_GE(std::stoi(m[3]), 700);
+    EXPECT_GE(std::stoi(m[4]), 900);
+    EXPECT_GE(std::stoi(m[1]), 0);
+    EXPECT_LE(std::stoi(m[4]), 1000);
+}
+
+TEST_F(ExportTest, EmfReadsBackWithHeaderRecordsAndTheLine)
+{
+    MakePage();
+    TempFile emf("page.emf");
+    ASSERT_TRUE(client->ExportEmf(emf.Path()));
+    const std::string bytes = emf.Read();
+    const std::vector<EmfRecord> records = WalkEmf(bytes);
+    ASSERT_GE(records.size(), 3u);
+
+    // Header: signature, size, count, frame of the page, bounds around what was drawn.
+    ASSERT_EQ(EMR_HEADER, records[0].type);
+    EXPECT_EQ(EMF_SIGNATURE, U32(bytes, 40));
+    EXPECT_EQ(bytes.size(), U32(bytes, 48));
+    EXPECT_EQ(records.size(), U32(bytes, 52));
+    EXPECT_EQ(0, I32(bytes, 24));
+    EXPECT_NEAR(800 * 2540 / 96, I32(bytes, 32), 2);
+    EXPECT_NEAR(1000 * 2540 / 96, I32(bytes, 36), 2);
+    const int left = I32(bytes, 8), top = I32(bytes, 12), right = I32(bytes, 16), bottom = I32(bytes, 20);
+    EXPECT_LE(left, 100);
+    EXPECT_LE(top, 100);
+    EXPECT_GE(right, 700);
+    EXPECT_GE(bottom, 900);
+    EXPECT_LT(right, 800);
+    EXPECT_EQ(EMR_EOF, records.back().type);
+
+    // The line: a geometric pen of width 3, then a path from (100, 100) to (700, 900), stroked.
+    std::vector<uint32_t> types;
+    for (const EmfRecord& r : records)
+        types.push_back(r.type);
+    bool lineFound = false;
+    for (size_t i = 0; i + 4 < records.size(); ++i) {
+        if (types[i] != EMR_BEGINPATH || types[i + 1] != EMR_MOVETOEX || types[i + 2] != EMR_LINETO ||
+            types[i + 3] != EMR_ENDPATH)
+            continue;
+        EXPECT_EQ(100, I32(bytes, records[i + 1].offset + 8));
+        EXPECT_EQ(100, I32(bytes, records[i + 1].offset + 12));
+        EXPECT_EQ(700, I32(bytes, records[i + 2].offset + 8));
+        EXPECT_EQ(900, I32(bytes, records[i + 2].offset + 12));
+        size_t k = i + 4;
+        while (k < records.size() &&
+               (types[k] == EMR_EXTCREATEPEN || types[k] == EMR_SELECTOBJECT || types[k] == EMR_DELETEOBJECT))
+            ++k;
+        ASSERT_LT(k, records.size());
+        EXPECT_EQ(EMR_STROKEPATH, types[k]);
+        lineFound = true;
+        break;
+    }
+    EXPECT_TRUE(lineFound);
+    bool penFound = false, redFound = false;
+    std::u16string texts;
+    for (const EmfRecord& r : records) {
+        if (r.type == EMR_EXTCREATEPEN && I32(bytes, r.offset + 32) == 3 && U32(bytes, r.offset + 40) == 0)
+            penFound = true;
+        if (r.type == EMR_CREATEBRUSHINDIRECT && U32(bytes, r.offset + 16) == 0x0A0AFA) redFound = true;
+        if (r.type == EMR_EXTTEXTOUTW) {
+            const uint32_t count = U32(bytes, r.offset + 44), at = U32(bytes, r.offset + 48);
+            for (uint32_t c = 0; c < count; ++c)
+                texts +=
+                    static_cast<char16_t>(static_cast<unsigned char>(bytes[r.offset + at + 2 * c]) |
+                                          static_cast<unsigned char>(bytes[r.offset + at + 2 * c + 1]) << 8);
+        }
+    }
+    EXPECT_TRUE(penFound) << "no black pen of width 3";
+    EXPECT_FALSE(redFound) << "the hidden layer was exported";
+    EXPECT_NE(std::u16string::npos, texts.find(u"Hello export"));
+}
+
+TEST_F(ExportTest, EmptyDocumentShowsTheMessageAndNeverAsksForAFile)
+{
+    MakePage(800, 1000, false);
+    int asked = 0;
+    SetFileChooser([&asked](const TFileChooserRequest&, wxString&) {
+        ++asked;
+        return false;
+    });
+    for (int id = ID_EXPORT_EMF; id <= ID_EXPORT_ICO; ++id) {
+        ModalScript modal;
+        modal.Answer(wxID_OK, ModalScript::TitleIs("Error"), 1);
+        EXPECT_FALSE(client->Export(id));
+        ASSERT_EQ(2, modal.Count()) << "format " << id;
+        EXPECT_EQ("The page contains no object to export!\nAdd objects to the page first.", modal.seen[1]);
+    }
+    EXPECT_EQ(0, asked);
+}
+
+TEST_F(ExportTest, ExportCommandAsksForTheFileAndAddsTheExtension)
+{
+    MakePage();
+    TempFile file("chosen");
+    TFileChooserRequest asked;
+    SetFileChooser([&](const TFileChooserRequest& request, wxString& path) {
+        asked = request;
+        path = file.Path();
+        return true;
+    });
+    EXPECT_TRUE(client->Export(ID_EXPORT_PNG));
+    EXPECT_EQ("New Image File", asked.message);
+    EXPECT_EQ("PNG Files (*.png)|*.png", asked.wildcard);
+    EXPECT_TRUE(asked.style & wxFD_OVERWRITE_PROMPT);
+    EXPECT_TRUE(wxFileExists(file.Path() + ".png"));
+    wxRemoveFile(file.Path() + ".png");
+
+    // Cancelled: no file, false.
+    SetFileChooser([](const TFileChooserRequest&, wxString&) { return false; });
+    EXPECT_FALSE(client->Export(ID_EXPORT_PDF));
+    // Not an export format: false without asking.
+    EXPECT_FALSE(client->Export(ID_EXPORT_LAST));
+}
+
+TEST_F(ExportTest, NameTypedWithoutExtensionAsksBeforeTheFileOfThatNameIsReplaced)
+{
+    MakePage();
+    struct Case
+    {
+        int format;
+        const char* extension;
+        std::string signature;
+    };
+    const Case cases[] = {{ID_EXPORT_PNG, "png", "\x89PNG"},
+                          {ID_EXPORT_PDF, "pdf", "%PDF-"},
+                          {ID_EXPORT_BMP, "bmp", "BM"},
+                          {ID_EXPORT_EMF, "emf", std::string("\x01\0\0\0", 4)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        TempFile existing(wxString("drawing.") + c.extension);
+        existing.Write("the drawing of yesterday");
+        const wxString typed = wxFileName(existing.Path()).GetPathWithSep() + "drawing";
+        // The user types the name without extension; asked again, the user cancels.
+        std::vector<TFileChooserRequest> asked;
+        SetFileChooser([&](const TFileChooserRequest& request, wxString& path) {
+            asked.push_back(request);
+            if (asked.size() > 1) return false;
+            path = typed;
+            return true;
+        });
+        {
+            // No: the file stays as it was and the dialog comes back on the completed name.
+            ModalScript modal;
+            modal.Press(wxID_NO, ModalScript::Is<wxMessageDialog>(), 1);
+            EXPECT_FALSE(client->Export(c.format));
+            ASSERT_EQ(2, modal.Count());
+            EXPECT_EQ("New Image File", modal.seen[0]);
+            EXPECT_EQ(existing.Path() + "\n\nThis file already exists\nreplace-it ?", modal.seen[1]);
+            EXPECT_EQ("the drawing of yesterday", existing.Read());
+            ASSERT_EQ(2u, asked.size());
+            EXPECT_EQ(wxString("drawing.") + c.extension, asked[1].fileName);
+        }
+        asked.clear();
+        {
+            // Yes: the file of the completed name is replaced by the export.
+            ModalScript modal;
+            modal.Press(wxID_YES, ModalScript::Is<wxMessageDialog>(), 1);
+            EXPECT_TRUE(client->Export(c.format));
+            EXPECT_EQ(2, modal.Count());
+            EXPECT_EQ(0u, existing.Read().find(c.signature));
+            EXPECT_FALSE(wxFileExists(typed));
+        }
+    }
+}
+
+TEST_F(ExportTest, FileThatCannotBeCreatedIsReportedAndAnswersFalse)
+{
+    MakePage();
+    TempFile file("x");
+    const wxString missing = wxFileName(file.Path()).GetPath() + "/no such folder/page.";
+    LogCapture log;
+    EXPECT_FALSE(client->ExportRaster(missing + "png", wxBITMAP_TYPE_PNG));
+    EXPECT_FALSE(client->ExportVector(missing + "pdf", ID_EXPORT_PDF));
+    EXPECT_FALSE(client->ExportVector(missing + "svg", ID_EXPORT_SVG));
+    EXPECT_FALSE(client->ExportEmf(missing + "emf"));
+    ASSERT_EQ(4u, log.messages.size()) << log.All();
+    for (const wxString& m : log.messages)
+        EXPECT_NE(wxNOT_FOUND, m.Find("could not be written")) << m;
+}
+
+TEST_F(ExportTest, PathWithNonAsciiNameIsWrittenUnderThatName)
+{
+    MakePage();
+    TempFile file(wxString::FromUTF8("plan é ü.pdf"));
+    ASSERT_TRUE(client->ExportVector(file.Path(), ID_EXPORT_PDF));
+    EXPECT_TRUE(wxFileName::FileExists(file.Path()));
+    EXPECT_EQ(0u, file.Read().find("%PDF-"));
+}
+
+TEST_F(ExportTest, PicturesTooLargeAreRefusedAndNothingIsWritten)
+{
+    struct TooLarge
+    {
+        int width, height;
+        const char* told;
+    };
+    const TooLarge cases[] = {
+        {30000, 20000, "too large"}, // over the memory limit
+        // Few pixels in all, but wider than cairo draws.
+        {40000, 10, "is too large to be exported"},
+    };
+    for (const TooLarge& page : cases) {
+        SCOPED_TRACE(testing::Message() << page.width << " x " << page.height);
+        MakePage(page.width, page.height);
+        TempFile file("huge.png");
+        LogCapture log;
+        EXPECT_FALSE(client->ExportRaster(file.Path(), wxBITMAP_TYPE_PNG));
+        EXPECT_NE(std::string::npos, log.All().find(page.told)) << log.All();
+        EXPECT_FALSE(wxFileExists(file.Path()));
+        client->SetManager(nullptr);
+        document.reset();
+    }
+}
+
+TEST_F(ExportTest, EmfIsReadByAnIndependentReader)
+{
+    MakePage();
+    TempFile emf("page.emf");
+    ASSERT_TRUE(client->ExportEmf(emf.Path()));
+    std::string bytes = emf.Read();
+    generatorOptions options{};
+    options.svgDelimiter = true;
+    options.imgWidth = 800;
+    options.imgHeight = 1000;
+    char* out = nullptr;
+    size_t length = 0;
+    ASSERT_NE(0, emf2svg(bytes.data(), bytes.size(), &out, &length, &options));
+    ASSERT_NE(nullptr, out);
+    const std::string svg(out, length);
+    free(out);
+    // The reader scales the drawing to the picture size it is given: the points keep their ratios.
+    std::smatch line;
+    ASSERT_TRUE(std::regex_search(svg, line, std::regex("d=\"M ([0-9.]+),([0-9.]+) L ([0-9.]+),([0-9.]+)")))
+        << svg;
+    const double scale = std::stod(line[1]) / 100;
+    EXPECT_NEAR(100, std::stod(line[2]) / scale, 0.5);
+    EXPECT_NEAR(700, std::stod(line[3]) / scale, 0.5);
+    EXPECT_NEAR(900, std::stod(line[4]) / scale, 0.5);
+    EXPECT_NE(std::string::npos, svg.find("stroke=\"#000000\""));
+    std::smatch text;
+    ASSERT_TRUE(std::regex_search(
+        svg, text, std::regex("<text[^>]* x=\"([0-9.]+)\"[^>]*><!\\[CDATA\\[Hello export\\]\\]>")))
+        << svg;
+    EXPECT_NEAR(200, std::stod(text[1]) / scale, 0.5);
+    EXPECT_EQ(std::string::npos, svg.find("#FA0A0A")) << "the hidden layer was exported";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExportTest, EmfOutlinesAndTurnedTextsKeepTheirPlace)
+{
+    MakePage(800, 1000, false);
+    auto* circle = new TDataCercle(wxPoint(400, 400), 100);
+    circle->SetLayer(LAYER_1);
+    document->AddObject(circle, NOTIFY_ADDED, true, false);
+    auto* text = new TDataTexte(200, 700);
+    text->SetText("Turned");
+    text->angle = 90;
+    text->SetLayer(LAYER_1);
+    document->AddObject(text, NOTIFY_ADDED, true, false);
+    TempFile emf("curves.emf");
+    ASSERT_TRUE(client->ExportEmf(emf.Path()));
+    const std::string bytes = emf.Read();
+    const std::vector<EmfRecord> records = WalkEmf(bytes);
+    ASSERT_FALSE(records.empty());
+    int curvePoints = 0;
+    bool turnedFont = false;
+    for (const EmfRecord& r : records) {
+        // The circle's outline, as line or curve segments, stays on its circle.
+        if (r.type == EMR_LINETO || r.type == EMR_MOVETOEX) {
+            const int x = I32(bytes, r.offset + 8), y = I32(bytes, r.offset + 12);
+            EXPECT_NEAR(100.0, std::hypot(x - 400, y - 400), 2.0) << x << ", " << y;
+            ++curvePoints;
+        }
+        if (r.type == EMR_POLYBEZIERTO) {
+            const uint32_t count = U32(bytes, r.offset + 24);
+            EXPECT_EQ(0u, count % 3);
+            for (uint32_t i = 0; i < count; ++i) {
+                const int x = I32(bytes, r.offset + 28 + 8 * i), y = I32(bytes, r.offset + 32 + 8 * i);
+                EXPECT_TRUE(x >= 290 && x <= 510 && y >= 290 && y <= 510) << x << ", " << y;
+            }
+            curvePoints += static_cast<int>(count);
+        }
+        // A font turned a quarter turn counter-clockwise: escapement 900 tenths of a degree.
+        if (r.type == EMR_EXTCREATEFONTINDIRECTW && I32(bytes, r.offset + 20) == 900) turnedFont = true;
+    }
+    EXPECT_GE(curvePoints, 12) << "the circle's outline is missing";
+    EXPECT_TRUE(turnedFont);
+}
+
+} // namespace
+
+namespace {
+
+// The rows and columns that hold ink, and the bands of rows with ink (one per text line).
+struct InkExtent
+{
+    wxRect box;
+    std::vector<std::pair<int, int>> bands;
+};
+
+InkExtent InkOf(const wxImage& image, const std::function<bool(int x, int y)>& inked)
+{
+    InkExtent ink;
+    int top = -1;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        bool row = false;
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            if (!inked(x, y)) continue;
+            row = true;
+            ink.box = ink.box.IsEmpty() ? wxRect(x, y, 1, 1) : ink.box.Union(wxRect(x, y, 1, 1));
+        }
+        if (row && top < 0) top = y;
+        if (!row && top >= 0) {
+            ink.bands.emplace_back(top, y - 1);
+            top = -1;
+        }
+    }
+    if (top >= 0) ink.bands.emplace_back(top, image.GetHeight() - 1);
+    return ink;
+}
+
+InkExtent DarkInk(const wxImage& image)
+{
+    return InkOf(image, [&image](int x, int y) {
+        const bool opaque = !image.HasAlpha() || image.GetAlpha(x, y) > 128;
+        return opaque && image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 128;
+    });
+}
+
+// The sizes ghostscript's text extraction reads from a PDF or EPS file, one per span of text.
+std::vector<double> GlyphSizes(const wxString& path)
+{
+    const std::string out = CommandOutput("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -dTextFormat=0 "
+                                          "-sOutputFile=- '" +
+                                          path.utf8_string() + "' 2>&1");
+    std::vector<double> sizes;
+    const std::regex size("size=\"([0-9.]+)\"");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), size); it != std::sregex_iterator(); ++it)
+        sizes.push_back(std::stod((*it)[1]));
+    return sizes;
+}
+
+TEST_F(ExportTest, VectorTextsHaveTheSizeOfTheScreenAndStayInsideTheirFrame)
+{
+    MakePage(400, 300, false);
+    auto* text = new TDataTexte(40, 50);
+    text->SetText("HHHH HHHH HHHH\nHH HHHHHH HH");
+    text->SetLayer(LAYER_1);
+    document->AddObject(text, NOTIFY_ADDED, true, false);
+    const wxRect frame(text->x1, text->y1, text->GetWidth(), text->GetHeight());
+
+    // The picture formats draw as the screen does: the reference.
+    TempFile png("text.png");
+    ASSERT_TRUE(client->ExportRaster(png.Path(), wxBITMAP_TYPE_PNG));
+    const InkExtent screen = DarkInk(wxImage(png.Path(), wxBITMAP_TYPE_PNG));
+    ASSERT_EQ(2u, screen.bands.size());
+
+    // The vector pages are of one point per pixel: read at 72 dots per inch, they are pictures of the page's
+    // size.
+    struct Case
+    {
+        int format;
+        const char* name;
+        std::string rasterise; // a command that turns "%in" into the PNG picture "%out"
+    };
+    const Case cases[] = {
+        {ID_EXPORT_PDF, "text.pdf", "pdftoppm -r 72 -png -singlefile '%in' '%out_base'"},
+        {ID_EXPORT_SVG, "text.svg", "rsvg-convert -d 72 -p 72 -b white -o '%out' '%in'"},
+        {ID_EXPORT_EPS, "text.eps",
+         "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=png16m -r72 -g400x300 "
+         "-sOutputFile='%out' '%in'"},
+    };
+    const double screenPixelsPerPoint = 96.0 / 72.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile file(c.name);
+        ASSERT_TRUE(client->ExportVector(file.Path(), c.format));
+        const std::string in = file.Path().utf8_string();
+        const std::string outBase = in + "-raster";
+        std::string command = c.rasterise;
+        command = std::regex_replace(command, std::regex("%in"), in);
+        command = std::regex_replace(command, std::regex("%out_base"), outBase);
+        command = std::regex_replace(command, std::regex("%out"), outBase + ".png");
+        ASSERT_EQ(0, std::system(command.c_str())) << command;
+        wxImage page(wxString::FromUTF8(outBase + ".png"), wxBITMAP_TYPE_PNG);
+        wxRemoveFile(wxString::FromUTF8(outBase + ".png"));
+        ASSERT_TRUE(page.IsOk());
+        EXPECT_EQ(wxSize(400, 300), page.GetSize());
+        const InkExtent ink = DarkInk(page);
+
+        // The ink lies inside the frame (give or take the pixel a smoothed edge reaches into), has the
+        // screen's extent and its two lines stay apart.
+        EXPECT_TRUE(wxRect(frame).Inflate(1).Contains(ink.box))
+            << "ink " << ink.box.x << "," << ink.box.y << " " << ink.box.width << "x" << ink.box.height
+            << " frame " << frame.width << "x" << frame.height;
+        EXPECT_NEAR(screen.box.width, ink.box.width, 3);
+        EXPECT_NEAR(screen.box.height, ink.box.height, 2);
+        ASSERT_EQ(2u, ink.bands.size());
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_NEAR(screen.bands[i].first, ink.bands[i].first, 1.5);
+            EXPECT_NEAR(screen.bands[i].second, ink.bands[i].second, 1.5);
+        }
+        // PDF and EPS name the size of their glyphs: the screen's size in points of the page.
+        if (c.format != ID_EXPORT_SVG) {
+            const std::vector<double> sizes = GlyphSizes(file.Path());
+            ASSERT_FALSE(sizes.empty());
+            for (double size : sizes)
+                EXPECT_NEAR(text->GetFont().GetFractionalPointSize() * screenPixelsPerPoint, size, 0.1);
+        }
+    }
+}
+
+} // namespace
