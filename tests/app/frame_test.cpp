@@ -735,10 +735,10 @@ TEST_F(FrameFixture, ALanguageChangeLeavesTheCanvasWhereItWas)
         auto* page = new MyClient(frame->GetNotebook(), c.page.x, c.page.y, frame);
         frame->AddDocumentTab(page, "Document");
         page->Scroll(c.scrolledTo);
-        for (int i = 0; i < 5; ++i)
-            wxTheApp->Yield();
+        // Shown, then drawn whole where it is scrolled to, as the user sees it.
+        ASSERT_TRUE(WaitUntilShown(page));
         page->Refresh();
-        page->Update();
+        ASSERT_TRUE(WaitForFrame(page));
         const wxPoint start = page->GetViewStart();
         const wxPoint onScreen = page->ClientToScreen(wxPoint(0, 0));
         const wxSize size = page->GetClientSize();
@@ -747,7 +747,7 @@ TEST_F(FrameFixture, ALanguageChangeLeavesTheCanvasWhereItWas)
         for (int item : {1, 0}) {
             ChooseLanguage(frame, item);
             page->Refresh();
-            page->Update();
+            ASSERT_TRUE(WaitForFrame(page));
             EXPECT_EQ(page->GetViewStart(), start) << "language " << item;
             EXPECT_EQ(page->ClientToScreen(wxPoint(0, 0)), onScreen) << "language " << item;
             EXPECT_EQ(page->GetClientSize(), size) << "language " << item;
