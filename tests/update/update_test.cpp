@@ -149,7 +149,10 @@ protected:
     {
         DUpdate update(wxString::FromUTF8(server.BaseUrl()), "download/", "Drevon2", "2.0.0 Beta",
                        interactive);
-        // The program's own limits: a download that works is never cut short on a loaded machine.
+        // Short limits keep the slow cases quick; the program's own are 30 and 60 seconds.
+        update.listLimits.totalTimeout = 3;
+        update.installerLimits.lowSpeedBytes = 1000;
+        update.installerLimits.lowSpeedSeconds = 2;
         return update;
     }
     void ServeList(const std::string& xml) { server.Serve("/download/Drevon2Update.xml", {200, xml}); }
@@ -230,9 +233,6 @@ TEST_F(UpdateTest, ServedListsGiveTheNewerVersionsOrAFailure)
         SCOPED_TRACE(c.name);
         server.Serve("/download/Drevon2Update.xml", c.answer);
         DUpdate update = MakeUpdate(1);
-        // A list served slower than the time-out allows is given up. A short time-out keeps the case
-        // quick; the list comes several times slower still, so that no load makes it arrive in time.
-        if (c.answer.pauseMs) update.listLimits.totalTimeout = 3;
         EXPECT_EQ(update.Check(), c.expected);
         EXPECT_EQ(std::vector<wxString>(update.Versions().begin(), update.Versions().end()), c.versions);
     }
