@@ -7,7 +7,8 @@
 // medians, the ratios beside their goals and the time per shape are printed, with the load and the
 // cores the run may use; rsvg-convert refuses more than 1,000,000 elements, its columns are then
 // empty. Run under a display, pinned: taskset -c 2,3 xvfb-run -a build/bench/export_floor_bench
-// Options: --sizes 10000,100000,1000000 --runs 5. For a profiler, one child on a document:
+// Options: --sizes 10000,100000,1000000 --runs 5, and --square-ends for strokes with butt ends and
+// mitre corners instead of a new pen's round ones. For a profiler, one child on a document:
 // --open-and-export pdf|png DOCUMENT OUT, or --cairo-alone pdf|png DOCUMENT OUT.
 #include <sched.h>
 
@@ -26,7 +27,7 @@
 #include "bench_open_and_export.h"
 #include "bench_util.h"
 #include "mixed_shapes.h"
-#include "canvas/paint_threads.h"
+#include "render/paint_threads.h"
 
 namespace {
 
@@ -184,9 +185,11 @@ int main(int argc, char** argv)
         return CairoAloneOnDocument(argv, argv[2], argv[3], argv[4]);
 
     BenchOptions options = ParseBenchOptions(argc, argv);
-    bool runsGiven = false;
-    for (int i = 1; i < argc; ++i)
+    bool runsGiven = false, squareEnds = false;
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0) runsGiven = true;
+        if (std::strcmp(argv[i], "--square-ends") == 0) squareEnds = true;
+    }
     if (!runsGiven) options.runs = 5;
     if (!StartToolkit(1, argv)) return 1;
     CreateDrawingResources();
@@ -196,8 +199,10 @@ int main(int argc, char** argv)
     if (!haveConverter)
         std::printf("rsvg-convert is missing (tools/install-deps.sh installs librsvg2-bin): its columns are "
                     "skipped\n");
-    std::printf("cores this run may use: %s; the program paints on %d threads; medians of %d runs\n",
-                AllowedCores().c_str(), GetPaintThreadCount(), options.runs);
+    std::printf("cores this run may use: %s; the program paints on %d threads; medians of %d runs; strokes "
+                "with %s\n",
+                AllowedCores().c_str(), GetPaintThreadCount(), options.runs,
+                squareEnds ? "butt ends and mitre corners" : "round ends and corners");
 
     const std::string self = Quoted(wxString::FromUTF8(argv[0]));
     const wxString folder = wxFileName::CreateTempFileName("export_floor");
@@ -211,7 +216,7 @@ int main(int argc, char** argv)
         const wxString rsvgPath[2] = {folder + "/rsvg.png", folder + "/rsvg.pdf"};
         const char* const formats[2] = {"png", "pdf"};
         {
-            const std::vector<Shape> made = MakeShapes(count);
+            const std::vector<Shape> made = MakeShapes(count, squareEnds);
             if (!WriteShapesDocument(made, documentPath) || !WriteSvg(made, svgPath)) {
                 std::fprintf(stderr, "cannot write the test files in %s\n",
                              static_cast<const char*>(folder.utf8_str()));
@@ -230,7 +235,7 @@ int main(int argc, char** argv)
             return 1;
         }
         const std::string loadBefore = LoadAverage();
-        Series cairo[2], here[2], whole[2], rsvg[2], start, open, fromList[3], throughToolkit[3];
+        Series cairo[2], here[2], whole[2], rsvg[2], start, open, exported[2], fromList[3], throughToolkit[3];
         bool converted = haveConverter;
         // The measures take turns in every run, so that a passing load touches them alike.
         for (int run = 0; run < options.runs; ++run) {
@@ -243,6 +248,7 @@ int main(int argc, char** argv)
                 whole[f].Add(child.seconds);
                 start.Add(child.start);
                 open.Add(child.open);
+                exported[f].Add(child.exported);
                 if (converted) {
                     const ProcessFigures c =
                         RunProcess("rsvg-convert -f " + std::string(formats[f]) + " -o " +
@@ -283,8 +289,9 @@ int main(int argc, char** argv)
         row("export in this process", here);
         row("whole process (start, open, export)", whole);
         row("rsvg-convert, whole process", rsvg);
-        std::printf("  the program's child: start %.3f s, open %.3f s (medians)\n", start.Seconds(),
-                    open.Seconds());
+        std::printf(
+            "  the program's child: start %.3f s, open %.3f s, export PNG %.3f s, PDF %.3f s (medians)\n",
+            start.Seconds(), open.Seconds(), exported[0].Seconds(), exported[1].Seconds());
         std::printf("  export / cairo alone:         PNG %5s        PDF %5s (goal at most 1.3)\n",
                     Ratio(here[0].Seconds(), cairo[0].Seconds()).c_str(),
                     Ratio(here[1].Seconds(), cairo[1].Seconds()).c_str());

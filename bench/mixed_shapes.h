@@ -52,7 +52,8 @@ struct Shape
 
 // Lines and curves run between a, b (and the control c); a rectangle spans a and b; an ellipse is
 // centred on a with the radii b; a triangle has the corners a, b, c.
-inline std::vector<Shape> MakeShapes(int count)
+// squareEnds gives every stroke butt ends and mitre corners instead of round ones.
+inline std::vector<Shape> MakeShapes(int count, bool squareEnds = false)
 {
     std::mt19937 random(32);
     std::uniform_int_distribution<int> px(0, kPageWidth - 1), py(0, kPageHeight - 1), offset(-60, 60),
@@ -61,6 +62,10 @@ inline std::vector<Shape> MakeShapes(int count)
     shapes.reserve(count);
     for (int i = 0; i < count; ++i) {
         Shape s{};
+        if (squareEnds) {
+            s.cap = CAIRO_LINE_CAP_BUTT;
+            s.join = CAIRO_LINE_JOIN_MITER;
+        }
         s.kind = static_cast<ShapeKind>(i % 5);
         const wxPoint at(px(random), py(random));
         s.a = at;
@@ -112,7 +117,14 @@ inline bool WriteShapesDocument(const std::vector<Shape>& shapes, const wxString
             break;
         }
         }
-        object->SetPen(TPen(wxColour(s.red, s.green, s.blue), 1, wxPENSTYLE_SOLID));
+        TPen pen(wxColour(s.red, s.green, s.blue), 1, wxPENSTYLE_SOLID);
+        pen.SetCap(s.cap == CAIRO_LINE_CAP_BUTT     ? wxCAP_BUTT
+                   : s.cap == CAIRO_LINE_CAP_SQUARE ? wxCAP_PROJECTING
+                                                    : wxCAP_ROUND);
+        pen.SetJoin(s.join == CAIRO_LINE_JOIN_MITER   ? wxJOIN_MITER
+                    : s.join == CAIRO_LINE_JOIN_BEVEL ? wxJOIN_BEVEL
+                                                      : wxJOIN_ROUND);
+        object->SetPen(pen);
         document.AddToList(object);
     }
     DStreamOut out;
@@ -134,11 +146,14 @@ inline bool WriteSvg(const std::vector<Shape>& shapes, const wxString& path)
 {
     FILE* file = std::fopen(path.utf8_str(), "w");
     if (!file) return false;
+    // The shapes' ends and corners are those of the first: a page has one kind of them.
+    const bool square = !shapes.empty() && shapes.front().cap == CAIRO_LINE_CAP_BUTT;
     std::fprintf(
         file,
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\">\n"
-        "<g fill=\"none\" stroke-width=\"1\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n",
-        kPageWidth, kPageHeight, kPageWidth, kPageHeight);
+        "<g fill=\"none\" stroke-width=\"1\" stroke-linecap=\"%s\" stroke-linejoin=\"%s\">\n",
+        kPageWidth, kPageHeight, kPageWidth, kPageHeight, square ? "butt" : "round",
+        square ? "miter" : "round");
     for (const Shape& s : shapes) {
         char colour[8];
         std::snprintf(colour, sizeof colour, "#%02x%02x%02x", s.red, s.green, s.blue);

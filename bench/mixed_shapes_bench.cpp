@@ -21,7 +21,7 @@
 #include "bench_open_and_export.h"
 #include "bench_util.h"
 #include "mixed_shapes.h"
-#include "canvas/tile_painter.h"
+#include "render/tile_painter.h"
 #include "model/drawing_resources.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include <cups/cups.h>
 
-#include "canvas/printer_info.h"
+#include "print/printer_info.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "test_util.h"
 
-#include "canvas/graphics_context.h"
+#include "render/graphics_context.h"
 #include "model/streamable.h"
 
 #include <ctime>

@@ -9,7 +9,7 @@
 #include "base/events.h"
 #include "base/popup_menu.h"
 #include "canvas/input_loop.h"
-#include "canvas/scaling.h"
+#include "render/scaling.h"
 #include "model/data.h"
 #include "model/data_manager.h"
 

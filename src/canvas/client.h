@@ -13,8 +13,8 @@
 #include <wx/scrolwin.h>
 #include <wx/string.h>
 
-#include "canvas/display_list.h"
-#include "canvas/page_picture.h"
+#include "render/display_list.h"
+#include "render/page_picture.h"
 #include "model/data_group.h"
 #include "model/data_managed.h"
 #include "model/page.h"

@@ -15,15 +15,15 @@
 #include <wx/quantize.h>
 
 #include "base/command_ids.h"
-#include "canvas/cairo_export.h"
+#include "export/cairo_export.h"
 #include "canvas/client.h"
-#include "canvas/export_file.h"
+#include "export/export_file.h"
 #include "base/prompts.h"
-#include "canvas/graphics_context.h"
-#include "canvas/metafile.h"
-#include "canvas/png_writer.h"
-#include "canvas/tile_painter.h"
-#include "canvas/vector_page.h"
+#include "render/graphics_context.h"
+#include "export/metafile.h"
+#include "export/png_writer.h"
+#include "render/tile_painter.h"
+#include "render/vector_page.h"
 #include "model/data_manager.h"
 
 namespace {

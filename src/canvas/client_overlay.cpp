@@ -11,7 +11,7 @@
 #include "base/command_ids.h"
 #include "base/events.h"
 #include "canvas/client.h"
-#include "canvas/graphics_context.h"
+#include "render/graphics_context.h"
 #include "model/data.h"
 #include "model/data_manager.h"
 #include "model/drawing_resources.h"

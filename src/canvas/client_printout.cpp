@@ -10,9 +10,9 @@
 #include <wx/toplevel.h>
 
 #include "canvas/client.h"
-#include "canvas/display_list.h"
-#include "canvas/graphics_context.h"
-#include "canvas/tile_painter.h"
+#include "render/display_list.h"
+#include "render/graphics_context.h"
+#include "render/tile_painter.h"
 
 namespace {
 

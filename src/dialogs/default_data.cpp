@@ -6,7 +6,7 @@
 #include <wx/dcgraph.h>
 
 #include "base/dialog_runners.h"
-#include "canvas/graphics_context.h"
+#include "render/graphics_context.h"
 #include "dialogs/dialog_layout.h"
 #include "model/drawing_resources.h"
 #include "shapes/dimension.h"

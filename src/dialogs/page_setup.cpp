@@ -2,7 +2,7 @@
 
 #include <wx/combobox.h>
 
-#include "canvas/printer_info.h"
+#include "print/printer_info.h"
 #include "model/page.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "dialogs/printer_paper.h"
 
-#include "canvas/printer_prefs_dialog.h"
+#include "print/printer_prefs_dialog.h"
 #include "dialogs/dialog_layout.h"
 #include "model/page.h"
 

@@ -8,7 +8,7 @@
 #include <wx/paper.h>
 #include <wx/sharedptr.h>
 
-#include "canvas/printer_info.h"
+#include "print/printer_info.h"
 #include "dialogs/printer_paper_layout.h"
 
 class TDialogPrinterPaper : public BDialogPrinterPaper

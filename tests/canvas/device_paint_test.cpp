@@ -16,7 +16,7 @@
 
 #include "base/command_ids.h"
 #include "canvas/client.h"
-#include "canvas/graphics_context.h"
+#include "render/graphics_context.h"
 #include "canvas/yield.h"
 #include "drawing_fixture.h"
 #include "modal_script.h"

@@ -12,7 +12,7 @@
 #include <wx/radiobox.h>
 #include <wx/statbox.h>
 
-#include "canvas/printer_info.h"
+#include "print/printer_info.h"
 #include "cups_server.h"
 #include "dialogs/printer_paper.h"
 #include "keyboard.h"

@@ -11,7 +11,7 @@
 
 #include "base/command_ids.h"
 #include "model/drawing_resources.h"
-#include "canvas/graphics_context.h"
+#include "render/graphics_context.h"
 #include "model/data_group.h"
 #include "model/model_factories.h"
 #include "model/registry.h"

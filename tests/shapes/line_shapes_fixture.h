@@ -13,7 +13,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include "canvas/graphics_context.h"
+#include "render/graphics_context.h"
 #include "model/stream.h"
 #include "shape_fixture.h"
 #include "shapes/register_lines.h"

@@ -15,7 +15,7 @@
 #include <wx/image.h>
 
 #include "model/drawing_resources.h"
-#include "canvas/graphics_context.h"
+#include "render/graphics_context.h"
 #include "model/data.h"
 #include "model/stream.h"
 #include "drawing_fixture.h"

@@ -1,4 +1,4 @@
-#include "canvas/printer_info.h"
+#include "print/printer_info.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -6,7 +6,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "canvas/cups_printers.h"
+#include "print/cups_printers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "canvas/cairo_export.h"
+#include "export/cairo_export.h"
 
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
@@ -8,8 +8,8 @@
 #include <wx/intl.h>
 
 #include "base/command_ids.h"
-#include "canvas/export_file.h"
-#include "canvas/graphics_context.h"
+#include "export/export_file.h"
+#include "render/graphics_context.h"
 
 TCairoExport::TCairoExport(const wxString& path, int formatId, int width, int height) : wxGCDC(), m_path(path)
 {

@@ -1,4 +1,4 @@
-#include "canvas/emf_context.h"
+#include "export/emf_context.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +15,9 @@
 #include <wx/image.h>
 #include <wx/region.h>
 
-#include "canvas/emf_writer.h"
-#include "canvas/forwarding_renderer.h"
-#include "canvas/made_from.h"
+#include "export/emf_writer.h"
+#include "render/forwarding_renderer.h"
+#include "render/made_from.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "canvas/emf_writer.h"
+#include "export/emf_writer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "canvas/page_picture.h"
+#include "render/page_picture.h"
 
 #include <algorithm>
 #include <cmath>

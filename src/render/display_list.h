@@ -14,7 +14,7 @@
 #include <wx/graphics.h>
 #include <wx/string.h>
 
-#include "canvas/stable_storage.h"
+#include "render/stable_storage.h"
 
 enum class TCommandKind : uint8_t
 {

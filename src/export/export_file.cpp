@@ -1,4 +1,4 @@
-#include "canvas/export_file.h"
+#include "export/export_file.h"
 
 #include <wx/intl.h>
 

@@ -1,4 +1,4 @@
-#include "canvas/forwarding_renderer.h"
+#include "render/forwarding_renderer.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <wx/paper.h>
 #include <wx/sharedptr.h>
 
-#include "canvas/printer_info.h"
+#include "print/printer_info.h"
 
 class wxWindow;
 

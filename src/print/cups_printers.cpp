@@ -1,4 +1,4 @@
-#include "canvas/cups_printers.h"
+#include "print/cups_printers.h"
 
 #include <chrono>
 #include <cstdint>

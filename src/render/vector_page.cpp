@@ -1,4 +1,4 @@
-#include "canvas/vector_page.h"
+#include "render/vector_page.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,9 +12,9 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
-#include "canvas/display_list.h"
-#include "canvas/recording_context.h"
-#include "canvas/tile_painter.h"
+#include "render/display_list.h"
+#include "render/recording_context.h"
+#include "render/tile_painter.h"
 
 namespace {
 

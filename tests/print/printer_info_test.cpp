@@ -8,9 +8,9 @@
 #include <cairo-pdf.h>
 #include <cups/cups.h>
 
-#include "canvas/cups_printers.h"
-#include "canvas/printer_info.h"
-#include "canvas/printer_prefs_dialog.h"
+#include "print/cups_printers.h"
+#include "print/printer_info.h"
+#include "print/printer_prefs_dialog.h"
 #include "cups_server.h"
 #include "log_capture.h"
 #include "modal_script.h"

@@ -13,7 +13,7 @@
 
 #include <cairo.h>
 
-#include "canvas/graphics_context.h"
+#include "render/graphics_context.h"
 #include "test_util.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "canvas/recording_context.h"
+#include "render/recording_context.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +15,11 @@
 #include <wx/image.h>
 #include <wx/region.h>
 
-#include "canvas/display_list.h"
-#include "canvas/forwarding_renderer.h"
-#include "canvas/made_from.h"
-#include "canvas/stand_in_pool.h"
-#include "canvas/vector_page.h"
+#include "render/display_list.h"
+#include "render/forwarding_renderer.h"
+#include "render/made_from.h"
+#include "render/stand_in_pool.h"
+#include "render/vector_page.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <wx/string.h>
 
-#include "canvas/printer_info.h"
+#include "print/printer_info.h"
 
 // One medium of a queue as CUPS gives it: sizes and margins in hundredths of a millimetre.
 struct TCupsMedia

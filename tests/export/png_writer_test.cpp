@@ -12,7 +12,7 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
-#include "canvas/png_writer.h"
+#include "export/png_writer.h"
 #include "drawing_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "canvas/printer_prefs_dialog.h"
+#include "print/printer_prefs_dialog.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "canvas/display_list.h"
+#include "render/display_list.h"
 
 #include <algorithm>
 #include <cmath>

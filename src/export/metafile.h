@@ -7,7 +7,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
-#include "canvas/emf_writer.h"
+#include "export/emf_writer.h"
 
 class TMetafile : public wxGCDC
 {

@@ -1,8 +1,8 @@
-#include "canvas/metafile.h"
+#include "export/metafile.h"
 
-#include "canvas/emf_context.h"
-#include "canvas/export_file.h"
-#include "canvas/graphics_context.h"
+#include "export/emf_context.h"
+#include "export/export_file.h"
+#include "render/graphics_context.h"
 
 TMetafile::TMetafile(const wxString& path, const wxSize& size)
     : wxGCDC(), m_path(path), m_writer(size.x, size.y)

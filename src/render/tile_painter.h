@@ -8,7 +8,7 @@
 
 #include <cairo.h>
 
-#include "canvas/paint_threads.h"
+#include "render/paint_threads.h"
 
 struct TDisplayCommand;
 class TDisplayList;

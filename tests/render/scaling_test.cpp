@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "canvas/scaling.h"
+#include "render/scaling.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "canvas/png_writer.h"
+#include "export/png_writer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,7 +11,7 @@
 
 #include <zlib.h>
 
-#include "canvas/paint_threads.h"
+#include "render/paint_threads.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>

@@ -22,9 +22,9 @@
 
 #include "base/command_ids.h"
 #include "canvas/client.h"
-#include "canvas/display_list.h"
-#include "canvas/recording_context.h"
-#include "canvas/tile_painter.h"
+#include "render/display_list.h"
+#include "render/recording_context.h"
+#include "render/tile_painter.h"
 #include "canvas/yield.h"
 #include "model/brush.h"
 #include "model/data_group.h"
@@ -49,7 +49,7 @@
 #include "shapes/text_date.h"
 #include "shapes/text_file_name.h"
 #include "shapes/text_time.h"
-#include "every_kind_objects.h"
+#include "canvas/every_kind_objects.h"
 #include "test_util.h"
 #include "units/dates.h"
 

@@ -1,4 +1,4 @@
-#include "canvas/tile_painter.h"
+#include "render/tile_painter.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,9 +17,9 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
-#include "canvas/display_list.h"
-#include "canvas/paint_threads.h"
-#include "canvas/recording_context.h"
+#include "render/display_list.h"
+#include "render/paint_threads.h"
+#include "render/recording_context.h"
 
 namespace {
 

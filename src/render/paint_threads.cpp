@@ -1,4 +1,4 @@
-#include "canvas/paint_threads.h"
+#include "render/paint_threads.h"
 
 #include <algorithm>
 #include <cstdlib>
