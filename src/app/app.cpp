@@ -18,6 +18,7 @@
 #include "base/preferences.h"
 #include "base/toolkit_start.h"
 #include "canvas/default_parameters.h"
+#include "dialogs/message_box_width.h"
 #include "model/drawing_resources.h"
 #include "shapes/register_all.h"
 
@@ -35,6 +36,7 @@ bool MyApp::OnInit()
 {
     // The display is open.
     FinishToolkitStart();
+    WidenMessageBoxesToTheirTitles();
     if (!wxApp::OnInit()) return false;
     // Built from the executable's name before the program's own names replace it, so that
     // differently named copies do not see each other.

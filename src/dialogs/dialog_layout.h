@@ -59,17 +59,28 @@ inline void PlaceDialog(wxDialog* dialog)
         dialog->CentreOnParent(wxBOTH);
 }
 
-// The width the title bar needs to show the whole title: the title in the bold face title bars are
-// drawn in, centred between the window manager's buttons, which take about two text heights each,
-// with some room on both sides.
+// The bold face title bars are drawn in.
+inline wxFont TitleBarFont()
+{
+    return wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
+}
+
+// The width the title bar needs to show a whole title that measures titleWidth by titleHeight in
+// TitleBarFont(): the title centred between the window manager's buttons, which take about two text
+// heights each, with some room on both sides.
+inline int TitleBarWidth(int titleWidth, int titleHeight)
+{
+    return titleWidth + 2 * (2 * titleHeight + titleHeight / 2);
+}
+
 inline int TitleBarWidth(const wxDialog* dialog)
 {
     const wxString title = dialog->GetTitle();
     if (title.empty()) return 0;
-    const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
+    const wxFont font = TitleBarFont();
     int width = 0, height = 0;
     dialog->GetTextExtent(title, &width, &height, nullptr, nullptr, &font);
-    return width + 2 * (2 * height + height / 2);
+    return TitleBarWidth(width, height);
 }
 
 // Gives the dialog the size its content needs, and no less (GTK squashes the controls of a window smaller

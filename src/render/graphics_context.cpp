@@ -9,7 +9,7 @@
 
 namespace {
 
-wxGraphicsRenderer* Renderer()
+wxGraphicsRenderer* CairoOrDefaultRenderer()
 {
     // Always cairo, so painting, printing and export render alike.
     wxGraphicsRenderer* cairo = wxGraphicsRenderer::GetCairoRenderer();
@@ -40,7 +40,7 @@ struct TSizedCairoContext : wxGraphicsContext
 wxGCDC* CreateGCDC(wxDC* dc)
 {
     if (!dc) return nullptr;
-    wxGraphicsRenderer* renderer = Renderer();
+    wxGraphicsRenderer* renderer = CairoOrDefaultRenderer();
     if (!renderer) return nullptr;
     // Language casts, not the toolkit's wxDynamicCast: that one casts before it checks, which the
     // undefined-behaviour sanitizer rightly refuses. Buffered DCs are memory DCs.
