@@ -201,7 +201,7 @@ private:
     TMadeFrom<wxGraphicsBrush, TBrushValues> m_madeBrushes;
 };
 
-TRecordingRenderer* RecordingRenderer()
+TRecordingRenderer* Renderer()
 {
     static TRecordingRenderer renderer;
     return &renderer;
@@ -211,7 +211,7 @@ class TRecordingContext : public wxGraphicsContext
 {
 public:
     TRecordingContext(TDisplayList* list, wxGraphicsContext* model, int width, int height, const wxRect& area)
-        : wxGraphicsContext(RecordingRenderer()), m_list(list)
+        : wxGraphicsContext(Renderer()), m_list(list)
     {
         m_width = width;
         m_height = height;
@@ -574,7 +574,7 @@ private:
     {
         if (m_pen.IsNull()) return nullptr;
         if (const TPenValues* pen = m_standInPens.Find(m_pen)) return pen;
-        return RecordingRenderer()->FindPen(m_pen);
+        return Renderer()->FindPen(m_pen);
     }
     // Pens, brushes and paths of another renderer cannot be kept: the drawing is then made the usual way.
     const TPenValues* Pen()
@@ -588,7 +588,7 @@ private:
     {
         if (m_brush.IsNull()) return nullptr;
         const TBrushValues* brush = m_standInBrushes.Find(m_brush);
-        if (!brush) brush = RecordingRenderer()->FindBrush(m_brush);
+        if (!brush) brush = Renderer()->FindBrush(m_brush);
         // Gradients are the cairo renderer's own: the GUI thread draws them.
         static const TBrushValues pattern;
         return brush ? brush : &pattern;
