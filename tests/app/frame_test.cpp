@@ -803,18 +803,10 @@ TEST_F(FrameFixture, TheUnitsPanesTooltipIsGoneWhileTheUnitsDialogItOpenedIsShow
     ASSERT_EQ(tip, "Units\nMenu: Page + Units...");
     // The pane laid out and on the screen, so that the pointer rests where it shows.
     ASSERT_TRUE(WaitUntilPainted(frame));
-    // The pointer comes onto the pane from the canvas above it, as a user's does, and rests there until
-    // its tooltip shows, then clicks it. Coming from elsewhere, it moves over the pane wherever an
-    // earlier test left it.
+    // The pointer rests on the pane until its tooltip shows, then clicks it.
     wxUIActionSimulator mouse;
     const wxPoint middle = units->ClientToScreen(wxPoint(units->GetSize().x / 2, units->GetSize().y / 2));
-    const auto restOnThePane = [&](const wxPoint& at) {
-        mouse.MouseMove(at - wxPoint(0, 60));
-        HandleServerEvents();
-        mouse.MouseMove(at);
-        HandleServerEvents();
-    };
-    restOnThePane(middle);
+    mouse.MouseMove(middle);
     ASSERT_TRUE(WaitUntil(TooltipOnScreen)) << "resting on the pane shows its tooltip";
     bool tooltipOverDialog = true;
     bool paneOffersTooltip = true;
@@ -834,7 +826,7 @@ TEST_F(FrameFixture, TheUnitsPanesTooltipIsGoneWhileTheUnitsDialogItOpenedIsShow
     EXPECT_FALSE(tooltipOverDialog) << "no tooltip over the units dialog";
     EXPECT_FALSE(paneOffersTooltip) << "nor can one come back while the dialog is shown";
     EXPECT_EQ(units->GetToolTipText(), tip) << "the pane has its tooltip back afterwards";
-    restOnThePane(middle + wxPoint(3, 0));
+    mouse.MouseMove(middle + wxPoint(3, 0));
     EXPECT_TRUE(WaitUntil(TooltipOnScreen)) << "resting on the pane shows it again";
 }
 
