@@ -1,9 +1,12 @@
 #include "cups_server.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +20,7 @@
 #include <cups/cups.h>
 
 #include "print/printer_info.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -109,17 +113,17 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& outputPath)
     return pid;
 }
 
-// Waits for a child; false when it runs past timeoutMs (it is then killed).
+// Waits for a child to end, told by the kernel through a descriptor of the process; false when it runs
+// past timeoutMs (it is then killed).
 bool WaitChild(pid_t pid, int timeoutMs, int& status)
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (Clock::now() < deadline) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(pid, SIGKILL);
+    const int process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    pollfd entry = {process, POLLIN, 0};
+    const bool ended = process >= 0 && poll(&entry, 1, timeoutMs) == 1;
+    if (process >= 0) close(process);
+    if (!ended) kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
-    return false;
+    return ended;
 }
 
 } // namespace
@@ -186,7 +190,7 @@ bool TCupsTestServer::Start()
         m_error = "cannot start cupsd";
         return false;
     }
-    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    const auto deadline = Clock::now() + std::chrono::seconds(kWaitGuardSeconds);
     bool answering = false;
     while (!answering && Clock::now() < deadline) {
         int status = 0;
@@ -250,9 +254,9 @@ bool TCupsTestServer::RunTool(const std::vector<std::string>& args, std::string&
     unlink(outputPath.c_str());
     const pid_t pid = Spawn(args, outputPath);
     int status = 0;
-    const bool ended = pid > 0 && WaitChild(pid, 15000, status);
+    const bool ended = pid > 0 && WaitChild(pid, kWaitGuardSeconds * 1000, status);
     output = ReadTail(outputPath, 2000);
-    if (!ended) output += " (did not end within 15 s)";
+    if (!ended) output += " (did not end within " + std::to_string(kWaitGuardSeconds) + " s)";
     return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -314,6 +318,49 @@ void TCupsTestServer::Stop()
         std::error_code ignored;
         std::filesystem::remove_all(m_root, ignored);
         m_root.clear();
+    }
+}
+
+TQueueOutputWatch::TQueueOutputWatch(const std::string& outputPath) : m_path(outputPath)
+{
+    m_notify = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (m_notify >= 0) {
+        const std::string folder = std::filesystem::path(m_path).parent_path().string();
+        if (inotify_add_watch(m_notify, folder.c_str(), IN_CLOSE_WRITE) < 0) {
+            close(m_notify);
+            m_notify = -1;
+        }
+    }
+}
+
+TQueueOutputWatch::~TQueueOutputWatch()
+{
+    if (m_notify >= 0) close(m_notify);
+}
+
+bool TQueueOutputWatch::Wait(std::string& error)
+{
+    if (m_notify < 0) {
+        error = "cannot watch " + m_path;
+        return false;
+    }
+    const std::string name = std::filesystem::path(m_path).filename().string();
+    const auto deadline = Clock::now() + std::chrono::seconds(kWaitGuardSeconds);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd entry = {m_notify, POLLIN, 0};
+        if (left <= 0 || poll(&entry, 1, static_cast<int>(left)) <= 0) {
+            error = "no job wrote " + m_path + " within " + std::to_string(kWaitGuardSeconds) + " s";
+            return false;
+        }
+        alignas(inotify_event) char buffer[4096];
+        const ssize_t n = read(m_notify, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0 && name == event->name) return true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
     }
 }
 

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "wait_until.h"
+
 class TCupsTestServer
 {
 public:
@@ -37,9 +39,9 @@ public:
     // Prints a file to a queue with "name=value" options and waits until the job is done; false with
     // the reason in error when the job cannot be sent or does not complete within timeoutMs.
     bool PrintFile(const std::string& queue, const std::string& path, const std::vector<std::string>& options,
-                   std::string& error, int timeoutMs = 30000);
+                   std::string& error, int timeoutMs = kWaitGuardSeconds * 1000);
     // Waits until the job is done; false with the reason when it fails or takes longer than timeoutMs.
-    bool WaitForJob(int jobId, std::string& error, int timeoutMs = 30000);
+    bool WaitForJob(int jobId, std::string& error, int timeoutMs = kWaitGuardSeconds * 1000);
 
     ~TCupsTestServer();
 
@@ -55,6 +57,23 @@ private:
     std::string m_socket;
     std::string m_error;
     pid_t m_pid = -1;
+};
+
+// Watches the file a queue's jobs are written to, from its making on: Wait() returns once a job has
+// written it whole (the server closed it after writing), false with the reason when none did within the
+// guard. Made before the job is sent.
+class TQueueOutputWatch
+{
+public:
+    explicit TQueueOutputWatch(const std::string& outputPath);
+    ~TQueueOutputWatch();
+    TQueueOutputWatch(const TQueueOutputWatch&) = delete;
+    TQueueOutputWatch& operator=(const TQueueOutputWatch&) = delete;
+    bool Wait(std::string& error);
+
+private:
+    std::string m_path;
+    int m_notify = -1;
 };
 
 // A test that needs the server: fails with the reason when it is not running, points libcups at it

@@ -1,44 +1,29 @@
 #include "keyboard.h"
 
-#include <wx/app.h>
 #include <wx/uiaction.h>
-#include <wx/utils.h>
 
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+testing::AssertionResult FocusField(wxWindow* field)
 {
-    const wxLongLong end = wxGetLocalTimeMillis() + timeoutMs;
-    while (!condition()) {
-        if (wxGetLocalTimeMillis() > end) return false;
-        wxMilliSleep(5);
-        wxTheApp->Yield(true);
-    }
-    return true;
-}
-
-bool FocusField(wxWindow* field)
-{
-    if (!field) return false;
+    if (!field) return testing::AssertionFailure() << "no field to focus";
+    // Keys reach only a window the X server shows.
+    const testing::AssertionResult shown = WaitUntilShown(field);
+    if (!shown) return shown;
     field->SetFocus();
-    return WaitFor([field] { return wxWindow::FindFocus() == field; });
+    return WaitUntil(
+        [field] { return wxWindow::FindFocus() == field; },
+        [] {
+            wxWindow* focus = wxWindow::FindFocus();
+            return std::string("the keyboard is with ") +
+                   wxString(focus ? focus->GetClassInfo()->GetClassName() : L"nothing").utf8_str().data();
+        });
 }
-
-namespace {
-void Settle()
-{
-    // The X server delivers the keys asynchronously: give it a moment, then handle what came.
-    for (int i = 0; i < 3; ++i) {
-        wxMilliSleep(10);
-        wxTheApp->Yield(true);
-    }
-}
-} // namespace
 
 void TypeText(const wxString& text)
 {
     wxUIActionSimulator keyboard;
     for (wxUniChar c : text) {
         keyboard.Char(static_cast<int>(c.GetValue()));
-        Settle();
+        HandleServerEvents();
     }
 }
 
@@ -46,5 +31,5 @@ void PressKey(int keyCode, int modifiers)
 {
     wxUIActionSimulator keyboard;
     keyboard.Char(keyCode, modifiers);
-    Settle();
+    HandleServerEvents();
 }

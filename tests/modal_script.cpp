@@ -5,8 +5,9 @@
 #include <gtk/gtk.h>
 
 #include <wx/msgdlg.h>
-#include <wx/time.h>
 #include <wx/timer.h>
+
+#include "wait_until.h"
 
 bool PressButton(wxWindow* dialog, wxWindowID id)
 {
@@ -77,7 +78,11 @@ void CloseUnanswered(wxDialog* dialog)
 
 ModalScript::ModalScript(int timeoutMs) : m_timeoutMs(timeoutMs) { Register(); }
 
-ModalScript::~ModalScript() { Unregister(); }
+ModalScript::~ModalScript()
+{
+    *m_open = false;
+    Unregister();
+}
 
 void ModalScript::Exit(wxDialog* dialog) { m_timers.erase(dialog); }
 
@@ -101,29 +106,33 @@ ModalScript& ModalScript::Press(wxWindowID button, Match match, int times)
 
 void ModalScript::StartPressing(wxDialog* dialog, wxWindowID button)
 {
-    // The timer tries until the dialog is on the screen; past the time-out the test fails and the
-    // dialog is closed, so no test waits for ever.
-    auto timer = std::make_unique<wxTimer>();
-    const wxLongLong deadline = wxGetLocalTimeMillis() + m_timeoutMs;
-    const int ms = m_timeoutMs;
-    wxTimer* self = timer.get();
-    timer->Bind(wxEVT_TIMER, [dialog, button, deadline, ms, self](wxTimerEvent&) {
+    // Inside the dialog's modal loop, once the X server shows the dialog, its button is clicked as the
+    // user would; a dialog still open at the time-out fails the test and is closed, so no test waits
+    // for ever.
+    std::shared_ptr<bool> open = m_open;
+    dialog->CallAfter([dialog, button, open] {
+        if (!*open || !WaitUntilShown(dialog)) return;
         auto* box = dynamic_cast<wxMessageDialog*>(dialog);
         const bool pressed =
             box ? ClickNativeButton(box, button) : dialog->IsModal() && PressButton(dialog, button);
-        if (pressed) {
-            self->Stop();
-            return;
-        }
-        if (wxGetLocalTimeMillis() > deadline) {
-            self->Stop();
-            ADD_FAILURE() << "button " << button << " of \"" << dialog->GetTitle().utf8_str().data()
-                          << "\" not pressed within " << ms << " ms";
-            CloseUnanswered(dialog);
-        }
+        if (!pressed)
+            ADD_FAILURE() << "no button " << button << " to press in \""
+                          << dialog->GetTitle().utf8_str().data() << "\"";
     });
-    timer->Start(30);
-    m_timers[dialog] = std::move(timer);
+    Watch(dialog, "button " + std::to_string(button) + " of \"" + std::string(dialog->GetTitle().utf8_str()) +
+                      "\" not pressed within");
+}
+
+void ModalScript::Watch(wxDialog* dialog, const std::string& failure)
+{
+    auto watchdog = std::make_unique<wxTimer>();
+    const int ms = m_timeoutMs;
+    watchdog->Bind(wxEVT_TIMER, [dialog, ms, failure](wxTimerEvent&) {
+        ADD_FAILURE() << failure << " " << ms << " ms";
+        CloseUnanswered(dialog);
+    });
+    watchdog->StartOnce(ms);
+    m_timers[dialog] = std::move(watchdog);
 }
 
 ModalScript::Match ModalScript::TitleIs(const wxString& title)
@@ -146,17 +155,7 @@ int ModalScript::Enter(wxDialog* dialog)
         Run run = step.run;
         dialog->CallAfter([run, dialog] { run(dialog); });
         // A dialog the script leaves open is failed and cancelled, so no test waits for ever.
-        auto watchdog = std::make_unique<wxTimer>();
-        const int ms = m_timeoutMs;
-        watchdog->Bind(wxEVT_TIMER, [dialog, ms](wxTimerEvent&) {
-            if (dialog->IsModal()) {
-                ADD_FAILURE() << "dialog \"" << dialog->GetTitle().utf8_str().data() << "\" still open after "
-                              << ms << " ms";
-                dialog->EndModal(wxID_CANCEL);
-            }
-        });
-        watchdog->StartOnce(ms);
-        m_timers[dialog] = std::move(watchdog);
+        Watch(dialog, "dialog \"" + std::string(dialog->GetTitle().utf8_str()) + "\" still open after");
         return wxID_NONE;
     }
     ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().utf8_str().data() << "\"";

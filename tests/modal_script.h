@@ -4,12 +4,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/string.h>
 #include <wx/timer.h>
+
+#include "wait_until.h"
 
 // Depth-first search for a child window of the type that matches.
 template <typename T> T* FindChild(wxWindow* root, const std::function<bool(T*)>& match = nullptr)
@@ -33,16 +36,18 @@ bool PressMessageBoxButton(wxDialog* box, wxWindowID button);
 // While it lives, every modal dialog is offered to the steps in order. A step answers a dialog it takes:
 // - `Answer(code)` closes the dialog unseen with that code (message boxes, questions);
 // - `Script(fn)` lets the dialog open and runs fn inside its modal loop; fn must end the dialog;
-// - `Press(id)` lets the dialog open and, from a timer inside its modal loop, clicks its button `id`
-//   as the user would: the toolkit's own button of a dialog, the GTK button of a native message box.
-// A dialog no step takes, or one still open `timeoutMs` after it opened, fails the test and is cancelled.
+// - `Press(id)` lets the dialog open and, inside its modal loop once the X server shows it, clicks its
+//   button `id` as the user would: the toolkit's own button of a dialog, the GTK button of a native message
+//   box.
+// A dialog no step takes, or one still open `timeoutMs` after it opened, fails the test and is cancelled:
+// a guard, far longer than any answer takes.
 class ModalScript : public wxModalDialogHook
 {
 public:
     using Match = std::function<bool(wxDialog*)>;
     using Run = std::function<void(wxDialog*)>;
 
-    explicit ModalScript(int timeoutMs = 10000);
+    explicit ModalScript(int timeoutMs = kWaitGuardSeconds * 1000);
     ~ModalScript() override;
 
     // Takes dialogs that match (null: any), each time one opens, until `times` dialogs were taken (-1: always).
@@ -74,8 +79,12 @@ private:
         wxWindowID button = wxID_NONE;
     };
     void StartPressing(wxDialog* dialog, wxWindowID button);
+    // Fails the test with the text and closes the dialog when it is still open at the time-out.
+    void Watch(wxDialog* dialog, const std::string& failure);
     std::vector<Step> m_steps;
     int m_timeoutMs;
-    // The watchdog of a scripted dialog, or the timer that presses the button of a dialog.
+    // The watchdog of each dialog a step took, while it is open.
     std::map<wxDialog*, std::unique_ptr<wxTimer>> m_timers;
+    // False once the script is gone: a press still queued for a dialog then does nothing.
+    std::shared_ptr<bool> m_open = std::make_shared<bool>(true);
 };

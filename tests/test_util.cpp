@@ -164,6 +164,13 @@ wxImage ShownPictureOf(wxWindow* window)
     return picture;
 }
 
+double ProcessorSeconds()
+{
+    timespec spent{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+    return double(spent.tv_sec) + double(spent.tv_nsec) / 1e9;
+}
+
 long PeakMemoryKb()
 {
     rusage usage = {};

@@ -45,6 +45,11 @@ constexpr int kSanitizerSlowdown = 5;
 constexpr int kSanitizerSlowdown = 1;
 #endif
 
+// The processor time this process has spent so far, all its threads and the kernel's work for it
+// counted, in seconds: what a piece of work costs, whatever else the machine runs meanwhile. Bounds on
+// work are set on it, not on the clock.
+double ProcessorSeconds();
+
 // The most memory this process has held so far, in kilobytes.
 long PeakMemoryKb();
 

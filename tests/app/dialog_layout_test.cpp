@@ -45,10 +45,7 @@
 #include "model/pen.h"
 #include "test_util.h"
 #include "update/update_dialog.h"
-
-// Last: the X11 headers define names such as None and Status.
-#include <gdk/gdkx.h>
-#include <gtk/gtk.h>
+#include "wait_until.h"
 
 namespace {
 
@@ -76,33 +73,80 @@ int Difference(const wxImage& image, int x, int y, const wxColour& colour)
            std::abs(image.GetBlue(x, y) - colour.Blue());
 }
 
-void YieldFor(int milliseconds)
+// Where the program places a dialog as it opens it, taken right after the dialog's own handling of its
+// opening (where it is fitted and placed): the dialog's frame and client area as the toolkit counts them,
+// and its parent's rectangle on the screen at that moment. A window manager may place the dialog
+// elsewhere afterwards; this is what the program decided.
+class AskedPlacement
 {
-    for (int waited = 0; waited < milliseconds; waited += 10) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
+public:
+    explicit AskedPlacement(wxDialog* dialog) : m_dialog(dialog)
+    {
+        dialog->Bind(wxEVT_INIT_DIALOG, &AskedPlacement::OnOpening, this);
     }
+    ~AskedPlacement() { m_dialog->Unbind(wxEVT_INIT_DIALOG, &AskedPlacement::OnOpening, this); }
+    bool taken = false;
+    wxRect frame;
+    wxSize client;
+    wxRect around;
+
+private:
+    // Bound last, this runs first: it hands the opening to the dialog's own handlers, then takes what
+    // they decided.
+    void OnOpening(wxInitDialogEvent& event)
+    {
+        if (m_inside) {
+            event.Skip();
+            return;
+        }
+        m_inside = true;
+        wxInitDialogEvent opening(event.GetId());
+        opening.SetEventObject(m_dialog);
+        m_dialog->GetEventHandler()->ProcessEvent(opening);
+        m_inside = false;
+        taken = true;
+        frame = m_dialog->GetRect();
+        client = m_dialog->GetClientSize();
+        wxWindow* parent = m_dialog->GetParent();
+        around = parent ? parent->GetScreenRect() : wxGetClientDisplayRect();
+    }
+    wxDialog* m_dialog;
+    bool m_inside = false;
+};
+
+wxPoint CentreOf(const wxRect& rect)
+{
+    return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
 }
 
 // What the user sees of the dialog: its size, where it lies, and its controls.
-void CheckLayout(wxDialog* dialog, wxWindow* parent, const DialogCase& c, const char* language)
+void CheckLayout(wxDialog* dialog, const AskedPlacement& asked, const DialogCase& c, const char* language)
 {
-    YieldFor(150);
+    ASSERT_TRUE(asked.taken) << "the dialog was not opened";
     wxSizer* sizer = dialog->GetSizer();
     ASSERT_NE(sizer, nullptr);
-    const wxSize client = dialog->GetClientSize();
     const wxSize needed = sizer->GetMinSize();
-    EXPECT_GE(client.x, needed.x) << "narrower than its content";
-    EXPECT_GE(client.y, needed.y) << "lower than its content";
-
+    // The program gives the dialog room for its content and centres it on its parent.
+    EXPECT_GE(asked.client.x, needed.x) << "narrower than its content";
+    EXPECT_GE(asked.client.y, needed.y) << "lower than its content";
     const wxRect display = wxGetClientDisplayRect();
-    const wxRect own = dialog->GetScreenRect();
-    const wxRect around = parent ? parent->GetScreenRect() : display;
-    if (own.width < display.width && own.height < display.height) {
-        const wxPoint centre(own.x + own.width / 2, own.y + own.height / 2);
-        const wxPoint expected(around.x + around.width / 2, around.y + around.height / 2);
-        EXPECT_NEAR(centre.x, expected.x, 2) << "centred on its parent";
-        EXPECT_NEAR(centre.y, expected.y, 2) << "centred on its parent";
+    const bool fits = asked.frame.width < display.width && asked.frame.height < display.height;
+    if (fits) {
+        EXPECT_NEAR(CentreOf(asked.frame).x, CentreOf(asked.around).x, 2) << "centred on its parent";
+        EXPECT_NEAR(CentreOf(asked.frame).y, CentreOf(asked.around).y, 2) << "centred on its parent";
+    }
+
+    // Shown by the X server with the size asked for (a window manager frames the dialog and may place
+    // it where it likes), laid out for it, and on the screen as a whole.
+    ASSERT_TRUE(WaitUntilShown(dialog));
+    ASSERT_TRUE(WaitUntilSized(dialog, asked.client));
+    ASSERT_TRUE(WaitUntilPainted(dialog));
+    const wxSize client = dialog->GetClientSize();
+    if (fits && !WindowManagerRuns()) {
+        // Without a window manager the dialog shows where the program put it.
+        const wxPoint shown = CentreOf(wxRect(dialog->ClientToScreen(wxPoint(0, 0)), client));
+        EXPECT_NEAR(shown.x, CentreOf(asked.around).x, 2) << "shown centred on its parent";
+        EXPECT_NEAR(shown.y, CentreOf(asked.around).y, 2) << "shown centred on its parent";
     }
 
     std::vector<std::pair<wxWindow*, wxRect>> controls;
@@ -156,7 +200,8 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, "Dialogs", wxPoint(150, 120), wxSize(900, 700));
         canvas = new TClient(frame, 800, 1000);
         frame->Show();
-        YieldFor(50);
+        // Shown, laid out and drawn: the dialogs are placed against the canvas as the user sees it.
+        ASSERT_TRUE(WaitUntilPainted(frame));
     }
     void TearDown() override
     {
@@ -228,10 +273,11 @@ TEST_F(DialogLayoutTest, EveryDialogOpensFittedToItsContentAndCentredOnItsParent
         for (const DialogCase& c : kDialogs) {
             SCOPED_TRACE(std::string(c.name) + " in " + language.name);
             std::unique_ptr<wxDialog> dialog(c.make(frame, canvas));
+            const AskedPlacement asked(dialog.get());
             ModalScript script;
             script.Script(
                 [&](wxDialog* shown) {
-                    CheckLayout(shown, shown->GetParent(), c, language.name);
+                    CheckLayout(shown, asked, c, language.name);
                     shown->EndModal(wxID_CANCEL);
                 },
                 [&](wxDialog* shown) { return shown == dialog.get(); });
@@ -243,18 +289,11 @@ TEST_F(DialogLayoutTest, EveryDialogOpensFittedToItsContentAndCentredOnItsParent
 
 namespace {
 
-// Whether a window manager runs (Xvfb alone has none). One may add its frame around a window it places:
-// then a dialog lies where it was asked to within that frame.
-bool WindowManagerRuns()
-{
-    return std::string(gdk_x11_screen_get_window_manager_name(gdk_screen_get_default())) != "unknown";
-}
-
 // Puts the pointer at the point and waits until the X server has it there.
 bool MovePointerTo(const wxPoint& at)
 {
     wxUIActionSimulator().MouseMove(at);
-    return WaitFor([&at] { return wxGetMousePosition() == at; });
+    return bool(WaitUntil([&at] { return wxGetMousePosition() == at; }));
 }
 
 } // namespace
@@ -288,7 +327,7 @@ TEST_F(DialogLayoutTest, ThePageSizeAndPrinterDialogsOpenAtThePointerInsideTheWo
                 [&](wxDialog* shown) {
                     // Where it lies, and how large it is, once the X server has shown and placed it (a window
                     // manager may give it its frame only then, and the dialog its size again).
-                    placed = WaitFor([&] {
+                    placed = bool(WaitUntil([&] {
                         opened = shown->GetScreenRect();
                         needed = shown->GetSizer()->GetMinSize();
                         client = shown->GetClientSize();
@@ -297,7 +336,7 @@ TEST_F(DialogLayoutTest, ThePageSizeAndPrinterDialogsOpenAtThePointerInsideTheWo
                         return shown->IsShownOnScreen() && std::abs(opened.x - expected.x) <= slack &&
                                std::abs(opened.y - expected.y) <= slack && client.x >= needed.x &&
                                client.y >= needed.y;
-                    });
+                    }));
                     shown->EndModal(wxID_CANCEL);
                 },
                 [](wxDialog* shown) { return !dynamic_cast<wxMessageDialog*>(shown); }, 1);

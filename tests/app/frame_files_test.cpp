@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 #include <wx/aui/auibook.h>
@@ -43,6 +42,7 @@
 #include "shapes/register_all.h"
 #include "test_util.h"
 #include "units/unit.h"
+#include "wait_until.h"
 #include "window_preferences_guard.h"
 
 namespace {
@@ -288,12 +288,10 @@ TEST_F(FrameFilesTest, APathThatCannotBeOpenedIsReportedOnEveryRoad)
             std::thread second([&] {
                 sent = SendToRunningInstance(address, "open", HandOverText(c.path));
                 done = true;
+                wxWakeUpIdle();
             });
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while ((!done || script.Count() < 2) && std::chrono::steady_clock::now() < end) {
-                wxTheApp->Yield(true);
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
+            EXPECT_TRUE(WaitUntil([&] { return done && script.Count() >= 2; }))
+                << "the second start did not end, or the program said nothing";
             second.join();
             EXPECT_TRUE(sent);
             EXPECT_EQ(script.seen, told);
@@ -396,22 +394,17 @@ TEST_F(FrameFilesTest, HandedOverPathsThatCannotBeOpenedAreToldInOneMessage)
         for (const wxString& path : sent)
             SendToRunningInstance(address, "open", path);
         done = true;
+        wxWakeUpIdle();
     });
-    const auto serve = [&](const std::function<bool()>& until) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20 * kSanitizerSlowdown);
-        while (!until() && std::chrono::steady_clock::now() < end) {
-            wxTheApp->Yield(true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    };
-    serve([&] { return bool(done); });
+    EXPECT_TRUE(WaitUntil([&] { return bool(done); })) << "the starts did not end";
     starts.join();
     ASSERT_EQ(server.PendingCount(), sent.size());
 
     ModalScript script;
     script.Answer(wxID_OK, ModalScript::TitleIs("Open document"));
     server.SetTarget(frame);
-    serve([&] { return script.Count() >= 2 && server.PendingCount() == 0; });
+    EXPECT_TRUE(WaitUntil([&] { return script.Count() >= 2 && server.PendingCount() == 0; }))
+        << "the program did not take the starts";
     // A little longer, for any box that would follow.
     for (int i = 0; i < 20; ++i)
         wxTheApp->Yield(true);
@@ -766,7 +759,7 @@ TEST_F(FrameFilesTest, TheStatusPanesFollowTheTabThatAHandOverOrACloseQuestionBr
     ModalScript script;
     script.Script(
         [&](wxDialog* box) {
-            ASSERT_TRUE(WaitFor([box] { return MessageBoxIsShown(box); })) << "the question is shown";
+            ASSERT_TRUE(WaitUntil([box] { return MessageBoxIsShown(box); })) << "the question is shown";
             panesWhileAsked = panes();
             answered = PressMessageBoxButton(box, wxID_NO);
         },
@@ -776,8 +769,11 @@ TEST_F(FrameFilesTest, TheStatusPanesFollowTheTabThatAHandOverOrACloseQuestionBr
         },
         1);
     std::atomic<bool> handedOver{false};
-    std::thread second([&] { handedOver = SendToRunningInstance(Path("drevon.socket"), "open", path); });
-    const bool done = WaitFor([&] { return handedOver && answered; }, 10000);
+    std::thread second([&] {
+        handedOver = SendToRunningInstance(Path("drevon.socket"), "open", path);
+        wxWakeUpIdle();
+    });
+    const bool done = bool(WaitUntil([&] { return handedOver && answered; }));
     second.join();
     ASSERT_TRUE(done) << "the running copy took the file and asked about it";
     EXPECT_EQ(frame->GetCurrentDocument(), behind);
@@ -929,9 +925,9 @@ TEST_P(DuringAWaitTest, TheWaitEndsBeforeTheFileIsReadAgainOrTheRoadIsRefused)
     if (test.reloads) {
         EXPECT_FALSE(script.Finished()) << "the wait did not end at the road";
     }
-    EXPECT_TRUE(WaitFor([&] { return script.Finished(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return script.Finished(); }));
     if (test.reloads) {
-        EXPECT_TRUE(WaitFor([&] { return !client->IsModified(); }, 5000));
+        EXPECT_TRUE(WaitUntil([&] { return !client->IsModified(); }));
     }
     if (secondStart.joinable()) secondStart.join();
 

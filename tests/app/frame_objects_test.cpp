@@ -29,6 +29,7 @@
 #include "shapes/rectangle.h"
 #include "shapes/register_all.h"
 #include "modal_script.h"
+#include "wait_until.h"
 #include "test_util.h"
 #include "window_preferences_guard.h"
 
@@ -46,9 +47,8 @@ struct FrameObjectsTest : ::testing::Test
         client = new MyClient(frame->GetNotebook(), 800, 1000, frame);
         frame->AddDocumentTab(client, "Document 1");
         frame->SendSizeEvent();
-        for (int i = 0; i < 5; ++i)
-            YieldEvents();
-        client->Update();
+        // Shown by the X server and painted, as the user finds it.
+        EXPECT_TRUE(WaitUntilPainted(client));
     }
     void TearDown() override
     {

@@ -26,6 +26,7 @@
 #include "canvas/document_window.h"
 #include "shapes/register_all.h"
 #include "keyboard.h"
+#include "wait_until.h"
 #include "language_guard.h"
 #include "modal_script.h"
 #include "popup_script.h"
@@ -170,6 +171,7 @@ struct FrameFixture : ::testing::Test
     {
         frame = new MyFrame("Drevon2", wxPoint(10, 10), wxSize(900, 600));
         frame->Show();
+        EXPECT_TRUE(WaitUntilShown(frame));
         return frame;
     }
     MyFrame* frame = nullptr;
@@ -309,17 +311,17 @@ TEST_F(FrameFixture, ThirtyThreeToolsWithPicturesAndTooltipsWrapToTheWidth)
     EXPECT_EQ(tools->GetToolShortHelp(13), "Text\n1. Click top-left corner\n2. Enter text in dialog box");
     EXPECT_EQ(tools->GetToolShortHelp(7), "Print ...");
 
-    // Without a window manager the new size arrives through the X server: wait until the tools have it.
+    // The new size arrives through the X server: wait until the frame has it and has laid out the tools.
     auto resize = [&](int width) {
         frame->SetSize(width, 600);
-        const wxLongLong end = wxGetLocalTimeMillis() + 3000 * kSanitizerSlowdown;
-        while (wxGetLocalTimeMillis() < end) {
-            frame->SendSizeEvent();
-            wxYield();
-            if (frame->GetSize().x == width && tools->GetSize().x == frame->GetClientSize().x) return true;
-            wxMilliSleep(10);
-        }
-        return false;
+        return WaitUntil(
+            [&] { return frame->GetSize().x == width && tools->GetSize().x == frame->GetClientSize().x; },
+            [&] {
+                return "frame " + std::to_string(frame->GetSize().x) + " wide, " +
+                       std::to_string(frame->GetClientSize().x) + " inside, tools " +
+                       std::to_string(tools->GetSize().x) + " wide in " + std::to_string(tools->GetRows()) +
+                       " rows";
+            });
     };
     ASSERT_TRUE(resize(1280));
     const int wideRows = tools->GetRows();
@@ -525,7 +527,7 @@ TEST_F(FrameFixture, KeysGoToTheCurrentDocumentAfterADialogOfTheFrame)
             ASSERT_NE(tool, nullptr);
             wxUIActionSimulator mouse;
             mouse.MouseMove(tool->ClientToScreen(wxPoint(tool->GetSize().x / 2, tool->GetSize().y / 2)));
-            wxTheApp->Yield();
+            HandleServerEvents();
             mouse.MouseClick();
         } else {
             ASSERT_TRUE(FocusField(tools->GetToolButton(ID_UNDO)));
@@ -537,13 +539,13 @@ TEST_F(FrameFixture, KeysGoToTheCurrentDocumentAfterADialogOfTheFrame)
                 if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) return true;
             return false;
         };
-        ASSERT_TRUE(WaitFor([&] { return script.Count() >= 1 && !dialogShown(); }))
+        ASSERT_TRUE(WaitUntil([&] { return script.Count() >= 1 && !dialogShown(); }))
             << "no dialog was shown and closed";
         EXPECT_EQ(script.seen[0], c.title);
         // A key typed now reaches the document: G shows or hides its grid.
         const bool grid = page->GetPage()->IsGridShown() != 0;
         PressKey('g');
-        EXPECT_TRUE(WaitFor([&] { return (page->GetPage()->IsGridShown() != 0) != grid; }))
+        EXPECT_TRUE(WaitUntil([&] { return (page->GetPage()->IsGridShown() != 0) != grid; }))
             << "the key went nowhere; the keyboard is with "
             << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName() : L"nothing");
     }
@@ -575,7 +577,7 @@ TEST_F(FrameFixture, AQuestionClosedOverTheOptionsLeavesTheDocumentBeneathWithou
     // Once the options are closed too, the keys go to the document again.
     const bool grid = page->GetPage()->IsGridShown() != 0;
     PressKey('g');
-    EXPECT_TRUE(WaitFor([&] { return (page->GetPage()->IsGridShown() != 0) != grid; }));
+    EXPECT_TRUE(WaitUntil([&] { return (page->GetPage()->IsGridShown() != 0) != grid; }));
 }
 
 TEST_F(FrameFixture, GridAndSnapPanesToggleTheCurrentDocument)
@@ -612,8 +614,8 @@ TEST_F(FrameFixture, ZoomPaneClickAndPageZoomChooseTheZoomAndShowIt)
     page->UpdateStatusPanes();
     page->SetModified(0);
     TStatusPane* zoomPane = frame->GetPaneBar()->GetPane(2);
-    for (int i = 0; i < 5; ++i)
-        wxTheApp->Yield();
+    // The tab laid out and on the screen, so that the pane is where the click goes.
+    ASSERT_TRUE(WaitUntilPainted(frame));
     ASSERT_EQ(zoomPane->GetLabel(), "100%");
     {
         // A real click on the pane.
@@ -621,12 +623,9 @@ TEST_F(FrameFixture, ZoomPaneClickAndPageZoomChooseTheZoomAndShowIt)
         wxUIActionSimulator mouse;
         mouse.MouseMove(
             zoomPane->ClientToScreen(wxPoint(zoomPane->GetSize().x / 2, zoomPane->GetSize().y / 2)));
-        wxTheApp->Yield();
+        HandleServerEvents();
         mouse.MouseClick();
-        for (int i = 0; i < 100 && popup.Count() == 0; ++i) {
-            wxMilliSleep(10);
-            wxTheApp->Yield();
-        }
+        ASSERT_TRUE(WaitUntil([&] { return popup.Count() > 0; })) << "the click opened no zoom menu";
         ASSERT_EQ(popup.Count(), 1) << "the click opened the zoom menu";
         EXPECT_EQ(page->GetZoom(), 2.0);
         EXPECT_EQ(zoomPane->GetLabel(), "200%");
@@ -680,8 +679,8 @@ void ChooseLanguage(MyFrame* frame, int item)
     wxCommandEvent options(wxEVT_MENU, ID_OPTIONS);
     frame->GetEventHandler()->ProcessEvent(options);
     EXPECT_EQ(script.Count(), 1);
-    for (int i = 0; i < 5; ++i)
-        wxTheApp->Yield();
+    // The panes laid out again for the new texts, and drawn.
+    EXPECT_TRUE(WaitUntilPainted(frame));
 }
 } // namespace
 
@@ -736,10 +735,10 @@ TEST_F(FrameFixture, ALanguageChangeLeavesTheCanvasWhereItWas)
         auto* page = new MyClient(frame->GetNotebook(), c.page.x, c.page.y, frame);
         frame->AddDocumentTab(page, "Document");
         page->Scroll(c.scrolledTo);
-        for (int i = 0; i < 5; ++i)
-            wxTheApp->Yield();
+        // Shown, then drawn whole where it is scrolled to, as the user sees it.
+        ASSERT_TRUE(WaitUntilShown(page));
         page->Refresh();
-        page->Update();
+        ASSERT_TRUE(WaitForFrame(page));
         const wxPoint start = page->GetViewStart();
         const wxPoint onScreen = page->ClientToScreen(wxPoint(0, 0));
         const wxSize size = page->GetClientSize();
@@ -748,7 +747,7 @@ TEST_F(FrameFixture, ALanguageChangeLeavesTheCanvasWhereItWas)
         for (int item : {1, 0}) {
             ChooseLanguage(frame, item);
             page->Refresh();
-            page->Update();
+            ASSERT_TRUE(WaitForFrame(page));
             EXPECT_EQ(page->GetViewStart(), start) << "language " << item;
             EXPECT_EQ(page->ClientToScreen(wxPoint(0, 0)), onScreen) << "language " << item;
             EXPECT_EQ(page->GetClientSize(), size) << "language " << item;
@@ -802,19 +801,19 @@ TEST_F(FrameFixture, TheUnitsPanesTooltipIsGoneWhileTheUnitsDialogItOpenedIsShow
     TStatusPane* units = frame->GetPaneBar()->GetPane(1);
     const wxString tip = units->GetToolTipText();
     ASSERT_EQ(tip, "Units\nMenu: Page + Units...");
-    for (int i = 0; i < 5; ++i)
-        wxTheApp->Yield();
+    // The pane laid out and on the screen, so that the pointer rests where it shows.
+    ASSERT_TRUE(WaitUntilPainted(frame));
     // The pointer rests on the pane until its tooltip shows, then clicks it.
     wxUIActionSimulator mouse;
     const wxPoint middle = units->ClientToScreen(wxPoint(units->GetSize().x / 2, units->GetSize().y / 2));
     mouse.MouseMove(middle);
-    ASSERT_TRUE(WaitFor(TooltipOnScreen, 5000)) << "resting on the pane shows its tooltip";
+    ASSERT_TRUE(WaitUntil(TooltipOnScreen)) << "resting on the pane shows its tooltip";
     bool tooltipOverDialog = true;
     bool paneOffersTooltip = true;
     ModalScript script;
     script.Script(
         [&](wxDialog* dialog) {
-            EXPECT_TRUE(WaitFor([dialog] { return dialog->IsShownOnScreen(); }));
+            EXPECT_TRUE(WaitUntilShown(dialog));
             tooltipOverDialog = TooltipOnScreen();
             // GTK brings a tooltip back over the dialog, at the next rest of the pointer, for a pane that has
             // one.
@@ -823,12 +822,12 @@ TEST_F(FrameFixture, TheUnitsPanesTooltipIsGoneWhileTheUnitsDialogItOpenedIsShow
         },
         ModalScript::Is<TDialogUnites>(), 1);
     mouse.MouseClick();
-    EXPECT_TRUE(WaitFor([&] { return script.Count() == 1; }, 5000)) << "the click opened the units dialog";
+    EXPECT_TRUE(WaitUntil([&] { return script.Count() == 1; })) << "the click opened the units dialog";
     EXPECT_FALSE(tooltipOverDialog) << "no tooltip over the units dialog";
     EXPECT_FALSE(paneOffersTooltip) << "nor can one come back while the dialog is shown";
     EXPECT_EQ(units->GetToolTipText(), tip) << "the pane has its tooltip back afterwards";
     mouse.MouseMove(middle + wxPoint(3, 0));
-    EXPECT_TRUE(WaitFor(TooltipOnScreen, 5000)) << "resting on the pane shows it again";
+    EXPECT_TRUE(WaitUntil(TooltipOnScreen)) << "resting on the pane shows it again";
 }
 
 TEST_F(FrameFixture, AToolsTooltipIsGoneWhileTheDialogItOpenedIsShown)

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -35,16 +32,21 @@
 #include "language_guard.h"
 #include "modal_script.h"
 #include "test_util.h"
+#include "wait_until.h"
 
 namespace {
 const wxString Program = wxString(DREVON_BUILD_DIR) + "/drevon2";
 
-void PumpEvents()
+// Until every window of the help that was closed or deleted is gone: they go when the toolkit is idle.
+void WaitUntilHelpWindowsAreGone()
 {
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    EXPECT_TRUE(WaitUntil([] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (dynamic_cast<wxHtmlHelpFrame*>(window) &&
+                (!AppHelpController || window != AppHelpController->GetFrame() || !window->IsShown()))
+                return false;
+        return true;
+    })) << "a closed help window stays";
 }
 
 // Records the addresses handed to the browser in place of starting one.
@@ -73,7 +75,7 @@ protected:
     void TearDown() override
     {
         DeleteHelpController();
-        PumpEvents();
+        WaitUntilHelpWindowsAreGone();
         SetHelpBookProgram(wxString());
     }
     BrowserRecorder m_browser;
@@ -132,7 +134,6 @@ TEST_F(HelpTest, ChangingTheLanguageLeavesOneControllerWithTheBookOfTheLastLangu
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->GetOpenedPage().EndsWith("index.html")) << page->GetOpenedPage();
     EXPECT_EQ(page->GetOpenedPageTitle(), "Welcome to Drevon2");
-    PumpEvents();
 }
 
 // The start-up leaves the book to the first time the help is shown, which reads the book of the
@@ -155,7 +156,6 @@ TEST_F(HelpTest, ABookLeftForItsFirstUseIsReadInTheLanguageOfThatTime)
     ASSERT_NE(AppHelpController, nullptr);
     EXPECT_EQ(BookTitle(), "Drevon2 Help");
     EXPECT_TRUE(ShowHelpContents());
-    PumpEvents();
 }
 
 TEST_F(HelpTest, WebAndMailLinksGoToTheBrowserAndOthersStayInTheHelp)
@@ -200,7 +200,7 @@ TEST_F(HelpTest, WebAndMailLinksGoToTheBrowserAndOthersStayInTheHelp)
 
     // Closing the help takes the handler off the window before the window goes.
     frame->Close();
-    PumpEvents();
+    WaitUntilHelpWindowsAreGone();
     EXPECT_EQ(AppHelpController->GetShownWindow(), nullptr);
     EXPECT_TRUE(ShowHelpContents());
     ASSERT_NE(AppHelpController->GetFrame(), nullptr);

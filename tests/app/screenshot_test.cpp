@@ -1,8 +1,5 @@
 // The program as a user starts it, photographed from the X server; the picture is kept in the
 // build's Testing folder for people to look at.
-#include <chrono>
-#include <thread>
-
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
@@ -14,6 +11,8 @@
 
 #include "canvas/document_window.h"
 #include "environment.h"
+#include "program_windows.h"
+#include "wait_until.h"
 #include "model/brush.h"
 #include "model/data_manager.h"
 #include "model/drawing_resources.h"
@@ -21,8 +20,6 @@
 #include "shapes/rectangle.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // The picture of the main window, with the rows the page of the open document covers: the rows
 // where the page's white shows over a good part of the width.
@@ -99,12 +96,8 @@ public:
     {
         if (m_pid <= 0 || m_ended) return;
         wxKill(m_pid, wxSIGTERM);
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (!m_ended && std::chrono::steady_clock::now() < end) {
-            wxTheApp->Yield(true);
-            std::this_thread::sleep_for(10ms);
-        }
-        if (!m_ended) wxKill(m_pid, wxSIGKILL);
+        // The toolkit reports the end of the process.
+        if (!WaitUntil([this] { return m_ended; })) wxKill(m_pid, wxSIGKILL);
         // The end event must not reach a process object that is gone.
         m_process.Detach();
     }
@@ -149,13 +142,16 @@ TEST(Screenshot, TheStartedProgramShowsMenusToolsAPageAndTheStatusBar)
     StartedProgram program(home.Path(), document);
     ASSERT_GT(program.Pid(), 0) << "the program did not start";
 
-    wxString window;
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    while (window.empty() && !program.Ended() && std::chrono::steady_clock::now() < end) {
-        window = RunForOutput(wxString::Format("xdotool search --onlyvisible --pid %ld", program.Pid()));
-        std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_FALSE(window.empty()) << "no window of the program showed";
+    // Its window, as the X server shows it.
+    TProgramWindows windows(program.Pid());
+    ASSERT_TRUE(windows.Error().empty()) << windows.Error();
+    unsigned long window = 0;
+    windows.WaitUntil([&] {
+        const std::vector<unsigned long> shown = windows.Shown();
+        window = shown.empty() ? 0 : shown.front();
+        return window != 0 || windows.Ended();
+    });
+    ASSERT_NE(window, 0u) << "no window of the program showed";
 
     // Taken again until the page with its box is painted, then kept.
     wxFileName::Mkdir(wxString(DREVON_BUILD_DIR) + "/Testing", 0755, wxPATH_MKDIR_FULL);
@@ -164,14 +160,14 @@ TEST(Screenshot, TheStartedProgramShowsMenusToolsAPageAndTheStatusBar)
         return p.image.IsOk() && p.pageTop > 0 && p.Count(p.pageTop, p.pageBottom, IsRed) > 0;
     };
     WindowPicture picture{wxImage()};
-    while (std::chrono::steady_clock::now() < end) {
-        wxRemoveFile(path);
-        RunForOutput("import -window " + window + " " + path);
+    // Taken each time something is drawn on the screen.
+    windows.WaitUntil([&] {
+        if (wxFileExists(path)) wxRemoveFile(path);
+        RunForOutput(wxString::Format("import -window %lu %s", window, path));
         wxImage image;
         if (wxFileExists(path) && image.LoadFile(path, wxBITMAP_TYPE_PNG)) picture = WindowPicture(image);
-        if (painted(picture)) break;
-        std::this_thread::sleep_for(100ms);
-    }
+        return painted(picture) || windows.Ended();
+    });
     ASSERT_TRUE(picture.image.IsOk()) << "no picture of the window was taken";
     const int height = picture.image.GetHeight();
     const int top = picture.pageTop;

@@ -30,6 +30,7 @@
 #include "hang_guard.h"
 #include "language_guard.h"
 #include "test_util.h"
+#include "wait_until.h"
 #include "window_preferences_guard.h"
 
 namespace {
@@ -386,10 +387,9 @@ TEST_F(SettingsTest, HugeOrHostileFileIsReadWithinBoundsAndWrittenBackSmall)
             ASSERT_EQ(truncate(LocalConfigFilePath.fn_str(), off_t(c.bytes.size()) + c.sparseTail), 0);
         }
         const long memoryBefore = PeakMemoryKb();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ProcessorSeconds();
         LoadSettings();
-        const auto loading = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(loading, std::chrono::seconds(3 * kSanitizerSlowdown));
+        EXPECT_LT(ProcessorSeconds() - start, 3.0 * kSanitizerSlowdown);
         // The sanitizers keep freed memory aside for a while, which a peak would count.
         if (kSanitizerSlowdown == 1) {
             EXPECT_LT(PeakMemoryKb() - memoryBefore, 200 * 1024);
@@ -438,8 +438,7 @@ TEST_F(SettingsTest, SavedFrameGeometryIsFittedToTheScreen)
     const wxRect screen = wxDisplay(0u).GetClientArea();
     CreateAppPictures();
     MyFrame* frame = CreateMainFrame("Drevon2");
-    for (int i = 0; i < 20; ++i)
-        wxTheApp->Yield(true);
+    ASSERT_TRUE(WaitUntilShown(frame));
     const wxRect shown = frame->GetRect();
     EXPECT_TRUE(frame->IsShown());
     EXPECT_LE(shown.width, screen.width);

@@ -36,6 +36,7 @@
 #include "environment.h"
 #include "modal_script.h"
 #include "test_util.h"
+#include "wait_until.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -56,40 +57,23 @@ struct Recorder : wxEvtHandler
     int done = 0; // EVT_IPC_DONE, once after each run of requests
 };
 
-// Serves the event loop until the condition holds; false when it still does not after ten seconds.
-bool ServeUntil(const std::function<bool()>& condition)
+// The server hands each request it took on to its target through a queued event.
+void DeliverTakenRequests()
 {
-    const auto end = std::chrono::steady_clock::now() + 10s * kSanitizerSlowdown;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
+    wxTheApp->ProcessPendingEvents();
 }
 
-void PumpEvents(std::chrono::milliseconds time)
-{
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(5ms);
-    }
-}
-
-// Runs the work on a thread while this thread serves the event loop (the server answers there).
+// Runs the work on a thread while this thread serves the event loop (the server answers there), until
+// the work is done.
 template <typename Work> void WhileServing(Work work)
 {
     std::atomic<bool> done{false};
     std::thread thread([&] {
         work();
         done = true;
+        wxWakeUpIdle();
     });
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (!done && std::chrono::steady_clock::now() < end) {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(2ms);
-    }
+    EXPECT_TRUE(WaitUntil([&] { return done.load(); })) << "the work on the other thread did not end";
     thread.join();
 }
 
@@ -245,7 +229,7 @@ TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOnTopicOpen)
         WhileServing([&] { answer = Ask(m_address, c.request); });
         EXPECT_EQ(answer, c.answer) << c.request;
     }
-    PumpEvents(50ms);
+    DeliverTakenRequests();
     EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, "", "x", folder, fifo, m_file + ".missing"}));
     EXPECT_EQ(frame.ids, std::vector<int>(6, wxID_OPEN));
 
@@ -277,14 +261,11 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsFileToTheFirstAndExitsWithZero)
         const wchar_t* argv[] = {program.wc_str(), argument.wc_str(), nullptr};
         if (argument.empty()) argv[1] = nullptr;
         ASSERT_GT(wxExecute(argv, wxEXEC_ASYNC, &process, &environment), 0);
-        const auto end = std::chrono::steady_clock::now() + 30s;
-        while (status == -1000 && std::chrono::steady_clock::now() < end) {
-            wxTheApp->Yield(true);
-            std::this_thread::sleep_for(5ms);
-        }
+        // The server answers it here; the toolkit reports its end.
+        EXPECT_TRUE(WaitUntil([&] { return status != -1000; })) << "the second start did not end";
         EXPECT_EQ(status, 0) << "second start with '" << argument << "'";
     }
-    PumpEvents(50ms);
+    DeliverTakenRequests();
     // The relative path arrives made absolute; no argument arrives as an empty text.
     EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, ""}));
     EXPECT_TRUE(wxFileName::DirExists(m_home.Path() + "/.config/Osterlin/Drevon2"));
@@ -309,10 +290,14 @@ TEST_F(SingleInstanceTest, PeerOfAnotherUserIsRefused)
     ASSERT_TRUE(FillAddress(m_address, address));
     const std::string request = Request("open", std::string(m_file.utf8_str()));
 
+    // The child's end of the pipe closes when it ends: this side reads that while it serves.
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // Only system calls from here: the parent has threads.
+        close(ends[0]);
         if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) _exit(11);
@@ -324,15 +309,14 @@ TEST_F(SingleInstanceTest, PeerOfAnotherUserIsRefused)
         if (poll(&entry, 1, 5000) == 1 && recv(fd, &answer, 1, 0) == 1) _exit(answer == '1' ? 1 : 2);
         _exit(0); // closed without an answer
     }
+    close(ends[1]);
+    EXPECT_TRUE(WaitUntilReadable(ends[0])) << "the peer of another user did not end";
+    close(ends[0]);
     int status = -1;
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < end) {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(2ms);
-    }
+    waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    PumpEvents(50ms);
+    DeliverTakenRequests();
     EXPECT_TRUE(frame.texts.empty());
 }
 
@@ -388,10 +372,10 @@ TEST_F(SingleInstanceTest, RequestsWaitWhileAModalDialogIsShownAndUntilThereIsAF
     char answer = 0;
     WhileServing([&] { answer = Ask(m_address, Request("open", file)); });
     EXPECT_EQ(answer, '1');
-    PumpEvents(30ms);
+    DeliverTakenRequests();
     EXPECT_EQ(server.PendingCount(), 1u);
     server.SetTarget(&frame);
-    PumpEvents(30ms);
+    DeliverTakenRequests();
     EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file}));
 
     // While a dialog runs its modal loop nothing reaches the frame; once it is closed the path does.
@@ -400,33 +384,34 @@ TEST_F(SingleInstanceTest, RequestsWaitWhileAModalDialogIsShownAndUntilThereIsAF
         char inner = 0;
         WhileServing([&] { inner = Ask(m_address, Request("open", file)); });
         EXPECT_EQ(inner, '1');
-        PumpEvents(50ms);
+        DeliverTakenRequests();
         EXPECT_EQ(frame.texts.size(), 1u);
         EXPECT_EQ(server.PendingCount(), 1u);
         dialog->EndModal(wxID_OK);
     });
     wxDialog dialog(nullptr, wxID_ANY, "Busy");
     EXPECT_EQ(dialog.ShowModal(), wxID_OK);
-    PumpEvents(50ms);
+    DeliverTakenRequests();
     EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, m_file}));
     EXPECT_EQ(server.PendingCount(), 0u);
 }
 
 namespace {
-// A peer that connects and sends nothing; -1 when the queue stayed full for two seconds.
+// A peer that connects and sends nothing; -1 when it cannot. A served queue that is full takes it once
+// the server has taken the connections before it; a queue nobody serves stays full.
 int ConnectSilently(const wxString& path, bool serve)
 {
     sockaddr_un address;
     if (!FillAddress(path, address)) return -1;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    const auto end = std::chrono::steady_clock::now() + 2s;
-    while (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        if (errno != EAGAIN || std::chrono::steady_clock::now() > end) {
-            close(fd);
-            return -1;
-        }
-        if (serve) wxTheApp->Yield(true);
-        std::this_thread::sleep_for(1ms);
+    int result = -1;
+    auto connected = [&] {
+        result = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        return result == 0 || errno != EAGAIN || !serve;
+    };
+    if (!WaitUntil(connected) || result != 0) {
+        close(fd);
+        return -1;
     }
     return fd;
 }
@@ -465,7 +450,7 @@ TEST_F(SingleInstanceTest, PeersThatSendNothingNeitherHoldTheProgramNorKeepOther
         EXPECT_TRUE(sent);
         EXPECT_FALSE(busy);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
-        PumpEvents(30ms);
+        DeliverTakenRequests();
         ASSERT_FALSE(frame.texts.empty());
         EXPECT_EQ(frame.texts.back(), m_file);
 
@@ -558,7 +543,7 @@ TEST_F(SingleInstanceTest, AFewDozenRequestsWaitAndLaterStartsAreToldTheProgramI
 
     // The frame gets the waiting ones in order, then hears once that they are through.
     server.SetTarget(&frame);
-    ASSERT_TRUE(ServeUntil([&] { return frame.done == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return frame.done == 1; }));
     ASSERT_EQ(frame.texts.size(), MaxPendingRequests);
     EXPECT_EQ(frame.texts[0].length(), size_t(PATH_MAX - 1));
     EXPECT_EQ(std::count(frame.texts.begin() + 1, frame.texts.end(), m_file), int(MaxPendingRequests) - 1);
@@ -570,7 +555,7 @@ TEST_F(SingleInstanceTest, AFewDozenRequestsWaitAndLaterStartsAreToldTheProgramI
     WhileServing([&] { sent = SendToRunningInstance(m_address, "open", file, 3000, &isBusy); });
     EXPECT_TRUE(sent);
     EXPECT_FALSE(isBusy);
-    ASSERT_TRUE(ServeUntil([&] { return frame.done == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return frame.done == 2; }));
     EXPECT_EQ(frame.texts.size(), MaxPendingRequests + 1);
 }
 
@@ -667,7 +652,9 @@ TEST_F(SingleInstanceTest, EachDisplayHasItsOwnServiceAndAStartOnAnotherOpensIts
     const wchar_t* argv[] = {program.wc_str(), argument.wc_str(), nullptr};
     const long pid = wxExecute(argv, wxEXEC_ASYNC, &process, &environment);
     ASSERT_GT(pid, 0);
-    EXPECT_TRUE(ServeUntil([&] { return EntryModeOf(otherAddress) == (S_IFSOCK | 0600u) || ended; }));
+    // The other copy makes its socket in the folder of the addresses; its end comes as an event.
+    EXPECT_TRUE(WaitUntilInFolder(std::string(wxFileName(otherAddress).GetPath().utf8_str()),
+                                  [&] { return EntryModeOf(otherAddress) == (S_IFSOCK | 0600u) || ended; }));
     EXPECT_FALSE(ended) << "the start on the other display handed its file over and ended";
     EXPECT_TRUE(frame.texts.empty());
     // It is that display's running copy: a start there reaches it.
@@ -676,5 +663,5 @@ TEST_F(SingleInstanceTest, EachDisplayHasItsOwnServiceAndAStartOnAnotherOpensIts
     EXPECT_TRUE(sent);
     EXPECT_TRUE(frame.texts.empty());
     if (!ended) wxProcess::Kill(static_cast<int>(pid), wxSIGKILL);
-    EXPECT_TRUE(ServeUntil([&] { return bool(ended); }));
+    EXPECT_TRUE(WaitUntil([&] { return bool(ended); }));
 }

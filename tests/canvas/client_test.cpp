@@ -28,6 +28,7 @@
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
 #include "test_util.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -124,7 +125,8 @@ protected:
         client->SetManager(document.get());
         frame->Show();
         frame->SendSizeEvent();
-        YieldEvents();
+        // On the screen, where the real clicks and the toolkit's own paints reach it.
+        EXPECT_TRUE(WaitUntilShown(frame));
         return client;
     }
     TProbe* Add(TProbe* object)
@@ -527,10 +529,11 @@ TEST_F(ClientTest, AScrollMovesTheLastPaintAndPaintsWhatCameIntoViewOrChanged)
     for (TProbe* probe : probes)
         probe->drawnInPass.clear();
     client->Scroll(0, 8);
-    for (int i = 0; i < 15; ++i) {
-        wxMilliSleep(20);
-        YieldEvents();
-    }
+    // The strip the scroll marked is drawn; then what the server answered to it (the areas it exposed)
+    // is handled and drawn too.
+    ASSERT_TRUE(WaitForFrame(client));
+    HandleServerEvents();
+    ASSERT_TRUE(WaitForFrame(client));
     int drawn = 0, inMiddle = 0;
     for (TProbe* probe : probes) {
         if (!middle.Contains(client->PageRectToDevice(
@@ -999,13 +1002,9 @@ TEST_F(ClientTest, AClickMapsToTheObjectDrawnThere)
     const wxPoint device = client->PageToDevice(wxPoint(172, 155));
     wxUIActionSimulator mouse;
     mouse.MouseMove(client->ClientToScreen(device));
-    YieldEvents();
     mouse.MouseDown();
     mouse.MouseUp();
-    for (int i = 0; i < 50 && clicked.x < 0; ++i) {
-        wxMilliSleep(10);
-        YieldEvents();
-    }
+    HandleServerEvents();
     ASSERT_EQ(clicked, device);
     const wxImage picture = client->GetLastPaint().ConvertToImage();
     EXPECT_EQ(PixelAt(picture, clicked.x, clicked.y), kBlue) << "the object is drawn under the pointer";

@@ -50,6 +50,7 @@
 #include "units/preference_guard.h"
 #include "units/unit.h"
 #include "test_util.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -233,9 +234,9 @@ struct ShownBox
     bool yes = false, no = false, cancel = false;
 };
 
-// Takes the message box the script hands it: once the box is on the screen, what it shows is
-// kept in shown and the box is answered with OK (or closed without one). A box that does not
-// show in ten seconds fails the test and is closed.
+// Takes the message box the script hands it, inside its modal loop: once the box is on the screen,
+// what it shows is kept in shown and the box is answered with OK (or closed without one). A box that
+// never shows fails the test and is closed.
 class NativeBoxWatch
 {
 public:
@@ -243,44 +244,37 @@ public:
     {
         auto* box = dynamic_cast<wxMessageDialog*>(dialog);
         ASSERT_NE(box, nullptr);
-        const wxLongLong deadline = wxGetLocalTimeMillis() + 10000;
-        m_timer.Bind(wxEVT_TIMER, [this, box, deadline](wxTimerEvent&) {
-            auto* widget = static_cast<GtkWidget*>(box->GetHandle());
-            const bool drawn = widget && GTK_IS_DIALOG(widget) && gtk_widget_get_mapped(widget) &&
-                               gtk_widget_get_allocated_width(widget) > 1;
-            if (!drawn) {
-                if (wxGetLocalTimeMillis() < deadline) return;
-                m_timer.Stop();
-                ADD_FAILURE() << "the message box did not show";
-                if (widget && GTK_IS_DIALOG(widget))
-                    gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
-                return;
-            }
-            m_timer.Stop();
-            gdk_window_get_origin(gtk_widget_get_window(widget), &shown.x, &shown.y);
-            shown.width = gtk_widget_get_allocated_width(widget);
-            shown.height = gtk_widget_get_allocated_height(widget);
-            GtkDialog* gtkBox = GTK_DIALOG(widget);
-            shown.yes = gtk_dialog_get_widget_for_response(gtkBox, GTK_RESPONSE_YES) != nullptr;
-            shown.no = gtk_dialog_get_widget_for_response(gtkBox, GTK_RESPONSE_NO) != nullptr;
-            shown.cancel = gtk_dialog_get_widget_for_response(gtkBox, GTK_RESPONSE_CANCEL) != nullptr;
-            GtkWidget* ok = gtk_dialog_get_widget_for_response(gtkBox, GTK_RESPONSE_OK);
-            if (ok) {
-                int left = 0, top = 0;
-                gtk_widget_translate_coordinates(ok, widget, 0, 0, &left, &top);
-                shown.okButton = wxRect(shown.x + left, shown.y + top, gtk_widget_get_allocated_width(ok),
-                                        gtk_widget_get_allocated_height(ok));
-                gtk_button_clicked(GTK_BUTTON(ok));
-            } else {
-                gtk_dialog_response(gtkBox, GTK_RESPONSE_DELETE_EVENT);
-            }
-        });
-        m_timer.Start(30);
+        GtkWidget* widget = nullptr;
+        const bool drawn = bool(WaitUntil([&] {
+            widget = static_cast<GtkWidget*>(box->GetHandle());
+            return widget && GTK_IS_DIALOG(widget) && gtk_widget_get_mapped(widget) &&
+                   gtk_widget_get_allocated_width(widget) > 1;
+        }));
+        if (!drawn) {
+            ADD_FAILURE() << "the message box did not show";
+            if (widget && GTK_IS_DIALOG(widget))
+                gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
+            return;
+        }
+        gdk_window_get_origin(gtk_widget_get_window(widget), &shown.x, &shown.y);
+        shown.width = gtk_widget_get_allocated_width(widget);
+        shown.height = gtk_widget_get_allocated_height(widget);
+        GtkDialog* gtkBox = GTK_DIALOG(widget);
+        shown.yes = gtk_dialog_get_widget_for_response(gtkBox, GTK_RESPONSE_YES) != nullptr;
+        shown.no = gtk_dialog_get_widget_for_response(gtkBox, GTK_RESPONSE_NO) != nullptr;
+        shown.cancel = gtk_dialog_get_widget_for_response(gtkBox, GTK_RESPONSE_CANCEL) != nullptr;
+        GtkWidget* ok = gtk_dialog_get_widget_for_response(gtkBox, GTK_RESPONSE_OK);
+        if (ok) {
+            int left = 0, top = 0;
+            gtk_widget_translate_coordinates(ok, widget, 0, 0, &left, &top);
+            shown.okButton = wxRect(shown.x + left, shown.y + top, gtk_widget_get_allocated_width(ok),
+                                    gtk_widget_get_allocated_height(ok));
+            gtk_button_clicked(GTK_BUTTON(ok));
+        } else {
+            gtk_dialog_response(gtkBox, GTK_RESPONSE_DELETE_EVENT);
+        }
     }
     ShownBox shown;
-
-private:
-    wxTimer m_timer;
 };
 } // namespace
 
@@ -731,10 +725,9 @@ TEST_F(DocumentWindowTest, TwentyThousandDefinitionsOpenWithoutFreezingTheWindow
         SCOPED_TRACE(road.what);
         MyClient* client = NewWindow();
         HangGuard guard(300, road.what);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ProcessorSeconds();
         road.open(client);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = ProcessorSeconds() - start;
         EXPECT_EQ(kDefinitions, client->GetDocument()->GetSymbolCount());
         // Some hundred milliseconds when linear; a minute when each is checked against all before it.
         EXPECT_LT(seconds, 20.0 * kSanitizerSlowdown);

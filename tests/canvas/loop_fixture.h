@@ -23,6 +23,7 @@
 #include "model/stream.h"
 #include "model/undo.h"
 #include "test_util.h"
+#include "wait_until.h"
 
 // The modal dialog shown now, if any.
 inline wxDialog* OpenModalDialog()
@@ -57,7 +58,7 @@ public:
     }
     // Each step waits for its own condition, such as a dialog being shown or the canvas waiting.
     InputScript(TClient* canvas, std::vector<GatedStep> steps, int timeoutMs)
-        : m_canvas(canvas), m_steps(std::move(steps)), m_ticksLeft(timeoutMs / kTickMs)
+        : m_canvas(canvas), m_steps(std::move(steps)), m_input(canvas), m_ticksLeft(timeoutMs / kTickMs)
     {
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
         m_timer.Start(kTickMs);
@@ -76,11 +77,17 @@ private:
     }
     void Tick()
     {
-        if (!m_timedOut && m_next < m_steps.size() && (!m_steps[m_next].ready || m_steps[m_next].ready())) {
+        // What a step sent through the X server (a simulated key, a move, a click) is handled before the
+        // next step acts: the server is asked once for what it made of it, then the toolkit handles it.
+        const bool handled = m_input.Handled();
+        if (!m_timedOut && handled && m_next < m_steps.size() &&
+            (!m_steps[m_next].ready || m_steps[m_next].ready())) {
             // The step may open a dialog or start a nested wait; the timer must not run the next one inside
-            // it.
+            // it. What the canvas asked of the server before (a move of the pointer) is done first.
+            SyncWithServer();
             const size_t index = m_next++;
             m_steps[index].act();
+            m_input.Sent();
             return;
         }
         if (!m_timedOut && --m_ticksLeft > 0) return;
@@ -106,6 +113,7 @@ private:
     TClient* m_canvas;
     std::vector<GatedStep> m_steps;
     size_t m_next = 0;
+    TSentInput m_input;
     int m_ticksLeft;
     bool m_timedOut = false;
     wxTimer m_timer;
@@ -130,9 +138,8 @@ protected:
         canvas->SetManager(document.get());
         frame->Show();
         frame->SendSizeEvent();
-        for (int i = 0; i < 5; ++i)
-            YieldEvents();
-        canvas->Update();
+        // Shown by the X server and painted, as the user finds it.
+        EXPECT_TRUE(WaitUntilPainted(canvas));
     }
     void TearDown() override
     {

@@ -190,12 +190,11 @@ TEST_F(PrintToQueueTest, OnePageReachesTheTestQueue)
     // The toolkit runs the print job through its print dialog object, told not to show itself.
     ModalScript modal;
     modal.Script([](wxDialog*) {}, ModalScript::TitleIs("Print"), 1);
+    TQueueOutputWatch written(output);
     ASSERT_TRUE(page.client->PrintWith(wxPrintDialogData(data), false));
-    // The job runs in the server: wait for its file.
-    for (int i = 0; i < 300 && !wxFileExists(output); ++i)
-        wxMilliSleep(100);
-    ASSERT_TRUE(wxFileExists(output)) << "no job output in " << output;
-    wxMilliSleep(300);
+    // The job runs in the server: wait until it has written its file.
+    std::string error;
+    ASSERT_TRUE(written.Wait(error)) << error;
     const std::string info = Output("pdfinfo '" + output + "'");
     EXPECT_NE(std::string::npos, info.find("Pages:           1")) << info;
 }
@@ -247,11 +246,10 @@ TEST_F(PrintToQueueTest, MarginsTypedInPageSetupMoveThePrintedPage)
     EXPECT_EQ(wxPAPER_A4, sheet->GetPaperId());
 
     modal.Script([](wxDialog*) {}, ModalScript::TitleIs("Print"), 1);
+    TQueueOutputWatch written(output);
     ASSERT_TRUE(page.client->PrintWith(wxPrintDialogData(sheet->GetPageSetupData().GetPrintData()), false));
-    for (int i = 0; i < 300 && !wxFileExists(output); ++i)
-        wxMilliSleep(100);
-    ASSERT_TRUE(wxFileExists(output)) << "no job output in " << output;
-    wxMilliSleep(300);
+    std::string error;
+    ASSERT_TRUE(written.Wait(error)) << error;
     // At 25.4 dots per inch one pixel is one millimetre of the sheet.
     const std::string picture = output + "-sheet";
     ASSERT_EQ(0,

@@ -279,10 +279,10 @@ TEST_F(SymbolToolTest, TheSurroundedObjectsShowAsGhostsWhileTheQuestionIsUpAndAf
         ModalScript modal;
         modal.Script(
             [&](wxDialog* box) {
-                ASSERT_TRUE(WaitFor([box] { return MessageBoxIsShown(box); })) << "the question is shown";
+                ASSERT_TRUE(WaitUntil([box] { return MessageBoxIsShown(box); })) << "the question is shown";
                 // Something uncovers the canvas while the question waits: it paints again.
                 canvas->Refresh();
-                canvas->Update();
+                ASSERT_TRUE(WaitForFrame(canvas));
                 asked = ScreenPictureOf(canvas);
                 EXPECT_TRUE(PressMessageBoxButton(box, wxID_NO));
             },

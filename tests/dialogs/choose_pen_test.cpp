@@ -202,7 +202,7 @@ TEST(ChoosePenDialog, WidthTakesDigitsOnly)
             ASSERT_TRUE(FocusField(d.width)) << "the width never got the keyboard focus";
             d.width->SelectAll();
             TypeText(c.keys);
-            WaitFor([&] { return d.width->GetValue() == c.shown; });
+            WaitUntil([&] { return d.width->GetValue() == c.shown; });
             shown = d.width->GetValue();
             d.Press(wxID_OK);
             if (d.dialog->IsModal()) d.Press(wxID_CANCEL);
@@ -224,9 +224,9 @@ TEST(ChoosePenDialog, OneEscapeInTheWidthClosesTheDialog)
         ASSERT_TRUE(FocusField(d.width)) << "the width never got the keyboard focus";
         d.width->SelectAll();
         TypeText("8");
-        ASSERT_TRUE(WaitFor([&] { return d.width->GetValue() == "8"; }));
+        ASSERT_TRUE(WaitUntil([&] { return d.width->GetValue() == "8"; }));
         PressKey(WXK_ESCAPE);
-        closedByOneEscape = WaitFor([&] { return !d.dialog->IsModal(); });
+        closedByOneEscape = bool(WaitUntil([&] { return !d.dialog->IsModal(); }));
         if (d.dialog->IsModal()) d.Press(wxID_CANCEL);
     });
     EXPECT_FALSE(pen.RunDialog(nullptr));

@@ -258,7 +258,7 @@ TEST_F(ColorDialogTest, TypingInAValueTextKeepsTheCaretWithTheKeys)
             else
                 text->SetInsertionPointEnd();
             TypeText(c.keys);
-            WaitFor([&] { return text->GetValue() == c.shown; });
+            WaitUntil([&] { return text->GetValue() == c.shown; });
             shown = text->GetValue();
             sample = d.Sample()->GetColour();
         }));

@@ -349,7 +349,7 @@ TEST_F(EntryDialogsTest, NumbersIgnoreTheNumericLocale)
             ASSERT_TRUE(FocusField(texts[0])) << "the field never got the keyboard focus";
             texts[0]->SelectAll();
             TypeText("3.5");
-            WaitFor([&] { return texts[0]->GetValue() == "3.5"; });
+            WaitUntil([&] { return texts[0]->GetValue() == "3.5"; });
             PressButton(d, wxID_OK);
         },
         nullptr, 1);
@@ -379,7 +379,7 @@ TEST_F(EntryDialogsTest, TypedNumbersTakeTheDecimalSeparatorOfThePreferences)
                 ASSERT_TRUE(FocusField(texts[i])) << "a field never got the keyboard focus";
                 texts[i]->SelectAll();
                 TypeText(keys[i]);
-                ASSERT_TRUE(WaitFor([&] { return texts[i]->GetValue() == keys[i]; })) << keys[i];
+                ASSERT_TRUE(WaitUntil([&] { return texts[i]->GetValue() == keys[i]; })) << keys[i];
             }
             PressButton(d, wxID_OK);
         };
@@ -437,18 +437,10 @@ TEST_F(EntryDialogsTest, TypingKeepsOnlyWhatTheFieldTakes)
         ModalScript script;
         script.Script([&](wxDialog* dialog) {
             wxTextCtrl* text = FindChild<wxTextCtrl>(dialog);
-            text->SetFocus();
+            EXPECT_TRUE(FocusField(text)) << "the field never got the keyboard focus";
             text->Clear();
-            wxYield();
-            wxUIActionSimulator typist;
-            for (const char* key = c.keys; *key; ++key) {
-                typist.Char(*key);
-                wxYield();
-            }
-            for (int i = 0; i < 20 && text->GetValue() != c.shown; ++i) {
-                wxMilliSleep(10);
-                wxYield();
-            }
+            // Each key handled before the next is typed.
+            TypeText(c.keys);
             shown = text->GetValue();
             PressButton(dialog, wxID_CANCEL);
         });

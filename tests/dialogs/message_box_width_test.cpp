@@ -39,14 +39,12 @@ int WidthOnScreen(wxDialog* box)
 {
     auto* widget = static_cast<GtkWidget*>(box->GetHandle());
     int width = 0;
-    const bool settled = WaitFor(
-        [&] {
-            if (!MessageBoxIsShown(box) || !gtk_widget_get_mapped(widget)) return false;
-            int x = 0, y = 0, height = 0;
-            gdk_window_get_geometry(gtk_widget_get_window(widget), &x, &y, &width, &height);
-            return width == gtk_widget_get_allocated_width(widget);
-        },
-        10000);
+    const bool settled = bool(WaitUntil([&] {
+        if (!MessageBoxIsShown(box) || !gtk_widget_get_mapped(widget)) return false;
+        int x = 0, y = 0, height = 0;
+        gdk_window_get_geometry(gtk_widget_get_window(widget), &x, &y, &width, &height);
+        return width == gtk_widget_get_allocated_width(widget);
+    }));
     return settled ? width : 0;
 }
 

@@ -317,14 +317,14 @@ TEST_F(PageDialogTest, UnitsDialogFirstEscapeRestoresTheFieldSecondCloses)
             ASSERT_TRUE(FocusField(dpi)) << "the field never got the keyboard focus";
             dpi->SelectAll();
             TypeText("45");
-            WaitFor([dpi] { return dpi->GetValue() == "45"; });
+            WaitUntil([dpi] { return dpi->GetValue() == "45"; });
             typed = dpi->GetValue();
             PressKey(WXK_ESCAPE);
-            WaitFor([dpi] { return dpi->GetValue() == "120"; });
+            WaitUntil([dpi] { return dpi->GetValue() == "120"; });
             restored = dpi->GetValue();
             openAfterFirst = d->IsModal();
             PressKey(WXK_ESCAPE);
-            WaitFor([d] { return !d->IsShown(); });
+            WaitUntil([d] { return !d->IsShown(); });
         },
         ModalScript::Is<TDialogUnites>(), 1);
     EXPECT_FALSE(RunUnitsDialog(client)) << "the second Escape cancels the dialog";
@@ -372,30 +372,24 @@ bool SamePicture(const wxImage& a, const wxImage& b)
            std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
 }
 
-// A picture of the screen takes two programs' runs: on a busy machine, several seconds.
-constexpr int kPictureWaitMs = 15000 * kSanitizerSlowdown;
-
 // What the screen shows of a field once it is drawn with its text and the theme's change of look (which
 // it may animate) has ended: two pictures in a row the same. Not OK when it never is.
 wxImage PictureOfField(wxTextCtrl* field)
 {
     wxImage picture, previous;
-    const bool settled = WaitFor(
-        [&] {
-            previous = picture;
-            picture = ScreenPictureOf(field);
-            if (!picture.IsOk()) return false;
-            // Its text drawn: some dark pixels on a light background.
-            const wxColour background = MostCommonColour(picture);
-            int ink = 0;
-            for (int y = 0; y < picture.GetHeight(); ++y)
-                for (int x = 0; x < picture.GetWidth(); ++x)
-                    if (picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y) < 3 * 200)
-                        ++ink;
-            return background.Red() + background.Green() + background.Blue() > 3 * 200 && ink > 10 &&
-                   ink < picture.GetWidth() * picture.GetHeight() / 5 && SamePicture(picture, previous);
-        },
-        kPictureWaitMs);
+    const bool settled = bool(WaitUntilOnScreen(field, [&] {
+        previous = picture;
+        picture = ScreenPictureOf(field);
+        if (!picture.IsOk()) return false;
+        // Its text drawn: some dark pixels on a light background.
+        const wxColour background = MostCommonColour(picture);
+        int ink = 0;
+        for (int y = 0; y < picture.GetHeight(); ++y)
+            for (int x = 0; x < picture.GetWidth(); ++x)
+                if (picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y) < 3 * 200) ++ink;
+        return background.Red() + background.Green() + background.Blue() > 3 * 200 && ink > 10 &&
+               ink < picture.GetWidth() * picture.GetHeight() / 5 && SamePicture(picture, previous);
+    }));
     return settled ? picture : wxImage();
 }
 
@@ -421,7 +415,7 @@ TEST_F(PageDialogTest, UnitsDialogOnAPresetKeepsTheValuesOfItsDisabledFields)
             ASSERT_FALSE(dpi->IsEnabled()) << "a preset's values are not typed";
             ASSERT_TRUE(FocusField(custom)) << "the radio button never got the keyboard focus";
             PressKey(WXK_SPACE);
-            ASSERT_TRUE(WaitFor([&] { return custom->GetValue() && dpi->IsEnabled(); }))
+            ASSERT_TRUE(WaitUntil([&] { return custom->GetValue() && dpi->IsEnabled(); }))
                 << "Space did not choose \"Custom\"";
             afterCustom = dpi->GetValue();
             ASSERT_TRUE(FocusField(dpi)) << "the field never got the keyboard focus";
@@ -431,12 +425,12 @@ TEST_F(PageDialogTest, UnitsDialogOnAPresetKeepsTheValuesOfItsDisabledFields)
             openAfterEscape = d->IsModal();
             dpi->SelectAll();
             TypeText("25");
-            WaitFor([&] { return dpi->GetValue() == "25"; });
+            WaitUntil([&] { return dpi->GetValue() == "25"; });
             typed = dpi->GetValue();
             colourTyped = dpi->GetForegroundColour();
-            redShown = WaitFor([dpi] { return RedInk(ScreenPictureOf(dpi)) > 10; }, kPictureWaitMs);
+            redShown = bool(WaitUntilOnScreen(dpi, [dpi] { return RedInk(ScreenPictureOf(dpi)) > 10; }));
             PressKey(WXK_ESCAPE);
-            WaitFor([&] { return dpi->GetValue() == "254"; });
+            WaitUntil([&] { return dpi->GetValue() == "254"; });
             afterSecondEscape = dpi->GetValue();
             colourAfterSecondEscape = dpi->GetForegroundColour();
             EXPECT_TRUE(PressButton(d, wxID_OK));
@@ -652,7 +646,7 @@ TEST_F(PageDialogTest, LayersDialogKeepsItsSizeWhenShownAgain)
                     // The active layer hidden: refused at each OK.
                     ASSERT_TRUE(FocusField(rows.visible[0])) << "the box never got the keyboard focus";
                     PressKey(WXK_SPACE);
-                    ASSERT_TRUE(WaitFor([&] { return !rows.visible[0]->GetValue(); }));
+                    ASSERT_TRUE(WaitUntil([&] { return !rows.visible[0]->GetValue(); }));
                 }
                 if (shown < 5) {
                     ASSERT_TRUE(FocusField(d->FindWindow(wxID_OK))) << "OK never got the keyboard focus";
@@ -661,7 +655,7 @@ TEST_F(PageDialogTest, LayersDialogKeepsItsSizeWhenShownAgain)
                     ASSERT_TRUE(FocusField(rows.names[0])) << "the name never got the keyboard focus";
                     PressKey(WXK_ESCAPE);
                 }
-                WaitFor([d] { return !d->IsModal(); });
+                EXPECT_TRUE(WaitUntil([d] { return !d->IsModal(); })) << "the dialog stays open";
             },
             ModalScript::Is<TDialogLayers>(), 5);
     EXPECT_FALSE(RunLayersDialog(client)) << "Escape cancels at last";
@@ -793,14 +787,14 @@ TEST_F(PageDialogTest, GridSnapDialogReadsStepsTypedWithTheDecimalSeparator)
                         ASSERT_TRUE(FocusField(field)) << "a field never got the keyboard focus";
                         field->SelectAll();
                         TypeText(keys);
-                        ASSERT_TRUE(WaitFor([&] { return field->GetValue() == keys; })) << keys;
+                        ASSERT_TRUE(WaitUntil([&] { return field->GetValue() == keys; })) << keys;
                     }
                 } else {
                     shownAgain = {f.gridWidth->GetValue(), f.snapHeight->GetValue()};
                     ASSERT_TRUE(FocusField(f.snapHeight));
                     f.snapHeight->SelectAll();
                     TypeText("1");
-                    ASSERT_TRUE(WaitFor([&] { return f.snapHeight->GetValue() == "1"; }));
+                    ASSERT_TRUE(WaitUntil([&] { return f.snapHeight->GetValue() == "1"; }));
                 }
                 EXPECT_TRUE(PressButton(d, wxID_OK));
             },

@@ -321,18 +321,16 @@ TEST_F(PrinterPaperDialog, ThePrinterSettingsOpenOnThePaperAndOrientationOfThePr
         script.Script(
             [&](wxDialog*) {
                 // GTK reads the printer's papers after it opened: what it shows then is what counts.
-                const bool settled = WaitFor(
-                    [&] {
-                        GtkPageSetupUnixDialog* gtkDialog = ShownGtkPageSetup();
-                        if (!gtkDialog) return false;
-                        const std::vector<wxSize> sheets = OfferedSheets(gtkDialog);
-                        // GTK's list for any printer offers Legal; this printer's own holds 120 x 170 mm.
-                        printerPapersListed = Offers(sheets, {120, 170}) && !Offers(sheets, {216, 356});
-                        shown = SheetShown(gtkDialog);
-                        return printerPapersListed && shown.mm == c.mm &&
-                               shown.landscape == (c.orientation == wxLANDSCAPE);
-                    },
-                    10000);
+                const bool settled = bool(WaitUntil([&] {
+                    GtkPageSetupUnixDialog* gtkDialog = ShownGtkPageSetup();
+                    if (!gtkDialog) return false;
+                    const std::vector<wxSize> sheets = OfferedSheets(gtkDialog);
+                    // GTK's list for any printer offers Legal; this printer's own holds 120 x 170 mm.
+                    printerPapersListed = Offers(sheets, {120, 170}) && !Offers(sheets, {216, 356});
+                    shown = SheetShown(gtkDialog);
+                    return printerPapersListed && shown.mm == c.mm &&
+                           shown.landscape == (c.orientation == wxLANDSCAPE);
+                }));
                 EXPECT_TRUE(printerPapersListed) << "the dialog read the printer's papers";
                 EXPECT_TRUE(settled) << "shown: " << shown.mm.x << " x " << shown.mm.y << " mm"
                                      << (shown.landscape ? ", landscape" : ", portrait");

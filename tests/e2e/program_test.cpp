@@ -2,13 +2,17 @@
 // through the X server with xdotool (pointer and keys only), its files read back with the library.
 #include <algorithm>
 #include <csignal>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <random>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -36,48 +40,17 @@
 #include "shapes/rectangle.h"
 #include "shapes/regular_polygon.h"
 #include "shapes/register_all.h"
+#include "program_windows.h"
 #include "test_util.h"
 
 namespace {
 
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
-
-// The sanitizer build answers input much later.
-constexpr int kSlowdown = kSanitizerSlowdown;
-
-// One xdotool command, then a pause for the program to take it in.
-void Xdo(const std::string& arguments, int pauseMs = 250)
-{
-    const int result = std::system(("xdotool " + arguments).c_str());
-    EXPECT_EQ(result, 0) << "xdotool " << arguments;
-    wxMilliSleep(pauseMs * kSlowdown);
-}
-
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    timeoutMs *= kSlowdown;
-    for (int waited = 0; waited < timeoutMs; waited += 100) {
-        if (condition()) return true;
-        wxMilliSleep(100);
-    }
-    return condition();
-}
-
-// The program started with an environment of its own; killed by its id if the test ends first.
+// The program started with an environment of its own; killed by its id if the test ends first. Its
+// windows are followed through the X server (folder: where its files are written, which wakes the waits).
 class Program
 {
 public:
-    Program(const wxString& home, const std::vector<std::string>& arguments)
+    Program(const wxString& home, const wxString& folder, const std::vector<std::string>& arguments)
     {
         const std::string binary = std::string(DREVON_BUILD_DIR) + "/drevon2";
         const std::string homeText = home.ToStdString();
@@ -105,6 +78,7 @@ public:
             execv(binary.c_str(), argv.data());
             _exit(127);
         }
+        windows = std::make_unique<TProgramWindows>(m_pid, folder.ToStdString());
     }
     ~Program()
     {
@@ -123,57 +97,71 @@ public:
         }
         return !m_exited;
     }
-    bool WaitForExit(int timeoutMs)
+    testing::AssertionResult WaitForExit()
     {
-        return WaitUntil([this] { return !Running(); }, timeoutMs);
+        return windows->WaitUntil([this] { return windows->Ended() && !Running(); });
     }
     int ExitCode() const { return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1; }
-    // The id of its visible window named so (a regular expression), 0 while there is none.
-    unsigned long Window(const std::string& name) { return FirstWindow(" --name '^" + name + "$'", 0); }
-    // Its first visible window other than the one given, such as a dialog it opened.
-    unsigned long OtherWindow(unsigned long main) { return FirstWindow("", main); }
-    unsigned long WaitForWindow(const std::string& name, int timeoutMs = 15000)
+    // Its first shown window other than the one given, such as a dialog it opened; 0 while there is none.
+    unsigned long OtherWindow(unsigned long main)
     {
-        unsigned long id = 0;
-        WaitUntil([&] { return (id = Window(name)) != 0 || !Running(); }, timeoutMs);
-        return id;
+        for (unsigned long window : windows->Shown())
+            if (window != main) return window;
+        return 0;
     }
+    // Waits until another window than the one given shows, and gives it the keyboard; 0 when none came.
+    unsigned long FocusNewWindow(unsigned long main)
+    {
+        unsigned long other = 0;
+        EXPECT_TRUE(windows->WaitUntil([&] { return (other = OtherWindow(main)) != 0 || !Running(); }));
+        if (other) {
+            EXPECT_TRUE(windows->Focus(other));
+        }
+        return other;
+    }
+    // One xdotool command (a click, a move of the pointer, keys typed), taken in by the program before
+    // the test goes on: the main window answers a ping once the program has read what came before it.
+    void Xdo(unsigned long main, const std::string& arguments)
+    {
+        const int result = std::system(("xdotool " + arguments).c_str());
+        EXPECT_EQ(result, 0) << "xdotool " << arguments;
+        EXPECT_TRUE(windows->Sync(main)) << "after xdotool " << arguments;
+    }
+    // Keys pressed one after the other, each taken in before the next, by the window that has the
+    // keyboard.
+    void Keys(unsigned long main, const std::string& keys)
+    {
+        std::istringstream names(keys);
+        for (std::string key; names >> key;)
+            Xdo(main, "key " + key);
+    }
+
+    // GTK's file chooser takes a typed name in only once the completion of its name field has looked at
+    // it, a time after the last key that its own timer measures and that nothing outside the program sees
+    // end; an Enter pressed sooner is dropped. That time passes on the clock, then two passes of the
+    // program's event loop make sure the timer has run, however loaded the machine is.
+    void LetTheChooserTakeTheName(unsigned long main)
+    {
+        constexpr auto kCompletionDelay = std::chrono::milliseconds(300);
+        std::this_thread::sleep_for(kCompletionDelay + std::chrono::milliseconds(50));
+        EXPECT_TRUE(windows->Sync(main));
+        EXPECT_TRUE(windows->Sync(main));
+    }
+
+    std::unique_ptr<TProgramWindows> windows;
 
 private:
     pid_t m_pid = -1;
     bool m_exited = false;
     int m_status = 0;
-
-    unsigned long FirstWindow(const std::string& filter, unsigned long except)
-    {
-        const std::string ids = Shell("xdotool search --onlyvisible --pid " + std::to_string(m_pid) + filter);
-        const char* p = ids.c_str();
-        char* end = nullptr;
-        for (unsigned long id = std::strtoul(p, &end, 10); end != p; id = std::strtoul(p, &end, 10)) {
-            if (id != except) return id;
-            p = end;
-        }
-        return 0;
-    }
 };
 
-wxRect Geometry(unsigned long window)
+// The whole screen, taken outside the folder the program writes to: taking it wakes no wait.
+wxImage Screenshot()
 {
-    const std::string shell = Shell("xdotool getwindowgeometry --shell " + std::to_string(window));
-    auto value = [&](const char* key) {
-        const size_t at = shell.find(std::string(key) + "=");
-        return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + std::strlen(key) + 1);
-    };
-    return wxRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
-}
-
-wxImage Screenshot(const wxString& folder)
-{
-    const wxString path = folder + "/screen.png";
-    std::system(("import -window root " + path.ToStdString()).c_str());
-    wxImage image(path, wxBITMAP_TYPE_PNG);
-    wxRemoveFile(path);
-    return image;
+    const TempFile file("screen.png");
+    std::system(("import -window root " + file.Path().ToStdString()).c_str());
+    return wxImage(file.Path(), wxBITMAP_TYPE_PNG);
 }
 
 // Where a tool's picture shows on the screen (its centre), searched in an area; (-1, -1) when
@@ -208,6 +196,20 @@ wxPoint FindPicture(const wxImage& screen, const wxImage& picture, const wxRect&
     return wxPoint(-1, -1);
 }
 
+// Somewhere along an edge (within a pixel, as smoothing spreads it): a dark pixel around the point.
+bool NearDark(const wxImage& image, wxPoint p)
+{
+    auto dark = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight()) return false;
+        if (image.HasAlpha() && image.GetAlpha(x, y) < 128) return false;
+        return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 128;
+    };
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dark(p.x + dx, p.y + dy)) return true;
+    return false;
+}
+
 // The frame side of a document read back by the library.
 class ReadFrame : public wxFrame, public TDocumentFrame
 {
@@ -235,73 +237,79 @@ protected:
     }
     void TearDown() override { wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE); }
 
-    // Keys go to the window under the pointer's focus: the window is focused first.
-    void Keys(unsigned long window, const std::string& keys)
-    {
-        Xdo("windowfocus " + std::to_string(window), 150);
-        Xdo("key --delay 60 " + keys, 400);
-    }
     // The program's window, with a new document of the first page kind (File > New Document...),
-    // and where the pictures of the tools in cells show on the screen.
+    // and where the pictures of the tools in cells show on the screen once the tools are drawn for it.
     void OpenNewDocument(Program& program, std::initializer_list<int> cells, unsigned long& window,
                          wxRect& frame, wxPoint (&tools)[ToolCellCount])
     {
-        window = program.WaitForWindow("Drevon2");
+        window = program.windows->WaitForWindow("Drevon2");
         ASSERT_NE(window, 0u) << "the program shows no window";
-        frame = Geometry(window);
-        Xdo(wxString::Format("mousemove %d %d", frame.x + frame.width / 2, frame.y + frame.height / 2)
-                .ToStdString());
-        Keys(window, "alt+f Return");
-        Xdo("key --delay 60 Down Return", 800);
-        const wxImage screen = Screenshot(folder);
-        ASSERT_TRUE(screen.IsOk());
+        frame = program.windows->Geometry(window);
+        // The page kinds open as a menu at the pointer.
+        program.Xdo(window,
+                    wxString::Format("mousemove %d %d", frame.x + frame.width / 2, frame.y + frame.height / 2)
+                        .ToStdString());
+        Keys(program, window, "alt+f Return Down Return");
         const wxRect toolArea(frame.x, frame.y, frame.width, 120);
-        for (int cell : cells) {
-            tools[cell] = FindPicture(screen, ToolCell(*GetToolbarBitmap(), cell).ConvertToImage(), toolArea);
-            ASSERT_NE(tools[cell], wxPoint(-1, -1)) << "tool picture " << cell << " is not on the screen";
-        }
+        auto toolsShown = [&] {
+            const wxImage screen = Screenshot();
+            if (!screen.IsOk()) return false;
+            for (int cell : cells) {
+                tools[cell] =
+                    FindPicture(screen, ToolCell(*GetToolbarBitmap(), cell).ConvertToImage(), toolArea);
+                if (tools[cell] == wxPoint(-1, -1)) return false;
+            }
+            return true;
+        };
+        ASSERT_TRUE(program.windows->WaitUntil(toolsShown)) << "the tools' pictures are not on the screen";
     }
     // Types a full path into the file chooser that the last command opened, and confirms it.
     void AnswerFileChooser(Program& program, unsigned long main, const wxString& path)
     {
-        unsigned long chooser = 0;
-        WaitUntil([&] { return (chooser = program.OtherWindow(main)) != 0; }, 15000);
+        const unsigned long chooser = program.FocusNewWindow(main);
         ASSERT_NE(chooser, 0u) << "no file chooser for " << path;
-        Xdo("windowfocus " + std::to_string(chooser), 300);
         // The name field may hold a proposed name: it is replaced.
-        Xdo("key ctrl+a", 200);
-        Xdo("type --delay 15 '" + path.ToStdString() + "'", 300);
-        Xdo("key Return", 800);
-        EXPECT_TRUE(WaitUntil([&] { return wxFileExists(path); }, 10000)) << path;
-        EXPECT_TRUE(WaitUntil([&] { return program.OtherWindow(main) == 0; }, 5000)) << "a window stays open";
+        program.Keys(main, "ctrl+a");
+        program.Xdo(main, "type '" + path.ToStdString() + "'");
+        program.LetTheChooserTakeTheName(main);
+        program.Keys(main, "Return");
+        EXPECT_TRUE(program.windows->WaitUntil([&] { return wxFileExists(path); })) << path;
+        EXPECT_TRUE(program.windows->WaitUntil([&] { return program.OtherWindow(main) == 0; }))
+            << "a window stays open";
     }
     // The dialog that the last step opened, answered with keys typed into it.
     void AnswerDialog(Program& program, unsigned long main, const std::string& keys, const char* what)
     {
-        unsigned long dialog = 0;
-        WaitUntil([&] { return (dialog = program.OtherWindow(main)) != 0; }, 10000);
+        const unsigned long dialog = program.FocusNewWindow(main);
         ASSERT_NE(dialog, 0u) << "no dialog for " << what;
-        Xdo("windowfocus " + std::to_string(dialog), 300);
-        Xdo("key --delay 60 " + keys, 500);
-        EXPECT_TRUE(WaitUntil([&] { return program.OtherWindow(main) != dialog; }, 5000))
+        program.Keys(main, keys);
+        EXPECT_TRUE(program.windows->WaitUntil([&] { return program.OtherWindow(main) != dialog; }))
             << "the dialog for " << what << " stays open";
     }
     // "Quit Drevon2 ?": Yes, the default button.
-    void AnswerQuitQuestion(Program& program)
+    void AnswerQuitQuestion(Program& program, unsigned long main)
     {
-        const unsigned long question = program.WaitForWindow("Confirm", 5000);
+        const unsigned long question = program.windows->WaitForWindow("Confirm");
         ASSERT_NE(question, 0u) << "no quit question";
-        Xdo("windowfocus " + std::to_string(question), 300);
-        Xdo("key Return", 500);
+        ASSERT_TRUE(program.windows->Focus(question));
+        program.Keys(main, "Return");
     }
-    // A click on a page point, then a drag of the hidden pointer and a click that ends it.
-    void DrawWithTool(const wxPoint& tool, const wxPoint& screenStart, int dx, int dy)
+    // A click on a tool, a click on a page point, then a drag of the hidden pointer and a click that
+    // ends it.
+    void DrawWithTool(Program& program, unsigned long main, const wxPoint& tool, const wxPoint& screenStart,
+                      int dx, int dy)
     {
-        Xdo(wxString::Format("mousemove %d %d click 1", tool.x, tool.y).ToStdString(), 400);
-        Xdo(wxString::Format("mousemove %d %d", screenStart.x, screenStart.y).ToStdString(), 200);
-        Xdo("click 1", 400);
-        Xdo(wxString::Format("mousemove_relative -- %d %d", dx, dy).ToStdString(), 400);
-        Xdo("click 1", 500);
+        program.Xdo(main, wxString::Format("mousemove %d %d click 1", tool.x, tool.y).ToStdString());
+        program.Xdo(main, wxString::Format("mousemove %d %d", screenStart.x, screenStart.y).ToStdString());
+        program.Xdo(main, "click 1");
+        program.Xdo(main, wxString::Format("mousemove_relative -- %d %d", dx, dy).ToStdString());
+        program.Xdo(main, "click 1");
+    }
+    // Keys for the main window: its menus and shortcuts.
+    void Keys(Program& program, unsigned long main, const std::string& keys)
+    {
+        ASSERT_TRUE(program.windows->Focus(main));
+        program.Keys(main, keys);
     }
 
     wxString folder;
@@ -384,30 +392,43 @@ TEST_F(ProgramTest, ANewUserDrawsSavesExportsAndFindsTheDrawingAgain)
     };
     const Stroke strokes[] = {
         {15, {100, 220}, 150, 80}, {15, {420, 300}, 90, 120}, {12, {150, 420}, 250, 60}};
+    // Where each stroke shows on the screen: on a rectangle's top edge, on the line's middle.
+    auto strokePoint = [&](const Stroke& s, wxPoint origin) {
+        return origin + wxPoint(s.start.x + s.dx / 2, s.start.y + (s.cell == 15 ? 0 : s.dy / 2));
+    };
+    auto showsStrokes = [&](const wxImage& screen, wxPoint origin) {
+        for (const Stroke& s : strokes)
+            if (!NearDark(screen, strokePoint(s, origin))) return false;
+        return true;
+    };
     wxImage drawnScreen;
     wxPoint firstOrigin;
     {
-        Program program(home, {});
+        Program program(home, folder, {});
         unsigned long window = 0;
         wxRect frame;
         wxPoint tools[ToolCellCount];
         ASSERT_NO_FATAL_FAILURE(OpenNewDocument(program, {12, 15}, window, frame, tools));
         for (const Stroke& s : strokes)
-            DrawWithTool(tools[s.cell], frame.GetTopLeft() + s.start, s.dx, s.dy);
-        drawnScreen = Screenshot(folder);
+            DrawWithTool(program, window, tools[s.cell], frame.GetTopLeft() + s.start, s.dx, s.dy);
         firstOrigin = frame.GetTopLeft();
+        // The screen once the strokes are drawn on it.
+        EXPECT_TRUE(program.windows->WaitUntil([&] {
+            drawnScreen = Screenshot();
+            return drawnScreen.IsOk() && showsStrokes(drawnScreen, firstOrigin);
+        })) << "the strokes are not on the screen";
 
-        Keys(window, "alt+f Down Down Down Down Return"); // Save as...
+        Keys(program, window, "alt+f Down Down Down Down Return"); // Save as...
         AnswerFileChooser(program, window, document);
         // File > Export... > Export to PNG, then Export to PDF.
         const std::string exportMenu = "alt+f Down Down Down Down Down Down Down Down Down Right";
-        Keys(window, exportMenu + " Down Down Down Return");
+        Keys(program, window, exportMenu + " Down Down Down Return");
         AnswerFileChooser(program, window, png);
-        Keys(window, exportMenu + " Down Down Down Down Down Down Down Down Return");
+        Keys(program, window, exportMenu + " Down Down Down Down Down Down Down Down Return");
         AnswerFileChooser(program, window, pdf);
-        Keys(window, "ctrl+q");
-        AnswerQuitQuestion(program);
-        ASSERT_TRUE(program.WaitForExit(15000)) << "the program did not end after File > Exit";
+        Keys(program, window, "ctrl+q");
+        AnswerQuitQuestion(program, window);
+        ASSERT_TRUE(program.WaitForExit()) << "the program did not end after File > Exit";
         EXPECT_EQ(program.ExitCode(), 0);
     }
     EXPECT_TRUE(wxFileExists(home + "/.config/Osterlin/Drevon2/Drevon2.ini"))
@@ -440,52 +461,45 @@ TEST_F(ProgramTest, ANewUserDrawsSavesExportsAndFindsTheDrawingAgain)
               0);
     wxImage page(folder + "/page.png", wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(page.IsOk());
-    auto dark = [](const wxImage& image, int x, int y) {
-        if (image.HasAlpha() && image.GetAlpha(x, y) < 128) return false;
-        return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 128;
-    };
-    // Somewhere along an edge (within a pixel, as smoothing spreads it) and never in the middle.
-    auto nearDark = [&](const wxImage& image, wxPoint p) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (dark(image, p.x + dx, p.y + dy)) return true;
-        return false;
-    };
+    // Along each edge, and never in the middle.
     for (int i = 0; i < 2; ++i) {
         const wxRect r = objects[i].bounds;
         const wxPoint edges[] = {
             {r.x + r.width / 2, r.y}, {r.x, r.y + r.height / 2}, {r.GetRight(), r.y + r.height / 2}};
         for (const wxPoint& p : edges) {
-            EXPECT_TRUE(nearDark(picture, p)) << "PNG rectangle " << i << " at " << p.x << "," << p.y;
-            EXPECT_TRUE(nearDark(page, p)) << "PDF rectangle " << i << " at " << p.x << "," << p.y;
+            EXPECT_TRUE(NearDark(picture, p)) << "PNG rectangle " << i << " at " << p.x << "," << p.y;
+            EXPECT_TRUE(NearDark(page, p)) << "PDF rectangle " << i << " at " << p.x << "," << p.y;
         }
         const wxPoint middle(r.x + r.width / 2, r.y + r.height / 2);
-        EXPECT_FALSE(nearDark(picture, middle)) << "PNG rectangle " << i << " is not filled";
-        EXPECT_FALSE(nearDark(page, middle)) << "PDF rectangle " << i << " is not filled";
+        EXPECT_FALSE(NearDark(picture, middle)) << "PNG rectangle " << i << " is not filled";
+        EXPECT_FALSE(NearDark(page, middle)) << "PDF rectangle " << i << " is not filled";
     }
     const wxRect line = objects[2].bounds;
     const wxPoint lineMiddle(line.x + line.width / 2, line.y + line.height / 2);
-    EXPECT_TRUE(nearDark(picture, lineMiddle));
-    EXPECT_TRUE(nearDark(page, lineMiddle));
+    EXPECT_TRUE(NearDark(picture, lineMiddle));
+    EXPECT_TRUE(NearDark(page, lineMiddle));
 
     // Started again with the saved file, the program shows the drawing where it was drawn.
     {
-        Program program(home, {document.ToStdString()});
-        const unsigned long window = program.WaitForWindow("Drevon2");
+        Program program(home, folder, {document.ToStdString()});
+        const unsigned long window = program.windows->WaitForWindow("Drevon2");
         ASSERT_NE(window, 0u);
-        wxMilliSleep(1500 * kSlowdown);
-        const wxImage screen = Screenshot(folder);
-        const wxPoint origin = Geometry(window).GetTopLeft();
+        const wxPoint origin = program.windows->Geometry(window).GetTopLeft();
+        // The screen once the document is drawn on it.
+        wxImage screen;
+        program.windows->WaitUntil([&] {
+            screen = Screenshot();
+            return screen.IsOk() && showsStrokes(screen, origin);
+        });
         for (const Stroke& s : strokes) {
-            const wxPoint p =
-                origin + wxPoint(s.start.x + s.dx / 2, s.start.y + (s.cell == 15 ? 0 : s.dy / 2));
-            EXPECT_TRUE(nearDark(screen, p)) << "after the restart nothing at " << p.x << "," << p.y;
-            EXPECT_TRUE(nearDark(drawnScreen, p - origin + firstOrigin))
+            const wxPoint p = strokePoint(s, origin);
+            EXPECT_TRUE(NearDark(screen, p)) << "after the restart nothing at " << p.x << "," << p.y;
+            EXPECT_TRUE(NearDark(drawnScreen, p - origin + firstOrigin))
                 << "before the quit nothing at " << p.x << "," << p.y;
         }
-        Keys(window, "ctrl+q");
-        AnswerQuitQuestion(program);
-        EXPECT_TRUE(program.WaitForExit(15000)) << "the reopened document asked something at exit";
+        Keys(program, window, "ctrl+q");
+        AnswerQuitQuestion(program, window);
+        EXPECT_TRUE(program.WaitForExit()) << "the reopened document asked something at exit";
     }
 }
 
@@ -501,43 +515,47 @@ TEST_F(ProgramTest, ARegularPolygonAndASymbolInstanceArePlacedAfterTheirDialogs)
     const wxPoint instanceMove(-300, 150);
     wxPoint symbolTool;
     {
-        Program program(home, {});
+        Program program(home, folder, {});
         unsigned long window = 0;
         wxRect frame;
         wxPoint tools[ToolCellCount];
         ASSERT_NO_FATAL_FAILURE(OpenNewDocument(program, {15, 21, 23}, window, frame, tools));
         auto moveTo = [&](wxPoint p) {
-            Xdo(wxString::Format("mousemove %d %d", frame.x + p.x, frame.y + p.y).ToStdString(), 200);
+            program.Xdo(window,
+                        wxString::Format("mousemove %d %d", frame.x + p.x, frame.y + p.y).ToStdString());
         };
         auto dragBy = [&](int dx, int dy) {
-            Xdo(wxString::Format("mousemove_relative -- %d %d", dx, dy).ToStdString(), 400);
-            Xdo("click 1", 500);
+            program.Xdo(window, wxString::Format("mousemove_relative -- %d %d", dx, dy).ToStdString());
+            program.Xdo(window, "click 1");
+        };
+        auto clickTool = [&](wxPoint tool) {
+            program.Xdo(window, wxString::Format("mousemove %d %d click 1", tool.x, tool.y).ToStdString());
         };
         // A rectangle, made a symbol named Box with the band around it.
-        DrawWithTool(tools[15], frame.GetTopLeft() + boxCorner, 60, 40);
-        Keys(window, "alt+s Return");
+        DrawWithTool(program, window, tools[15], frame.GetTopLeft() + boxCorner, 60, 40);
+        Keys(program, window, "alt+s Return");
         moveTo(boxCorner - wxPoint(10, 10));
-        Xdo("click 1", 400);
+        program.Xdo(window, "click 1");
         dragBy(70, 50);
         AnswerDialog(program, window, "Return", "the symbol question");
         AnswerDialog(program, window, "ctrl+a B o x Return", "the symbol name");
         // A regular polygon of five sides: the number typed, then its centre and its size.
-        Xdo(wxString::Format("mousemove %d %d click 1", tools[21].x, tools[21].y).ToStdString(), 400);
+        clickTool(tools[21]);
         AnswerDialog(program, window, "ctrl+a 5 Return", "the number of sides");
         moveTo(polygonCentre);
-        Xdo("click 1", 400);
+        program.Xdo(window, "click 1");
         dragBy(30, 0);
         // An instance of Box: chosen in its dialog, then moved from the pointer onto the page.
         symbolTool = tools[23] - frame.GetTopLeft();
-        Xdo(wxString::Format("mousemove %d %d click 1", tools[23].x, tools[23].y).ToStdString(), 400);
+        clickTool(tools[23]);
         AnswerDialog(program, window, "Return", "the symbol choice");
         dragBy(instanceMove.x, instanceMove.y);
 
-        Keys(window, "alt+f Down Down Down Down Return"); // Save as...
+        Keys(program, window, "alt+f Down Down Down Down Return"); // Save as...
         AnswerFileChooser(program, window, document);
-        Keys(window, "ctrl+q");
-        AnswerQuitQuestion(program);
-        ASSERT_TRUE(program.WaitForExit(15000)) << "the program did not end after File > Exit";
+        Keys(program, window, "ctrl+q");
+        AnswerQuitQuestion(program, window);
+        ASSERT_TRUE(program.WaitForExit()) << "the program did not end after File > Exit";
     }
 
     // In the order made: the instance that took the rectangle's place, the polygon, the new instance.
@@ -572,7 +590,7 @@ TEST_F(ProgramTest, ZoomedToFourHundredPercentTheWindowShowsWhatRedrawAllShowsWh
     // The program says when its window has shown a paint; the test waits for those lines.
     const wxString log = folder + "/program.log";
     setenv("DREVON_PAINT_LOG", "1", 1);
-    Program program(home, {document.ToStdString()});
+    Program program(home, folder, {document.ToStdString()});
     unsetenv("DREVON_PAINT_LOG");
     const auto paints = [&] {
         std::string text;
@@ -589,36 +607,41 @@ TEST_F(ProgramTest, ZoomedToFourHundredPercentTheWindowShowsWhatRedrawAllShowsWh
             ++count;
         return count;
     };
-    // A new paint, and no further one while the program takes in what came with it.
-    const auto paintedAfter = [&](int before) {
-        int last = before;
-        return WaitUntil(
-            [&] {
-                const int now = paints();
-                const bool settled = now > before && now == last;
-                last = now;
-                return settled;
-            },
-            10000);
-    };
-    const unsigned long window = program.WaitForWindow("Drevon2");
+    const unsigned long window = program.windows->WaitForWindow("Drevon2");
     ASSERT_NE(window, 0u) << "the program shows no window";
+    // A new paint, and no further one once the program has taken in what came with it: it answers a
+    // ping sent after that paint only when it has handled everything queued before the ping, and what
+    // it drew before its answer is on the screen.
+    const auto paintedAfter = [&](int before) -> testing::AssertionResult {
+        for (int rounds = 0; rounds < 1000; ++rounds) {
+            int now = 0;
+            const testing::AssertionResult painted =
+                program.windows->WaitUntil([&] { return (now = paints()) > before; },
+                                           [&] { return std::to_string(paints()) + " paints logged"; });
+            if (!painted) return painted;
+            const testing::AssertionResult answered = program.windows->Sync(window);
+            if (!answered) return answered;
+            if (paints() == now) return testing::AssertionSuccess();
+            before = now;
+        }
+        return testing::AssertionFailure() << "the program keeps painting";
+    };
     ASSERT_TRUE(paintedAfter(0)) << "the document was never painted";
-    const wxRect frame = Geometry(window);
+    const wxRect frame = program.windows->Geometry(window);
     // Well inside the canvas, away from the tools, the tabs and the status bar.
     const wxRect inside(frame.x + frame.width / 8, frame.y + frame.height / 3, frame.width * 3 / 4,
                         frame.height / 2);
-    Xdo(wxString::Format("mousemove %d %d", inside.x + inside.width / 2, inside.y + inside.height / 2)
-            .ToStdString());
+    program.Xdo(window,
+                wxString::Format("mousemove %d %d", inside.x + inside.width / 2, inside.y + inside.height / 2)
+                    .ToStdString());
     const auto picture = [&] {
-        const wxImage screen = Screenshot(folder);
+        const wxImage screen = Screenshot();
         return screen.IsOk() ? screen.GetSubImage(inside) : wxImage();
     };
     // Page > Zoom... > 400 %, the last choice.
     const wxImage unzoomed = picture();
     int before = paints();
-    Keys(window, "alt+s Right Down Down Down Down Down Return");
-    Xdo("key --delay 60 Up Return", 600);
+    Keys(program, window, "alt+s Right Down Down Down Down Down Return Up Return");
     ASSERT_TRUE(paintedAfter(before)) << "the zoom did not paint";
     const wxImage zoomed = picture();
     ASSERT_TRUE(unzoomed.IsOk() && zoomed.IsOk());
@@ -644,13 +667,14 @@ TEST_F(ProgramTest, ZoomedToFourHundredPercentTheWindowShowsWhatRedrawAllShowsWh
         ++leg;
         for (const Move& move : moves) {
             before = paints();
-            Xdo(wxString::Format("click --repeat %d --delay 20 %d", move.clicks, move.button).ToStdString(),
-                300);
+            program.Xdo(
+                window,
+                wxString::Format("click --repeat %d --delay 20 %d", move.clicks, move.button).ToStdString());
             ASSERT_TRUE(paintedAfter(before)) << "leg " << leg << ": the scroll did not paint";
         }
         const wxImage shown = picture();
         before = paints();
-        Keys(window, "alt+s Right Down Down Down Down Down Down Return"); // Page > Redraw All
+        Keys(program, window, "alt+s Right Down Down Down Down Down Down Return"); // Page > Redraw All
         ASSERT_TRUE(paintedAfter(before)) << "leg " << leg << ": Redraw All did not paint";
         const wxImage redrawn = picture();
         ASSERT_TRUE(shown.IsOk() && redrawn.IsOk());

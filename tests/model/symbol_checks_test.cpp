@@ -162,12 +162,12 @@ TEST_F(SymbolChecks, DefinitionsDrawingTooMuchAreRefusedAndPaintingStaysQuick)
     const std::string bytes = DocumentBytes(definitions, objects);
     DeleteAll(definitions, objects);
 
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ProcessorSeconds();
     Document doc;
     MemoryIn in(bytes);
     EXPECT_EQ(doc.manager->ReadDocument(in), 2);
     Paint(*doc.manager);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = ProcessorSeconds() - start;
 
     // S5 would draw 1 + 8 + ... + 8^7 objects, beyond the bound: it is left out, and the levels
     // above it draw its instances as outlines.
@@ -235,11 +235,11 @@ TEST_F(SymbolChecks, ManyDefinitionsAreCheckedInLinearTime)
     const std::string bytes = DocumentBytes(definitions, {});
     DeleteAll(definitions, {});
 
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ProcessorSeconds();
     Document doc;
     MemoryIn in(bytes);
     doc.manager->ReadDocument(in);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = ProcessorSeconds() - start;
     EXPECT_EQ(doc.manager->GetSymbolCount(), count);
     EXPECT_TRUE(doc.manager->GetReadMessages().empty());
     EXPECT_LT(seconds, 10.0 * kSanitizerSlowdown) << "checked once, not once per definition";

@@ -549,12 +549,12 @@ TEST_F(TextLayoutTest, OneHugeWordIsMeasuredInLinearTimeAndMemory)
     for (int i = 0; i < 10000000; ++i)
         word += wxUniChar(L'a' + (i * 7 + i / 13) % 26);
     const size_t peakBefore = PeakMemory();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ProcessorSeconds();
     TTextLayout layout;
     EXPECT_EQ(layout.Layout(word, m_font, 300), 1u);
     const int wrapped = layout.GetWidth();
     ASSERT_TRUE(layout.LayoutSingleLine(word, m_font));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = ProcessorSeconds() - start;
 
     // The width is that of its pieces: about the mean letter width times the length.
     const double letter = Extent("abcdefghijklmnopqrstuvwxyz", m_font) / 26;
@@ -574,10 +574,10 @@ TEST_F(TextLayoutTest, ALongTextOfDistinctWordsIsLaidOutInLinearTime)
         text += i % 12 == 11 ? L'\n' : L' ';
     }
     ASSERT_GT(text.length(), TTextLayout::kExactMeasureChars);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ProcessorSeconds();
     TTextLayout layout;
     const unsigned lines = layout.Layout(text, m_font, 400);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = ProcessorSeconds() - start;
     EXPECT_GE(lines, 400000u / 12);
     EXPECT_EQ(layout.GetWords().size(), 400000u);
     EXPECT_LE(layout.GetWidth(), 400 + 2 * layout.GetSpaceWidth() + Width("zzzzz", m_font));

@@ -250,11 +250,20 @@ const TScene kScenes[] = {
     {"one colour with changing pens zoomed and scrolled", FillOneColourPens, 1.75, {6, 4}},
 };
 
+// The date and time texts show one moment however long the paints take: the paints compared show the
+// same texts.
+time_t FixedMoment()
+{
+    static const time_t moment = LocalTime(2026, 3, 14, 15, 9, 26);
+    return moment;
+}
+
 class TilePaintTest : public ::testing::TestWithParam<TScene>
 {
 protected:
     void SetUp() override
     {
+        SetDateClock(&FixedMoment);
         RegisterAllFactories();
         CreateDrawingResources();
         frame = new wxFrame(nullptr, wxID_ANY, "tiles", wxDefaultPosition, wxSize(660, 560));
@@ -283,6 +292,7 @@ protected:
         frame->Destroy();
         YieldEvents();
         DeleteDrawingResources();
+        SetDateClock(nullptr);
     }
     // The window area painted into a picture of its size, in tiles or on this thread alone.
     wxImage Paint(const wxRect& area, bool inTiles)
@@ -303,16 +313,6 @@ protected:
     TClient* client = nullptr;
     TDataManager document;
 };
-
-// The time text shows the clock's minute: a pair of paints across the minute's turn is made again.
-void PaintPairInOneMinute(const std::function<void()>& paintPair)
-{
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const wxString minute = FormatNowHM();
-        paintPair();
-        if (FormatNowHM() == minute) return;
-    }
-}
 
 // The largest difference of a colour channel, and where it is.
 struct TDifference
@@ -400,11 +400,8 @@ TEST_P(TilePaintTest, TilesShowWhatTheSingleThreadPaintShows)
     const wxRect areas[] = {wxRect(size), wxRect(37, 23, 173, 121),
                             wxRect(size.x / 2 - 5, 3, 91, size.y - 7)};
     for (const wxRect& area : areas) {
-        wxImage alone, tiled;
-        PaintPairInOneMinute([&] {
-            alone = Paint(area, false);
-            tiled = Paint(area, true);
-        });
+        const wxImage alone = Paint(area, false);
+        const wxImage tiled = Paint(area, true);
         ASSERT_EQ(alone.GetSize(), tiled.GetSize());
         EXPECT_GT(DrawnPixels(alone), 100) << "the scene shows too little to compare";
         const TDifference difference = Compare(alone, tiled);
@@ -423,12 +420,10 @@ TEST_P(TilePaintTest, AnExportedPictureIsTheSameInTiles)
     // PNG keeps the transparency around the drawing, BMP lays it on the paper.
     for (const wxBitmapType type : {wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_BMP}) {
         TempFile alonePath("alone.img"), tiledPath("tiled.img");
-        PaintPairInOneMinute([&] {
-            client->SetPaintInTiles(false);
-            ASSERT_TRUE(client->ExportRaster(alonePath.Path(), type));
-            client->SetPaintInTiles(true);
-            ASSERT_TRUE(client->ExportRaster(tiledPath.Path(), type));
-        });
+        client->SetPaintInTiles(false);
+        ASSERT_TRUE(client->ExportRaster(alonePath.Path(), type));
+        client->SetPaintInTiles(true);
+        ASSERT_TRUE(client->ExportRaster(tiledPath.Path(), type));
         wxImage alone(alonePath.Path(), type), tiled(tiledPath.Path(), type);
         ASSERT_TRUE(alone.IsOk() && tiled.IsOk());
         // What shows of a nearly clear pixel is its colour times its opacity.
@@ -527,17 +522,12 @@ TEST_P(TilePaintTest, AVectorPageFromTheListIsTheToolkitsOwn)
                                   TFormat{ID_EXPORT_EPS, "page.eps"}}) {
         SCOPED_TRACE(format.name);
         TempFile toolkitPath(wxString("toolkit-") + format.name), listPath(wxString("list-") + format.name);
-        bool fromList = false, throughToolkit = true;
-        PaintPairInOneMinute([&] {
-            client->SetPaintInTiles(false);
-            ASSERT_TRUE(client->ExportVector(toolkitPath.Path(), format.id));
-            throughToolkit = !client->WasLastVectorPageFromList();
-            client->SetPaintInTiles(true);
-            ASSERT_TRUE(client->ExportVector(listPath.Path(), format.id));
-            fromList = client->WasLastVectorPageFromList();
-        });
-        EXPECT_TRUE(throughToolkit);
-        EXPECT_TRUE(fromList);
+        client->SetPaintInTiles(false);
+        ASSERT_TRUE(client->ExportVector(toolkitPath.Path(), format.id));
+        EXPECT_FALSE(client->WasLastVectorPageFromList());
+        client->SetPaintInTiles(true);
+        ASSERT_TRUE(client->ExportVector(listPath.Path(), format.id));
+        EXPECT_TRUE(client->WasLastVectorPageFromList());
         const std::string toolkit = Comparable(toolkitPath.Read(), format.id),
                           list = Comparable(listPath.Read(), format.id);
         EXPECT_GT(list.size(), 2000u);
@@ -552,10 +542,8 @@ TEST_P(TilePaintTest, APdfPageFromTheListShowsWhatThePngShows)
     const TScene& scene = GetParam();
     scene.fill(document, picture.Path());
     TempFile png("page.png"), pdf("page.pdf");
-    PaintPairInOneMinute([&] {
-        ASSERT_TRUE(client->ExportRaster(png.Path(), wxBITMAP_TYPE_PNG));
-        ASSERT_TRUE(client->ExportVector(pdf.Path(), ID_EXPORT_PDF));
-    });
+    ASSERT_TRUE(client->ExportRaster(png.Path(), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(client->ExportVector(pdf.Path(), ID_EXPORT_PDF));
     ASSERT_TRUE(client->WasLastVectorPageFromList());
     const std::string in = pdf.Path().utf8_string(), outBase = in + "-read";
     ASSERT_EQ(0, std::system(("pdftoppm -r 72 -png -singlefile '" + in + "' '" + outBase + "'").c_str()));
@@ -663,11 +651,9 @@ TEST_P(PartsPaintTest, PartsPaintedApartShowWhatTheWholePaintShows)
                          {"wider parts in tiles", {97, 61}, true},
                          {"strips", {0, 0}, true}};
     for (const TWay& way : ways) {
-        wxImage whole, apart;
-        PaintPairInOneMinute([&] {
-            whole = Paint(wxRect(size), false);
-            apart = way.part.x > 0 ? PaintInParts(size, way.part, way.inTiles) : Paint(wxRect(size), true);
-        });
+        const wxImage whole = Paint(wxRect(size), false);
+        const wxImage apart =
+            way.part.x > 0 ? PaintInParts(size, way.part, way.inTiles) : Paint(wxRect(size), true);
         ASSERT_EQ(whole.GetSize(), apart.GetSize());
         EXPECT_GT(DrawnPixels(whole), 5000) << scene.name << ": the view shows too little to compare";
         const TDifference difference = Compare(whole, apart);

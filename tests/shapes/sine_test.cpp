@@ -144,7 +144,7 @@ TEST_F(SineTest, WideCurvesFromAFileCostWhatIsDrawn)
     std::string bytes;
     for (int i = 0; i < 1000; ++i)
         bytes += "TDataSin 1 2147483647 0\n\tTData 2 0 255 65280 8 0\n\tTRect 1 0 0 2000000000 40 0 0\n";
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ProcessorSeconds();
     const size_t heapBefore = mallinfo2().uordblks;
     std::vector<std::unique_ptr<TStreamable>> curves;
     MemoryIn in(bytes);
@@ -156,7 +156,7 @@ TEST_F(SineTest, WideCurvesFromAFileCostWhatIsDrawn)
         for (const auto& curve : curves)
             static_cast<TData*>(curve.get())->Draw(&dc, DRAW_NORMAL, 0, nullptr);
     });
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = ProcessorSeconds() - start;
     EXPECT_LT(seconds, 5.0 * kSanitizerSlowdown) << "each curve is sampled over the 64 pixels it can show";
 }
 

@@ -459,9 +459,9 @@ TEST_F(TextTest, LongLinesDrawWhatShowsWhereTheWholeLineWould)
     text.SetColour(DATA_COLOUR_LINE, *wxBLACK);
     text.SetLayoutMode(TEXT_LAYOUT_SINGLE_LINE);
     text.SetText("WMW" + wxString(1000000, 'i'));
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ProcessorSeconds();
     const wxImage longLine = Render(text, DRAW_NORMAL);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = ProcessorSeconds() - start;
     text.SetText("WMW" + wxString(200, 'i'));
     const wxImage shortLine = Render(text, DRAW_NORMAL);
     for (int x = 0; x < 40; ++x)
@@ -482,11 +482,11 @@ TEST_F(TextTest, ALongWrappedWordIsDrawnWithoutMeasuringItAgain)
         return text;
     };
     std::unique_ptr<TDataTexte> longWord = wrapped(250000);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ProcessorSeconds();
     wxImage longPicture;
     for (int paint = 0; paint < 40; ++paint)
         longPicture = Render(*longWord, DRAW_NORMAL);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = ProcessorSeconds() - start;
     const wxImage shortPicture = Render(*wrapped(2000), DRAW_NORMAL);
     for (int x = 0; x < longPicture.GetWidth(); ++x)
         for (int y = 0; y < longPicture.GetHeight(); ++y)

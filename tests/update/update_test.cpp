@@ -34,6 +34,7 @@
 #include "modal_script.h"
 #include "model/stream.h"
 #include "test_util.h"
+#include "wait_until.h"
 #include "update/curl.h"
 #include "update/curl_progress_graph.h"
 #include "update/file_digest.h"
@@ -103,16 +104,6 @@ const wxHtmlCell* FindLinkCell(const wxHtmlCell* cell, const wxString& href)
         if (const wxHtmlCell* inner = FindLinkCell(cell->GetFirstChild(), href)) return inner;
     }
     return nullptr;
-}
-
-// Yields until the condition holds or the time is up.
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
-{
-    for (int waited = 0; waited < timeoutMs && !condition(); waited += 10) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-    return condition();
 }
 
 // A local HTTPS server with its own certificate, a private cache folder, and recorders in place of the
@@ -626,9 +617,9 @@ TEST_F(UpdateTest, ListsBeyondTheReadersBoundsAreRefusedAtOnce)
         ASSERT_LT(c.list.size(), 1024u * 1024);
         ServeList(c.list);
         DUpdate update = MakeUpdate(0);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ProcessorSeconds();
         EXPECT_EQ(update.Check(), c.expected);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_LT(ProcessorSeconds() - start, 2.0);
         if (c.expected == 1) {
             EXPECT_EQ(std::vector<wxString>(update.Versions().begin(), update.Versions().end()),
                       std::vector<wxString>{"2.1.0"});
@@ -692,7 +683,7 @@ TEST_F(UpdateTest, NotesShowTheirMarkupFetchNothingAndOpenLinksOnlyWhenClicked)
             EXPECT_NE(shown.Find("Faster export & print"), wxNOT_FOUND) << shown;
             EXPECT_EQ(shown.Find("<b>"), wxNOT_FOUND) << shown;
             EXPECT_EQ(shown.Find("&amp;"), wxNOT_FOUND) << shown;
-            WaitUntil([] { return false; }, 200); // let the page paint
+            ASSERT_TRUE(WaitUntilPainted(notes));
             const wxImage seen = ScreenPictureOf(notes);
             ASSERT_TRUE(seen.IsOk()) << "no picture of the notes was taken";
             EXPECT_EQ(CountPixels(seen, [](unsigned char r, unsigned char g,
@@ -706,7 +697,7 @@ TEST_F(UpdateTest, NotesShowTheirMarkupFetchNothingAndOpenLinksOnlyWhenClicked)
             const wxPoint inPage = cell->GetAbsPos() + wxPoint(cell->GetWidth() / 2, cell->GetHeight() / 2);
             wxUIActionSimulator mouse;
             mouse.MouseMove(notes->ClientToScreen(notes->CalcScrolledPosition(inPage)));
-            wxTheApp->Yield(true);
+            HandleServerEvents();
             mouse.MouseClick();
             EXPECT_TRUE(WaitUntil([&] { return !opened.empty(); })) << "the click reached the browser";
             EXPECT_NE(notes->ToText().Find("Faster export & print"), wxNOT_FOUND)
