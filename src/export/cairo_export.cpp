@@ -38,6 +38,9 @@ TCairoExport::TCairoExport(const wxString& path, int formatId, int width, int he
 TCairoExport::~TCairoExport()
 {
     Close();
+    // The toolkit's context keeps the surface alive past this destructor; a page given up is finished
+    // here, while this object still takes what cairo writes, and not when the toolkit lets it go.
+    if (m_surface) cairo_surface_finish(m_surface);
     // The toolkit's context holds its own reference to the cairo context, released with the DC.
     if (m_context) cairo_destroy(m_context);
     if (m_surface) cairo_surface_destroy(m_surface);
@@ -46,6 +49,7 @@ TCairoExport::~TCairoExport()
 cairo_status_t TCairoExport::Append(void* closure, const unsigned char* data, unsigned int length)
 {
     auto* self = static_cast<TCairoExport*>(closure);
+    if (self->m_discarded) return CAIRO_STATUS_SUCCESS;
     try {
         self->m_bytes.append(reinterpret_cast<const char*>(data), length);
     } catch (const std::bad_alloc&) {

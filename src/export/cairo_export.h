@@ -22,7 +22,12 @@ public:
     // the file could not be written.
     bool Close(wxString* error = nullptr);
     // Gives the page up: nothing is written, now or when the DC is destroyed.
-    void Discard() { m_closed = true; }
+    void Discard()
+    {
+        m_closed = true;
+        m_discarded = true;
+        std::string().swap(m_bytes);
+    }
 
 private:
     static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);
@@ -32,4 +37,5 @@ private:
     cairo_t* m_context = nullptr;
     std::string m_bytes;
     bool m_closed = false;
+    bool m_discarded = false;
 };
