@@ -116,7 +116,9 @@ bool GifSize(HeaderReader& in, int64_t& w, int64_t& h, int64_t& total)
         if (!in.ReadAt(at, &kind, 1)) return true;
         if (kind == 0x2C) {
             uint8_t frame[9];
-            if (!in.ReadAt(at + 1, frame, sizeof frame)) return total > 0;
+            // A frame cut short is refused: the toolkit's decoder, meeting the file's end where it
+            // expects the length of the next block of picture data, reads far past its buffer.
+            if (!in.ReadAt(at + 1, frame, sizeof frame)) return false;
             const int64_t fw = Le16(frame + 4), fh = Le16(frame + 6);
             w = std::max(w, fw);
             h = std::max(h, fh);
@@ -124,12 +126,29 @@ bool GifSize(HeaderReader& in, int64_t& w, int64_t& h, int64_t& total)
             if (total > 4 * kMaxImagePixels) return true;
             at += 10;
             if (frame[8] & 0x80) at += 3 * (int64_t(1) << ((frame[8] & 7) + 1));
-            ++at; // the code size
-            if (!skipSubBlocks(at)) return true;
+            // The decoder's tables hold codes of up to 12 bits, and it writes into an empty frame:
+            // such frames are refused before it meets them.
+            uint8_t codeSize = 0;
+            if (fw == 0 || fh == 0 || !in.ReadAt(at, &codeSize, 1) || codeSize == 0 || codeSize > 11)
+                return false;
+            ++at;
+            if (!skipSubBlocks(at)) return false;
             continue;
         }
-        if (kind != 0x21) return true;
-        // An extension: its label, then sub-blocks up to an empty one.
+        if (kind == 0x3B) return true;
+        // The decoder passes over any other byte between blocks, looking for the next one.
+        if (kind != 0x21) {
+            ++at;
+            continue;
+        }
+        // An extension: its label, then sub-blocks up to an empty one; the decoder reads a graphic
+        // control extension as six bytes whatever its blocks say.
+        uint8_t label = 0;
+        if (!in.ReadAt(at + 1, &label, 1)) return true;
+        if (label == 0xF9) {
+            at += 2 + 6;
+            continue;
+        }
         at += 2;
         if (!skipSubBlocks(at)) return false;
     }

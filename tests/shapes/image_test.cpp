@@ -265,6 +265,13 @@ TEST_F(ImageTest, FilesThatAreNoPictureAreRefusedWithAMessage)
     truncated.Write(whole.substr(0, whole.size() / 2));
     TempFile headerOnly("header.png");
     headerOnly.Write(whole.substr(0, 40));
+    // A picture whose data ends where the length of its next block should be.
+    const unsigned char cutGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x02, 0x00, 0x02, 0x00,
+                                    0x2c, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x02, 0x00,
+                                    0x38, 0x39, 0x61, 0x02, 0x00, 0x02, 0x00, 0x2c, 0x00, 0x00,
+                                    0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x3b};
+    TempFile cutInItsData("cut.gif");
+    cutInItsData.Write(std::string(reinterpret_cast<const char*>(cutGif), sizeof cutGif));
     // A header declaring 20000 x 20000 pixels over the rest of a small file.
     std::string huge = whole;
     const unsigned char size[8] = {0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20};
@@ -291,7 +298,8 @@ TEST_F(ImageTest, FilesThatAreNoPictureAreRefusedWithAMessage)
         wxString path;
         const char* says;
     } cases[] = {{oneByte.Path(), "damaged"},         {truncated.Path(), "damaged"},
-                 {headerOnly.Path(), "damaged"},      {tooLarge.Path(), "100 million"},
+                 {headerOnly.Path(), "damaged"},      {cutInItsData.Path(), "damaged"},
+                 {tooLarge.Path(), "100 million"},
                  {largestSize.Path(), "100 million"}, {folder.GetFullPath(), "not a file"},
                  {fifo.GetFullPath(), "not a file"},  {kernel.GetFullPath(), "not a file"}};
     const int before = GetSharedImageBufferCount();
