@@ -31,22 +31,6 @@
 
 namespace {
 
-// cairo alone: the shapes stroked on one thread and written to the file.
-double CairoAlone(const std::vector<Shape>& shapes, const wxString& path, bool pdf)
-{
-    BenchTimer timer;
-    cairo_surface_t* surface = pdf ? cairo_pdf_surface_create(path.utf8_str(), kPageWidth, kPageHeight)
-                                   : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPageWidth, kPageHeight);
-    cairo_t* cr = cairo_create(surface);
-    DrawWithCairo(cr, shapes);
-    cairo_destroy(cr);
-    if (!pdf) cairo_surface_write_to_png(surface, path.utf8_str());
-    cairo_surface_finish(surface);
-    const bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return written ? timer.Seconds() : -1;
-}
-
 // The program's export of the document open in window, in this process.
 double ExportHere(MyClient* window, const wxString& path, bool pdf)
 {

@@ -10,12 +10,14 @@
 #include <random>
 #include <vector>
 
+#include <cairo-pdf.h>
 #include <cairo.h>
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include "bench_util.h"
 #include "model/data_manager.h"
 #include "model/document_sections.h"
 #include "model/page.h"
@@ -224,6 +226,23 @@ inline void DrawWithCairo(cairo_t* cr, const std::vector<Shape>& shapes)
         }
         cairo_stroke(cr);
     }
+}
+
+// cairo alone: the shapes stroked on one thread and written to the file, PDF or PNG; the seconds it
+// took, or -1 when the file was not written.
+inline double CairoAlone(const std::vector<Shape>& shapes, const wxString& path, bool pdf)
+{
+    BenchTimer timer;
+    cairo_surface_t* surface = pdf ? cairo_pdf_surface_create(path.utf8_str(), kPageWidth, kPageHeight)
+                                   : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPageWidth, kPageHeight);
+    cairo_t* cr = cairo_create(surface);
+    DrawWithCairo(cr, shapes);
+    cairo_destroy(cr);
+    if (!pdf) cairo_surface_write_to_png(surface, path.utf8_str());
+    cairo_surface_finish(surface);
+    const bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written ? timer.Seconds() : -1;
 }
 
 // The shapes as the document holds them, read back by the program: what the program draws.

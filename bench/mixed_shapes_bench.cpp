@@ -26,20 +26,6 @@
 
 namespace {
 
-double CairoAlone(const std::vector<Shape>& shapes, const wxString& path, bool pdf)
-{
-    BenchTimer timer;
-    cairo_surface_t* surface = pdf ? cairo_pdf_surface_create(path.utf8_str(), kPageWidth, kPageHeight)
-                                   : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPageWidth, kPageHeight);
-    cairo_t* cr = cairo_create(surface);
-    DrawWithCairo(cr, shapes);
-    cairo_destroy(cr);
-    if (!pdf) cairo_surface_write_to_png(surface, path.utf8_str());
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
-    return timer.Seconds();
-}
-
 // What a child process says of its run.
 struct ChildFigures
 {

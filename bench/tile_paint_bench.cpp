@@ -312,11 +312,7 @@ int main(int argc, char** argv)
         {
             DStreamOut out;
             if (out.Open(savedFile)) {
-                client->WriteClientSection(out);
-                client->WritePaperSection(out);
-                client->WriteSnapSection(out);
-                client->WriteLayersSection(out);
-                document.WriteDocument(out);
+                client->WriteDocumentFile(out);
                 out.Close();
             }
         }

@@ -61,6 +61,9 @@ public:
     int ReadSnapSection(DStreamIn& in);
     int WriteLayersSection(DStreamOut& out) const;
     int ReadLayersSection(DStreamIn& in);
+    // The whole document in the order its files hold it: those sections, then the objects of the
+    // document it shows. False when the objects were not written (or it shows none).
+    bool WriteDocumentFile(DStreamOut& out) const;
 
     // Export of the page's objects (no border, no grid, hidden layers left out). The command asks
     // for the file; each writer answers false, with the reason in the log, when nothing was written.

@@ -1,5 +1,6 @@
 // The canvas's share of a document file: the page and view sections.
 #include "canvas/client.h"
+#include "model/data_manager.h"
 #include "model/document_sections.h"
 #include "model/stream.h"
 
@@ -54,4 +55,14 @@ int TClient::ReadLayersSection(DStreamIn& in)
 {
     ReadLayerSettings(in, m_page);
     return 1;
+}
+
+bool TClient::WriteDocumentFile(DStreamOut& out) const
+{
+    WriteClientSection(out);
+    WritePaperSection(out);
+    WriteSnapSection(out);
+    WriteLayersSection(out);
+    const TDataManager* document = GetManager();
+    return document && document->WriteDocument(out) != 0;
 }

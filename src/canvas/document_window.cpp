@@ -68,11 +68,7 @@ bool MyClient::WriteFile(const wxString& path, wxString& error) const
         [this](const wxString& temp) {
             DStreamOut out;
             if (!out.Open(temp)) return false;
-            WriteClientSection(out);
-            WritePaperSection(out);
-            WriteSnapSection(out);
-            WriteLayersSection(out);
-            const bool written = m_manager->WriteDocument(out) != 0;
+            const bool written = WriteDocumentFile(out);
             // The stream is checked after the last write and after the close.
             return out.Close() && written;
         },

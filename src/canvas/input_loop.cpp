@@ -5,7 +5,6 @@
 
 namespace {
 
-int runningLoops = 0;
 // The one loop that runs: another does not start inside it.
 TInputLoop* runningLoop = nullptr;
 
@@ -32,22 +31,20 @@ bool EventProcessingEnded()
 
 TInputLoop::TInputLoop(int& inputCode) : m_inputCode(inputCode)
 {
-    if (!wxTheApp || runningLoops > 0) return;
+    if (!wxTheApp || runningLoop) return;
     // Inside a yield the toolkit cannot run a nested loop either.
     const wxEventLoopBase* active = wxEventLoopBase::GetActive();
     if (active && active->IsYielding()) return;
     m_loop = std::make_unique<wxGUIEventLoop>();
     m_activator = std::make_unique<wxEventLoopActivator>(m_loop.get());
     m_started = true;
-    ++runningLoops;
     runningLoop = this;
 }
 
 TInputLoop::~TInputLoop()
 {
     if (!m_started) return;
-    --runningLoops;
-    if (runningLoop == this) runningLoop = nullptr;
+    runningLoop = nullptr;
     m_activator.reset();
     for (const std::function<void()>& whenOver : m_whenOver)
         whenOver();
@@ -79,5 +76,5 @@ void TInputLoop::EndRunning(std::function<void()> whenOver)
 
 bool TInputLoop::IsAnyRunning()
 {
-    return runningLoops > 0;
+    return runningLoop != nullptr;
 }

@@ -16,6 +16,12 @@ wxString FormatShortest(double value)
     return wxString(FormatDouble(value));
 }
 
+// An emptied field keeps the value the dialog showed; any other text must be a number.
+bool IsTaken(TNumberEntry entry)
+{
+    return entry == TNumberEntry::Empty || entry == TNumberEntry::Read;
+}
+
 // The units the text gives, or start when it is empty; false (after the message) for a text that is
 // no number, or a number that is no length of the page.
 bool ReadLength(const TClient& canvas, const wxString& text, double start, double& units)
@@ -23,9 +29,7 @@ bool ReadLength(const TClient& canvas, const wxString& text, double start, doubl
     units = start;
     const TNumberEntry read = ReadNumberEntry(text, units);
     const double ratio = canvas.GetPage()->GetRatio() == 0.0 ? 1.0 : canvas.GetPage()->GetRatio();
-    if ((read == TNumberEntry::Empty || read == TNumberEntry::Read) &&
-        std::fabs(units / ratio) <= kMaxTypedPixels)
-        return true;
+    if (IsTaken(read) && std::fabs(units / ratio) <= kMaxTypedPixels) return true;
     const double limit = kMaxTypedPixels * std::fabs(ratio);
     ShowInputRefusal(wxString::Format(_("You must give a number between %s and %s"), FormatShortest(-limit),
                                       FormatShortest(limit)));
@@ -104,10 +108,7 @@ bool TDialogSizeInt::Run(wxSize& value)
         wxSize typed = value;
         const TNumberEntry width = ReadWholeNumberEntry(m_valueWidth, typed.x);
         const TNumberEntry height = ReadWholeNumberEntry(m_valueHeight, typed.y);
-        const auto taken = [](TNumberEntry entry) {
-            return entry == TNumberEntry::Empty || entry == TNumberEntry::Read;
-        };
-        if (!taken(width) || !taken(height) || typed.x < m_min || typed.x > m_max || typed.y < m_min ||
+        if (!IsTaken(width) || !IsTaken(height) || typed.x < m_min || typed.x > m_max || typed.y < m_min ||
             typed.y > m_max) {
             ShowInputRefusal(
                 wxString::Format(_("You must give an integer value between %d and %d"), m_min, m_max));

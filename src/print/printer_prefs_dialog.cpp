@@ -47,17 +47,6 @@ GtkPaperSize* NewPaperOfSize(const wxSize& mm)
     return gtk_paper_size_new_custom(name.utf8_str(), name.utf8_str(), mm.x, mm.y, GTK_UNIT_MM);
 }
 
-GtkPageSetupUnixDialog* ShownPageSetupDialog()
-{
-    GtkPageSetupUnixDialog* shown = nullptr;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* node = windows; node && !shown; node = node->next)
-        if (GTK_IS_PAGE_SETUP_UNIX_DIALOG(node->data) && gtk_widget_get_visible(GTK_WIDGET(node->data)))
-            shown = GTK_PAGE_SETUP_UNIX_DIALOG(node->data);
-    g_list_free(windows);
-    return shown;
-}
-
 // GTK's page-setup dialog, once it has read the papers of the printer it formats for, selects that
 // printer's default paper. While it is up this puts the print data's sheet and orientation back,
 // once, right after those papers came in.
@@ -143,6 +132,17 @@ private:
 };
 
 } // namespace
+
+GtkPageSetupUnixDialog* ShownPageSetupDialog()
+{
+    GtkPageSetupUnixDialog* shown = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* node = windows; node && !shown; node = node->next)
+        if (GTK_IS_PAGE_SETUP_UNIX_DIALOG(node->data) && gtk_widget_get_visible(GTK_WIDGET(node->data)))
+            shown = GTK_PAGE_SETUP_UNIX_DIALOG(node->data);
+    g_list_free(windows);
+    return shown;
+}
 
 wxGtkPrinterPrefsDialog::wxGtkPrinterPrefsDialog(wxWindow* parent, const wxPrintData* data)
     : m_data(data ? *data : wxPrintData()), m_printer(FindPrinter(m_data)), m_parent(parent)

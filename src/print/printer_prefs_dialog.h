@@ -14,6 +14,11 @@
 #include "print/printer_info.h"
 
 class wxWindow;
+typedef struct _GtkPageSetupUnixDialog GtkPageSetupUnixDialog;
+
+// GTK's page-setup dialog on the screen, which stands in for the printer's own settings; null when
+// none is shown.
+GtkPageSetupUnixDialog* ShownPageSetupDialog();
 
 class wxNativePrinterPrefsDialog
 {

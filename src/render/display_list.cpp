@@ -216,3 +216,19 @@ void ReplayCommands(cairo_t* cr, const TDisplayList& list, size_t from, size_t t
     for (size_t i = from; i < to; ++i)
         ReplayCommand(cr, list.commands[i], box, state);
 }
+
+void ForEachRunAndGuiItem(const TDisplayList& list, const std::function<void(size_t, size_t)>& commands,
+                          const std::function<void(const TDisplayCommand&)>& guiItem)
+{
+    const size_t count = list.commands.size();
+    size_t from = 0;
+    while (from < count) {
+        size_t to = from;
+        while (to < count && list.commands[to].kind != TCommandKind::GUI_ITEM)
+            ++to;
+        if (to > from) commands(from, to);
+        for (; to < count && list.commands[to].kind == TCommandKind::GUI_ITEM; ++to)
+            guiItem(list.commands[to]);
+        from = to;
+    }
+}

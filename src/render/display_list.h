@@ -149,3 +149,9 @@ void AppendPath(cairo_t* cr, const TDisplayCommand& command, double dx = 0, doub
 // into it. GUI items are not drawn here. Safe from any thread for commands that the list holds
 // complete.
 void ReplayCommands(cairo_t* cr, const TDisplayList& list, size_t from, size_t to, const TDeviceBox* box);
+
+// Goes through the list's commands in order, handing each run of them between GUI items to
+// commands(from, to) and each GUI item to guiItem: the items that only the GUI thread draws, at their
+// place among the others.
+void ForEachRunAndGuiItem(const TDisplayList& list, const std::function<void(size_t, size_t)>& commands,
+                          const std::function<void(const TDisplayCommand&)>& guiItem);

@@ -376,22 +376,17 @@ bool PaintInStrips(TDisplayList& list, cairo_surface_t* image, int deviceX, int 
             guiCairo = CreatePartContext(image, deviceX, deviceY, area);
             gui.reset(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(guiCairo));
         }
-        const size_t count = list.commands.size();
-        size_t from = 0;
-        while (from < count) {
-            size_t to = from;
-            while (to < count && list.commands[to].kind != TCommandKind::GUI_ITEM)
-                ++to;
-            if (to > from) {
+        ForEachRunAndGuiItem(
+            list,
+            [&](size_t from, size_t to) {
                 replay.Allow(static_cast<uint32_t>(to));
                 replay.Reach(static_cast<uint32_t>(to));
                 if (guiCairo) ReplayCommands(guiCairo, list, from, to, nullptr);
-            }
+            },
             // The items only the GUI thread may draw, at their place: every strip has stopped before.
-            for (; to < count && list.commands[to].kind == TCommandKind::GUI_ITEM; ++to)
-                if (gui) DrawGuiItem(gui.get(), guiCairo, list, list.commands[to]);
-            from = to;
-        }
+            [&](const TDisplayCommand& item) {
+                if (gui) DrawGuiItem(gui.get(), guiCairo, list, item);
+            });
         gui.reset();
         if (guiCairo) cairo_destroy(guiCairo);
     }

@@ -186,19 +186,12 @@ constexpr size_t kCommandsAtATime = 4096;
 void DrawAndRecycle(TDisplayList& list, TPageReplay& replay, cairo_t* cr,
                     std::unique_ptr<wxGraphicsContext>& gui)
 {
-    const size_t count = list.commands.size();
-    size_t from = 0;
-    while (from < count) {
-        size_t to = from;
-        while (to < count && list.commands[to].kind != TCommandKind::GUI_ITEM)
-            ++to;
-        replay.Replay(list, from, to);
-        for (; to < count && list.commands[to].kind == TCommandKind::GUI_ITEM; ++to) {
+    ForEachRunAndGuiItem(
+        list, [&](size_t from, size_t to) { replay.Replay(list, from, to); },
+        [&](const TDisplayCommand& item) {
             if (!gui) gui.reset(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
-            if (gui) DrawGuiItem(gui.get(), cr, list, list.commands[to]);
-        }
-        from = to;
-    }
+            if (gui) DrawGuiItem(gui.get(), cr, list, item);
+        });
     list.Recycle();
 }
 

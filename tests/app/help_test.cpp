@@ -245,6 +245,19 @@ void WriteBook(const wxString& path, const std::vector<BookMember>& members)
     zip.Close();
     file.Close();
 }
+
+// The book at path was left out: the controller holds none, and Help says the book is damaged.
+void ExpectHelpSaysTheBookIsDamaged(const wxString& book)
+{
+    EXPECT_EQ(AppHelpController->GetDamagedBook(), book);
+    EXPECT_EQ(AppHelpController->GetHelpData()->GetBookRecArray().size(), 0u);
+    ModalScript script;
+    script.Press(wxID_OK);
+    EXPECT_FALSE(ShowHelpContents());
+    ASSERT_EQ(script.Count(), 2);
+    EXPECT_EQ(script.seen[0], "Help");
+    EXPECT_EQ(script.seen[1], "The help book \"" + book + "\" is damaged and cannot be shown.");
+}
 } // namespace
 
 TEST_F(HelpTest, DamagedBookIsNotReadAndHelpSaysSoWhenAskedFor)
@@ -343,14 +356,7 @@ TEST_F(HelpTest, DamagedBookIsNotReadAndHelpSaysSoWhenAskedFor)
             EXPECT_EQ(BookTitle(), "Hostile");
             continue;
         }
-        EXPECT_EQ(AppHelpController->GetDamagedBook(), book);
-        EXPECT_EQ(AppHelpController->GetHelpData()->GetBookRecArray().size(), 0u);
-        ModalScript script;
-        script.Press(wxID_OK);
-        EXPECT_FALSE(ShowHelpContents());
-        ASSERT_EQ(script.Count(), 2);
-        EXPECT_EQ(script.seen[0], "Help");
-        EXPECT_EQ(script.seen[1], "The help book \"" + book + "\" is damaged and cannot be shown.");
+        ExpectHelpSaysTheBookIsDamaged(book);
         EXPECT_EQ(AppHelpController->GetFrame(), nullptr);
     }
     DeleteHelpController();
@@ -376,13 +382,7 @@ TEST_F(HelpTest, BookThatIsAKernelFileIsNotReadAndHelpSaysSoWhenAskedFor)
             SetupLanguage(DISPLAY_LANGUAGE_ENGLISH);
         }
         ASSERT_NE(AppHelpController, nullptr);
-        EXPECT_EQ(AppHelpController->GetDamagedBook(), book);
-        EXPECT_EQ(AppHelpController->GetHelpData()->GetBookRecArray().size(), 0u);
-        ModalScript script;
-        script.Press(wxID_OK);
-        EXPECT_FALSE(ShowHelpContents());
-        ASSERT_EQ(script.Count(), 2);
-        EXPECT_EQ(script.seen[1], "The help book \"" + book + "\" is damaged and cannot be shown.");
+        ExpectHelpSaysTheBookIsDamaged(book);
     }
     DeleteHelpController();
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);

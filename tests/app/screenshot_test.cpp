@@ -118,14 +118,9 @@ void WriteDocument(const wxString& path)
     auto* box = new TDataRectangle(50, 50, 120, 80);
     box->SetBrush(TBrush(wxColour(255, 0, 0), wxBRUSHSTYLE_SOLID));
     client->GetDocument()->AddObject(box, NOTIFY_ADDED, true, false);
-    // The sections in the order the program writes them.
     DStreamOut out;
     ASSERT_TRUE(out.Open(path));
-    client->WriteClientSection(out);
-    client->WritePaperSection(out);
-    client->WriteSnapSection(out);
-    client->WriteLayersSection(out);
-    EXPECT_NE(client->GetDocument()->WriteDocument(out), 0);
+    EXPECT_TRUE(client->WriteDocumentFile(out));
     EXPECT_TRUE(out.Close());
     frame->Destroy();
     wxTheApp->ProcessIdle();

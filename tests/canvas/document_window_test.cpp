@@ -106,6 +106,13 @@ protected:
         rect->SetLayer(LAYER_2);
         client->GetDocument()->AddObject(rect, NOTIFY_ADDED, true, true);
     }
+    // One more line, which the file does not hold yet.
+    void AddUnsavedLine(MyClient* client)
+    {
+        auto* line = new TDataLine(10, 20, 30, 40);
+        line->SetLayer(LAYER_1);
+        client->GetDocument()->AddObject(line, NOTIFY_ADDED, true, true);
+    }
     // The save dialog answers path (or cancels when it is empty) and remembers what it was asked.
     void ChooseFile(const wxString& path)
     {
@@ -142,9 +149,7 @@ TEST_F(DocumentWindowTest, OpenEditSaveCloseReopenKeepsTheRecords)
     EXPECT_EQ("plan.dv1", frame->title);
     EXPECT_FALSE(client->IsModified());
     // Edit: one more line, saved in place without a dialog.
-    auto* line = new TDataLine(10, 20, 30, 40);
-    line->SetLayer(LAYER_1);
-    client->GetDocument()->AddObject(line, NOTIFY_ADDED, true, true);
+    AddUnsavedLine(client);
     EXPECT_TRUE(client->IsModified());
     asked.clear();
     EXPECT_EQ(SAVE_DONE, client->Save(false, false, false));
@@ -173,9 +178,7 @@ TEST_F(DocumentWindowTest, FailedSaveKeepsTheOldFileAndTheChangesAndRefusesTheCl
     SaveDocument(file.Path());
     const std::string old = file.Read();
     MyClient* client = frame->tab;
-    auto* line = new TDataLine(10, 20, 30, 40);
-    line->SetLayer(LAYER_1);
-    client->GetDocument()->AddObject(line, NOTIFY_ADDED, true, true);
+    AddUnsavedLine(client);
 
     struct Case
     {
@@ -314,9 +317,7 @@ TEST_F(DocumentWindowTest, TheSecondFailedSaveTellsItWithAnOKButton)
     TempFile file("plan.dv1");
     SaveDocument(file.Path());
     MyClient* client = frame->tab;
-    auto* line = new TDataLine(10, 20, 30, 40);
-    line->SetLayer(LAYER_1);
-    client->GetDocument()->AddObject(line, NOTIFY_ADDED, true, true);
+    AddUnsavedLine(client);
     // Nothing can be written in /proc, whoever runs the test.
     SetFileChooser([this](const TFileChooserRequest& request, wxString& chosen) {
         asked.push_back(request);
@@ -496,9 +497,7 @@ TEST_F(DocumentWindowTest, ReloadReadsTheFileBeforeDroppingTheChanges)
     TempFile file("plan.dv1");
     SaveDocument(file.Path());
     MyClient* client = frame->tab;
-    auto* line = new TDataLine(10, 20, 30, 40);
-    line->SetLayer(LAYER_1);
-    client->GetDocument()->AddObject(line, NOTIFY_ADDED, true, true);
+    AddUnsavedLine(client);
     {
         ModalScript modal;
         modal.Answer(wxID_NO, ModalScript::TitleIs("Open document"), 1);

@@ -13,6 +13,7 @@
 #include <wx/statbox.h>
 
 #include "print/printer_info.h"
+#include "print/printer_prefs_dialog.h"
 #include "cups_server.h"
 #include "dialogs/printer_paper.h"
 #include "keyboard.h"
@@ -58,6 +59,16 @@ void ChoosePrinter(wxWindow* dialog, const wxString& name)
     const int item = printer->FindString(name);
     ASSERT_NE(item, wxNOT_FOUND) << name;
     Choose(printer, item, wxEVT_CHOICE);
+}
+
+// Opens the printer's settings from the dialog, then takes the dialog's choice.
+void PressPreferencesThenOK(wxDialog* dialog)
+{
+    wxButton* preferences =
+        FindChild<wxButton>(dialog, [](wxButton* b) { return b->GetLabel() == "Preferences"; });
+    ASSERT_TRUE(preferences);
+    PressButton(dialog, preferences->GetId());
+    PressButton(dialog, wxID_OK);
 }
 
 void ChooseOrientation(wxWindow* dialog, int item)
@@ -197,15 +208,7 @@ TEST_F(PrinterPaperDialog, ThePrinterSettingsCancelledChangeNothing)
     TDialogPrinterPaper dialog(nullptr, &data);
     ModalScript script;
     script.Answer(wxID_CANCEL, [](wxDialog* d) { return d->GetTitle() != kTitle; });
-    script.Script(
-        [](wxDialog* d) {
-            wxButton* preferences =
-                FindChild<wxButton>(d, [](wxButton* b) { return b->GetLabel() == "Preferences"; });
-            ASSERT_TRUE(preferences);
-            PressButton(d, preferences->GetId());
-            PressButton(d, wxID_OK);
-        },
-        ModalScript::TitleIs(kTitle));
+    script.Script(PressPreferencesThenOK, ModalScript::TitleIs(kTitle));
     ASSERT_TRUE(dialog.Run());
     EXPECT_EQ(script.Count(), 2);
     EXPECT_EQ(dialog.GetPrintData()->GetPaperId(), wxPAPER_LETTER);
@@ -214,18 +217,6 @@ TEST_F(PrinterPaperDialog, ThePrinterSettingsCancelledChangeNothing)
 }
 
 namespace {
-
-// GTK's page-setup dialog on the screen, which stands in for the printer's own settings.
-GtkPageSetupUnixDialog* ShownGtkPageSetup()
-{
-    GtkPageSetupUnixDialog* shown = nullptr;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* node = windows; node && !shown; node = node->next)
-        if (GTK_IS_PAGE_SETUP_UNIX_DIALOG(node->data) && gtk_widget_get_visible(GTK_WIDGET(node->data)))
-            shown = GTK_PAGE_SETUP_UNIX_DIALOG(node->data);
-    g_list_free(windows);
-    return shown;
-}
 
 // A sheet in whole millimetres, upright whatever the orientation.
 wxSize SheetOf(GtkPaperSize* paper)
@@ -322,7 +313,7 @@ TEST_F(PrinterPaperDialog, ThePrinterSettingsOpenOnThePaperAndOrientationOfThePr
             [&](wxDialog*) {
                 // GTK reads the printer's papers after it opened: what it shows then is what counts.
                 const bool settled = bool(WaitUntil([&] {
-                    GtkPageSetupUnixDialog* gtkDialog = ShownGtkPageSetup();
+                    GtkPageSetupUnixDialog* gtkDialog = ShownPageSetupDialog();
                     if (!gtkDialog) return false;
                     const std::vector<wxSize> sheets = OfferedSheets(gtkDialog);
                     // GTK's list for any printer offers Legal; this printer's own holds 120 x 170 mm.
@@ -335,19 +326,11 @@ TEST_F(PrinterPaperDialog, ThePrinterSettingsOpenOnThePaperAndOrientationOfThePr
                 EXPECT_TRUE(settled) << "shown: " << shown.mm.x << " x " << shown.mm.y << " mm"
                                      << (shown.landscape ? ", landscape" : ", portrait");
                 // Apply without a change.
-                if (GtkPageSetupUnixDialog* gtkDialog = ShownGtkPageSetup())
+                if (GtkPageSetupUnixDialog* gtkDialog = ShownPageSetupDialog())
                     gtk_dialog_response(GTK_DIALOG(gtkDialog), GTK_RESPONSE_OK);
             },
             [](wxDialog* d) { return dynamic_cast<wxPageSetupDialogBase*>(d) != nullptr; }, 1);
-        script.Script(
-            [](wxDialog* d) {
-                wxButton* preferences =
-                    FindChild<wxButton>(d, [](wxButton* b) { return b->GetLabel() == "Preferences"; });
-                ASSERT_TRUE(preferences);
-                PressButton(d, preferences->GetId());
-                PressButton(d, wxID_OK);
-            },
-            ModalScript::TitleIs(kTitle), 1);
+        script.Script(PressPreferencesThenOK, ModalScript::TitleIs(kTitle), 1);
         ASSERT_TRUE(dialog.Run());
         EXPECT_EQ(script.Count(), 2) << "the printer settings were shown";
         const wxPrintData* after = dialog.GetPrintData();
@@ -370,15 +353,7 @@ TEST_F(PrinterPaperDialog, WithoutAPrintServerThePrinterSettingsSayOnceWhyTheyCa
     EXPECT_TRUE(log.Contains("The printers cannot be listed")) << "opening the dialog says it";
     log.messages.clear();
     ModalScript script;
-    script.Script(
-        [](wxDialog* d) {
-            wxButton* preferences =
-                FindChild<wxButton>(d, [](wxButton* b) { return b->GetLabel() == "Preferences"; });
-            ASSERT_TRUE(preferences);
-            PressButton(d, preferences->GetId());
-            PressButton(d, wxID_OK);
-        },
-        ModalScript::TitleIs(kTitle), 1);
+    script.Script(PressPreferencesThenOK, ModalScript::TitleIs(kTitle), 1);
     EXPECT_TRUE(dialog.Run());
     cupsSetServer(Server().SocketPath().c_str());
     const auto count = [&](const wxString& text) {

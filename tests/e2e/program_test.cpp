@@ -353,11 +353,7 @@ void WriteColouredPage(const wxString& path)
     }
     DStreamOut out;
     ASSERT_TRUE(out.Open(path));
-    client->WriteClientSection(out);
-    client->WritePaperSection(out);
-    client->WriteSnapSection(out);
-    client->WriteLayersSection(out);
-    client->GetDocument()->WriteDocument(out);
+    client->WriteDocumentFile(out);
     ASSERT_TRUE(out.Close());
     frame->Destroy();
     wxTheApp->ProcessIdle();

@@ -294,6 +294,15 @@ protected:
         DeleteDrawingResources();
         SetDateClock(nullptr);
     }
+    // The scene's objects on the page, shown at its zoom and scroll position; the window's size.
+    wxSize ShowScene(const TScene& scene)
+    {
+        scene.fill(document, picture.Path());
+        client->SetZoom(scene.zoom);
+        client->Scroll(scene.scroll.x, scene.scroll.y);
+        YieldEvents();
+        return client->GetClientSize();
+    }
     // The window area painted into a picture of its size, in tiles or on this thread alone.
     wxImage Paint(const wxRect& area, bool inTiles)
     {
@@ -391,11 +400,7 @@ TEST_P(TilePaintTest, TilesShowWhatTheSingleThreadPaintShows)
     ASSERT_GE(GetPaintThreadCount(), 2)
         << "the machine has a single core, or DREVON_PAINT_THREADS asks for one";
     const TScene& scene = GetParam();
-    scene.fill(document, picture.Path());
-    client->SetZoom(scene.zoom);
-    client->Scroll(scene.scroll.x, scene.scroll.y);
-    YieldEvents();
-    const wxSize size = client->GetClientSize();
+    const wxSize size = ShowScene(scene);
     // The whole view, and parts of it at uneven places as a repaint asks for them.
     const wxRect areas[] = {wxRect(size), wxRect(37, 23, 173, 121),
                             wxRect(size.x / 2 - 5, 3, 91, size.y - 7)};
@@ -635,11 +640,7 @@ TEST_P(PartsPaintTest, PartsPaintedApartShowWhatTheWholePaintShows)
     ASSERT_GE(GetPaintThreadCount(), 2)
         << "the machine has a single core, or DREVON_PAINT_THREADS asks for one";
     const TScene& scene = GetParam();
-    scene.fill(document, picture.Path());
-    client->SetZoom(scene.zoom);
-    client->Scroll(scene.scroll.x, scene.scroll.y);
-    YieldEvents();
-    const wxSize size = client->GetClientSize();
+    const wxSize size = ShowScene(scene);
     struct TWay
     {
         const char* name;
