@@ -41,9 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (width <= 0 || height <= 0 || width * height > kMaxImagePixels) abort();
         if (width > kMaxImageSide || height > kMaxImageSide) abort();
         if (width * height > kDecodedPixels) continue;
-        // The toolkit's TGA decoder still fails on hostile files the header check lets through (a null
-        // pointer read); until the check refuses them, the decoder is not run beside it on TGA.
-        if (type == wxBITMAP_TYPE_TGA) continue;
         wxLogNull quiet;
         TToolkitAssertGuard assertions;
         wxMemoryInputStream in(data, size);

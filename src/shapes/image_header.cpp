@@ -210,12 +210,46 @@ bool PcxSize(HeaderReader& in, int64_t& w, int64_t& h)
     return w > 0 && h > 0;
 }
 
+// A TGA file as the toolkit's decoder reads it: its picture is the declared size less the origin,
+// and it writes through a null pointer or past its buffers unless the file has what it takes for
+// granted. Indexed pixels need a colour map, which starts at its first entry; transparency is written
+// for pixels of 16 and 32 bits, for which a mapped file's colour map must have room; and the pixel
+// data must fill the picture before the file ends, run-length packets included, none crossing its end.
 bool TgaSize(HeaderReader& in, int64_t& w, int64_t& h)
 {
     uint8_t head[18];
     if (!in.ReadAt(0, head, sizeof head)) return false;
-    w = Le16(head + 12);
-    h = Le16(head + 14);
+    w = int64_t(Le16(head + 12)) - Le16(head + 8);
+    h = int64_t(Le16(head + 14)) - Le16(head + 10);
+    const uint8_t colourMapType = head[1], imageType = head[2], mapBits = head[7], bits = head[16];
+    const bool mapped = colourMapType == 1;
+    if (colourMapType > 1) return false;
+    // 1 indexed, 2 true colour, 3 grey; 8 more for run-length packets.
+    const int kind = imageType & ~8;
+    const bool runLength = imageType & 8;
+    const bool readsBits = kind == 2 ? bits == 16 || bits == 24 || bits == 32 : bits == 8 || bits == 16;
+    if (kind < 1 || kind > 3 || !readsBits || (kind == 1 && !mapped)) return false;
+    if (mapped && (Le16(head + 3) != 0 || (mapBits != 15 && mapBits != 16 && mapBits != 24 && mapBits != 32)))
+        return false;
+    const bool transparent = bits == 16 || bits == 32;
+    if (transparent && mapped && mapBits != 16 && mapBits != 32) return false;
+    if (w <= 0 || h <= 0 || MorePixelsThanAllowed(w, h) || w > kMaxImageSide || h > kMaxImageSide)
+        return true;
+
+    const int64_t mapEntry = mapBits == 15 ? 2 : mapBits / 8;
+    wxFileOffset at = 18 + head[0] + (mapped ? Le16(head + 5) * mapEntry : 0);
+    const int pixel = bits / 8;
+    const int64_t pixelBytes = w * h * pixel;
+    if (!runLength) return at <= in.Length() && in.Length() - at >= pixelBytes;
+    for (int64_t filled = 0; filled < pixelBytes;) {
+        uint8_t packet = 0;
+        if (!in.ReadAt(at, &packet, 1)) return false;
+        const int64_t count = (packet & 0x7F) + 1;
+        filled += count * pixel;
+        if (filled > pixelBytes) return false;
+        at += 1 + (packet & 0x80 ? pixel : count * pixel);
+        if (at > in.Length()) return false;
+    }
     return true;
 }
 

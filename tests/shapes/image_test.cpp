@@ -13,6 +13,7 @@
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/mstream.h>
 #include <wx/quantize.h>
 
 #include "base/command_ids.h"
@@ -272,6 +273,11 @@ TEST_F(ImageTest, FilesThatAreNoPictureAreRefusedWithAMessage)
                                     0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x3b};
     TempFile cutInItsData("cut.gif");
     cutInItsData.Write(std::string(reinterpret_cast<const char*>(cutGif), sizeof cutGif));
+    // Indexed pixels with no colour map, whose index the toolkit's decoder looks up at a null pointer.
+    const unsigned char indexedTga[] = {0, 0, 1, 0, 0, 200, 0,    0,   0,   0,   0,
+                                        0, 2, 0, 2, 0, 8,   0x20, 150, 150, 150, 150};
+    TempFile withoutMap("indexed.tga");
+    withoutMap.Write(std::string(reinterpret_cast<const char*>(indexedTga), sizeof indexedTga));
     // A header declaring 20000 x 20000 pixels over the rest of a small file.
     std::string huge = whole;
     const unsigned char size[8] = {0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20};
@@ -299,7 +305,7 @@ TEST_F(ImageTest, FilesThatAreNoPictureAreRefusedWithAMessage)
         const char* says;
     } cases[] = {{oneByte.Path(), "damaged"},         {truncated.Path(), "damaged"},
                  {headerOnly.Path(), "damaged"},      {cutInItsData.Path(), "damaged"},
-                 {tooLarge.Path(), "100 million"},
+                 {withoutMap.Path(), "damaged"},      {tooLarge.Path(), "100 million"},
                  {largestSize.Path(), "100 million"}, {folder.GetFullPath(), "not a file"},
                  {fifo.GetFullPath(), "not a file"},  {kernel.GetFullPath(), "not a file"}};
     const int before = GetSharedImageBufferCount();
@@ -575,6 +581,96 @@ TEST_F(ImageTest, TiffSizesAreReadAsTheDecoderReadsThem)
             EXPECT_EQ(width, c.width);
             EXPECT_EQ(height, c.height);
         }
+    }
+}
+
+namespace {
+struct TgaHeader
+{
+    uint8_t colourMap = 0, imageType = 2;
+    uint16_t mapStart = 0, mapLength = 0;
+    uint8_t mapBits = 0;
+    uint16_t x = 0, y = 0, width = 2, height = 2;
+    uint8_t bits = 24;
+};
+
+std::string TgaFile(const TgaHeader& h, const std::string& data)
+{
+    std::string bytes(1, '\0');
+    bytes += char(h.colourMap);
+    bytes += char(h.imageType);
+    PutLe16(bytes, h.mapStart);
+    PutLe16(bytes, h.mapLength);
+    bytes += char(h.mapBits);
+    for (const uint16_t value : {h.x, h.y, h.width, h.height})
+        PutLe16(bytes, value);
+    bytes += char(h.bits);
+    bytes += char(0x20); // top row first
+    return bytes + data;
+}
+} // namespace
+
+// The header reader takes a TGA file as the toolkit's decoder reads it, and refuses what the decoder
+// would read through a null pointer or past its buffers: indexed pixels without a colour map, a map
+// that does not start at its first entry, transparent pixels with a map that has no room for it, and
+// pixel data that ends before the picture is full or whose packets run past it. What it lets
+// through, the decoder reads at the size the reader measured.
+TEST_F(ImageTest, TgaFilesAreReadAsTheDecoderReadsThem)
+{
+    const std::string fourPixels(12, '\x40');
+    const std::string greyMap(3 * 4, '\x80');
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        TImageHeaderResult result;
+        int64_t width, height;
+    } cases[] = {
+        {"true colour", TgaFile({}, fourPixels), IMAGE_HEADER_OK, 2, 2},
+        {"the origin taken from the size", TgaFile({0, 2, 0, 0, 0, 1, 0, 3, 2, 24}, fourPixels),
+         IMAGE_HEADER_OK, 2, 2},
+        {"indexed with a colour map",
+         TgaFile({1, 1, 0, 4, 24, 0, 0, 2, 2, 8}, greyMap + std::string("\x01\x02\x03\x00", 4)),
+         IMAGE_HEADER_OK, 2, 2},
+        {"grey in packets that fill the picture",
+         TgaFile({0, 11, 0, 0, 0, 0, 0, 2, 2, 8}, std::string("\x82\x10\x00\x20", 4)), IMAGE_HEADER_OK, 2, 2},
+        {"indexed without a colour map", TgaFile({0, 1, 0, 200, 0, 0, 0, 2, 2, 8}, std::string(4, '\x96')),
+         IMAGE_HEADER_DAMAGED, 0, 0},
+        {"a colour map past its first entry",
+         TgaFile({1, 1, 60000, 100, 24, 0, 0, 2, 2, 8},
+                 std::string(300, '\0') + std::string("\x01\x02\x03\x00", 4)),
+         IMAGE_HEADER_DAMAGED, 0, 0},
+        {"transparent pixels with a map without transparency",
+         TgaFile({1, 2, 0, 1, 24, 0, 0, 2, 2, 32}, std::string(3 + 16, '\0')), IMAGE_HEADER_DAMAGED, 0, 0},
+        {"a colour map of 8 bits", TgaFile({1, 1, 0, 4, 8, 0, 0, 2, 2, 8}, std::string(8, '\0')),
+         IMAGE_HEADER_DAMAGED, 0, 0},
+        {"pixels cut short", TgaFile({}, fourPixels.substr(0, 11)), IMAGE_HEADER_DAMAGED, 0, 0},
+        {"a packet running past the picture", TgaFile({0, 10, 0, 0, 0, 0, 0, 2, 2, 24}, "\xFF\x01\x02\x03"),
+         IMAGE_HEADER_DAMAGED, 0, 0},
+        {"packets ending before the picture is full",
+         TgaFile({0, 10, 0, 0, 0, 0, 0, 2, 2, 24}, "\x81\x01\x02\x03"), IMAGE_HEADER_DAMAGED, 0, 0},
+        {"an origin past the size", TgaFile({0, 2, 0, 0, 0, 3, 0, 2, 2, 24}, fourPixels),
+         IMAGE_HEADER_DAMAGED, 0, 0},
+        {"wider than cairo draws, with no pixels", TgaFile({0, 2, 0, 0, 0, 0, 0, 40000, 1, 24}, ""),
+         IMAGE_HEADER_TOO_WIDE, 40000, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int64_t width = -1, height = -1;
+        const TImageHeaderResult result =
+            CheckImageHeaderData(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(),
+                                 wxBITMAP_TYPE_TGA, width, height);
+        EXPECT_EQ(result, c.result);
+        if (c.result != IMAGE_HEADER_DAMAGED) {
+            EXPECT_EQ(width, c.width);
+            EXPECT_EQ(height, c.height);
+        }
+        if (result != IMAGE_HEADER_OK) continue;
+        wxMemoryInputStream in(c.bytes.data(), c.bytes.size());
+        wxImage picture;
+        ASSERT_TRUE(picture.LoadFile(in, wxBITMAP_TYPE_TGA));
+        EXPECT_EQ(picture.GetWidth(), width);
+        EXPECT_EQ(picture.GetHeight(), height);
     }
 }
 
