@@ -91,6 +91,68 @@ bool PngSize(HeaderReader& in, wxFileOffset at, int64_t& w, int64_t& h)
     return true;
 }
 
+// Follows a frame's picture data as the toolkit's decoder reads it, from after its code size to
+// where the decoder stops: an end code, an empty block, or the picture full. The decoder looks its
+// codes up in tables it never clears, so a code past the next free entry, or the next free entry
+// with no code before it, is refused: it would read what no code wrote and follow it anywhere.
+// Picture data cut short is refused too. at ends where the decoder stops reading, after the last
+// block it took in.
+bool GifFrameCodes(HeaderReader& in, wxFileOffset& at, int codeSize, int64_t pixels)
+{
+    uint8_t block[255];
+    int blockLeft = 0, blockAt = 0;
+    unsigned lastByte = 0;
+    int bitsLeft = 0;
+    // -1 where the data is cut short.
+    const auto nextCode = [&](int bits, int end) -> int {
+        unsigned code = (lastByte >> (8 - bitsLeft)) & ((1u << bits) - 1);
+        while (bits > bitsLeft) {
+            if (blockLeft == 0) {
+                uint8_t length = 0;
+                if (!in.ReadAt(at, &length, 1)) return -1;
+                ++at;
+                if (length == 0) return end;
+                if (!in.ReadAt(at, block, length)) return -1;
+                at += length;
+                blockLeft = length;
+                blockAt = 0;
+            }
+            lastByte = block[blockAt++];
+            code += (lastByte & ((1u << (bits - bitsLeft)) - 1)) << bitsLeft;
+            --blockLeft;
+            bitsLeft += 8;
+        }
+        bitsLeft -= bits;
+        return int(code);
+    };
+
+    const int clear = 1 << codeSize, end = clear + 1;
+    int bits = codeSize + 1, next = clear + 2, last = -1;
+    // The length of the string of each entry of the table.
+    std::vector<int> length(4097, 0);
+    const auto lengthOf = [&](int code) { return code < clear ? 1 : length[code]; };
+    for (int64_t filled = 0;;) {
+        const int code = nextCode(bits, end);
+        if (code < 0) return false;
+        if (code == end) return true;
+        if (code == clear) {
+            bits = codeSize + 1;
+            next = clear + 2;
+            last = -1;
+            continue;
+        }
+        if (code > next || (code == next && last < 0)) return false;
+        const int written = code == next ? lengthOf(last) + 1 : lengthOf(code);
+        if (last >= 0 && next < (1 << bits)) {
+            length[next++] = lengthOf(last) + 1;
+            if (next == (1 << bits) && bits < 12) ++bits;
+        }
+        filled += written;
+        if (filled >= pixels) return true;
+        last = code;
+    }
+}
+
 // The size of the screen and of every frame, all of which the reader decodes: the largest of them,
 // and the pixels of all frames together in total.
 bool GifSize(HeaderReader& in, int64_t& w, int64_t& h, int64_t& total)
@@ -100,6 +162,8 @@ bool GifSize(HeaderReader& in, int64_t& w, int64_t& h, int64_t& total)
     w = Le16(head + 6);
     h = Le16(head + 8);
     total = 0;
+    const bool animated = std::memcmp(head + 3, "89a", 3) >= 0;
+    int frames = 0;
     wxFileOffset at = 13;
     if (head[10] & 0x80) at += 3 * (int64_t(1) << ((head[10] & 7) + 1));
     const auto skipSubBlocks = [&in](wxFileOffset& at) {
@@ -132,7 +196,9 @@ bool GifSize(HeaderReader& in, int64_t& w, int64_t& h, int64_t& total)
             if (fw == 0 || fh == 0 || !in.ReadAt(at, &codeSize, 1) || codeSize == 0 || codeSize > 11)
                 return false;
             ++at;
-            if (!skipSubBlocks(at)) return false;
+            // A GIF87a file shows its first frame alone: the decoder passes over the others.
+            if (animated || frames++ == 0 ? !GifFrameCodes(in, at, codeSize, fw * fh) : !skipSubBlocks(at))
+                return false;
             continue;
         }
         if (kind == 0x3B) return true;

@@ -674,4 +674,93 @@ TEST_F(ImageTest, TgaFilesAreReadAsTheDecoderReadsThem)
     }
 }
 
+namespace {
+// Codes packed as a GIF packs them, from the lowest bit up, each of the width given.
+std::string PackedCodes(const std::vector<std::pair<int, int>>& codes)
+{
+    std::string bytes;
+    uint32_t pending = 0;
+    int pendingBits = 0;
+    for (const auto& [code, bits] : codes) {
+        pending |= uint32_t(code) << pendingBits;
+        pendingBits += bits;
+        for (; pendingBits >= 8; pendingBits -= 8, pending >>= 8)
+            bytes += char(pending & 0xFF);
+    }
+    if (pendingBits > 0) bytes += char(pending & 0xFF);
+    return bytes;
+}
+
+// A GIF89a picture of 2 x 2 pixels of two colours, one frame whose picture data, after its code
+// size of 2, is the blocks given.
+std::string TwoByTwoGif(const std::string& blocks)
+{
+    std::string bytes = "GIF89a";
+    PutLe16(bytes, 2);
+    PutLe16(bytes, 2);
+    bytes += std::string{'\x80', 0, 0};
+    bytes += std::string{0, 0, 0, '\xFF', '\xFF', '\xFF'};
+    bytes += std::string{0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0, 2};
+    return bytes + blocks + ";";
+}
+
+std::string Block(const std::string& data)
+{
+    return char(data.size()) + data;
+}
+} // namespace
+
+// The header reader follows a frame's codes as the toolkit's decoder does, which looks them up in
+// tables it never clears: a code past the table's next free entry, or that entry with no code
+// before it, would read what no code wrote, and is refused. The decoder stops where the picture is
+// full and reads on from there, so what follows in the frame's blocks is taken as the file's next
+// blocks. (Codes of 3 bits here, 4 once the table reaches 8 entries; 4 clears, 5 ends.)
+TEST_F(ImageTest, GifPictureDataIsFollowedAsTheDecoderReadsIt)
+{
+    const std::string fourPixels = PackedCodes({{4, 3}, {0, 3}, {1, 3}, {0, 3}, {1, 4}, {5, 4}});
+    const std::string hiddenFrame = std::string{0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 12};
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        TImageHeaderResult result;
+        // The colours of the pixels, a row after the other: 0 black, 1 white.
+        const char* pixels;
+    } cases[] = {
+        {"four codes", TwoByTwoGif(Block(fourPixels) + '\0'), IMAGE_HEADER_OK, "0101"},
+        {"the next free entry after a code",
+         TwoByTwoGif(Block(PackedCodes({{4, 3}, {1, 3}, {6, 3}, {0, 3}, {5, 4}})) + '\0'), IMAGE_HEADER_OK,
+         "1110"},
+        {"codes over several blocks",
+         TwoByTwoGif(Block(fourPixels.substr(0, 1)) + Block(fourPixels.substr(1)) + '\0'), IMAGE_HEADER_OK,
+         "0101"},
+        {"a code past the next free entry",
+         TwoByTwoGif(Block(PackedCodes({{4, 3}, {0, 3}, {7, 3}, {6, 3}, {5, 3}})) + '\0'),
+         IMAGE_HEADER_DAMAGED, ""},
+        {"the next free entry right after a clear",
+         TwoByTwoGif(Block(PackedCodes({{4, 3}, {6, 3}, {6, 3}, {5, 3}})) + '\0'), IMAGE_HEADER_DAMAGED, ""},
+        {"codes cut short", TwoByTwoGif(Block(fourPixels)).substr(0, 32), IMAGE_HEADER_DAMAGED, ""},
+        {"a frame in the blocks after the picture is full",
+         TwoByTwoGif(Block(fourPixels) + Block(hiddenFrame) + '\0'), IMAGE_HEADER_DAMAGED, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int64_t width = -1, height = -1;
+        const TImageHeaderResult result =
+            CheckImageHeaderData(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(),
+                                 wxBITMAP_TYPE_GIF, width, height);
+        EXPECT_EQ(result, c.result);
+        if (result != IMAGE_HEADER_OK) continue;
+        wxMemoryInputStream in(c.bytes.data(), c.bytes.size());
+        wxImage picture;
+        ASSERT_TRUE(picture.LoadFile(in, wxBITMAP_TYPE_GIF));
+        ASSERT_EQ(picture.GetSize(), wxSize(2, 2));
+        std::string shown;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                shown += picture.GetRed(x, y) == 255 ? '1' : '0';
+        EXPECT_EQ(shown, c.pixels);
+    }
+}
+
 } // namespace
