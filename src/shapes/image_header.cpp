@@ -190,10 +190,11 @@ bool GifSize(HeaderReader& in, int64_t& w, int64_t& h, int64_t& total)
             if (total > 4 * kMaxImagePixels) return true;
             at += 10;
             if (frame[8] & 0x80) at += 3 * (int64_t(1) << ((frame[8] & 7) + 1));
-            // The decoder's tables hold codes of up to 12 bits, and it writes into an empty frame:
-            // such frames are refused before it meets them.
+            // The decoder's tables hold codes of up to 12 bits, it writes into an empty frame, and it
+            // refuses a code size under 2 without freeing the frame: such frames are refused before
+            // it meets them.
             uint8_t codeSize = 0;
-            if (fw == 0 || fh == 0 || !in.ReadAt(at, &codeSize, 1) || codeSize == 0 || codeSize > 11)
+            if (fw == 0 || fh == 0 || !in.ReadAt(at, &codeSize, 1) || codeSize < 2 || codeSize > 11)
                 return false;
             ++at;
             // A GIF87a file shows its first frame alone: the decoder passes over the others.

@@ -708,6 +708,12 @@ std::string Block(const std::string& data)
 {
     return char(data.size()) + data;
 }
+
+std::string WithCodeSize(std::string gif, char codeSize)
+{
+    gif[29] = codeSize;
+    return gif;
+}
 } // namespace
 
 // The header reader follows a frame's codes as the toolkit's decoder does, which looks them up in
@@ -740,6 +746,8 @@ TEST_F(ImageTest, GifPictureDataIsFollowedAsTheDecoderReadsIt)
         {"the next free entry right after a clear",
          TwoByTwoGif(Block(PackedCodes({{4, 3}, {6, 3}, {6, 3}, {5, 3}})) + '\0'), IMAGE_HEADER_DAMAGED, ""},
         {"codes cut short", TwoByTwoGif(Block(fourPixels)).substr(0, 32), IMAGE_HEADER_DAMAGED, ""},
+        {"a code size of 1, which the decoder refuses keeping the frame's memory",
+         WithCodeSize(TwoByTwoGif(Block(fourPixels) + '\0'), 1), IMAGE_HEADER_DAMAGED, ""},
         {"a frame in the blocks after the picture is full",
          TwoByTwoGif(Block(fourPixels) + Block(hiddenFrame) + '\0'), IMAGE_HEADER_DAMAGED, ""},
     };
