@@ -1,5 +1,6 @@
 #include "model/symbol.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -176,27 +177,53 @@ void TDataGroupSymbol::GetBounds(TRect* out, int mode) const
         *out = m_keptBounds[slot];
         return;
     }
+    const uint64_t generation = symbolGeneration;
+    if (m_keptAtDepth && KeptAtDepth().boundsGeneration[slot] == generation) {
+        // Measured past the guard: whoever uses it is cut short too.
+        ++depthCutoffs;
+        *out = KeptAtDepth().bounds[slot];
+        return;
+    }
     const uint64_t cutoffs = depthCutoffs;
     TDataGroup::GetBounds(out, mode);
-    if (cutoffs == depthCutoffs && m_boundsGeneration == symbolGeneration) {
+    if (symbolGeneration != generation) return;
+    if (cutoffs == depthCutoffs) {
         m_keptBounds[slot] = *out;
         m_kept[slot] = true;
+    } else {
+        KeptAtDepth().bounds[slot] = *out;
+        KeptAtDepth().boundsGeneration[slot] = generation;
     }
 }
 
 uint64_t TDataGroupSymbol::GetDrawnCount() const
 {
     if (m_countGeneration == symbolGeneration) return m_drawnCount;
+    const uint64_t generation = symbolGeneration;
+    if (m_keptAtDepth && KeptAtDepth().countGeneration == generation) {
+        ++depthCutoffs;
+        return KeptAtDepth().count;
+    }
     const uint64_t cutoffs = depthCutoffs;
     uint64_t total = 0;
     auto add = [&total](uint64_t n) { total = n > UINT64_MAX - total ? UINT64_MAX : total + n; };
     ForEachInstance(
         *this, [&](TDataSymbol* instance) { add(instance->GetDrawnCount()); }, [&] { add(1); });
+    if (symbolGeneration != generation) return total;
     if (cutoffs == depthCutoffs) {
         m_drawnCount = total;
-        m_countGeneration = symbolGeneration;
+        m_countGeneration = generation;
+    } else {
+        KeptAtDepth().count = total;
+        KeptAtDepth().countGeneration = generation;
     }
     return total;
+}
+
+TDataGroupSymbol::TKeptAtDepth& TDataGroupSymbol::KeptAtDepth() const
+{
+    if (!m_keptAtDepth) m_keptAtDepth = std::make_unique<TKeptAtDepth[]>(kMaxSymbolDepth + 1);
+    return m_keptAtDepth[std::clamp(symbolDepth, 0, kMaxSymbolDepth)];
 }
 
 void TDataGroupSymbol::NoteChange()

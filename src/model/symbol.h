@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/data.h"
@@ -73,6 +74,18 @@ private:
     mutable bool m_kept[2] = {false, false};
     mutable uint64_t m_countGeneration = 0;
     mutable uint64_t m_drawnCount = 0;
+    // What was measured where the depth guard cut the nesting short depends on the depth it was
+    // measured at: it is kept for that depth, so that each definition is measured once a depth
+    // however often the levels above use it.
+    struct TKeptAtDepth
+    {
+        uint64_t countGeneration = 0;
+        uint64_t count = 0;
+        uint64_t boundsGeneration[2] = {0, 0};
+        TRect bounds[2];
+    };
+    mutable std::unique_ptr<TKeptAtDepth[]> m_keptAtDepth;
+    TKeptAtDepth& KeptAtDepth() const;
 };
 
 // An instance: draws its definition's members moved to its rectangle and turned by its angle

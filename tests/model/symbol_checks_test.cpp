@@ -222,6 +222,43 @@ TEST_F(SymbolChecks, BoundsAreMeasuredOnceUntilADefinitionChanges)
     EXPECT_GE(grown.x2, first.x2 + 390);
 }
 
+// Past the depth guard an instance draws as its outline, so what a definition measures depends on
+// the depth it is measured at. It is kept for that depth: the uses of a chain deeper than the guard
+// measure each level once, not once for each use.
+TEST_F(SymbolChecks, DefinitionsNestedPastTheDepthGuardAreMeasuredOnceADepth)
+{
+    Document doc;
+    const int levels = kMaxSymbolDepth + 8;
+    // Each level a measured box and, above the last, an instance of the next.
+    for (int level = levels; level >= 1; --level) {
+        auto* definition = new TDataGroupSymbol();
+        definition->SetName(wxString::Format("L%d", level));
+        definition->x2 = definition->y2 = 10;
+        definition->Add(new TMeasuredBox(0, 0, 10, 10));
+        if (level < levels)
+            definition->Add(new TDataSymbol(doc.manager.get(), 0, 0, wxString::Format("L%d", level + 1)));
+        ASSERT_TRUE(doc.manager->AddSymbol(definition));
+    }
+    const int uses = 200;
+    std::vector<TDataSymbol*> instances;
+    for (int i = 0; i < uses; ++i) {
+        instances.push_back(new TDataSymbol(doc.manager.get(), 100 + i, 100, "L1"));
+        doc.manager->AddObject(instances.back(), NOTIFY_ADDED, false, false);
+    }
+    // Each use draws the boxes of the levels within the guard and the outline of the next.
+    EXPECT_EQ(doc.manager->CountDrawnObjects(), uint64_t(uses) * (kMaxSymbolDepth + 1));
+
+    TDataGroupSymbol::NoteChange();
+    TMeasuredBox::measured = 0;
+    std::vector<TRect> bounds(uses);
+    for (int i = 0; i < uses; ++i)
+        instances[i]->GetBounds(&bounds[i], BOUNDS_ROTATED_WIDE);
+    EXPECT_EQ(TMeasuredBox::measured, kMaxSymbolDepth) << "each level within the guard measured once";
+    EXPECT_EQ(bounds.front().x2 - bounds.front().x1, bounds.back().x2 - bounds.back().x1);
+    EXPECT_EQ(bounds.back().x1 - bounds.front().x1, uses - 1);
+    EXPECT_EQ(doc.manager->CountDrawnObjects(), uint64_t(uses) * (kMaxSymbolDepth + 1));
+}
+
 TEST_F(SymbolChecks, ManyDefinitionsAreCheckedInLinearTime)
 {
     // Each definition uses the one before it: 20,000 definitions, one chain.
