@@ -162,8 +162,9 @@ bool GifSize(HeaderReader& in, int64_t& w, int64_t& h, int64_t& total)
     w = Le16(head + 6);
     h = Le16(head + 8);
     total = 0;
+    // A GIF87a file shows its first frame alone: the decoder passes over the others.
     const bool animated = std::memcmp(head + 3, "89a", 3) >= 0;
-    int frames = 0;
+    bool firstFrame = true;
     wxFileOffset at = 13;
     if (head[10] & 0x80) at += 3 * (int64_t(1) << ((head[10] & 7) + 1));
     const auto skipSubBlocks = [&in](wxFileOffset& at) {
@@ -197,9 +198,9 @@ bool GifSize(HeaderReader& in, int64_t& w, int64_t& h, int64_t& total)
             if (fw == 0 || fh == 0 || !in.ReadAt(at, &codeSize, 1) || codeSize < 2 || codeSize > 11)
                 return false;
             ++at;
-            // A GIF87a file shows its first frame alone: the decoder passes over the others.
-            if (animated || frames++ == 0 ? !GifFrameCodes(in, at, codeSize, fw * fh) : !skipSubBlocks(at))
-                return false;
+            const bool decoded = animated || firstFrame;
+            firstFrame = false;
+            if (decoded ? !GifFrameCodes(in, at, codeSize, fw * fh) : !skipSubBlocks(at)) return false;
             continue;
         }
         if (kind == 0x3B) return true;

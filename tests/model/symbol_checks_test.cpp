@@ -57,6 +57,16 @@ protected:
         return definition;
     }
 
+    // A definition of one box that counts how often it was measured.
+    static TDataGroupSymbol* MeasuredDefinition(const wxString& name)
+    {
+        auto* definition = new TDataGroupSymbol();
+        definition->SetName(name);
+        definition->x2 = definition->y2 = 10;
+        definition->Add(new TMeasuredBox(0, 0, 10, 10));
+        return definition;
+    }
+
     // A document file of these definitions and objects, written as the document is.
     static std::string DocumentBytes(const std::vector<TDataGroupSymbol*>& definitions,
                                      const std::vector<TData*>& objects)
@@ -193,11 +203,8 @@ TEST_F(SymbolChecks, BoundsAreMeasuredOnceUntilADefinitionChanges)
 {
     Document doc;
     // Nine levels of four instances: 349,525 boxes, one of which is measured.
-    auto* leaf = new TDataGroupSymbol();
-    leaf->SetName("L10");
-    leaf->x2 = leaf->y2 = 10;
-    auto* box = new TMeasuredBox(0, 0, 10, 10);
-    leaf->Add(box);
+    auto* leaf = MeasuredDefinition("L10");
+    auto* box = static_cast<TMeasuredBox*>(leaf->GetChild(0));
     ASSERT_TRUE(doc.manager->AddSymbol(leaf));
     for (int level = 9; level >= 1; --level)
         ASSERT_TRUE(doc.manager->AddSymbol(Definition(doc.manager.get(), wxString::Format("L%d", level),
@@ -231,10 +238,7 @@ TEST_F(SymbolChecks, DefinitionsNestedPastTheDepthGuardAreMeasuredOnceADepth)
     const int levels = kMaxSymbolDepth + 8;
     // Each level a measured box and, above the last, an instance of the next.
     for (int level = levels; level >= 1; --level) {
-        auto* definition = new TDataGroupSymbol();
-        definition->SetName(wxString::Format("L%d", level));
-        definition->x2 = definition->y2 = 10;
-        definition->Add(new TMeasuredBox(0, 0, 10, 10));
+        auto* definition = MeasuredDefinition(wxString::Format("L%d", level));
         if (level < levels)
             definition->Add(new TDataSymbol(doc.manager.get(), 0, 0, wxString::Format("L%d", level + 1)));
         ASSERT_TRUE(doc.manager->AddSymbol(definition));

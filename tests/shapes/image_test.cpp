@@ -463,6 +463,29 @@ std::string JpegDeclaring(int width, int height)
     return bytes;
 }
 
+// The header reader's answer for a file of these bytes, and the size it measured wherever it
+// measured one.
+void ExpectHeader(const std::string& bytes, wxBitmapType type, TImageHeaderResult result, int64_t width,
+                  int64_t height)
+{
+    int64_t measuredWidth = -1, measuredHeight = -1;
+    EXPECT_EQ(CheckImageHeaderData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), type,
+                                   measuredWidth, measuredHeight),
+              result);
+    if (result == IMAGE_HEADER_DAMAGED) return;
+    EXPECT_EQ(measuredWidth, width);
+    EXPECT_EQ(measuredHeight, height);
+}
+
+// What the toolkit's decoder makes of a file of these bytes: no picture where it refuses them.
+wxImage Decoded(const std::string& bytes, wxBitmapType type)
+{
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    wxImage picture;
+    picture.LoadFile(in, type);
+    return picture;
+}
+
 struct TiffField
 {
     uint16_t tag, type;
@@ -572,15 +595,7 @@ TEST_F(ImageTest, TiffSizesAreReadAsTheDecoderReadsThem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        int64_t width = -1, height = -1;
-        const TImageHeaderResult result =
-            CheckImageHeaderData(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(),
-                                 wxBITMAP_TYPE_TIFF, width, height);
-        EXPECT_EQ(result, c.result);
-        if (c.result != IMAGE_HEADER_DAMAGED) {
-            EXPECT_EQ(width, c.width);
-            EXPECT_EQ(height, c.height);
-        }
+        ExpectHeader(c.bytes, wxBITMAP_TYPE_TIFF, c.result, c.width, c.height);
     }
 }
 
@@ -656,21 +671,12 @@ TEST_F(ImageTest, TgaFilesAreReadAsTheDecoderReadsThem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        int64_t width = -1, height = -1;
-        const TImageHeaderResult result =
-            CheckImageHeaderData(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(),
-                                 wxBITMAP_TYPE_TGA, width, height);
-        EXPECT_EQ(result, c.result);
-        if (c.result != IMAGE_HEADER_DAMAGED) {
-            EXPECT_EQ(width, c.width);
-            EXPECT_EQ(height, c.height);
-        }
-        if (result != IMAGE_HEADER_OK) continue;
-        wxMemoryInputStream in(c.bytes.data(), c.bytes.size());
-        wxImage picture;
-        ASSERT_TRUE(picture.LoadFile(in, wxBITMAP_TYPE_TGA));
-        EXPECT_EQ(picture.GetWidth(), width);
-        EXPECT_EQ(picture.GetHeight(), height);
+        ExpectHeader(c.bytes, wxBITMAP_TYPE_TGA, c.result, c.width, c.height);
+        if (c.result != IMAGE_HEADER_OK) continue;
+        const wxImage picture = Decoded(c.bytes, wxBITMAP_TYPE_TGA);
+        ASSERT_TRUE(picture.IsOk());
+        EXPECT_EQ(picture.GetWidth(), c.width);
+        EXPECT_EQ(picture.GetHeight(), c.height);
     }
 }
 
@@ -753,15 +759,10 @@ TEST_F(ImageTest, GifPictureDataIsFollowedAsTheDecoderReadsIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        int64_t width = -1, height = -1;
-        const TImageHeaderResult result =
-            CheckImageHeaderData(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(),
-                                 wxBITMAP_TYPE_GIF, width, height);
-        EXPECT_EQ(result, c.result);
-        if (result != IMAGE_HEADER_OK) continue;
-        wxMemoryInputStream in(c.bytes.data(), c.bytes.size());
-        wxImage picture;
-        ASSERT_TRUE(picture.LoadFile(in, wxBITMAP_TYPE_GIF));
+        ExpectHeader(c.bytes, wxBITMAP_TYPE_GIF, c.result, 2, 2);
+        if (c.result != IMAGE_HEADER_OK) continue;
+        const wxImage picture = Decoded(c.bytes, wxBITMAP_TYPE_GIF);
+        ASSERT_TRUE(picture.IsOk());
         ASSERT_EQ(picture.GetSize(), wxSize(2, 2));
         std::string shown;
         for (int y = 0; y < 2; ++y)
