@@ -56,21 +56,22 @@ wxString PrivateDownloadFolder(wxString* reason)
     return MakePrivateFolder(folder.GetPath(), reason);
 }
 
-bool CreatePrivateFile(const wxString& path, wxString* reason)
+wxString CreatePrivateTempFile(const wxString& folder, const wxString& stem, const wxString& extension,
+                               wxString* reason)
 {
-    const wxCharBuffer name = path.fn_str();
-    struct stat info;
-    if (lstat(name, &info) == 0) {
-        if (!S_ISREG(info.st_mode) || unlink(name) != 0) {
-            if (reason) *reason = wxString::Format(_("The file %s cannot be replaced."), path);
-            return false;
-        }
-    }
-    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const wxString pattern = folder + stem + "-XXXXXX" + extension;
+    // mkostemps writes the random characters into this copy of the name.
+    wxCharBuffer name = pattern.fn_str();
+    const int fd = mkostemps(name.data(), static_cast<int>(extension.fn_str().length()), O_CLOEXEC);
     if (fd < 0) {
-        if (reason) *reason = path + ": " + SystemError();
-        return false;
+        if (reason) *reason = pattern + ": " + SystemError();
+        return wxString();
     }
     close(fd);
-    return true;
+    return wxString(name.data(), *wxConvFileName);
+}
+
+void RemoveDownload(const wxString& path)
+{
+    if (!path.empty()) unlink(path.fn_str());
 }

@@ -8,28 +8,76 @@
 
 #include <curl/curl.h>
 
-#include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 #include "base/browser.h"
-#include "base/file_messages.h"
 #include "base/preferences.h"
 #include "model/stream.h"
 #include "update/curl_progress_graph.h"
 #include "update/file_digest.h"
+#include "update/installer_signature.h"
 #include "update/private_folder.h"
 #include "update/update_dialog.h"
 #include "update/update_list.h"
 
 #ifndef DREVON_UPDATE_URL
-#define DREVON_UPDATE_URL "https://www.osterlin.org/"
+#define DREVON_UPDATE_URL "https://www.osterlin.invalid/"
+#endif
+#ifndef DREVON_UPDATE_PUBLIC_KEY
+#define DREVON_UPDATE_PUBLIC_KEY ""
 #endif
 
 wxString UpdateBaseUrl = DREVON_UPDATE_URL;
+wxString UpdatePublicKey = DREVON_UPDATE_PUBLIC_KEY;
 
 namespace {
+// The installer's detached signature is served beside it, at its address followed by this.
+const char SignatureSuffix[] = ".sig";
+
+// Downloads the address into a new private file of the folder, named after the address's last part; the
+// libcurl result, 2 when no file can be made. path is set as soon as the file exists, so that the caller can
+// remove what a failed transfer left.
+int DownloadToNewFile(const wxString& url, const wxString& folder, DCurlProgress* progress,
+                      const DCurlLimits& limits, wxString& path, wxString& reason)
+{
+    path.clear();
+    if (folder.empty()) return CURLE_FAILED_INIT;
+    const wxString name = url.AfterLast('/');
+    const bool dotted = name.Contains(".");
+    path = CreatePrivateTempFile(folder, dotted ? name.BeforeLast('.') : name,
+                                 dotted ? "." + name.AfterLast('.') : wxString(), &reason);
+    if (path.empty()) return CURLE_FAILED_INIT;
+    DStreamOut out;
+    if (!out.Open(path)) return CURLE_FAILED_INIT;
+    DCurl curl;
+    int result = curl.Download(url, &out, progress, limits);
+    if (!out.Close() && result == 0) result = CURLE_WRITE_ERROR;
+    return result;
+}
+
+// The file's bytes, when they are no more than maxBytes and can be read.
+bool ReadSmallFile(const wxString& path, size_t maxBytes, std::string& bytes)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> file(fopen(path.fn_str(), "rb"), &fclose);
+    if (!file) return false;
+    bytes.resize(maxBytes + 1);
+    bytes.resize(fread(bytes.data(), 1, bytes.size(), file.get()));
+    return !ferror(file.get()) && bytes.size() <= maxBytes;
+}
+
+// Whether the signature served at the address is the built-in key's signature of the installer's bytes.
+bool SignatureVerifies(const wxString& url, const wxString& folder, const DCurlLimits& limits,
+                       const wxString& installer, wxString& reason)
+{
+    wxString path;
+    const int result = DownloadToNewFile(url, folder, nullptr, limits, path, reason);
+    std::string signature;
+    const bool read = result == 0 && ReadSmallFile(path, InstallerSignatureBytes, signature);
+    RemoveDownload(path);
+    return read && VerifyInstallerSignature(installer, signature, UpdatePublicKey);
+}
 
 bool LaunchInstaller(const wxString& path)
 {
@@ -115,7 +163,11 @@ DUpdate::DUpdate(const wxString& baseUrl_, const wxString& downloadFolder_, cons
     tempFolder = PrivateDownloadFolder(&lastError);
 
     listLimits.maxBytes = 1024 * 1024;
-    listLimits.totalTimeout = 30;
+    // The start-up check tells nothing and the window waits for it: a server slow to answer gets a few
+    // seconds there, and the half minute only when the user asked.
+    listLimits.totalTimeout = interactive ? 30 : QuietCheckSeconds;
+    listLimits.connectTimeout = listLimits.totalTimeout;
+    signatureLimits.maxBytes = InstallerSignatureBytes;
     // The installer may take long on a slow line: no total limit, but a stalled transfer ends.
     installerLimits.maxBytes = 512ull * 1024 * 1024;
     installerLimits.totalTimeout = 0;
@@ -157,30 +209,14 @@ int DUpdate::CompareVersions(const wxString& a, const wxString& b)
 
 int DUpdate::Check()
 {
-    if (tempFolder.empty()) return -1;
-    const wxString listPath = tempFolder + listFileName;
-    {
-        if (!CreatePrivateFile(listPath, &lastError)) return -1;
-        DStreamOut out;
-        if (!out.Open(listPath)) return -1;
-        DCurl curl;
-        const int result = curl.Download(baseUrl + downloadFolder + listFileName, &out, nullptr, listLimits);
-        const bool written = out.Flush() && out.IsOk();
-        out.Close();
-        if (result != 0 || !written) {
-            wxRemoveFile(listPath);
-            return -1;
-        }
-    }
+    wxString listPath;
+    const int transfer = DownloadToNewFile(baseUrl + downloadFolder + listFileName, tempFolder, nullptr,
+                                           listLimits, listPath, lastError);
     std::string text;
-    {
-        std::unique_ptr<FILE, int (*)(FILE*)> file(fopen(listPath.fn_str(), "rb"), &fclose);
-        if (!file) return -1;
-        // No more than the download let through.
-        text.resize(static_cast<size_t>(listLimits.maxBytes) + 1);
-        text.resize(fread(text.data(), 1, text.size(), file.get()));
-        if (ferror(file.get()) || text.size() > listLimits.maxBytes) return -1;
-    }
+    const bool read = transfer == 0 && ReadSmallFile(listPath, listLimits.maxBytes, text);
+    // Each check's copy of the list serves that check alone and goes once it is read.
+    RemoveDownload(listPath);
+    if (!read) return -1;
     TUpdateList list;
     const int result = ReadUpdateList(text.data(), text.size(), languageCode, currentVersion, list);
     if (result != 1) return result;
@@ -247,48 +283,45 @@ int DUpdate::DownloadAndLaunch()
         ShowMessage(_("Initialization error!\n\nYou may try later."), _("Error"), wxICON_ERROR);
         return -1;
     }
-    const wxString local = tempFolder + setupFileName;
-    int result = CURLE_FAILED_INIT;
+    // Without a key of its own a build cannot tell the real installer from any other program: it fetches
+    // none.
+    if (!IsInstallerPublicKey(UpdatePublicKey)) {
+        ShowMessage(_("No installer can be started: this build of the program has no key to verify its "
+                      "signature."),
+                    _("Error"), wxICON_ERROR);
+        return -3;
+    }
+    const wxString remote = baseUrl + downloadFolder + setupFileName;
+    int result;
     {
         DCurlProgressGraph progress(_("Update"), _("Downloading installation program..."));
-        if (!tempFolder.empty() && CreatePrivateFile(local, &lastError)) {
-            DStreamOut out;
-            if (out.Open(local)) {
-                DCurl curl;
-                result =
-                    curl.Download(baseUrl + downloadFolder + setupFileName, &out, &progress, installerLimits);
-                if (result == 0 && !(out.Flush() && out.IsOk())) result = CURLE_WRITE_ERROR;
-                out.Close();
-            }
-        }
+        result = DownloadToNewFile(remote, tempFolder, &progress, installerLimits, setupPath, lastError);
     }
     if (result == CURLE_ABORTED_BY_CALLBACK) {
-        wxRemoveFile(local);
+        RemoveDownload(setupPath);
         return 0;
     }
     if (result != 0) {
-        wxRemoveFile(local);
+        RemoveDownload(setupPath);
         ShowMessage(_("Unable to download installation program!\n\nYou may try later."), _("Error"),
                     wxICON_ERROR);
         return -2;
     }
-    // Nothing downloaded runs unless the list vouches for it.
-    if (setupDigest.empty()) {
-        ShowMessage(
-            wxString::Format(_("The installation program was saved as:\n%s\n\nIt was not started, because "
-                               "the update list gives no checksum to verify it."),
-                             PathInMessage(local)),
-            _("Update"), wxICON_WARNING);
-        return -3;
-    }
-    if (!SameDigest(setupDigest, FileSha256(local))) {
-        wxRemoveFile(local);
+    // The list's checksum tells a damaged transfer; only the signature vouches for the installer.
+    if (!setupDigest.empty() && !SameDigest(setupDigest, FileSha256(setupPath))) {
+        RemoveDownload(setupPath);
         ShowMessage(
             _("The downloaded installation program is damaged and was deleted.\n\nYou may try later."),
             _("Error"), wxICON_ERROR);
         return -2;
     }
-    if (!InstallerLauncher(local)) {
+    if (!SignatureVerifies(remote + SignatureSuffix, tempFolder, signatureLimits, setupPath, lastError)) {
+        RemoveDownload(setupPath);
+        ShowMessage(_("The installer's signature is missing or wrong; it was deleted."), _("Error"),
+                    wxICON_ERROR);
+        return -3;
+    }
+    if (!InstallerLauncher(setupPath)) {
         ShowMessage(_("Unable to launch update program!\n\nYou may try later."), _("Error"), wxICON_ERROR);
         return -3;
     }

@@ -12,6 +12,13 @@
 // The update server's base address, on https, ending with "/".
 extern wxString UpdateBaseUrl;
 
+// Seconds the quiet check at start-up gives the server to connect and send the list.
+constexpr long QuietCheckSeconds = 5;
+
+// The Ed25519 public key installers are verified against, its 32 raw bytes as 64 hexadecimal digits. A build
+// made without one has it empty and starts no installer.
+extern wxString UpdatePublicKey;
+
 // Starts a verified installer; the program's own runs it as a new process. Tests put a recorder in its place.
 extern std::function<bool(const wxString& path)> InstallerLauncher;
 
@@ -30,7 +37,8 @@ public:
     int Run();
     // 3 "Don't ask again", 1 "Install update", 2 "Go to website", 0 otherwise; -1 without a newer version.
     int AskUser();
-    // 1 started, 0 cancelled, -1 nothing to install, -2 download failed or damaged, -3 not started.
+    // 1 started, 0 cancelled, -1 nothing to install, -2 download failed or damaged, -3 not started (also
+    // when its signature is missing or wrong, or the build has no key to check it with).
     int DownloadAndLaunch();
     bool OpenWebsite();
 
@@ -43,9 +51,12 @@ public:
     // Where the list and the installer are kept; empty with lastError set when no private folder can be had.
     const wxString& TempFolder() const { return tempFolder; }
     const wxString& LastError() const { return lastError; }
+    // The file this check downloaded the installer into; empty before the download.
+    const wxString& SetupPath() const { return setupPath; }
 
     DCurlLimits listLimits;
     DCurlLimits installerLimits;
+    DCurlLimits signatureLimits;
 
 private:
     int found = 0;
@@ -65,4 +76,5 @@ private:
     wxString setupDigest;
     wxBitmap picture;
     wxString lastError;
+    wxString setupPath;
 };

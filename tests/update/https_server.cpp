@@ -117,6 +117,12 @@ int HttpsServer::Requests(const std::string& path)
     return m_requests[path];
 }
 
+void HttpsServer::OnRequest(std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_onRequest = std::move(hook);
+}
+
 void HttpsServer::Loop()
 {
     while (!m_stop) {
@@ -153,6 +159,7 @@ void HttpsServer::Answer(int client)
     if (space != std::string::npos)
         path = request.substr(space + 1, request.find(' ', space + 1) - space - 1);
     HttpsAnswer answer;
+    std::function<void()> told;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_requests[path];
@@ -161,7 +168,9 @@ void HttpsServer::Answer(int client)
             answer = found->second;
         else
             answer = HttpsAnswer{404, "not here", "", true, 0, 0};
+        told = m_onRequest;
     }
+    if (told) told();
     std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " " + StatusText(answer.status) + "\r\n";
     if (answer.sendLength) head += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
     head += answer.extraHeaders + "Connection: close\r\n\r\n";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -42,6 +43,8 @@ public:
     const std::string& CaFile() const { return m_certFile; }
     // Requests received so far, by path.
     int Requests(const std::string& path);
+    // Called on the server's thread each time a request was read, before it is answered.
+    void OnRequest(std::function<void()> hook);
 
 private:
     void Loop();
@@ -58,4 +61,5 @@ private:
     std::mutex m_mutex;
     std::map<std::string, HttpsAnswer> m_answers;
     std::map<std::string, int> m_requests;
+    std::function<void()> m_onRequest;
 };

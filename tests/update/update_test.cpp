@@ -1,10 +1,18 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +20,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/html/htmlcell.h>
 #include <wx/imagpng.h>
@@ -33,6 +42,7 @@
 #include "base/preferences.h"
 #include "modal_script.h"
 #include "model/stream.h"
+#include "log_capture.h"
 #include "test_util.h"
 #include "wait_until.h"
 #include "update/curl.h"
@@ -45,19 +55,111 @@
 
 namespace {
 
+std::string Hex(const unsigned char* bytes, size_t length)
+{
+    std::string hex;
+    char two[3];
+    for (size_t i = 0; i < length; ++i) {
+        snprintf(two, sizeof two, "%02x", bytes[i]);
+        hex += two;
+    }
+    return hex;
+}
+
 std::string Sha256Hex(const std::string& bytes)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-    std::string hex;
-    char two[3];
-    for (unsigned int i = 0; i < length; ++i) {
-        snprintf(two, sizeof two, "%02x", digest[i]);
-        hex += two;
-    }
-    return hex;
+    return Hex(digest, length);
 }
+
+// An Ed25519 key pair made for the run, to sign installers as the publisher would.
+class TestKey
+{
+public:
+    TestKey() : m_key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"), &EVP_PKEY_free) {}
+
+    // The 32 raw bytes of the public half as hexadecimal digits, as a build carries it.
+    wxString PublicHex() const
+    {
+        unsigned char raw[32];
+        size_t length = sizeof raw;
+        if (!m_key || EVP_PKEY_get_raw_public_key(m_key.get(), raw, &length) != 1) return wxString();
+        return wxString(Hex(raw, length));
+    }
+    // The detached signature of the bytes, 64 bytes; empty when OpenSSL failed.
+    std::string Sign(const std::string& bytes) const
+    {
+        std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+        std::string signature(64, '\0');
+        size_t length = signature.size();
+        if (!m_key || !context ||
+            EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, m_key.get()) != 1 ||
+            EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &length,
+                           reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) != 1)
+            return std::string();
+        signature.resize(length);
+        return signature;
+    }
+
+private:
+    std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> m_key;
+};
+
+// The plain files of a folder.
+std::vector<wxString> FilesIn(const wxString& folder)
+{
+    wxArrayString names;
+    wxDir::GetAllFiles(folder, &names, wxString(), wxDIR_FILES | wxDIR_HIDDEN);
+    std::vector<wxString> files(names.begin(), names.end());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void RemoveFilesIn(const wxString& folder)
+{
+    for (const wxString& file : FilesIn(folder))
+        wxRemoveFile(file);
+}
+
+// A listener on 127.0.0.1 that takes connections (the system completes them) and never answers one.
+class SilentServer
+{
+public:
+    ~SilentServer()
+    {
+        if (m_fd >= 0) close(m_fd);
+    }
+    bool Start(std::string* reason)
+    {
+        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_fd < 0 || bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(m_fd, 16) != 0 || getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            *reason = std::string("listening on 127.0.0.1: ") + std::strerror(errno);
+            return false;
+        }
+        m_port = ntohs(address.sin_port);
+        return true;
+    }
+    wxString BaseUrl() const { return wxString::Format("https://127.0.0.1:%d/", m_port); }
+    // Whether a client connected since the start.
+    bool WasReached() const
+    {
+        const int client = accept4(m_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (client < 0) return false;
+        close(client);
+        return true;
+    }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
 
 std::string ListOf(const std::string& updates)
 {
@@ -131,9 +233,13 @@ protected:
             return launchWorks;
         };
         PrefDisplayLanguage = DISPLAY_LANGUAGE_ENGLISH;
+        oldPublicKey = UpdatePublicKey;
+        UpdatePublicKey = signer.PublicHex();
+        ASSERT_EQ(UpdatePublicKey.length(), 64u) << "OpenSSL made no Ed25519 key";
     }
     void TearDown() override
     {
+        UpdatePublicKey = oldPublicKey;
         CurlCaFile.clear();
         SetBrowserLauncher(nullptr);
         InstallerLauncher = oldInstaller;
@@ -156,10 +262,16 @@ protected:
         return update;
     }
     void ServeList(const std::string& xml) { server.Serve("/download/Drevon2Update.xml", {200, xml}); }
-    void ServeInstaller(const HttpsAnswer& answer) { server.Serve("/download/Drevon2Setup.run", answer); }
+    // The installer with the signature of its bytes by the built-in key beside it.
+    void ServeInstaller(const HttpsAnswer& answer)
+    {
+        server.Serve("/download/Drevon2Setup.run", answer);
+        server.Serve("/download/Drevon2Setup.run.sig", {200, signer.Sign(answer.body)});
+    }
 
     HttpsServer server;
-    wxString cacheDir, oldCache;
+    TestKey signer;
+    wxString cacheDir, oldCache, oldPublicKey;
     std::function<bool(const wxString&)> oldInstaller;
     std::vector<wxString> opened, started;
     bool launchWorks = true;
@@ -370,7 +482,7 @@ TEST_F(UpdateTest, TheVersionLineIsWrappedAtFourHundredPixelsInEitherLanguage)
     }
 }
 
-TEST_F(UpdateTest, OnlyAnInstallerThatMatchesItsChecksumIsStarted)
+TEST_F(UpdateTest, AnInstallerThatDoesNotMatchItsChecksumIsDeleted)
 {
     const std::string installer = "#!/bin/sh\necho installing\n" + std::string(300000, '#');
     struct Case
@@ -380,38 +492,34 @@ TEST_F(UpdateTest, OnlyAnInstallerThatMatchesItsChecksumIsStarted)
         HttpsAnswer answer;
         bool launches;
         int expected;
-        bool fileKept;
         const char* message; // start of the message shown, or empty
     } cases[] = {
-        {"right checksum", " sha256=\"" + Sha256Hex(installer) + "\"", {200, installer}, true, 1, true, ""},
+        {"right checksum", " sha256=\"" + Sha256Hex(installer) + "\"", {200, installer}, true, 1, ""},
         {"right checksum, capitals",
          " sha256=\"" + wxString(Sha256Hex(installer)).Upper().ToStdString() + "\"",
          {200, installer},
          true,
          1,
-         true,
          ""},
         {"wrong checksum",
          " sha256=\"" + Sha256Hex(installer + "x") + "\"",
          {200, installer},
          false,
          -2,
-         false,
          "The downloaded installation program is damaged"},
-        {"no checksum", "", {200, installer}, false, -3, true, "The installation program was saved as:"},
+        // The signature vouches for the installer; the checksum only tells a damaged transfer.
+        {"no checksum", "", {200, installer}, true, 1, ""},
         {"not found",
          " sha256=\"" + Sha256Hex(installer) + "\"",
          {404, "missing"},
          false,
          -2,
-         false,
          "Unable to download installation program!"},
         {"stalled",
          " sha256=\"" + Sha256Hex(installer) + "\"",
          {200, installer, "", true, 100, 400},
          false,
          -2,
-         false,
          "Unable to download installation program!"},
     };
     for (const Case& c : cases) {
@@ -420,17 +528,18 @@ TEST_F(UpdateTest, OnlyAnInstallerThatMatchesItsChecksumIsStarted)
         ServeList(ListOf(Entry("2.1.0", "new", c.digestAttribute)));
         ServeInstaller(c.answer);
         DUpdate update = MakeUpdate(1);
+        RemoveFilesIn(update.TempFolder());
         ASSERT_EQ(update.Check(), 1);
         ModalScript script;
         script.Answer(wxID_OK);
         EXPECT_EQ(update.DownloadAndLaunch(), c.expected);
-        const wxString local = update.TempFolder() + "Drevon2Setup.run";
+        const wxString local = update.SetupPath();
+        ASSERT_FALSE(local.empty());
         EXPECT_EQ(started.size(), c.launches ? 1u : 0u);
+        EXPECT_EQ(FilesIn(update.TempFolder()),
+                  c.launches ? std::vector<wxString>{local} : std::vector<wxString>{});
         if (c.launches) {
             EXPECT_EQ(started[0], local);
-        }
-        EXPECT_EQ(wxFileExists(local), c.fileKept);
-        if (c.fileKept) {
             EXPECT_EQ(ReadAll(local), installer);
             EXPECT_EQ(ModeOf(local), 0600);
         }
@@ -438,10 +547,7 @@ TEST_F(UpdateTest, OnlyAnInstallerThatMatchesItsChecksumIsStarted)
         if (*c.message) {
             ASSERT_EQ(script.Count(), 2);
             EXPECT_TRUE(script.seen[1].StartsWith(c.message)) << script.seen[1];
-            if (!c.fileKept)
-                EXPECT_EQ(script.seen[1].Find(local), wxNOT_FOUND);
-            else
-                EXPECT_NE(script.seen[1].Find(local), wxNOT_FOUND);
+            EXPECT_EQ(script.seen[1].Find(local), wxNOT_FOUND);
         } else {
             EXPECT_EQ(script.Count(), 0);
         }
@@ -477,7 +583,8 @@ TEST_F(UpdateTest, CancellingTheDownloadLeavesNoFile)
     EXPECT_EQ(update.DownloadAndLaunch(), 0);
     presser.Stop();
     EXPECT_GT(pressed, 0);
-    EXPECT_FALSE(wxFileExists(update.TempFolder() + "Drevon2Setup.run"));
+    EXPECT_FALSE(update.SetupPath().empty());
+    EXPECT_TRUE(FilesIn(update.TempFolder()).empty());
     EXPECT_TRUE(started.empty());
     EXPECT_EQ(script.Count(), 0);
 }
@@ -524,14 +631,16 @@ TEST(UpdatePrivateFiles, DownloadsGoOnlyWhereOnlyTheUserReaches)
     EXPECT_TRUE(MakePrivateFolder(base + "/link", &reason).empty());
     EXPECT_FALSE(reason.empty());
 
-    const wxString file = made + "setup.run";
-    EXPECT_TRUE(CreatePrivateFile(file, &reason));
+    const wxString file = CreatePrivateTempFile(made, "Drevon2Setup", ".run", &reason);
+    ASSERT_FALSE(file.empty()) << reason;
+    EXPECT_TRUE(file.StartsWith(made + "Drevon2Setup-") && file.EndsWith(".run")) << file;
     EXPECT_EQ(ModeOf(file), 0600);
-    EXPECT_TRUE(CreatePrivateFile(file, &reason)) << "an older download is replaced";
-    const wxString target = base + "/elsewhere";
-    ASSERT_EQ(symlink(target.fn_str(), (made + "trap.run").fn_str()), 0);
-    EXPECT_FALSE(CreatePrivateFile(made + "trap.run", &reason));
-    EXPECT_FALSE(wxFileExists(target));
+    const wxString another = CreatePrivateTempFile(made, "Drevon2Setup", ".run", &reason);
+    EXPECT_NE(another, file) << "each download has a file of its own";
+    EXPECT_EQ(FilesIn(made), (std::vector<wxString>{std::min(file, another), std::max(file, another)}));
+    reason.clear();
+    EXPECT_TRUE(CreatePrivateTempFile(base + "/missing/", "Drevon2Setup", ".run", &reason).empty());
+    EXPECT_FALSE(reason.empty());
     wxExecute("rm -rf " + base, wxEXEC_SYNC);
 }
 
@@ -707,4 +816,139 @@ TEST_F(UpdateTest, NotesShowTheirMarkupFetchNothingAndOpenLinksOnlyWhenClicked)
         ModalScript::Is<DUpdateDialog>());
     EXPECT_EQ(update.AskUser(), 0);
     EXPECT_EQ(opened, (std::vector<wxString>{wxString::FromUTF8(link)}));
+}
+
+TEST_F(UpdateTest, AnInstallerRunsOnlyWhenSignedByTheBuiltInKey)
+{
+    // The program's own launch: a started installer leaves a marker.
+    const wxString marker = cacheDir + "/installer-ran";
+    const std::string installer = "#!/bin/sh\necho ran > '" + std::string(marker.utf8_str()) + "'\n";
+    const std::string signature = signer.Sign(installer);
+    ASSERT_EQ(signature.size(), 64u);
+    const TestKey other;
+    InstallerLauncher = [this](const wxString& path) {
+        started.push_back(path);
+        return oldInstaller(path);
+    };
+    const wxString savedBase = UpdateBaseUrl;
+    UpdateBaseUrl = wxString::FromUTF8(server.BaseUrl());
+    const wxString refused = "The installer's signature is missing or wrong; it was deleted.";
+    const struct
+    {
+        const char* name;
+        HttpsAnswer signature;
+        bool keyBuiltIn;
+        int expected;
+        wxString message; // empty when the installer runs
+    } cases[] = {
+        {"signed by the built-in key", {200, signature}, true, 1, ""},
+        {"signature of other bytes", {200, signer.Sign(installer + "\n")}, true, -3, refused},
+        {"signed by another key", {200, other.Sign(installer)}, true, -3, refused},
+        {"no signature", {404, "not here"}, true, -3, refused},
+        {"signature cut short", {200, signature.substr(0, 63)}, true, -3, refused},
+        {"signature with more after it", {200, signature + "\n"}, true, -3, refused},
+        {"a build without a key",
+         {200, signature},
+         false,
+         -3,
+         "No installer can be started: this build of the program has no key to verify its signature."},
+    };
+    ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
+    server.Serve("/download/Drevon2Setup.run", {200, installer});
+    wxString reason;
+    const wxString folder = PrivateDownloadFolder(&reason);
+    ASSERT_FALSE(folder.empty()) << reason;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        started.clear();
+        RemoveFilesIn(folder);
+        if (wxFileExists(marker)) wxRemoveFile(marker);
+        server.Serve("/download/Drevon2Setup.run.sig", c.signature);
+        UpdatePublicKey = c.keyBuiltIn ? signer.PublicHex() : wxString();
+        const int downloads = server.Requests("/download/Drevon2Setup.run");
+        ModalScript script;
+        script.Script([](wxDialog* dialog) { EXPECT_TRUE(PressButton(dialog, wxID_OK)); },
+                      ModalScript::Is<DUpdateDialog>());
+        script.Answer(wxID_OK);
+        EXPECT_EQ(RunUpdateCheck(false), c.expected);
+        if (c.message.empty()) {
+            ASSERT_EQ(started.size(), 1u);
+            EXPECT_TRUE(WaitUntilInFolder(std::string(cacheDir.utf8_str()), [&] {
+                return wxFileExists(marker);
+            })) << "the installer ran";
+            EXPECT_EQ(FilesIn(folder), std::vector<wxString>{started[0]})
+                << "the installer stays for its run; the list and the signature are gone";
+            EXPECT_EQ(script.seen, std::vector<wxString>{"Software Update"});
+        } else {
+            EXPECT_TRUE(started.empty());
+            EXPECT_FALSE(wxFileExists(marker));
+            EXPECT_TRUE(FilesIn(folder).empty()) << "the download was deleted";
+            EXPECT_EQ(script.seen, (std::vector<wxString>{"Software Update", "Error", c.message}));
+            EXPECT_EQ(server.Requests("/download/Drevon2Setup.run") - downloads, c.keyBuiltIn ? 1 : 0);
+        }
+    }
+    UpdateBaseUrl = savedBase;
+}
+
+TEST_F(UpdateTest, TheStartUpCheckGivesUpOnASilentServerWithinSeconds)
+{
+    SilentServer silent;
+    std::string reason;
+    ASSERT_TRUE(silent.Start(&reason)) << reason;
+    const wxString savedBase = UpdateBaseUrl;
+    const bool savedAuto = PrefAutoUpdate;
+    UpdateBaseUrl = silent.BaseUrl();
+    PrefAutoUpdate = true;
+    ModalScript script; // the start-up check tells nothing
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(RunStartUpUpdateCheck());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The program's own limit is a few seconds, where a check the user asked for waits half a minute.
+    EXPECT_LT(seconds, 15.0);
+    EXPECT_TRUE(silent.WasReached());
+    EXPECT_EQ(script.Count(), 0);
+    wxString folderReason;
+    EXPECT_TRUE(FilesIn(PrivateDownloadFolder(&folderReason)).empty());
+    UpdateBaseUrl = savedBase;
+    PrefAutoUpdate = savedAuto;
+}
+
+TEST_F(UpdateTest, TwoChecksAtOnceKeepTheirListsApart)
+{
+    HttpsServer second;
+    std::string reason;
+    ASSERT_TRUE(second.Start(&reason)) << "the second HTTPS server did not start: " << reason;
+    const std::string listPath = "/download/Drevon2Update.xml";
+    // The first list comes slowly, so the second check runs whole while the first one is downloading.
+    server.Serve(listPath, {200, ListOf(Entry("2.1.0", "first")), "", true, 8, 150});
+    second.Serve(listPath, {200, ListOf(Entry("2.2.0", "second"))});
+    // Both servers' certificates are trusted.
+    const wxString bothCertificates = cacheDir + "/both.pem";
+    {
+        std::ofstream out(bothCertificates.fn_str());
+        out << ReadAll(wxString::FromUTF8(server.CaFile())) << ReadAll(wxString::FromUTF8(second.CaFile()));
+    }
+    CurlCaFile = bothCertificates;
+    ASSERT_TRUE(DCurl::GlobalInit());
+    DUpdate first = MakeUpdate(0);
+    first.listLimits.totalTimeout = 60;
+    DUpdate other(wxString::FromUTF8(second.BaseUrl()), "download/", "Drevon2", "2.0.0 Beta", 0);
+    LogCapture log;
+    std::atomic<int> firstResult{-2};
+    server.OnRequest([] { wxWakeUpIdle(); });
+    std::thread worker([&] {
+        firstResult = first.Check();
+        wxWakeUpIdle();
+    });
+    EXPECT_TRUE(WaitUntil([&] { return server.Requests(listPath) > 0; }));
+    EXPECT_EQ(other.Check(), 1);
+    worker.join();
+    EXPECT_EQ(firstResult, 1);
+    EXPECT_EQ(std::vector<wxString>(first.Versions().begin(), first.Versions().end()),
+              std::vector<wxString>{"2.1.0"});
+    EXPECT_EQ(std::vector<wxString>(other.Versions().begin(), other.Versions().end()),
+              std::vector<wxString>{"2.2.0"});
+    EXPECT_TRUE(FilesIn(first.TempFolder()).empty()) << "each check removed its own list";
+    wxLog::FlushActive();
+    EXPECT_TRUE(log.messages.empty()) << log.messages.front();
 }
