@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include <wx/dir.h>
+#include <wx/fileconf.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -102,6 +104,7 @@ public:
         return windows->WaitUntil([this] { return windows->Ended() && !Running(); });
     }
     int ExitCode() const { return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1; }
+    pid_t Pid() const { return m_pid; }
     // Its first shown window other than the one given, such as a dialog it opened; 0 while there is none.
     unsigned long OtherWindow(unsigned long main)
     {
@@ -162,6 +165,22 @@ wxImage Screenshot()
     const TempFile file("screen.png");
     std::system(("import -window root " + file.Path().ToStdString()).c_str());
     return wxImage(file.Path(), wxBITMAP_TYPE_PNG);
+}
+
+// Whether a page of many colours (WriteColouredPage) shows in the middle of the window, where a frame
+// without a document shows one colour.
+bool ShowsColouredPage(const wxImage& screen, const wxRect& window)
+{
+    if (!screen.IsOk()) return false;
+    const wxRect middle =
+        wxRect(window.x + window.width / 4, window.y + window.height / 3, window.width / 2, window.height / 3)
+            .Intersect(wxRect(0, 0, screen.GetWidth(), screen.GetHeight()));
+    std::set<unsigned long> colours;
+    for (int y = middle.y; y < middle.GetBottom(); y += 3)
+        for (int x = middle.x; x < middle.GetRight(); x += 3)
+            colours.insert((unsigned long)screen.GetRed(x, y) << 16 | screen.GetGreen(x, y) << 8 |
+                           screen.GetBlue(x, y));
+    return colours.size() > 20;
 }
 
 // Where a tool's picture shows on the screen (its centre), searched in an area; (-1, -1) when
@@ -687,4 +706,68 @@ TEST_F(ProgramTest, ZoomedToFourHundredPercentTheWindowShowsWhatRedrawAllShowsWh
                                << " pixels of the window show other places of the page than Redraw All";
     }
     EXPECT_TRUE(program.Running()) << "the program ended";
+}
+
+namespace {
+// The socket a running copy serves in the runtime folder; empty while there is none.
+wxString ServiceSocket(const wxString& runtime)
+{
+    wxDir entries(runtime);
+    wxString name;
+    for (bool more = entries.IsOpened() && entries.GetFirst(&name); more; more = entries.GetNext(&name)) {
+        struct stat info = {};
+        if (lstat((runtime + "/" + name).fn_str(), &info) == 0 && S_ISSOCK(info.st_mode))
+            return runtime + "/" + name;
+    }
+    return wxString();
+}
+} // namespace
+
+// A first copy that has stopped (SIGSTOP, as a debugger or a stalled disk would stop it) is still the
+// running copy: a later start tells the user that it does not answer and ends, no second copy takes the
+// service from it, and the request it gave up on is not opened once the first copy goes on.
+TEST_F(ProgramTest, AStoppedFirstCopyGetsNoSecondCopyAndNeverOpensTheRequestItMissed)
+{
+    const wxString missed = folder + "/b.dv1";
+    const wxString later = folder + "/c.dv1";
+    ASSERT_NO_FATAL_FAILURE(WriteColouredPage(missed));
+    ASSERT_NO_FATAL_FAILURE(WriteColouredPage(later));
+    Program first(home, folder, {});
+    const unsigned long window = first.windows->WaitForWindow("Drevon2");
+    ASSERT_NE(window, 0u) << "the program shows no window";
+    const wxString socket = ServiceSocket(home + "/.run");
+    ASSERT_FALSE(socket.empty()) << "the first copy serves no socket";
+    const unsigned long served = InodeOf(socket);
+
+    ASSERT_EQ(kill(first.Pid(), SIGSTOP), 0);
+    {
+        Program second(home, folder, {missed.ToStdString()});
+        // Its own time-out passes, then it says so in a box, and ends once the box is closed.
+        const unsigned long box = second.windows->WaitForWindow("Drevon2");
+        ASSERT_NE(box, 0u) << "the second start showed nothing";
+        EXPECT_TRUE(second.windows->Focus(box));
+        EXPECT_EQ(std::system("xdotool key Return"), 0);
+        EXPECT_TRUE(second.WaitForExit()) << "the second start runs as a copy of its own";
+        EXPECT_NE(second.ExitCode(), 0) << "the second start reports a hand-over that did not happen";
+    }
+    EXPECT_EQ(InodeOf(socket), served) << "the stopped copy's socket was replaced";
+    ASSERT_EQ(kill(first.Pid(), SIGCONT), 0);
+
+    // The first copy answers again; the start after it hands its file over, which shows.
+    {
+        Program third(home, folder, {later.ToStdString()});
+        ASSERT_TRUE(third.WaitForExit()) << "the woken copy does not take a later start";
+        EXPECT_EQ(third.ExitCode(), 0);
+    }
+    EXPECT_TRUE(first.windows->WaitUntil([&] {
+        return ShowsColouredPage(Screenshot(), first.windows->Geometry(window));
+    })) << "the handed-over document does not show";
+    Keys(first, window, "ctrl+q");
+    AnswerQuitQuestion(first, window);
+    ASSERT_TRUE(first.WaitForExit());
+    // Only the later file was opened.
+    wxFileConfig settings(wxEmptyString, wxEmptyString, home + "/.config/Osterlin/Drevon2/Drevon2.ini",
+                          wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(settings.Read("DPrefs/recent_files/0", ""), later);
+    EXPECT_EQ(settings.Read("DPrefs/recent_files/1", ""), "");
 }
