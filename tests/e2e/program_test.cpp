@@ -771,3 +771,53 @@ TEST_F(ProgramTest, AStoppedFirstCopyGetsNoSecondCopyAndNeverOpensTheRequestItMi
     EXPECT_EQ(settings.Read("DPrefs/recent_files/0", ""), later);
     EXPECT_EQ(settings.Read("DPrefs/recent_files/1", ""), "");
 }
+
+// The session's end reaches the program as SIGTERM (a logout, a shutdown) or SIGHUP (its terminal
+// gone): it ends without a question, and what it keeps from one run to the next is written, the
+// window's place and size and the recent files with the preferences, and the default parameters.
+TEST_F(ProgramTest, TheSessionsEndWritesTheWindowsPlaceAndTheRecentFiles)
+{
+    const wxString document = folder + "/kept.dv1";
+    ASSERT_NO_FATAL_FAILURE(WriteColouredPage(document));
+    const wxString settings = home + "/.config/Osterlin/Drevon2/";
+    const struct
+    {
+        int signal;
+        wxPoint position;
+        wxSize size;
+    } cases[] = {{SIGTERM, {130, 90}, {720, 540}}, {SIGHUP, {60, 40}, {840, 610}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(strsignal(c.signal));
+        wxRemoveFile(settings + "Drevon2.ini");
+        wxRemoveFile(settings + "Drevon2.prf");
+        wxRect placed;
+        {
+            Program program(home, folder, {document.ToStdString()});
+            const unsigned long window = program.windows->WaitForWindow("Drevon2");
+            ASSERT_NE(window, 0u) << "the program shows no window";
+            ASSERT_TRUE(program.windows->WaitUntil([&] {
+                return ShowsColouredPage(Screenshot(), program.windows->Geometry(window));
+            })) << "the document does not show";
+            program.Xdo(
+                window,
+                wxString::Format("windowmove %lu %d %d", window, c.position.x, c.position.y).ToStdString());
+            program.Xdo(window,
+                        wxString::Format("windowsize %lu %d %d", window, c.size.x, c.size.y).ToStdString());
+            ASSERT_TRUE(program.windows->WaitUntil([&] {
+                placed = program.windows->Geometry(window);
+                return placed == wxRect(c.position, c.size);
+            })) << "the window was not moved";
+            ASSERT_EQ(kill(program.Pid(), c.signal), 0);
+            ASSERT_TRUE(program.WaitForExit()) << "the program did not end";
+            EXPECT_EQ(program.ExitCode(), 0);
+        }
+        ASSERT_TRUE(wxFileExists(settings + "Drevon2.ini")) << "the preferences were not written";
+        EXPECT_TRUE(wxFileExists(settings + "Drevon2.prf")) << "the default parameters were not written";
+        wxFileConfig ini(wxEmptyString, wxEmptyString, settings + "Drevon2.ini", wxEmptyString,
+                         wxCONFIG_USE_LOCAL_FILE);
+        EXPECT_EQ(wxRect(ini.ReadLong("DPrefs/frame_x", -1), ini.ReadLong("DPrefs/frame_y", -1),
+                         ini.ReadLong("DPrefs/frame_width", -1), ini.ReadLong("DPrefs/frame_height", -1)),
+                  placed);
+        EXPECT_EQ(ini.Read("DPrefs/recent_files/0", ""), document);
+    }
+}
