@@ -167,6 +167,23 @@ wxImage Screenshot()
     return wxImage(file.Path(), wxBITMAP_TYPE_PNG);
 }
 
+// How many paints the program has logged as shown (with DREVON_PAINT_LOG set).
+int PaintsLogged(const wxString& log)
+{
+    std::string text;
+    if (FILE* file = std::fopen(log.fn_str(), "r")) {
+        char buffer[4096];
+        size_t read = 0;
+        while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            text.append(buffer, read);
+        std::fclose(file);
+    }
+    int count = 0;
+    for (size_t at = text.find("paint done"); at != std::string::npos; at = text.find("paint done", at + 1))
+        ++count;
+    return count;
+}
+
 // Whether a page of many colours (WriteColouredPage) shows in the middle of the window, where a frame
 // without a document shows one colour.
 bool ShowsColouredPage(const wxImage& screen, const wxRect& window)
@@ -607,21 +624,7 @@ TEST_F(ProgramTest, ZoomedToFourHundredPercentTheWindowShowsWhatRedrawAllShowsWh
     setenv("DREVON_PAINT_LOG", "1", 1);
     Program program(home, folder, {document.ToStdString()});
     unsetenv("DREVON_PAINT_LOG");
-    const auto paints = [&] {
-        std::string text;
-        if (FILE* file = std::fopen(log.fn_str(), "r")) {
-            char buffer[4096];
-            size_t read = 0;
-            while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-                text.append(buffer, read);
-            std::fclose(file);
-        }
-        int count = 0;
-        for (size_t at = text.find("paint done"); at != std::string::npos;
-             at = text.find("paint done", at + 1))
-            ++count;
-        return count;
-    };
+    const auto paints = [&] { return PaintsLogged(log); };
     const unsigned long window = program.windows->WaitForWindow("Drevon2");
     ASSERT_NE(window, 0u) << "the program shows no window";
     // A new paint, and no further one once the program has taken in what came with it: it answers a
@@ -785,14 +788,22 @@ TEST_F(ProgramTest, TheSessionsEndWritesTheWindowsPlaceAndTheRecentFiles)
         int signal;
         wxPoint position;
         wxSize size;
-    } cases[] = {{SIGTERM, {130, 90}, {720, 540}}, {SIGHUP, {60, 40}, {840, 610}}};
+        // The quit question is shown when the signal comes: its loop runs over the main one.
+        bool asking;
+    } cases[] = {{SIGTERM, {130, 90}, {900, 650}, false},
+                 {SIGHUP, {60, 40}, {840, 700}, false},
+                 {SIGTERM, {90, 70}, {940, 680}, true}};
+    // The window's new size is the program's once it has painted the part the resize uncovered.
+    const wxString log = folder + "/program.log";
     for (const auto& c : cases) {
-        SCOPED_TRACE(strsignal(c.signal));
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.asking ? " while asking" : ""));
         wxRemoveFile(settings + "Drevon2.ini");
         wxRemoveFile(settings + "Drevon2.prf");
         wxRect placed;
         {
+            setenv("DREVON_PAINT_LOG", "1", 1);
             Program program(home, folder, {document.ToStdString()});
+            unsetenv("DREVON_PAINT_LOG");
             const unsigned long window = program.windows->WaitForWindow("Drevon2");
             ASSERT_NE(window, 0u) << "the program shows no window";
             ASSERT_TRUE(program.windows->WaitUntil([&] {
@@ -801,12 +812,17 @@ TEST_F(ProgramTest, TheSessionsEndWritesTheWindowsPlaceAndTheRecentFiles)
             program.Xdo(
                 window,
                 wxString::Format("windowmove %lu %d %d", window, c.position.x, c.position.y).ToStdString());
+            const int before = PaintsLogged(log);
             program.Xdo(window,
                         wxString::Format("windowsize %lu %d %d", window, c.size.x, c.size.y).ToStdString());
             ASSERT_TRUE(program.windows->WaitUntil([&] {
                 placed = program.windows->Geometry(window);
-                return placed == wxRect(c.position, c.size);
+                return placed == wxRect(c.position, c.size) && PaintsLogged(log) > before;
             })) << "the window was not moved";
+            if (c.asking) {
+                Keys(program, window, "ctrl+q");
+                ASSERT_NE(program.windows->WaitForWindow("Confirm"), 0u) << "no quit question";
+            }
             ASSERT_EQ(kill(program.Pid(), c.signal), 0);
             ASSERT_TRUE(program.WaitForExit()) << "the program did not end";
             EXPECT_EQ(program.ExitCode(), 0);
