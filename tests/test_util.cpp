@@ -40,6 +40,12 @@ unsigned EntryModeOf(const wxString& path)
     return info.st_mode;
 }
 
+unsigned long InodeOf(const wxString& path)
+{
+    struct stat info = {};
+    return lstat(path.fn_str(), &info) == 0 ? static_cast<unsigned long>(info.st_ino) : 0;
+}
+
 TempFile::TempFile(const wxString& name)
 {
     wxString base = wxFileName::CreateTempFileName("drevon2-test");

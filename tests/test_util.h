@@ -29,6 +29,8 @@ private:
 unsigned PermissionsOf(const wxString& path);
 // The type and permission bits of the entry itself, a link not followed (0 when there is none).
 unsigned EntryModeOf(const wxString& path);
+// The inode of the entry itself, a link not followed (0 when there is none): whether a file was replaced.
+unsigned long InodeOf(const wxString& path);
 
 // Sanitizer builds run several times slower: waits and time bounds stretch by this much. gcc
 // names the address sanitizer with a macro, clang as a feature.

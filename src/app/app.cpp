@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include <unistd.h>
+
 #include <wx/cmdline.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -12,12 +14,14 @@
 #include "app/help.h"
 #include "app/language.h"
 #include "app/paths.h"
+#include "app/session_end.h"
 #include "app/settings.h"
 #include "base/atomic_file.h"
 #include "base/command_ids.h"
 #include "base/preferences.h"
 #include "base/toolkit_start.h"
 #include "canvas/default_parameters.h"
+#include "canvas/input_loop.h"
 #include "dialogs/message_box_width.h"
 #include "model/drawing_resources.h"
 #include "shapes/register_all.h"
@@ -62,6 +66,10 @@ bool MyApp::OnInit()
         return false;
     }
     if (!address.empty()) server.Create(address);
+    WatchSessionEndSignals([this] { EndSession(); });
+    // Where the toolkit hears of the session manager's end, it is the same close.
+    Bind(wxEVT_QUERY_END_SESSION, [this](wxCloseEvent&) { EndSession(); });
+    Bind(wxEVT_END_SESSION, [this](wxCloseEvent&) { EndSession(); });
 
     RegisterAllFactories();
     CreateDrawingResources();
@@ -111,6 +119,27 @@ void PostCommandLineFile(wxEvtHandler* frame, const wxString& argument)
     wxCommandEvent open(wxEVT_MENU, ID_OPEN);
     open.SetString(HandOverText(argument));
     frame->AddPendingEvent(open);
+}
+
+void MyApp::EndSession()
+{
+    MyFrame* frame = MainFrame;
+    if (frame && frame->IsBeingDeleted()) return;
+    if (frame && !TInputLoop::IsAnyRunning() && !ALoopOverTheMainOneRuns()) {
+        // Forced: the frame stores its place and the recent files, the exit writes the files. No
+        // input may come to give the loop the idle time in which a closed frame goes: it goes now,
+        // and the loop ends.
+        frame->Close(true);
+        DeletePendingObjects();
+        ExitMainLoop();
+        return;
+    }
+    // A dialog, or a command waiting for the mouse, runs a loop of its own that the frame cannot be
+    // taken from under, and the session does not wait for it to end: what it keeps is written now and
+    // the program ends here.
+    if (frame) frame->StoreGeometryAndRecentFiles();
+    SaveSettingsAtExit();
+    _exit(0);
 }
 
 void MyApp::OnInitCmdLine(wxCmdLineParser& parser)

@@ -18,6 +18,10 @@ public:
     // frame exists); 0 nothing to do, cancelled or refused; 2 web site opened; 3 automatic checks switched
     // off; -1 failed.
     int CheckForUpdate(bool atStart);
+    // The session ends (a logout, a shutdown, the terminal gone): a close that cannot be refused. No
+    // question is asked and no document is saved; the window's place and size, the recent files, the
+    // preferences and the default parameters are written.
+    void EndSession();
 
     // The running copy's end of the single-instance service; the main frame takes its requests.
     DIpcServer server;

@@ -62,6 +62,8 @@ public:
     void AddRecentFile(const wxString& path);
     // Adds a document window as a new selected tab.
     bool AddDocumentTab(wxWindow* page, const wxString& title);
+    // The window's place and size and the recent files into their preferences, as a close does.
+    void StoreGeometryAndRecentFiles();
 
 private:
     bool HasDocument() const;
@@ -73,7 +75,6 @@ private:
 
     void OnExit(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
-    void StoreGeometryAndRecentFiles();
     void OnCheckUpdate(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnHelpContents(wxCommandEvent& event);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -52,6 +53,13 @@ public:
         if (m_fd >= 0) close(m_fd);
     }
     int Get() const { return m_fd; }
+    // Hands the descriptor over to the caller, who closes it.
+    int Release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
 
 private:
     int m_fd;
@@ -180,9 +188,11 @@ wxString SingleInstanceAddress(const wxString& programName, const wxString& disp
 
 wxString HandOverText(const wxString& argument)
 {
-    if (argument.length() <= 1) return argument;
+    if (argument.empty()) return argument;
+    // The running copy works in a folder of its own: every name, "x" as much as "plan.dv1", reaches
+    // it absolute. A leading "~" is a name like any other here: the shell has expanded it already.
     wxFileName name(argument);
-    name.MakeAbsolute();
+    name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
     return name.GetFullPath();
 }
 
@@ -218,13 +228,15 @@ bool SendToRunningInstance(const wxString& address, const wxString& topic, const
     }
     // Only a copy run by the same user may take the request.
     if (!PeerIsThisUser(fd)) return false;
+    // A copy took the connection: it runs, even when it is stopped or hung and never answers. A
+    // second copy beside it would take the address from it, so this start ends in any case, told
+    // busy unless the copy says it took the request.
+    if (busy) *busy = true;
     std::string request(topic.utf8_str().data());
     request.push_back('\0');
     request += data.utf8_str().data();
-    if (!WriteAll(fd, request, deadline)) return false;
+    if (!WriteAll(fd, request, deadline)) return true;
     shutdown(fd, SHUT_WR);
-    // The answer says the copy is alive and read the request; one that does not answer in time
-    // is taken for hung, and this start goes on by itself.
     while (WaitFor(fd, POLLIN, deadline)) {
         char answer = 0;
         const ssize_t n = recv(fd, &answer, 1, 0);
@@ -232,10 +244,26 @@ bool SendToRunningInstance(const wxString& address, const wxString& topic, const
             if (busy) *busy = answer == AnswerBusy;
             return true;
         }
-        if (n == 0 || (errno != EINTR && errno != EAGAIN)) return false;
+        if (n == 0 || (errno != EINTR && errno != EAGAIN)) break;
     }
-    return false;
+    // Given up. The connection is shut first, so that a copy that wakes up later can no longer
+    // answer and drops the request; an answer that came in between still counts.
+    shutdown(fd, SHUT_RDWR);
+    char answer = 0;
+    if (recv(fd, &answer, 1, MSG_DONTWAIT) == 1 && busy) *busy = answer == AnswerBusy;
+    return true;
 }
+
+namespace {
+// Whether a process listens at the socket path: it takes a connection, or its queue is full.
+bool SomeoneListensAt(const sockaddr_un& address, socklen_t length)
+{
+    TFd probe(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (probe.Get() < 0) return true;
+    const int result = connect(probe.Get(), reinterpret_cast<const sockaddr*>(&address), length);
+    return result == 0 || errno == EAGAIN || errno == EINPROGRESS;
+}
+} // namespace
 
 class DIpcServer::TSocketHandler : public wxEventLoopSourceHandler
 {
@@ -332,6 +360,8 @@ DIpcServer::~DIpcServer()
         if (lstat(m_address.fn_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_ino == m_inode)
             unlink(m_address.fn_str());
     }
+    // The lock file stays: removing it would let a start lock a file that another one has just made anew.
+    if (m_lock >= 0) close(m_lock);
 }
 
 bool DIpcServer::Create(const wxString& address)
@@ -340,10 +370,16 @@ bool DIpcServer::Create(const wxString& address)
     sockaddr_un socketAddress;
     socklen_t length;
     if (!MakeSocketAddress(address, socketAddress, length)) return false;
+    // The copy that serves the address holds the lock beside it for as long as it runs, stopped or
+    // not; the kernel lets it go when that copy ends, however it ends.
+    TFd lock(open((address + ".lock").fn_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (lock.Get() < 0 || flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) return false;
     struct stat info = {};
     if (lstat(address.fn_str(), &info) == 0) {
-        // A socket left by a copy that ended without removing it; anything else is not ours.
-        if (!S_ISSOCK(info.st_mode) || info.st_uid != geteuid()) return false;
+        // A socket left by a copy that ended without removing it; anything else is not ours, and
+        // neither is a socket someone still listens on.
+        if (!S_ISSOCK(info.st_mode) || info.st_uid != geteuid() || SomeoneListensAt(socketAddress, length))
+            return false;
         unlink(address.fn_str());
     }
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -366,6 +402,7 @@ bool DIpcServer::Create(const wxString& address)
         return false;
     }
     m_socket = fd;
+    m_lock = lock.Release();
     m_address = address;
     m_inode = info.st_ino;
     m_modalWatch = std::make_unique<TModalWatch>(*this);
@@ -451,32 +488,48 @@ void DIpcServer::EndLateConnections()
 void DIpcServer::AnswerRequest(int connection, const std::string& request)
 {
     char answer = AnswerRefused;
+    wxString data;
     const size_t end = request.find('\0');
     if (end != std::string::npos && request.find('\0', end + 1) == std::string::npos) {
         const wxString topic = wxString::FromUTF8(request.data(), end);
         const std::string dataBytes = request.substr(end + 1);
-        const wxString data = wxString::FromUTF8(dataBytes.data(), dataBytes.size());
+        data = wxString::FromUTF8(dataBytes.data(), dataBytes.size());
         // Bytes that are not UTF-8 decode to nothing and are refused.
         if (data.empty() == dataBytes.empty()) {
             if (topic == "open" && m_pending.size() >= MaxPendingRequests)
                 answer = AnswerBusy;
-            else if (OnExec(topic, data))
+            else if (Takes(topic, data))
                 answer = AnswerTaken;
         }
     }
-    // One byte into an empty socket buffer: it never waits.
-    send(connection, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    // One byte into an empty socket buffer: it never waits. A start that gave up waiting has shut
+    // its end, so the answer cannot reach it: its request is dropped rather than opened behind the
+    // back of a user who was told that the program does not answer.
+    const bool told = send(connection, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
+    if (told && answer == AnswerTaken) Queue(data);
 }
 
 bool DIpcServer::OnExec(const wxString& topic, const wxString& data)
 {
+    if (!Takes(topic, data)) return false;
+    Queue(data);
+    return true;
+}
+
+bool DIpcServer::Takes(const wxString& topic, const wxString& data) const
+{
     if (topic != "open" || m_pending.size() >= MaxPendingRequests) return false;
-    // Only an absolute path, as a start hands it over. Whether it names a file that can be read is settled
-    // where it is opened, which tells the user when it does not (a missing file, a folder, a pipe).
-    if (data.length() > 1 && !data.StartsWith("/")) return false;
+    // Only an absolute path, as a start hands it over, or the empty text of a start without one: a
+    // relative name would be read against this copy's folder, not the one it was typed in. Whether it
+    // names a file that can be read is settled where it is opened, which tells the user when it does
+    // not (a missing file, a folder, a pipe).
+    return data.empty() || data.StartsWith("/");
+}
+
+void DIpcServer::Queue(const wxString& data)
+{
     m_pending.push_back(data);
     ScheduleDelivery();
-    return true;
 }
 
 void DIpcServer::ScheduleDelivery()

@@ -36,15 +36,15 @@ wxString DisplayInFileName(const wxString& display);
 // had safely (then the program runs without the service).
 wxString SingleInstanceAddress(const wxString& programName, const wxString& display = CurrentDisplayName());
 
-// The text a start hands over for its first argument: a path made absolute, an empty or
-// one-character text as it is.
+// The text a start hands over for its first argument: a path made absolute, whatever its length;
+// an empty text as it is.
 wxString HandOverText(const wxString& argument);
 
-// Asks the running copy at the address to take the request. True when it answered (the caller
-// then ends); false when none runs or it did not answer within the time-out. Also true, with busy
-// set, when a copy runs but its queue stayed full for the whole time-out, or it has too many
-// requests waiting already: the request did not reach it, yet starting a second copy beside it
-// would take the service from it.
+// Asks the running copy at the address to take the request. True when a copy runs there (the
+// caller then ends); false when none does. Busy is set when the request did not reach it: its
+// queue stayed full, or it took the connection but did not answer within the time-out (stopped,
+// hung, or too many requests waiting already). Starting a second copy beside it would take the
+// service from it, and a request it did not answer in time is never opened later.
 bool SendToRunningInstance(const wxString& address, const wxString& topic, const wxString& data,
                            int timeoutMs = 3000, bool* busy = nullptr);
 
@@ -79,6 +79,10 @@ private:
     void AcceptConnections();
     void ReadRequest(TConnection& connection);
     void AnswerRequest(int connection, const std::string& request);
+    // Whether a request would be taken now.
+    bool Takes(const wxString& topic, const wxString& data) const;
+    // Keeps a taken request for the target.
+    void Queue(const wxString& data);
     // Ends the connections past their deadline, without an answer.
     void EndLateConnections();
     void OnDeliver(wxCommandEvent& event);
@@ -87,6 +91,8 @@ private:
     bool HasDeliveryToMake() const;
 
     int m_socket = -1;
+    // The lock file beside the socket, held while this server listens.
+    int m_lock = -1;
     wxString m_address;
     unsigned long m_inode = 0;
     wxEventLoopSource* m_source = nullptr;

@@ -109,7 +109,6 @@ std::string Request(const char* topic, const std::string& data)
     return std::string(topic) + '\0' + data;
 }
 
-// The type and permission bits, 0 when there is nothing at the path.
 // The inodes of the TCP sockets listening on this machine.
 std::set<std::string> ListeningTcpInodes()
 {
@@ -212,7 +211,8 @@ TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOnTopicOpen)
     } cases[] = {
         {Request("open", file), '1'},
         {Request("open", ""), '1'},
-        {Request("open", "x"), '1'},
+        // A relative name, however short, would be read against this copy's folder.
+        {Request("open", "x"), '0'},
         {Request("open", "plan.dv1"), '0'},
         {Request("open", "../home/plan.dv1"), '0'},
         // Taken, so that the running copy tells why it cannot open them.
@@ -230,8 +230,8 @@ TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOnTopicOpen)
         EXPECT_EQ(answer, c.answer) << c.request;
     }
     DeliverTakenRequests();
-    EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, "", "x", folder, fifo, m_file + ".missing"}));
-    EXPECT_EQ(frame.ids, std::vector<int>(6, wxID_OPEN));
+    EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, "", folder, fifo, m_file + ".missing"}));
+    EXPECT_EQ(frame.ids, std::vector<int>(5, wxID_OPEN));
 
     // No TCP port was opened for the service.
     const std::set<std::string> listening = ListeningTcpInodes();
@@ -254,7 +254,9 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsFileToTheFirstAndExitsWithZero)
     environment.cwd = m_home.Path();
     wxGetEnvMap(&environment.env);
     const wxString program = wxString(DREVON_BUILD_DIR) + "/drevon2";
-    for (const wxString& argument : {wxString("plan.dv1"), wxString()}) {
+    // A document whose name is one character long.
+    std::ofstream(std::string((m_home.Path() + "/x").fn_str())) << "PAGE\n";
+    for (const wxString& argument : {wxString("plan.dv1"), wxString("x"), wxString()}) {
         wxProcess process;
         std::atomic<int> status{-1000};
         process.Bind(wxEVT_END_PROCESS, [&](wxProcessEvent& event) { status = event.GetExitCode(); });
@@ -266,8 +268,9 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsFileToTheFirstAndExitsWithZero)
         EXPECT_EQ(status, 0) << "second start with '" << argument << "'";
     }
     DeliverTakenRequests();
-    // The relative path arrives made absolute; no argument arrives as an empty text.
-    EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, ""}));
+    // The relative paths arrive made absolute, one character long or not; no argument arrives as an
+    // empty text.
+    EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, m_home.Path() + "/x", ""}));
     EXPECT_TRUE(wxFileName::DirExists(m_home.Path() + "/.config/Osterlin/Drevon2"));
     EXPECT_EQ(EntryModeOf(m_home.Path() + "/.config/Osterlin/Drevon2"), S_IFDIR | 0700u);
     // A start that handed over writes no preferences.
@@ -320,7 +323,7 @@ TEST_F(SingleInstanceTest, PeerOfAnotherUserIsRefused)
     EXPECT_TRUE(frame.texts.empty());
 }
 
-TEST_F(SingleInstanceTest, ClientGivesUpOnACopyThatDoesNotAnswer)
+TEST_F(SingleInstanceTest, ACopyThatTakesTheConnectionButDoesNotAnswerIsNeverReplaced)
 {
     EXPECT_FALSE(SendToRunningInstance(m_address, "open", ""));
     // A socket that is listened on but never served, as a hung copy's would be.
@@ -329,17 +332,55 @@ TEST_F(SingleInstanceTest, ClientGivesUpOnACopyThatDoesNotAnswer)
     const int hung = socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_EQ(bind(hung, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(listen(hung, 4), 0);
+    const unsigned long hungInode = InodeOf(m_address);
+    // The start gives up after its time-out, and ends: the copy is there, it does not answer.
+    bool busy = false;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(SendToRunningInstance(m_address, "open", std::string(m_file.utf8_str()), 300));
+    EXPECT_TRUE(SendToRunningInstance(m_address, "open", std::string(m_file.utf8_str()), 300, &busy));
+    EXPECT_TRUE(busy);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    // Nor does a server take the address from it.
+    {
+        DIpcServer second;
+        EXPECT_FALSE(second.Create(m_address));
+    }
+    EXPECT_EQ(InodeOf(m_address), hungInode);
     close(hung);
 
-    // The socket the hung copy left behind is replaced by the next server; it answers.
+    // The socket the hung copy left behind once it is gone is replaced by the next server; it answers.
     DIpcServer server;
     ASSERT_TRUE(server.Create(m_address));
     bool sent = false;
-    WhileServing([&] { sent = SendToRunningInstance(m_address, "open", ""); });
+    busy = true;
+    WhileServing([&] { sent = SendToRunningInstance(m_address, "open", "", 3000, &busy); });
     EXPECT_TRUE(sent);
+    EXPECT_FALSE(busy);
+    // While it runs, however late it answers, no other server takes its place.
+    DIpcServer second;
+    EXPECT_FALSE(second.Create(m_address));
+    EXPECT_FALSE(second.IsListening());
+}
+
+// A copy that takes its requests only after the start gave up waiting (stopped, or busy in a long
+// step) drops them: the start has told the user that the program does not answer.
+TEST_F(SingleInstanceTest, ARequestWhoseSenderGaveUpIsDropped)
+{
+    DIpcServer server;
+    ASSERT_TRUE(server.Create(m_address));
+    Recorder frame;
+    server.SetTarget(&frame);
+    const std::string file(m_file.utf8_str());
+    // Nothing serves the event loop while this start waits: the server is as good as stopped.
+    bool busy = false;
+    EXPECT_TRUE(SendToRunningInstance(m_address, "open", file, 300, &busy));
+    EXPECT_TRUE(busy);
+    // Served again, it reads the request that waited for it, and drops it; the next start is taken.
+    bool sent = false;
+    WhileServing([&] { sent = SendToRunningInstance(m_address, "open", file + ".next", 3000, &busy); });
+    EXPECT_TRUE(sent);
+    EXPECT_FALSE(busy);
+    DeliverTakenRequests();
+    EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file + ".next"}));
 }
 
 TEST_F(SingleInstanceTest, ServerNeverReplacesAFileThatIsNotASocketAndRemovesItsOwn)

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include <wx/dir.h>
+#include <wx/fileconf.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -102,6 +104,7 @@ public:
         return windows->WaitUntil([this] { return windows->Ended() && !Running(); });
     }
     int ExitCode() const { return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1; }
+    pid_t Pid() const { return m_pid; }
     // Its first shown window other than the one given, such as a dialog it opened; 0 while there is none.
     unsigned long OtherWindow(unsigned long main)
     {
@@ -162,6 +165,39 @@ wxImage Screenshot()
     const TempFile file("screen.png");
     std::system(("import -window root " + file.Path().ToStdString()).c_str());
     return wxImage(file.Path(), wxBITMAP_TYPE_PNG);
+}
+
+// How many paints the program has logged as shown (with DREVON_PAINT_LOG set).
+int PaintsLogged(const wxString& log)
+{
+    std::string text;
+    if (FILE* file = std::fopen(log.fn_str(), "r")) {
+        char buffer[4096];
+        size_t read = 0;
+        while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            text.append(buffer, read);
+        std::fclose(file);
+    }
+    int count = 0;
+    for (size_t at = text.find("paint done"); at != std::string::npos; at = text.find("paint done", at + 1))
+        ++count;
+    return count;
+}
+
+// Whether a page of many colours (WriteColouredPage) shows in the middle of the window, where a frame
+// without a document shows one colour.
+bool ShowsColouredPage(const wxImage& screen, const wxRect& window)
+{
+    if (!screen.IsOk()) return false;
+    const wxRect middle =
+        wxRect(window.x + window.width / 4, window.y + window.height / 3, window.width / 2, window.height / 3)
+            .Intersect(wxRect(0, 0, screen.GetWidth(), screen.GetHeight()));
+    std::set<unsigned long> colours;
+    for (int y = middle.y; y < middle.GetBottom(); y += 3)
+        for (int x = middle.x; x < middle.GetRight(); x += 3)
+            colours.insert((unsigned long)screen.GetRed(x, y) << 16 | screen.GetGreen(x, y) << 8 |
+                           screen.GetBlue(x, y));
+    return colours.size() > 20;
 }
 
 // Where a tool's picture shows on the screen (its centre), searched in an area; (-1, -1) when
@@ -588,21 +624,7 @@ TEST_F(ProgramTest, ZoomedToFourHundredPercentTheWindowShowsWhatRedrawAllShowsWh
     setenv("DREVON_PAINT_LOG", "1", 1);
     Program program(home, folder, {document.ToStdString()});
     unsetenv("DREVON_PAINT_LOG");
-    const auto paints = [&] {
-        std::string text;
-        if (FILE* file = std::fopen(log.fn_str(), "r")) {
-            char buffer[4096];
-            size_t read = 0;
-            while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-                text.append(buffer, read);
-            std::fclose(file);
-        }
-        int count = 0;
-        for (size_t at = text.find("paint done"); at != std::string::npos;
-             at = text.find("paint done", at + 1))
-            ++count;
-        return count;
-    };
+    const auto paints = [&] { return PaintsLogged(log); };
     const unsigned long window = program.windows->WaitForWindow("Drevon2");
     ASSERT_NE(window, 0u) << "the program shows no window";
     // A new paint, and no further one once the program has taken in what came with it: it answers a
@@ -687,4 +709,131 @@ TEST_F(ProgramTest, ZoomedToFourHundredPercentTheWindowShowsWhatRedrawAllShowsWh
                                << " pixels of the window show other places of the page than Redraw All";
     }
     EXPECT_TRUE(program.Running()) << "the program ended";
+}
+
+namespace {
+// The socket a running copy serves in the runtime folder; empty while there is none.
+wxString ServiceSocket(const wxString& runtime)
+{
+    wxDir entries(runtime);
+    wxString name;
+    for (bool more = entries.IsOpened() && entries.GetFirst(&name); more; more = entries.GetNext(&name)) {
+        struct stat info = {};
+        if (lstat((runtime + "/" + name).fn_str(), &info) == 0 && S_ISSOCK(info.st_mode))
+            return runtime + "/" + name;
+    }
+    return wxString();
+}
+} // namespace
+
+// A first copy that has stopped (SIGSTOP, as a debugger or a stalled disk would stop it) is still the
+// running copy: a later start tells the user that it does not answer and ends, no second copy takes the
+// service from it, and the request it gave up on is not opened once the first copy goes on.
+TEST_F(ProgramTest, AStoppedFirstCopyGetsNoSecondCopyAndNeverOpensTheRequestItMissed)
+{
+    const wxString missed = folder + "/b.dv1";
+    const wxString later = folder + "/c.dv1";
+    ASSERT_NO_FATAL_FAILURE(WriteColouredPage(missed));
+    ASSERT_NO_FATAL_FAILURE(WriteColouredPage(later));
+    Program first(home, folder, {});
+    const unsigned long window = first.windows->WaitForWindow("Drevon2");
+    ASSERT_NE(window, 0u) << "the program shows no window";
+    const wxString socket = ServiceSocket(home + "/.run");
+    ASSERT_FALSE(socket.empty()) << "the first copy serves no socket";
+    const unsigned long served = InodeOf(socket);
+
+    ASSERT_EQ(kill(first.Pid(), SIGSTOP), 0);
+    {
+        Program second(home, folder, {missed.ToStdString()});
+        // Its own time-out passes, then it says so in a box, and ends once the box is closed.
+        const unsigned long box = second.windows->WaitForWindow("Drevon2");
+        ASSERT_NE(box, 0u) << "the second start showed nothing";
+        EXPECT_TRUE(second.windows->Focus(box));
+        EXPECT_EQ(std::system("xdotool key Return"), 0);
+        EXPECT_TRUE(second.WaitForExit()) << "the second start runs as a copy of its own";
+        EXPECT_NE(second.ExitCode(), 0) << "the second start reports a hand-over that did not happen";
+    }
+    EXPECT_EQ(InodeOf(socket), served) << "the stopped copy's socket was replaced";
+    ASSERT_EQ(kill(first.Pid(), SIGCONT), 0);
+
+    // The first copy answers again; the start after it hands its file over, which shows.
+    {
+        Program third(home, folder, {later.ToStdString()});
+        ASSERT_TRUE(third.WaitForExit()) << "the woken copy does not take a later start";
+        EXPECT_EQ(third.ExitCode(), 0);
+    }
+    EXPECT_TRUE(first.windows->WaitUntil([&] {
+        return ShowsColouredPage(Screenshot(), first.windows->Geometry(window));
+    })) << "the handed-over document does not show";
+    Keys(first, window, "ctrl+q");
+    AnswerQuitQuestion(first, window);
+    ASSERT_TRUE(first.WaitForExit());
+    // Only the later file was opened.
+    wxFileConfig settings(wxEmptyString, wxEmptyString, home + "/.config/Osterlin/Drevon2/Drevon2.ini",
+                          wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(settings.Read("DPrefs/recent_files/0", ""), later);
+    EXPECT_EQ(settings.Read("DPrefs/recent_files/1", ""), "");
+}
+
+// The session's end reaches the program as SIGTERM (a logout, a shutdown) or SIGHUP (its terminal
+// gone): it ends without a question, and what it keeps from one run to the next is written, the
+// window's place and size and the recent files with the preferences, and the default parameters.
+TEST_F(ProgramTest, TheSessionsEndWritesTheWindowsPlaceAndTheRecentFiles)
+{
+    const wxString document = folder + "/kept.dv1";
+    ASSERT_NO_FATAL_FAILURE(WriteColouredPage(document));
+    const wxString settings = home + "/.config/Osterlin/Drevon2/";
+    const struct
+    {
+        int signal;
+        wxPoint position;
+        wxSize size;
+        // The quit question is shown when the signal comes: its loop runs over the main one.
+        bool asking;
+    } cases[] = {{SIGTERM, {130, 90}, {900, 650}, false},
+                 {SIGHUP, {60, 40}, {840, 700}, false},
+                 {SIGTERM, {90, 70}, {940, 680}, true}};
+    // The window's new size is the program's once it has painted the part the resize uncovered.
+    const wxString log = folder + "/program.log";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.asking ? " while asking" : ""));
+        wxRemoveFile(settings + "Drevon2.ini");
+        wxRemoveFile(settings + "Drevon2.prf");
+        wxRect placed;
+        {
+            setenv("DREVON_PAINT_LOG", "1", 1);
+            Program program(home, folder, {document.ToStdString()});
+            unsetenv("DREVON_PAINT_LOG");
+            const unsigned long window = program.windows->WaitForWindow("Drevon2");
+            ASSERT_NE(window, 0u) << "the program shows no window";
+            ASSERT_TRUE(program.windows->WaitUntil([&] {
+                return ShowsColouredPage(Screenshot(), program.windows->Geometry(window));
+            })) << "the document does not show";
+            program.Xdo(
+                window,
+                wxString::Format("windowmove %lu %d %d", window, c.position.x, c.position.y).ToStdString());
+            const int before = PaintsLogged(log);
+            program.Xdo(window,
+                        wxString::Format("windowsize %lu %d %d", window, c.size.x, c.size.y).ToStdString());
+            ASSERT_TRUE(program.windows->WaitUntil([&] {
+                placed = program.windows->Geometry(window);
+                return placed == wxRect(c.position, c.size) && PaintsLogged(log) > before;
+            })) << "the window was not moved";
+            if (c.asking) {
+                Keys(program, window, "ctrl+q");
+                ASSERT_NE(program.windows->WaitForWindow("Confirm"), 0u) << "no quit question";
+            }
+            ASSERT_EQ(kill(program.Pid(), c.signal), 0);
+            ASSERT_TRUE(program.WaitForExit()) << "the program did not end";
+            EXPECT_EQ(program.ExitCode(), 0);
+        }
+        ASSERT_TRUE(wxFileExists(settings + "Drevon2.ini")) << "the preferences were not written";
+        EXPECT_TRUE(wxFileExists(settings + "Drevon2.prf")) << "the default parameters were not written";
+        wxFileConfig ini(wxEmptyString, wxEmptyString, settings + "Drevon2.ini", wxEmptyString,
+                         wxCONFIG_USE_LOCAL_FILE);
+        EXPECT_EQ(wxRect(ini.ReadLong("DPrefs/frame_x", -1), ini.ReadLong("DPrefs/frame_y", -1),
+                         ini.ReadLong("DPrefs/frame_width", -1), ini.ReadLong("DPrefs/frame_height", -1)),
+                  placed);
+        EXPECT_EQ(ini.Read("DPrefs/recent_files/0", ""), document);
+    }
 }
