@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -124,6 +125,7 @@ protected:
     void TearDown() override
     {
         SetFileChooser(nullptr);
+        SetPictureMemoryBudget(0);
         frame->Destroy();
         YieldEvents();
         DrawingResourcesTest::TearDown();
@@ -1112,6 +1114,50 @@ TEST_F(DocumentWindowTest, LinksToOnePictureAreOnePictureDecodedOnce)
     frame->tab = nullptr;
     EXPECT_EQ(GetSharedImageBufferCount(), buffers);
     EXPECT_EQ(GetPictureMemoryInUse(), memory);
+}
+
+// Past the memory set aside for pictures a document still opens whole: its pictures past it show as
+// frames, and the user is told once, after the document is read, however many pictures and
+// documents are refused.
+TEST_F(DocumentWindowTest, PicturesPastTheMemoryBudgetAreToldOnceAfterTheDocumentIsRead)
+{
+    std::vector<std::unique_ptr<TempFile>> pictures;
+    std::vector<std::string> records;
+    for (const char* name : {"kept.png", "refused.png", "also.png"}) {
+        pictures.push_back(std::make_unique<TempFile>(name));
+        pictures.back()->Write(GreyPng(100, 100));
+        records.push_back(ImageRecordNaming(pictures.back()->Path(), 100, 100));
+    }
+    TempFile document("pictures.dv1");
+    document.Write(DocumentOf(records));
+    TempFile other("other.dv1");
+    other.Write(DocumentOf({records[2]}));
+    SetPictureMemoryBudget(GetPictureMemoryInUse() + PictureMemoryCost(100, 100));
+    ModalScript modal;
+    modal.Answer(wxID_OK, ModalScript::TitleIs("Image"));
+
+    MyClient* client = NewWindow();
+    ASSERT_EQ(1, client->Open(document.Path()));
+    EXPECT_EQ(modal.Count(), 0) << "nothing is asked while the document is read";
+    TDataManager* objects = client->GetDocument();
+    ASSERT_EQ(objects->GetCount(), 3);
+    const bool shown[] = {true, false, false};
+    for (int i = 0; i < 3; ++i) {
+        auto* image = dynamic_cast<TImage*>(objects->GetObject(i));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->HasPicture(), shown[i]) << pictures[size_t(i)]->Path();
+        EXPECT_EQ(wxString(image->GetFileName()), pictures[size_t(i)]->Path());
+    }
+    EXPECT_TRUE(WaitUntil([&] { return modal.Count() == 2; }));
+    ASSERT_EQ(modal.Count(), 2);
+    EXPECT_TRUE(modal.seen[1].Contains(pictures[1]->Path())) << modal.seen[1];
+
+    auto* second = new MyClient(frame, 800, 1000, frame);
+    ASSERT_EQ(1, second->Open(other.Path()));
+    EXPECT_FALSE(dynamic_cast<TImage*>(second->GetDocument()->GetObject(0))->HasPicture());
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(modal.Count(), 2) << "told once a run";
+    delete second;
 }
 
 } // namespace
