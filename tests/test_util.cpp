@@ -2,6 +2,7 @@
 
 #include "render/graphics_context.h"
 #include "model/streamable.h"
+#include "shapes/image.h"
 
 #include <ctime>
 #include <fstream>
@@ -87,6 +88,16 @@ std::string WrittenBytes(const std::function<void(DStreamOut&)>& write)
 std::string RecordOf(const TStreamable& value)
 {
     return WrittenBytes([&](DStreamOut& out) { value.Write(out); });
+}
+
+std::string ImageRecordNaming(const wxString& path, int width, int height)
+{
+    const std::string name = path.utf8_string();
+    std::string record = RecordOf(TImage(0, 0, width, height));
+    const std::string unnamed = "\tTString 2 0 0 \n";
+    record.replace(record.find(unnamed), unnamed.size(),
+                   "\tTString 2 0 " + std::to_string(name.size()) + " " + name + "\n");
+    return record;
 }
 
 wxImage Render(int width, int height, const std::function<void(wxGCDC&)>& draw)

@@ -75,6 +75,8 @@ class wxColour;
 
 // The record a value writes.
 std::string RecordOf(const TStreamable& value);
+// The record of an image of that size naming the picture file at path, as a document holds it.
+std::string ImageRecordNaming(const wxString& path, int width, int height);
 
 // Draws on a white bitmap of the size through the program's graphics-context DC and returns the picture.
 wxImage Render(int width, int height, const std::function<void(wxGCDC&)>& draw);

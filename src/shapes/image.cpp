@@ -19,7 +19,10 @@
 #include "model/data_view.h"
 #include "model/draw_scope.h"
 #include "model/geometry.h"
+#include "base/file_identity.h"
+#include "base/file_messages.h"
 #include "base/image_buffer.h"
+#include "base/picture_memory.h"
 #include "base/toolkit_assert_guard.h"
 #include "model/muldiv.h"
 #include "model/record.h"
@@ -29,8 +32,9 @@
 
 namespace {
 
-// The loaded pictures by full path, shared by every image of the program (GUI thread only).
-using TImageBufferMap = std::unordered_map<wxString, TImageBuffer*, wxStringHash, wxStringEqual>;
+// The loaded pictures by the file they were decoded from, shared by every image of the program
+// whatever the spelling of its path (GUI thread only).
+using TImageBufferMap = std::unordered_map<TFileIdentity, TImageBuffer*, TFileIdentityHash>;
 
 TImageBufferMap& SharedImageBuffers()
 {
@@ -43,26 +47,45 @@ int ClampInt(int v, int lo, int hi)
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
+// The picture files the program reads, by extension.
+const struct
+{
+    const char* extension;
+    wxBitmapType type;
+} kImageFileTypes[] = {
+    {"pcx", wxBITMAP_TYPE_PCX},   {"png", wxBITMAP_TYPE_PNG},   {"gif", wxBITMAP_TYPE_GIF},
+    {"jpg", wxBITMAP_TYPE_JPEG},  {"jpeg", wxBITMAP_TYPE_JPEG}, {"jpe", wxBITMAP_TYPE_JPEG},
+    {"bmp", wxBITMAP_TYPE_BMP},   {"ico", wxBITMAP_TYPE_ICO},   {"tif", wxBITMAP_TYPE_TIFF},
+    {"tiff", wxBITMAP_TYPE_TIFF}, {"tga", wxBITMAP_TYPE_TGA},   {"tpic", wxBITMAP_TYPE_TGA}};
+
+TImageBuffer* FindSharedBuffer(const TFileIdentity& identity)
+{
+    const auto found = SharedImageBuffers().find(identity);
+    return found == SharedImageBuffers().end() ? nullptr : found->second;
+}
+
 } // namespace
 
 wxBitmapType GetImageFileType(const wxString& path)
 {
     const wxString ext = wxFileName(path).GetExt().Lower();
-    if (ext == wxS("pcx")) return wxBITMAP_TYPE_PCX;
-    if (ext == wxS("png")) return wxBITMAP_TYPE_PNG;
-    if (ext == wxS("gif")) return wxBITMAP_TYPE_GIF;
-    if (ext == wxS("jpg") || ext == wxS("jpeg") || ext == wxS("jpe")) return wxBITMAP_TYPE_JPEG;
-    if (ext == wxS("bmp")) return wxBITMAP_TYPE_BMP;
-    if (ext == wxS("ico")) return wxBITMAP_TYPE_ICO;
-    if (ext == wxS("tif") || ext == wxS("tiff")) return wxBITMAP_TYPE_TIFF;
-    if (ext == wxS("tga") || ext == wxS("tpic")) return wxBITMAP_TYPE_TGA;
+    for (const auto& known : kImageFileTypes)
+        if (ext == known.extension) return known.type;
     return wxBITMAP_TYPE_INVALID;
+}
+
+wxString GetImageFileWildcard()
+{
+    wxString patterns;
+    for (const auto& known : kImageFileTypes)
+        patterns << (patterns.empty() ? "" : ";") << "*." << known.extension;
+    return "(" + patterns + ")|" + patterns;
 }
 
 TImageBuffer* FindImageBuffer(const wxString& name)
 {
-    const auto found = SharedImageBuffers().find(name);
-    return found == SharedImageBuffers().end() ? nullptr : found->second;
+    TFileIdentity identity;
+    return GetFileIdentity(name, identity) ? FindSharedBuffer(identity) : nullptr;
 }
 
 int GetSharedImageBufferCount()
@@ -139,6 +162,7 @@ void TImage::SetSourceRect(const wxRect& r)
 bool TImage::LoadFile(const wxString& path)
 {
     if (buffer) ClearImage();
+    refusedForMemory = false;
     if (path.empty()) return false;
     fileName.assign(path);
     loadError = ImageHeaderMessage(IMAGE_HEADER_NOT_REGULAR, path);
@@ -165,7 +189,13 @@ bool TImage::AttachImageBuffer(const wxString& path)
 {
     const wxBitmapType type = GetImageFileType(path);
     ReleaseImageBuffer();
-    if (TImageBuffer* shared = FindImageBuffer(path)) {
+    refusedForMemory = false;
+    TFileIdentity identity;
+    if (!GetFileIdentity(path, identity)) {
+        loadError = ImageHeaderMessage(IMAGE_HEADER_NOT_REGULAR, path);
+        return false;
+    }
+    if (TImageBuffer* shared = FindSharedBuffer(identity)) {
         shared->AddRef();
         buffer = shared;
         return true;
@@ -177,8 +207,17 @@ bool TImage::AttachImageBuffer(const wxString& path)
         loadError = ImageHeaderMessage(header, path);
         return false;
     }
-    auto* loaded = new TImageBuffer(path);
-    SharedImageBuffers()[path] = loaded;
+    auto* loaded = new TImageBuffer(path, identity);
+    if (!loaded->ReserveMemory(width, height)) {
+        delete loaded;
+        refusedForMemory = true;
+        loadError = wxString::Format(
+            _("The picture \"%s\" cannot be loaded: the pictures already open take the memory set aside for "
+              "pictures (%lld MB)."),
+            PathInMessage(path), static_cast<long long>(GetPictureMemoryBudget() >> 20));
+        return false;
+    }
+    SharedImageBuffers()[identity] = loaded;
     loaded->AddRef();
     buffer = loaded;
     // The toolkit's handlers may complain about a damaged file, or trip their own checks on it; a
@@ -212,7 +251,7 @@ void TImage::ReleaseImageBuffer()
 {
     if (buffer) {
         if (buffer->Release() <= 0) {
-            SharedImageBuffers().erase(buffer->GetFileName());
+            SharedImageBuffers().erase(buffer->GetIdentity());
             delete buffer;
         }
         buffer = nullptr;
@@ -371,10 +410,12 @@ int TImage::HandleMessage(int code, int a, int b, void* data)
         ReleaseImageBuffer();
         return 0;
     case MSG_ADDED_TO_DOCUMENT:
-        LoadFile(wxString(fileName));
+        if (!LoadFile(wxString(fileName)) && refusedForMemory) TellRefusalForMemory();
         return 0;
     case ID_UPDATE_FIELDS:
-        if (!buffer && !fileName.empty()) return LoadFile(wxString(fileName)) ? 1 : 0;
+        if (buffer || fileName.empty()) return 0;
+        if (LoadFile(wxString(fileName))) return 1;
+        if (refusedForMemory) TellRefusalForMemory();
         return 0;
     case ID_SHOW_LINKED_FILES: {
         auto* files = static_cast<wxArrayString*>(data);

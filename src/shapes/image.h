@@ -26,7 +26,9 @@ constexpr uint16_t IMAGE_NO_PROPORTIONAL_FIT = 0x20;
 
 // The toolkit type of an image file by its extension; wxBITMAP_TYPE_INVALID for any other.
 wxBitmapType GetImageFileType(const wxString& path);
-// The loaded picture of that full path, or null.
+// The extensions of those types as a file chooser's filter: "(*.pcx;*.png;...)|*.pcx;*.png;...".
+wxString GetImageFileWildcard();
+// The loaded picture of the file at that path, whatever the path's spelling, or null.
 TImageBuffer* FindImageBuffer(const wxString& name);
 // How many pictures are loaded, over all images.
 int GetSharedImageBufferCount();
@@ -73,6 +75,11 @@ public:
     bool AttachImageBuffer(const wxString& path);
     // Why the last LoadFile or AttachImageBuffer found no picture; empty after a success.
     const wxString& GetLoadError() const { return loadError; }
+    // Whether the last AttachImageBuffer refused the picture because the pictures already loaded
+    // take the memory set aside for them.
+    bool WasRefusedForMemory() const { return refusedForMemory; }
+    // Once a run, after the document's pictures are read: pictures past the budget show as frames.
+    void TellRefusalForMemory() const;
     void SetImageBuffer(TImageBuffer* newBuffer);
     void ReleaseImageBuffer();
     void ResetImage();
@@ -107,4 +114,5 @@ protected:
     int32_t sourceHeight = 0;
     TImageBuffer* buffer = nullptr; // one counted use of a shared picture
     wxString loadError;
+    bool refusedForMemory = false;
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -14,6 +15,7 @@
 #include "base/dialog_runners.h"
 #include "base/file_messages.h"
 #include "base/image_buffer.h"
+#include "base/picture_memory.h"
 #include "base/prompts.h"
 #include "model/data_view.h"
 #include "shapes/image.h"
@@ -98,7 +100,19 @@ bool TImage::AskImageFile(TClient* view, wxString& path)
     if (answer == wxCANCEL) return false;
     if (answer == wxYES) return true;
     return AskOpenFileName(ViewWindow(view), path, _("Open Image File"),
-                           _("Image Files ") + wxImage::GetImageExtWildcard());
+                           _("Image Files ") + GetImageFileWildcard());
+}
+
+void TImage::TellRefusalForMemory() const
+{
+    if (!wxTheApp || !TakePictureMemoryNotice()) return;
+    const wxString message = wxString::Format(
+        _("The pictures already open take all the memory set aside for pictures (%lld MB): \"%s\" and the "
+          "pictures after it are shown as frames with their names. Close documents that show large pictures, "
+          "then open the document again to see them."),
+        static_cast<long long>(GetPictureMemoryBudget() >> 20), PathInMessage(wxString(fileName)));
+    // Told once the document is read, not halfway through it.
+    wxTheApp->CallAfter([message] { wxMessageBox(message, _("Image"), wxOK | wxICON_INFORMATION, nullptr); });
 }
 
 bool TImage::ChooseImageFile(TClient* view)

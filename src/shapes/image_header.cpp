@@ -478,7 +478,7 @@ TImageHeaderResult CheckHeader(HeaderReader& in, wxBitmapType type, int64_t& wid
         read = TiffSize(in, width, height);
         break;
     default:
-        break;
+        return IMAGE_HEADER_NOT_SUPPORTED;
     }
     if (!read || width <= 0 || height <= 0) return IMAGE_HEADER_DAMAGED;
     // Frames take one byte a pixel while they are read, the picture four.
@@ -522,6 +522,11 @@ wxString ImageHeaderMessage(TImageHeaderResult result, const wxString& path)
     case IMAGE_HEADER_TOO_WIDE:
         return wxString::Format(
             _("The picture \"%s\" is more than 32767 pixels wide or high and cannot be loaded."),
+            PathInMessage(path));
+    case IMAGE_HEADER_NOT_SUPPORTED:
+        return wxString::Format(
+            _("The picture \"%s\" is of a type that is not supported: pictures are read from "
+              "PCX, PNG, GIF, JPEG, BMP, ICO, TIFF and TGA files."),
             PathInMessage(path));
     default:
         return wxString();

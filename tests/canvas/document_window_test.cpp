@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -24,10 +25,14 @@
 #include <wx/time.h>
 #include <wx/timer.h>
 #include <wx/statusbr.h>
+#include <wx/mstream.h>
+#include <wx/zstream.h>
 
 #include "base/atomic_file.h"
 #include "base/command_ids.h"
 #include "base/file_messages.h"
+#include "base/image_buffer.h"
+#include "base/picture_memory.h"
 #include "base/main_window.h"
 #include "base/prompts.h"
 #include "canvas/document_frame.h"
@@ -42,6 +47,7 @@
 #include "model/pen.h"
 #include "model/stream.h"
 #include "model/symbol.h"
+#include "shapes/image.h"
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
 #include "shapes/register_all.h"
@@ -53,6 +59,59 @@
 #include "wait_until.h"
 
 namespace {
+
+uint32_t Crc32(const std::string& bytes)
+{
+    uint32_t crc = 0xFFFFFFFF;
+    for (const unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+std::string Be32(uint32_t value)
+{
+    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+}
+
+// A PNG of grey pixels, packed a row at a time: a few hundred kilobytes however many pixels.
+std::string GreyPng(uint32_t width, uint32_t height)
+{
+    auto chunk = [](const std::string& type, const std::string& data) {
+        return Be32(uint32_t(data.size())) + type + data + Be32(Crc32(type + data));
+    };
+    wxMemoryOutputStream packed;
+    {
+        wxZlibOutputStream zlib(packed, -1, wxZLIB_ZLIB);
+        std::string row(width + 1, '\x80');
+        row[0] = 0; // no filter
+        for (uint32_t y = 0; y < height; ++y)
+            zlib.Write(row.data(), row.size());
+    }
+    std::string pixels(packed.GetLength(), '\0');
+    packed.CopyTo(pixels.data(), pixels.size());
+    const std::string header = Be32(width) + Be32(height) + std::string{8, 0, 0, 0, 0};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", pixels) +
+           chunk("IEND", "");
+}
+
+// A document of one page whose objects are these records.
+std::string DocumentOf(const std::vector<std::string>& records)
+{
+    std::string bytes = "\n[PAGE TClient]\n2 1 4294967295\n"
+                        "\n[PAGE Papier]\n-7 800 1000 3 1 1 0 100 1 2\n"
+                        "\n[PAGE Snap]\n1 0 0 10 10 5 5\n"
+                        "\n[PAGE Layers]\n3 65535 8 0 8\n1\n2\n3\n4\n5\n6\n7\n8\n"
+                        "\n[PAGE Symboles]\n0 0\n"
+                        "\n[PAGE TData-Version]\n0 8\n"
+                        "\n[PAGE TData]\n" +
+                        std::to_string(records.size()) + "\n";
+    for (const std::string& record : records)
+        bytes += record;
+    return bytes;
+}
 
 class DocumentWindowTest : public DrawingResourcesTest
 {
@@ -66,6 +125,7 @@ protected:
     void TearDown() override
     {
         SetFileChooser(nullptr);
+        SetPictureMemoryBudget(0);
         frame->Destroy();
         YieldEvents();
         DrawingResourcesTest::TearDown();
@@ -1002,6 +1062,102 @@ TEST_F(DocumentWindowTest, ImportSymbolsCommandAsksAboutClashesAndReportsTheCoun
     ModalScript modal;
     EXPECT_EQ(0, client->ImportSymbols(false));
     EXPECT_EQ(0, modal.Count());
+}
+
+// Hard links, a symbolic link and a path through its folder's parent name one file: a document
+// that links it so shows one picture, decoded once, and keeps each link as it was written.
+TEST_F(DocumentWindowTest, LinksToOnePictureAreOnePictureDecodedOnce)
+{
+    TempFile picture("grey.png");
+    picture.Write(GreyPng(10000, 10000));
+    ASSERT_LT(picture.Read().size(), 1000000u);
+    wxFileName beside(picture.Path());
+    std::vector<wxString> spellings = {picture.Path()};
+    for (int i = 1; i <= 5; ++i) {
+        beside.SetFullName(wxString::Format("link%d.png", i));
+        ASSERT_EQ(link(picture.Path().fn_str(), beside.GetFullPath().fn_str()), 0);
+        spellings.push_back(beside.GetFullPath());
+    }
+    beside.SetFullName("shortcut.png");
+    ASSERT_EQ(symlink(picture.Path().fn_str(), beside.GetFullPath().fn_str()), 0);
+    spellings.push_back(beside.GetFullPath());
+    beside.SetFullName("sub");
+    ASSERT_TRUE(wxMkdir(beside.GetFullPath()));
+    spellings.push_back(beside.GetFullPath() + "/../grey.png");
+    std::vector<std::string> records;
+    for (const wxString& path : spellings)
+        records.push_back(ImageRecordNaming(path, 100, 100));
+    TempFile document("links.dv1");
+    document.Write(DocumentOf(records));
+
+    const int buffers = GetSharedImageBufferCount();
+    const int64_t memory = GetPictureMemoryInUse();
+    MyClient* client = NewWindow();
+    ASSERT_EQ(1, client->Open(document.Path()));
+    TDataManager* objects = client->GetDocument();
+    ASSERT_EQ(objects->GetCount(), int(spellings.size()));
+    auto* first = dynamic_cast<TImage*>(objects->GetObject(0));
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->HasPicture()) << first->GetLoadError();
+    TImageBuffer* shared = first->GetImageBuffer();
+    EXPECT_EQ(shared->GetSize(), wxSize(10000, 10000));
+    for (size_t i = 0; i < spellings.size(); ++i) {
+        auto* image = dynamic_cast<TImage*>(objects->GetObject(int(i)));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->GetImageBuffer(), shared) << spellings[i];
+        EXPECT_EQ(wxString(image->GetFileName()), spellings[i]) << "the document keeps what it stored";
+    }
+    EXPECT_EQ(shared->GetUseCount(), int(spellings.size()));
+    EXPECT_EQ(GetSharedImageBufferCount(), buffers + 1);
+    EXPECT_EQ(GetPictureMemoryInUse(), memory + PictureMemoryCost(10000, 10000));
+    delete frame->tab;
+    frame->tab = nullptr;
+    EXPECT_EQ(GetSharedImageBufferCount(), buffers);
+    EXPECT_EQ(GetPictureMemoryInUse(), memory);
+}
+
+// Past the memory set aside for pictures a document still opens whole: its pictures past it show as
+// frames, and the user is told once, after the document is read, however many pictures and
+// documents are refused.
+TEST_F(DocumentWindowTest, PicturesPastTheMemoryBudgetAreToldOnceAfterTheDocumentIsRead)
+{
+    std::vector<std::unique_ptr<TempFile>> pictures;
+    std::vector<std::string> records;
+    for (const char* name : {"kept.png", "refused.png", "also.png"}) {
+        pictures.push_back(std::make_unique<TempFile>(name));
+        pictures.back()->Write(GreyPng(100, 100));
+        records.push_back(ImageRecordNaming(pictures.back()->Path(), 100, 100));
+    }
+    TempFile document("pictures.dv1");
+    document.Write(DocumentOf(records));
+    TempFile other("other.dv1");
+    other.Write(DocumentOf({records[2]}));
+    SetPictureMemoryBudget(GetPictureMemoryInUse() + PictureMemoryCost(100, 100));
+    ModalScript modal;
+    modal.Answer(wxID_OK, ModalScript::TitleIs("Image"));
+
+    MyClient* client = NewWindow();
+    ASSERT_EQ(1, client->Open(document.Path()));
+    EXPECT_EQ(modal.Count(), 0) << "nothing is asked while the document is read";
+    TDataManager* objects = client->GetDocument();
+    ASSERT_EQ(objects->GetCount(), 3);
+    const bool shown[] = {true, false, false};
+    for (int i = 0; i < 3; ++i) {
+        auto* image = dynamic_cast<TImage*>(objects->GetObject(i));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->HasPicture(), shown[i]) << pictures[size_t(i)]->Path();
+        EXPECT_EQ(wxString(image->GetFileName()), pictures[size_t(i)]->Path());
+    }
+    EXPECT_TRUE(WaitUntil([&] { return modal.Count() == 2; }));
+    ASSERT_EQ(modal.Count(), 2);
+    EXPECT_TRUE(modal.seen[1].Contains(pictures[1]->Path())) << modal.seen[1];
+
+    auto* second = new MyClient(frame, 800, 1000, frame);
+    ASSERT_EQ(1, second->Open(other.Path()));
+    EXPECT_FALSE(dynamic_cast<TImage*>(second->GetDocument()->GetObject(0))->HasPicture());
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(modal.Count(), 2) << "told once a run";
+    delete second;
 }
 
 } // namespace

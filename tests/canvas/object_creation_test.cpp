@@ -13,6 +13,7 @@
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/mstream.h>
+#include <wx/quantize.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
@@ -464,6 +465,40 @@ TEST_F(ObjectCreationTest, ClipboardPictureRefusedLeadsToTheOpenFileDialog)
     EXPECT_EQ(asked[0].message, "Open Image File");
     EXPECT_TRUE(asked[0].wildcard.StartsWith("Image Files ")) << asked[0].wildcard;
     EmptyClipboard();
+}
+
+// The picture chooser's filter names the extensions whose files load, and no others: cursors and
+// animated cursors, which the toolkit has handlers for, never load as pictures.
+TEST_F(ObjectCreationTest, ThePictureChooserOffersOnlyTheTypesThatLoad)
+{
+    TempFile chosen("chosen.png");
+    WritePicture(chosen.Path(), 4, 4);
+    ChooseFile(chosen.Path());
+    wxString path;
+    ASSERT_TRUE(TImage::AskImageFile(canvas, path));
+    ASSERT_EQ(asked.size(), 1u);
+    const wxString wildcard = asked[0].wildcard;
+    ASSERT_TRUE(wildcard.StartsWith("Image Files (")) << wildcard;
+    const wxArrayString patterns = wxSplit(wildcard.AfterFirst('|'), ';', '\0');
+    EXPECT_EQ(wildcard, "Image Files (" + wxJoin(patterns, ';', '\0') + ")|" + wxJoin(patterns, ';', '\0'));
+    wxArrayString extensions;
+    for (const wxString& pattern : patterns) {
+        ASSERT_TRUE(pattern.StartsWith("*.")) << pattern;
+        extensions.Add(pattern.Mid(2));
+    }
+    EXPECT_EQ(wxJoin(extensions, ' ', '\0'), "pcx png gif jpg jpeg jpe bmp ico tif tiff tga tpic");
+    wxImage picture(6, 4);
+    picture.SetRGB(wxRect(0, 0, 6, 4), 0, 0, 255);
+    wxImage paletted;
+    ASSERT_TRUE(wxQuantize::Quantize(picture, paletted));
+    for (const wxString& extension : extensions) {
+        SCOPED_TRACE(extension);
+        TempFile file("offered." + extension);
+        const wxBitmapType type = GetImageFileType(file.Path());
+        ASSERT_TRUE((type == wxBITMAP_TYPE_GIF ? paletted : picture).SaveFile(file.Path(), type));
+        TImage image(0, 0, 60, 10);
+        EXPECT_TRUE(image.LoadFile(file.Path())) << image.GetLoadError();
+    }
 }
 
 TEST_F(ObjectCreationTest, SizingModesFitTheFrameToThePicture)

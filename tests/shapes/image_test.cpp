@@ -1,8 +1,10 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,16 +12,21 @@
 
 #include <wx/arrstr.h>
 #include <wx/dcgraph.h>
+#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/imagpnm.h>
+#include <wx/imagxpm.h>
 #include <wx/mstream.h>
 #include <wx/quantize.h>
+#include <wx/wfstream.h>
 
 #include "base/command_ids.h"
 #include "model/data_view.h"
 #include "model/drawing_resources.h"
 #include "base/image_buffer.h"
+#include "base/picture_memory.h"
 #include "model/registry.h"
 #include "model/stream.h"
 #include "shapes/image.h"
@@ -27,6 +34,7 @@
 #include "shapes/register_texts.h"
 #include "shapes/view_services.h"
 #include "drawing_fixture.h"
+#include "modal_script.h"
 #include "test_util.h"
 
 namespace {
@@ -51,6 +59,7 @@ protected:
     void TearDown() override
     {
         SetShapeViewServices(TShapeViewServices());
+        SetPictureMemoryBudget(0);
         DrawingResourcesTest::TearDown();
     }
     // A red picture of that size saved as PNG into file.
@@ -149,6 +158,161 @@ TEST_F(ImageTest, AFileOutsideTheTableIsNeverLoaded)
     damaged.Write("not a png either");
     EXPECT_FALSE(image.LoadFile(damaged.Path()));
     EXPECT_EQ(FindImageBuffer(damaged.Path()), nullptr);
+}
+
+// Pictures the toolkit could decode but the program does not read are told as such, whatever
+// their content, and never as damaged.
+TEST_F(ImageTest, PicturesOfTypesTheProgramDoesNotReadAreToldAsNotSupported)
+{
+    wxImage picture(2, 2);
+    picture.SetRGB(wxRect(0, 0, 2, 2), 0, 0, 255);
+    TempFile cursor("arrow.cur");
+    ASSERT_TRUE(picture.SaveFile(cursor.Path(), wxBITMAP_TYPE_CUR));
+    TempFile pnm("photo.ppm");
+    pnm.Write(std::string("P6\n2 2\n255\n") + std::string(12, '\x80'));
+    TempFile xpm("icon.xpm");
+    xpm.Write(
+        "/* XPM */\nstatic const char* icon[] = {\n\"2 2 1 1\",\n\". c #0000FF\",\n\"..\",\n\"..\"};\n");
+    // A lossless WebP of one pixel, its header and bitstream written out.
+    const unsigned char webpBytes[] = {'R',  'I',  'F',  'F',  0x1a, 0,    0,    0,    'W',  'E', 'B', 'P',
+                                       'V',  'P',  '8',  'L',  0x0d, 0,    0,    0,    0x2f, 0,   0,   0,
+                                       0x10, 0x07, 0x10, 0x11, 0x11, 0x88, 0x88, 0xfe, 0x07, 0};
+    TempFile webp("photo.webp");
+    webp.Write(std::string(reinterpret_cast<const char*>(webpBytes), sizeof webpBytes));
+    // The toolkit's own handlers read the first three: they are sound pictures.
+    wxPNMHandler pnmReader;
+    wxXPMHandler xpmReader;
+    wxCURHandler curReader;
+    const struct
+    {
+        const TempFile& file;
+        wxImageHandler* reader;
+    } cases[] = {{cursor, &curReader}, {pnm, &pnmReader}, {xpm, &xpmReader}, {webp, nullptr}};
+    const int before = GetSharedImageBufferCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.Path());
+        if (c.reader) {
+            wxFileInputStream in(c.file.Path());
+            wxImage decoded;
+            ASSERT_TRUE(c.reader->LoadFile(&decoded, in, false));
+            EXPECT_EQ(decoded.GetSize(), wxSize(2, 2));
+        }
+        TImage image(0, 0, 50, 50);
+        EXPECT_FALSE(image.LoadFile(c.file.Path()));
+        EXPECT_FALSE(image.HasPicture());
+        EXPECT_EQ(image.GetLoadError(), ImageHeaderMessage(IMAGE_HEADER_NOT_SUPPORTED, c.file.Path()));
+        EXPECT_TRUE(image.GetLoadError().Contains(c.file.Path()));
+        EXPECT_TRUE(image.GetLoadError().Contains("not supported")) << image.GetLoadError();
+        EXPECT_FALSE(image.GetLoadError().Contains("damaged")) << image.GetLoadError();
+        EXPECT_EQ(wxString(image.GetFileName()), c.file.Path());
+        EXPECT_EQ(GetSharedImageBufferCount(), before);
+    }
+}
+
+// A picture is its file as it is on disk: the file written again, or only touched, is decoded
+// again, while images of the old one keep theirs.
+TEST_F(ImageTest, AFileChangedOnDiskIsANewPicture)
+{
+    TempFile file("changing.png");
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        int width;
+    } cases[] = {
+        {"written again larger", [&] { SavePicture(file, 300, 20); }, 300},
+        {"touched only",
+         [&] {
+             const timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+             ASSERT_EQ(utimensat(AT_FDCWD, file.Path().fn_str(), later, 0), 0);
+         },
+         10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavePicture(file, 10, 20);
+        const int before = GetSharedImageBufferCount();
+        TImage old(0, 0, 10, 10);
+        ASSERT_TRUE(old.LoadFile(file.Path()));
+        c.change();
+        TImage again(0, 0, 10, 10);
+        ASSERT_TRUE(again.LoadFile(file.Path()));
+        EXPECT_NE(again.GetImageBuffer(), old.GetImageBuffer());
+        EXPECT_EQ(GetSharedImageBufferCount(), before + 2);
+        EXPECT_EQ(again.GetImageBuffer()->GetWidth(), c.width);
+        EXPECT_EQ(old.GetImageBuffer()->GetWidth(), 10) << "the old picture stays with its images";
+        EXPECT_EQ(FindImageBuffer(file.Path()), again.GetImageBuffer());
+        TImage third(0, 0, 10, 10);
+        ASSERT_TRUE(third.LoadFile(file.Path()));
+        EXPECT_EQ(third.GetImageBuffer(), again.GetImageBuffer());
+        EXPECT_EQ(again.GetImageBuffer()->GetUseCount(), 2);
+    }
+}
+
+// The decoded pictures of the program stay within their memory: one past it shows its frame and
+// name as an image whose file is missing, the user is told once, and releasing pictures makes
+// room again. Images of one file take its memory once.
+TEST_F(ImageTest, APicturePastTheMemoryBudgetShowsItsFrameAndIsToldOnce)
+{
+    TempFile first("first.png");
+    SavePicture(first, 100, 100);
+    TempFile second("second.png");
+    SavePicture(second, 100, 100);
+    TempFile third("third.png");
+    SavePicture(third, 100, 50);
+    const int64_t inUse = GetPictureMemoryInUse();
+    SetPictureMemoryBudget(inUse + PictureMemoryCost(100, 100) + PictureMemoryCost(100, 40));
+    ModalScript modal;
+    modal.Answer(wxID_OK, ModalScript::TitleIs("Image"));
+
+    auto holder = std::make_unique<TImage>(0, 0, 100, 100);
+    ASSERT_TRUE(holder->LoadFile(first.Path()));
+    TImage sameFile(0, 0, 100, 100);
+    ASSERT_TRUE(sameFile.LoadFile(first.Path()));
+    EXPECT_EQ(GetPictureMemoryInUse(), inUse + PictureMemoryCost(100, 100)) << "one file, one picture";
+
+    // Read from a document: the pictures load as the images enter it.
+    auto fromDocument = [](const TempFile& file) {
+        MemoryIn in(ImageRecordNaming(file.Path(), 40, 40));
+        return std::unique_ptr<TImage>(dynamic_cast<TImage*>(ReadObject(in)));
+    };
+    auto refused = fromDocument(second);
+    auto alsoRefused = fromDocument(third);
+    for (TImage* image : {refused.get(), alsoRefused.get()}) {
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->HandleMessage(MSG_ADDED_TO_DOCUMENT, 0, 0, nullptr), 0);
+        EXPECT_FALSE(image->HasPicture());
+        EXPECT_TRUE(image->WasRefusedForMemory());
+        EXPECT_TRUE(image->GetLoadError().Contains("memory set aside for pictures")) << image->GetLoadError();
+    }
+    EXPECT_EQ(GetPictureMemoryInUse(), inUse + PictureMemoryCost(100, 100));
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_EQ(modal.Count(), 2) << "one message for both pictures";
+    EXPECT_TRUE(modal.seen[1].Contains(second.Path())) << modal.seen[1];
+    EXPECT_TRUE(modal.seen[1].Contains("shown as frames with their names")) << modal.seen[1];
+
+    // Drawn as the same image is drawn when its file is missing.
+    auto drawn = [](TImage& image) {
+        return Render(40, 40, [&](wxGCDC& dc) { EXPECT_TRUE(image.Draw(&dc, DRAW_NORMAL, 0, nullptr)); });
+    };
+    MemoryIn in(RecordOf(*refused));
+    std::unique_ptr<TStreamable> never(ReadObject(in));
+    const wxImage frame = drawn(*refused);
+    const wxImage withoutFile = drawn(*dynamic_cast<TImage*>(never.get()));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(frame.GetData()), 40 * 40 * 3),
+              std::string(reinterpret_cast<const char*>(withoutFile.GetData()), 40 * 40 * 3));
+    EXPECT_EQ(PixelAt(frame, 20, 30), *wxWHITE) << "inside the frame, no picture";
+
+    // The picture released, the one refused loads when it is asked again.
+    holder.reset();
+    sameFile.ReleaseImageBuffer();
+    EXPECT_EQ(GetPictureMemoryInUse(), inUse);
+    EXPECT_EQ(refused->HandleMessage(ID_UPDATE_FIELDS, 0, 0, nullptr), 1);
+    ASSERT_TRUE(refused->HasPicture());
+    EXPECT_EQ(PixelAt(drawn(*refused), 20, 30), *wxRED);
+    EXPECT_EQ(alsoRefused->HandleMessage(ID_UPDATE_FIELDS, 0, 0, nullptr), 0) << "still past the budget";
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(modal.Count(), 2) << "told once";
 }
 
 TEST_F(ImageTest, AMovedDocumentFindsItsPictureBesideItself)
