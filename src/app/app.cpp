@@ -19,7 +19,6 @@
 #include "base/toolkit_start.h"
 #include "canvas/default_parameters.h"
 #include "dialogs/message_box_width.h"
-#include "dialogs/native_dialog_position.h"
 #include "model/drawing_resources.h"
 #include "shapes/register_all.h"
 
@@ -38,7 +37,6 @@ bool MyApp::OnInit()
     // The display is open.
     FinishToolkitStart();
     WidenMessageBoxesToTheirTitles();
-    CentreNativeDialogsOnTheirParents();
     if (!wxApp::OnInit()) return false;
     // Built from the executable's name before the program's own names replace it, so that
     // differently named copies do not see each other.

@@ -9,7 +9,6 @@
 #include <wx/valtext.h>
 
 #include "base/file_messages.h"
-#include "dialogs/dialog_layout.h"
 #include "dialogs/input_refusal.h"
 #include "dialogs/whole_number_validator.h"
 
@@ -107,7 +106,6 @@ bool AskText(wxWindow* parent, wxString& text, const wxString& caption, const wx
         wxString::Format(_("The text must not be empty or have more than %d characters."), maxLength);
     wxTextEntryDialog dialog(parent, message, caption, text, wxOK | wxCANCEL | wxCENTRE);
     dialog.SetMaxLength(maxLength > 0 ? maxLength : 0);
-    CentreOnOwner(&dialog);
     for (;;) {
         if (dialog.ShowModal() != wxID_OK) return false;
         const wxString entered = dialog.GetValue();
@@ -128,7 +126,6 @@ int AskInteger(wxWindow* parent, int& value, int min, int max, const wxString& c
                              wxOK | wxCANCEL | wxCENTRE);
     dialog.SetTextValidator(wxFILTER_DIGITS);
     dialog.SetMaxLength(maxLength > 0 ? maxLength : 0);
-    CentreOnOwner(&dialog);
     for (;;) {
         if (dialog.ShowModal() != wxID_OK) return 0;
         int typed = 0;

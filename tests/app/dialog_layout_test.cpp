@@ -33,7 +33,6 @@
 #include "dialogs/grid_snap.h"
 #include "dialogs/layer.h"
 #include "dialogs/layers.h"
-#include "dialogs/native_dialog_position.h"
 #include "dialogs/options.h"
 #include "dialogs/printer_paper.h"
 #include "dialogs/text_display.h"
@@ -233,8 +232,20 @@ void CheckLayout(wxDialog* dialog, const AskedPlacement& asked, const DialogCase
     for (GtkLabel* label : labels) {
         const wxString text = ShownText(label);
         if (text.empty()) continue;
-        EXPECT_GE(gtk_widget_get_allocated_width(GTK_WIDGET(label)), WholeTextWidth(label))
-            << "\"" << text.utf8_string() << "\" cut";
+        SCOPED_TRACE(text.utf8_string());
+        const int room = gtk_widget_get_allocated_width(GTK_WIDGET(label));
+        const int whole = WholeTextWidth(label);
+        EXPECT_GE(room, whole) << "the text is cut";
+        // Drawn where its label lies, the text ends inside the control that holds it (a check box's
+        // text past its box is cut off) and inside every widget around it.
+        const int start = room > whole ? static_cast<int>((room - whole) * gtk_label_get_xalign(label)) : 0;
+        for (GtkWidget* around = gtk_widget_get_parent(GTK_WIDGET(label)); around;
+             around = gtk_widget_get_parent(around)) {
+            int x = 0, y = 0;
+            if (!gtk_widget_translate_coordinates(GTK_WIDGET(label), around, start, 0, &x, &y)) continue;
+            EXPECT_LE(x + whole, gtk_widget_get_allocated_width(around))
+                << "the text runs out of its " << G_OBJECT_TYPE_NAME(around);
+        }
     }
     // In French the OK button says what the toolkit's own dialogs (message boxes among them) say.
     auto* ok = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_OK));
@@ -600,8 +611,6 @@ void Dismiss(wxDialog* dialog)
 TEST_F(DialogLayoutTest, MessageBoxesPromptsAndTheFontChooserOpenCentredOnTheirParent)
 {
     if (WindowManagerRuns()) GTEST_SKIP() << "a window manager places the windows it frames";
-    // As the program does when it starts.
-    CentreNativeDialogsOnTheirParents();
     const struct
     {
         const char* name;
