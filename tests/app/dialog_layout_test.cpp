@@ -545,7 +545,11 @@ TEST_F(DialogLayoutTest, TheLinePropertiesDialogOpensAtOneSizeWithItsItemsInside
             script.Script(
                 [&](wxDialog* shown) {
                     if (WaitUntilShown(shown) && WaitUntilPainted(shown)) {
-                        sizes.push_back(shown->GetSize());
+                        sizes.push_back(shown->GetClientSize());
+                        EXPECT_GE(sizes.back().x, shown->GetSizer()->GetMinSize().x)
+                            << "narrower than its content";
+                        EXPECT_GE(sizes.back().y, shown->GetSizer()->GetMinSize().y)
+                            << "lower than its content";
                         // Each radio item's text ends inside its box, a margin short of the frame.
                         for (wxRadioBox* box : ChildrenOfType<wxRadioBox>(shown)) {
                             auto* frameWidget = static_cast<GtkWidget*>(box->GetHandle());
