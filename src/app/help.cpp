@@ -102,14 +102,38 @@ void RegisterHelpFileSystem()
     FileSystemReady = true;
 }
 
-wxString HelpBookPath(long language, const wxString& executablePath)
+namespace {
+// The name the books are built and installed under, whatever the program file is called.
+const wxString OwnBookProgramName = "drevon2";
+
+wxString HelpBookName(long language, const wxString& programName)
+{
+    return programName + (language == DISPLAY_LANGUAGE_FRENCH ? "Help_fr.htb" : "Help_en.htb");
+}
+
+wxString InstalledHelpFolder()
+{
+    return wxStandardPaths::Get().GetInstallPrefix() + "/share/drevon2/help/";
+}
+} // namespace
+
+wxArrayString HelpBookPlaces(long language, const wxString& executablePath)
 {
     const wxFileName program(executablePath);
-    const wxString name =
-        program.GetName() + (language == DISPLAY_LANGUAGE_FRENCH ? "Help_fr.htb" : "Help_en.htb");
-    const wxString beside = program.GetPath() + "/" + name;
-    if (wxFileExists(beside)) return beside;
-    return wxStandardPaths::Get().GetInstallPrefix() + "/share/drevon2/help/" + name;
+    wxArrayString places;
+    for (const wxString& name : {program.GetName(), OwnBookProgramName})
+        for (const wxString& folder : {program.GetPath() + "/", InstalledHelpFolder()}) {
+            const wxString place = folder + HelpBookName(language, name);
+            if (places.Index(place) == wxNOT_FOUND) places.Add(place);
+        }
+    return places;
+}
+
+wxString HelpBookPath(long language, const wxString& executablePath)
+{
+    for (const wxString& place : HelpBookPlaces(language, executablePath))
+        if (wxFileExists(place)) return place;
+    return InstalledHelpFolder() + HelpBookName(language, wxFileName(executablePath).GetName());
 }
 
 void SetHelpBookProgram(const wxString& executablePath)
@@ -127,9 +151,12 @@ bool CreateHelpController(const wxString& book)
 {
     DeleteHelpController();
     AppHelpController = new DHelpController;
-    // A missing or unreadable book is not reported here: the help window says so when asked for.
+    // A missing or unreadable book is not reported here: the help says so when asked for.
     wxLogNull quiet;
-    if (!wxFileName::Exists(book)) return false;
+    if (!wxFileName::Exists(book)) {
+        AppHelpController->SetMissingBook(wxArrayString(1, &book));
+        return false;
+    }
     // A damaged book never reaches the toolkit's reader, nor one that is no regular file (a pipe,
     // a device or a kernel file could block the start for ever); the program starts without help.
     if (!IsRegularFile(book) || !IsSoundHelpBook(book)) {
@@ -137,6 +164,14 @@ bool CreateHelpController(const wxString& book)
         return false;
     }
     return AppHelpController->AddBook(wxFileName(book), false);
+}
+
+bool CreateHelpControllerOfLanguage(long language)
+{
+    const bool added = CreateHelpController(HelpBookPath(language, GetHelpBookProgram()));
+    if (!AppHelpController->GetMissingBook().empty())
+        AppHelpController->SetMissingBook(HelpBookPlaces(language, GetHelpBookProgram()));
+    return added;
 }
 
 void LeaveHelpBookForFirstUse()
@@ -153,9 +188,21 @@ bool ShowHelpContents()
 {
     if (HelpBookLeftForFirstUse) {
         HelpBookLeftForFirstUse = false;
-        if (FileSystemReady) CreateHelpController(HelpBookPath(PrefDisplayLanguage, GetHelpBookProgram()));
+        if (FileSystemReady) CreateHelpControllerOfLanguage(PrefDisplayLanguage);
     }
     if (!AppHelpController) return false;
+    if (!AppHelpController->GetMissingBook().empty()) {
+        wxArrayString places;
+        for (const wxString& place : AppHelpController->GetMissingBook())
+            places.Add(PathInMessage(place));
+        // Without a book the toolkit would open an empty help window and say nothing.
+        wxMessageDialog box(nullptr,
+                            _("The help book cannot be found. It was looked for as:") + "\n" +
+                                wxJoin(places, '\n', '\0'),
+                            _("Help"), wxOK | wxICON_EXCLAMATION);
+        box.ShowModal();
+        return false;
+    }
     if (!AppHelpController->GetDamagedBook().empty()) {
         wxMessageDialog box(nullptr,
                             wxString::Format(_("The help book \"%s\" is damaged and cannot be shown."),

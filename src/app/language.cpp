@@ -79,7 +79,6 @@ bool SetupLanguage(long language)
     wxTranslations::Set(translations);
     SetToolkitMessageLocale(PrefDisplayLanguage);
     // The help follows the language; a missing book is found out when the help is asked for.
-    if (FileSystemReady && !IsHelpBookLeftForFirstUse())
-        CreateHelpController(HelpBookPath(PrefDisplayLanguage, GetHelpBookProgram()));
+    if (FileSystemReady && !IsHelpBookLeftForFirstUse()) CreateHelpControllerOfLanguage(PrefDisplayLanguage);
     return result;
 }

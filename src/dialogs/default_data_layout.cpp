@@ -1,7 +1,5 @@
 #include "dialogs/default_data_layout.h"
 
-#include <algorithm>
-
 #include <wx/statbox.h>
 
 #include "dialogs/dialog_layout.h"
@@ -24,12 +22,9 @@ BDialogDefaultData::BDialogDefaultData(wxWindow* parent, wxWindowID id, const wx
     row->Add(sampleGroup, 1, wxEXPAND | wxALL, 5);
 
     wxFlexGridSizer* buttons = MakeFlexGrid(1);
-    auto makeButton = [this](const wxString& label) {
-        // At least 150 wide, and as wide as its label.
-        auto* button = new wxButton(this, wxID_ANY, label);
-        button->SetMinSize(wxSize(std::max(150, button->GetBestSize().x), -1));
-        return button;
-    };
+    // The nine buttons share one width: 150, or the widest label's where that needs more.
+    buttons->AddGrowableCol(0);
+    auto makeButton = [this](const wxString& label) { return new wxButton(this, wxID_ANY, label); };
     auto* objectGroup = new wxBoxSizer(wxVERTICAL);
     m_buttonColor = makeButton(_("Color"));
     m_buttonBackgroundColor = makeButton(_("Background Color"));
@@ -38,8 +33,8 @@ BDialogDefaultData::BDialogDefaultData(wxWindow* parent, wxWindowID id, const wx
     m_buttonTextColor = makeButton(_("Text Color"));
     for (wxButton* button :
          {m_buttonColor, m_buttonBackgroundColor, m_buttonLineType, m_buttonFont, m_buttonTextColor})
-        objectGroup->Add(button, 0, wxLEFT | wxRIGHT | wxTOP, 2);
-    buttons->Add(objectGroup, 0, wxTOP | wxBOTTOM, 8);
+        objectGroup->Add(button, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, 2);
+    buttons->Add(objectGroup, 0, wxTOP | wxBOTTOM | wxEXPAND, 8);
     auto* dimensionGroup = new wxBoxSizer(wxVERTICAL);
     m_buttonDimLineType = makeButton(_("Dimension Line Type"));
     m_buttonDimLineColor = makeButton(_("Dimension Line color"));
@@ -47,9 +42,9 @@ BDialogDefaultData::BDialogDefaultData(wxWindow* parent, wxWindowID id, const wx
     m_buttonDimFontColor = makeButton(_("Dimension Font Color"));
     for (wxButton* button :
          {m_buttonDimLineType, m_buttonDimLineColor, m_buttonDimFont, m_buttonDimFontColor})
-        dimensionGroup->Add(button, 0, wxLEFT | wxRIGHT | wxTOP, 2);
-    buttons->Add(dimensionGroup, 0, wxTOP | wxBOTTOM, 8);
-    row->Add(buttons, 0, wxALL, 5);
+        dimensionGroup->Add(button, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, 2);
+    buttons->Add(dimensionGroup, 0, wxTOP | wxBOTTOM | wxEXPAND, 8);
+    row->Add(AtLeastWide(150 + 2 * 2, buttons), 0, wxALL, 5);
     row->AddGrowableCol(0);
     row->AddGrowableRow(0);
     top->Add(row, 1, wxEXPAND);

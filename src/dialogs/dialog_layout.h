@@ -22,6 +22,8 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include "dialogs/radio_item_margin.h"
+
 // First step of a layout constructor.
 inline void BeginDialogLayout(wxDialog* dialog)
 {
@@ -50,27 +52,50 @@ inline wxPoint PlaceInsideWorkArea(const wxPoint& pointer, const wxSize& size)
     return at;
 }
 
-// Centred on its parent (on the screen without one), or at the pointer for a dialog that opens there.
+// Centred on its parent; a dialog made without one (a top-level dialog, a prompt opened from code that
+// has no window at hand) is centred on the window it is modal for, as a message box is: the active
+// window, else the main window. On the screen only when there is none.
+inline void CentreOnOwner(wxDialog* dialog)
+{
+    if (dialog->GetParent()) {
+        dialog->CentreOnParent(wxBOTH);
+        return;
+    }
+    wxWindow* owner = dialog->GetParentForModalDialog();
+    if (!owner || owner == dialog) {
+        dialog->CentreOnScreen(wxBOTH);
+        return;
+    }
+    const wxRect around = owner->GetScreenRect();
+    const wxSize size = dialog->GetSize();
+    const wxPoint centre(around.x + around.width / 2, around.y + around.height / 2);
+    dialog->Move(PlaceInsideWorkArea(centre - wxPoint(size.x / 2, size.y / 2), size));
+}
+
+// Centred on its parent (CentreOnOwner), or at the pointer for a dialog that opens there.
 inline void PlaceDialog(wxDialog* dialog)
 {
     if (const auto* atPointer = dynamic_cast<const TDialogAtPointer*>(dialog->GetClientObject()))
         dialog->Move(PlaceInsideWorkArea(atPointer->pointer, dialog->GetSize()));
     else
-        dialog->CentreOnParent(wxBOTH);
+        CentreOnOwner(dialog);
 }
 
-// The bold face title bars are drawn in.
+// The face a title is measured in: title bars are drawn in bold, and a window manager's title font is
+// often larger than the dialogs' own (one or two points above it in the usual desktops' themes): a title
+// measured a fifth larger fits those too.
 inline wxFont TitleBarFont()
 {
-    return wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
+    return wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold().Scaled(1.2f);
 }
 
 // The width the title bar needs to show a whole title that measures titleWidth by titleHeight in
-// TitleBarFont(): the title centred between the window manager's buttons, which take about two text
-// heights each, with some room on both sides.
+// TitleBarFont(): the title beside the window manager's buttons (a window menu, minimise, maximise and
+// close, as many window managers show them), each about as wide as the bar is high, twice the text's
+// height.
 inline int TitleBarWidth(int titleWidth, int titleHeight)
 {
-    return titleWidth + 2 * (2 * titleHeight + titleHeight / 2);
+    return titleWidth + 4 * 2 * titleHeight;
 }
 
 inline int TitleBarWidth(const wxDialog* dialog)
@@ -149,6 +174,25 @@ inline wxFlexGridSizer* MakeFlexGrid(int columns, int gap = 0)
     return grid;
 }
 
+// The window (or sizer) in a column at least width pixels wide, stretched to the column's width: where
+// its content needs more (a longer label, another language), the column takes that. A fixed size would
+// cut the label instead.
+inline wxSizer* AtLeastWide(int width, wxWindow* window)
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(width, 0);
+    column->Add(window, 0, wxEXPAND);
+    return column;
+}
+
+inline wxSizer* AtLeastWide(int width, wxSizer* sizer)
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(width, 0);
+    column->Add(sizer, 0, wxEXPAND);
+    return column;
+}
+
 // A static text that never wraps. Labels and items come translated (_()) from
 // the caller.
 inline wxStaticText* MakeLabel(wxWindow* parent, const wxString& label)
@@ -168,5 +212,6 @@ inline wxRadioBox* MakeRadioBox(wxWindow* parent, const wxString& caption,
     auto* box = new wxRadioBox(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, choices, 1,
                                wxRA_SPECIFY_COLS);
     box->SetSelection(0);
+    GiveRadioItemsAMargin(box);
     return box;
 }

@@ -14,8 +14,8 @@ wxStaticBoxSizer* MakeGroup(wxWindow* parent, const wxString& caption, const wxS
 {
     auto* group = new wxStaticBoxSizer(wxHORIZONTAL, parent, caption);
     wxWindow* inside = group->GetStaticBox();
-    *box = new wxCheckBox(inside, wxID_ANY, check, wxDefaultPosition, wxSize(100, -1));
-    group->Add(*box, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    *box = new wxCheckBox(inside, wxID_ANY, check);
+    group->Add(AtLeastWide(100, *box), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     auto addField = [&](const wxString& label, wxStaticText** labelOut, wxTextCtrl** field, wxString* value) {
         *labelOut = MakeLabel(inside, label);
         group->Add(*labelOut, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);

@@ -20,6 +20,7 @@
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/slider.h>
+#include <wx/stockitem.h>
 #include <wx/uiaction.h>
 
 #include "base/preferences.h"
@@ -38,6 +39,8 @@
 #include "dialogs/text_entry.h"
 #include "dialogs/units.h"
 #include "dialogs/value_entry.h"
+#include "model/font.h"
+#include "base/prompts.h"
 #include "drawing_fixture.h"
 #include "keyboard.h"
 #include "language_guard.h"
@@ -46,6 +49,9 @@
 #include "test_util.h"
 #include "update/update_dialog.h"
 #include "wait_until.h"
+
+// Last: the X11 headers define names such as None and Status.
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -107,7 +113,9 @@ private:
         taken = true;
         frame = m_dialog->GetRect();
         client = m_dialog->GetClientSize();
-        wxWindow* parent = m_dialog->GetParent();
+        // A dialog made without a parent belongs to the window it is modal for, as a message box does.
+        wxWindow* parent =
+            m_dialog->GetParent() ? m_dialog->GetParent() : m_dialog->GetParentForModalDialog();
         around = parent ? parent->GetScreenRect() : wxGetClientDisplayRect();
     }
     wxDialog* m_dialog;
@@ -117,6 +125,59 @@ private:
 wxPoint CentreOf(const wxRect& rect)
 {
     return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+// Every window of the type inside the root, depth first.
+template <typename T> std::vector<T*> ChildrenOfType(wxWindow* root)
+{
+    std::vector<T*> found;
+    FindChild<T>(root, [&found](T* child) {
+        found.push_back(child);
+        return false;
+    });
+    return found;
+}
+
+// Every text GTK shows inside the widget, the labels of check boxes, buttons, radio items and frames among
+// them, with the widget each belongs to.
+void CollectLabels(GtkWidget* widget, std::vector<GtkLabel*>& labels)
+{
+    if (!gtk_widget_get_mapped(widget)) return;
+    if (GTK_IS_LABEL(widget)) labels.push_back(GTK_LABEL(widget));
+    if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer found) {
+                CollectLabels(child, *static_cast<std::vector<GtkLabel*>*>(found));
+            },
+            &labels);
+}
+
+// How wide the label's whole text is in its own font, whatever room it was given.
+int WholeTextWidth(GtkLabel* label)
+{
+    PangoLayout* whole = pango_layout_copy(gtk_label_get_layout(label));
+    pango_layout_set_width(whole, -1);
+    pango_layout_set_ellipsize(whole, PANGO_ELLIPSIZE_NONE);
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(whole, nullptr, &logical);
+    g_object_unref(whole);
+    return logical.width;
+}
+
+// The text of the label as shown, without its mnemonic mark.
+wxString ShownText(GtkLabel* label)
+{
+    return wxString::FromUTF8(gtk_label_get_text(label));
+}
+
+// The word GTK writes on the OK button of its own dialogs (message boxes, file and print dialogs) in
+// the display language.
+wxString ToolkitOkWord()
+{
+    wxString word = wxString::FromUTF8(g_dgettext("gtk30", "_OK"));
+    word.Replace("_", "");
+    return word;
 }
 
 // What the user sees of the dialog: its size, where it lies, and its controls.
@@ -162,6 +223,38 @@ void CheckLayout(wxDialog* dialog, const AskedPlacement& asked, const DialogCase
             EXPECT_GE(rect.height, best.y) << "button " << button->GetLabel() << " squashed";
             EXPECT_GE(rect.width, best.x) << "button " << button->GetLabel() << " cut";
         }
+    }
+    // Each text shows whole: every label (of a check box, a button, a radio item, a frame, a static text)
+    // is given at least the width of its text in its font.
+    std::vector<GtkLabel*> labels;
+    CollectLabels(static_cast<GtkWidget*>(dialog->GetHandle()), labels);
+    EXPECT_FALSE(labels.empty());
+    for (GtkLabel* label : labels) {
+        const wxString text = ShownText(label);
+        if (text.empty()) continue;
+        SCOPED_TRACE(text.utf8_string());
+        const int room = gtk_widget_get_allocated_width(GTK_WIDGET(label));
+        const int whole = WholeTextWidth(label);
+        EXPECT_GE(room, whole) << "the text is cut";
+        // Drawn where its label lies, the text ends inside the control that holds it (a check box's
+        // text past its box is cut off) and inside every widget around it.
+        const int start = room > whole ? static_cast<int>((room - whole) * gtk_label_get_xalign(label)) : 0;
+        for (GtkWidget* around = gtk_widget_get_parent(GTK_WIDGET(label)); around;
+             around = gtk_widget_get_parent(around)) {
+            int x = 0, y = 0;
+            if (!gtk_widget_translate_coordinates(GTK_WIDGET(label), around, start, 0, &x, &y)) continue;
+            EXPECT_LE(x + whole, gtk_widget_get_allocated_width(around))
+                << "the text runs out of its " << G_OBJECT_TYPE_NAME(around);
+        }
+    }
+    // In French the OK button says what the toolkit's own dialogs (message boxes among them) say.
+    auto* ok = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_OK));
+    if (std::string(language) == "fr" && ok &&
+        (ok->GetLabel() == _("Ok") || wxIsStockLabel(wxID_OK, ok->GetLabel()))) {
+        std::vector<GtkLabel*> okLabels;
+        CollectLabels(static_cast<GtkWidget*>(ok->GetHandle()), okLabels);
+        ASSERT_EQ(okLabels.size(), 1u);
+        EXPECT_EQ(ShownText(okLabels[0]), ToolkitOkWord()) << "the OK button";
     }
     if (!c.picture) return;
 
@@ -406,4 +499,165 @@ TEST_F(DialogLayoutTest, TheColourDialogsHueSaturationAndLightnessScalesAreEqual
     }
     EXPECT_EQ(widths[1], widths[0]) << "saturation against hue";
     EXPECT_EQ(widths[2], widths[0]) << "lightness against hue";
+}
+
+// The nine buttons of the default objects dialog are one column of equal buttons, each 150 pixels wide,
+// or as wide as the widest label where a language needs more.
+TEST_F(DialogLayoutTest, TheDefaultObjectsButtonsAreEquallyWideAndAtLeast150)
+{
+    for (long language : {DISPLAY_LANGUAGE_ENGLISH, DISPLAY_LANGUAGE_FRENCH}) {
+        LanguageGuard guard(language);
+        SCOPED_TRACE(language == DISPLAY_LANGUAGE_FRENCH ? "in French" : "in English");
+        TDialogDefaultData dialog(frame);
+        std::vector<std::pair<wxString, int>> widths;
+        int widest = 150;
+        ModalScript script;
+        script.Script(
+            [&](wxDialog* shown) {
+                if (WaitUntilShown(shown) && WaitUntilPainted(shown))
+                    for (wxButton* child : ChildrenOfType<wxButton>(shown)) {
+                        if (child->GetId() == wxID_OK || child->GetId() == wxID_CANCEL) continue;
+                        widths.emplace_back(child->GetLabel(), child->GetSize().x);
+                        widest = std::max(widest, child->GetBestSize().x);
+                    }
+                shown->EndModal(wxID_CANCEL);
+            },
+            [&](wxDialog* shown) { return shown == &dialog; });
+        EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+        ASSERT_EQ(widths.size(), 9u);
+        for (const auto& [label, width] : widths)
+            EXPECT_EQ(width, widest) << label.utf8_string();
+    }
+}
+
+// The line properties dialog opens at the same size each time, its line style items inside their frame
+// with room to spare.
+TEST_F(DialogLayoutTest, TheLinePropertiesDialogOpensAtOneSizeWithItsItemsInsideTheirFrame)
+{
+    for (long language : {DISPLAY_LANGUAGE_ENGLISH, DISPLAY_LANGUAGE_FRENCH}) {
+        LanguageGuard guard(language);
+        SCOPED_TRACE(language == DISPLAY_LANGUAGE_FRENCH ? "in French" : "in English");
+        std::vector<wxSize> sizes;
+        for (int opening = 0; opening < 3; ++opening) {
+            TPen pen(*wxBLACK, 1, wxPENSTYLE_DOT);
+            TDialogChoosePen dialog(frame, &pen);
+            ModalScript script;
+            script.Script(
+                [&](wxDialog* shown) {
+                    if (WaitUntilShown(shown) && WaitUntilPainted(shown)) {
+                        sizes.push_back(shown->GetClientSize());
+                        EXPECT_GE(sizes.back().x, shown->GetSizer()->GetMinSize().x)
+                            << "narrower than its content";
+                        EXPECT_GE(sizes.back().y, shown->GetSizer()->GetMinSize().y)
+                            << "lower than its content";
+                        // Each radio item's text ends inside its box, a margin short of the frame.
+                        for (wxRadioBox* box : ChildrenOfType<wxRadioBox>(shown)) {
+                            auto* frameWidget = static_cast<GtkWidget*>(box->GetHandle());
+                            std::vector<GtkLabel*> labels;
+                            CollectLabels(frameWidget, labels);
+                            GtkAllocation frameRect;
+                            gtk_widget_get_allocation(frameWidget, &frameRect);
+                            for (GtkLabel* label : labels) {
+                                int x = 0, y = 0;
+                                gtk_widget_translate_coordinates(GTK_WIDGET(label), frameWidget, 0, 0, &x,
+                                                                 &y);
+                                const int end = x + WholeTextWidth(label);
+                                EXPECT_LE(end, frameRect.width - 8)
+                                    << "\"" << ShownText(label).utf8_string() << "\" ends at " << end
+                                    << " of " << frameRect.width;
+                            }
+                        }
+                    }
+                    shown->EndModal(wxID_CANCEL);
+                },
+                [&](wxDialog* shown) { return shown == &dialog; });
+            EXPECT_EQ(dialog.Run(), false);
+        }
+        ASSERT_EQ(sizes.size(), 3u);
+        EXPECT_EQ(sizes[1], sizes[0]) << "the second opening against the first";
+        EXPECT_EQ(sizes[2], sizes[0]) << "the third opening against the first";
+    }
+}
+
+namespace {
+
+// Where the X server shows a dialog GTK builds itself (or any dialog): its rectangle on the screen once
+// it is mapped; empty if it never is.
+wxRect ShownRectOf(wxDialog* dialog)
+{
+    auto* widget = static_cast<GtkWidget*>(dialog->GetHandle());
+    wxRect shown;
+    const bool mapped = bool(WaitUntil([&] {
+        GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
+        if (!window || !gtk_widget_get_mapped(widget) || !gdk_window_is_viewable(window)) return false;
+        int x = 0, y = 0;
+        gdk_window_get_origin(window, &x, &y);
+        shown = wxRect(x, y, gdk_window_get_width(window), gdk_window_get_height(window));
+        return shown.width > 1;
+    }));
+    return mapped ? shown : wxRect();
+}
+
+// Ends a dialog GTK built itself, or one of the toolkit's.
+void Dismiss(wxDialog* dialog)
+{
+    auto* widget = static_cast<GtkWidget*>(dialog->GetHandle());
+    if (dynamic_cast<wxMessageDialog*>(dialog) || (dialog->IsModal() && GTK_IS_DIALOG(widget)))
+        gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL);
+    else
+        dialog->EndModal(wxID_CANCEL);
+}
+
+} // namespace
+
+// Message boxes, entry prompts and the font chooser open centred on the window they belong to, whether
+// their opener named a parent window or none: where no window manager moves them, they show there.
+TEST_F(DialogLayoutTest, MessageBoxesPromptsAndTheFontChooserOpenCentredOnTheirParent)
+{
+    if (WindowManagerRuns()) GTEST_SKIP() << "a window manager places the windows it frames";
+    const struct
+    {
+        const char* name;
+        std::function<void(TClient*)> open;
+    } openers[] = {
+        {"a message box without a parent",
+         [](TClient*) { wxMessageBox("Nothing to undo !", "Undo", wxOK | wxICON_INFORMATION, nullptr); }},
+        {"a message box of the canvas",
+         [](TClient* view) { wxMessageBox("Nothing to redo !", "Redo", wxOK | wxICON_INFORMATION, view); }},
+        {"a question without a parent",
+         [](TClient*) { wxMessageBox("Delete Symbol A ?", "Delete Symbol", wxYES_NO | wxICON_QUESTION); }},
+        {"a text prompt without a parent",
+         [](TClient*) {
+             wxString name = "A";
+             AskText(nullptr, name, "Symbol", "Name of the symbol", 40);
+         }},
+        {"a number prompt of the canvas",
+         [](TClient* view) {
+             int sides = 5;
+             AskInteger(view, sides, 3, 20, "Polygon", "Number of sides", 2);
+         }},
+        {"the font chooser of the canvas",
+         [](TClient* view) {
+             TFont font;
+             font.RunDialog(view);
+         }},
+    };
+    for (const auto& opener : openers) {
+        SCOPED_TRACE(opener.name);
+        frame->Raise();
+        wxRect shown;
+        ModalScript script;
+        script.Script(
+            [&](wxDialog* dialog) {
+                shown = ShownRectOf(dialog);
+                Dismiss(dialog);
+            },
+            nullptr, 1);
+        opener.open(canvas);
+        EXPECT_GE(script.Count(), 1) << "the dialog was not opened";
+        ASSERT_FALSE(shown.IsEmpty()) << "the dialog was not shown";
+        const wxRect around = frame->GetScreenRect();
+        EXPECT_NEAR(CentreOf(shown).x, CentreOf(around).x, 2) << "centred on the main window";
+        EXPECT_NEAR(CentreOf(shown).y, CentreOf(around).y, 2) << "centred on the main window";
+    }
 }

@@ -107,6 +107,77 @@ TEST_F(HelpTest, BookOfTheLanguageIsBesideTheProgramOrInTheInstalledFolder)
     EXPECT_TRUE(renamed.EndsWith("/share/drevon2/help/DrawHelp_fr.htb")) << renamed;
 }
 
+// A copy of the program, or one started through a link of another name, still finds the books built
+// beside it or installed under the program's own name; where there is none, Help says so and names
+// every place it looked, instead of opening an empty window.
+TEST_F(HelpTest, AProgramUnderAnotherNameFindsTheBookOrSaysWhereItLooked)
+{
+    const wxString copy = wxString(DREVON_BUILD_DIR) + "/draw";
+    EXPECT_EQ(HelpBookPath(DISPLAY_LANGUAGE_ENGLISH, copy),
+              wxString(DREVON_BUILD_DIR) + "/drevon2Help_en.htb");
+    SetHelpBookProgram(copy);
+    {
+        LanguageGuard language(DISPLAY_LANGUAGE_FRENCH);
+        ASSERT_NE(AppHelpController, nullptr);
+        EXPECT_EQ(BookTitle(), "Aide de Drevon2");
+        EXPECT_TRUE(ShowHelpContents());
+        EXPECT_TRUE(AppHelpController->GetFrame()->IsShown());
+    }
+    DeleteHelpController();
+    WaitUntilHelpWindowsAreGone();
+
+    const wxString folder = wxFileName::CreateTempFileName("drevon2-help");
+    wxRemoveFile(folder);
+    ASSERT_TRUE(wxFileName::Mkdir(folder, 0700));
+    SetHelpBookProgram(folder + "/draw");
+    for (long language : {DISPLAY_LANGUAGE_ENGLISH, DISPLAY_LANGUAGE_FRENCH}) {
+        LanguageGuard guard(language);
+        const wxString suffix = language == DISPLAY_LANGUAGE_FRENCH ? "Help_fr.htb" : "Help_en.htb";
+        SCOPED_TRACE(suffix.utf8_string());
+        ASSERT_NE(AppHelpController, nullptr);
+        ModalScript script;
+        script.Press(wxID_OK);
+        EXPECT_FALSE(ShowHelpContents());
+        ASSERT_EQ(script.Count(), 2) << "Help said nothing";
+        EXPECT_EQ(script.seen[0], _("Help"));
+        EXPECT_TRUE(script.seen[1].StartsWith(_("The help book cannot be found. It was looked for as:")))
+            << script.seen[1];
+        for (const wxString& place :
+             {folder + "/draw" + suffix, folder + "/drevon2" + suffix, "/share/drevon2/help/draw" + suffix,
+              "/share/drevon2/help/drevon2" + suffix})
+            EXPECT_TRUE(script.seen[1].Contains(place)) << place << " not named in " << script.seen[1];
+        EXPECT_EQ(AppHelpController->GetFrame(), nullptr) << "an empty help window opened";
+    }
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+
+// The first steps lead through what New Document shows first: the menu of the kinds of page a document
+// starts with, named as the menu names them, in each language's book.
+TEST_F(HelpTest, TheFirstStepsNameThePageKindsThatNewDocumentOffers)
+{
+    for (long language : {DISPLAY_LANGUAGE_ENGLISH, DISPLAY_LANGUAGE_FRENCH}) {
+        LanguageGuard guard(language);
+        ASSERT_NE(AppHelpController, nullptr);
+        ASSERT_TRUE(ShowHelpContents());
+        ASSERT_TRUE(AppHelpController->Display("start.html"));
+        wxHtmlWindow* page = FindChild<wxHtmlWindow>(AppHelpController->GetFrame());
+        ASSERT_NE(page, nullptr);
+        const wxString text = page->ToText();
+        SCOPED_TRACE(page->GetOpenedPageTitle().utf8_string());
+        const wxString newDocument = wxString(_("New Document...")).BeforeFirst('.');
+        ASSERT_TRUE(text.Contains(newDocument)) << text;
+        const size_t steps = text.find(newDocument);
+        for (const char* kind :
+             {"Default page", "Sheet from printer", "Drawing to export (png, jpg)", "From a model"}) {
+            const size_t at = text.find(wxGetTranslation(kind));
+            EXPECT_NE(at, wxString::npos) << wxGetTranslation(kind) << " is not named";
+            if (at != wxString::npos) {
+                EXPECT_GT(at, steps) << "named before New Document";
+            }
+        }
+    }
+}
+
 TEST_F(HelpTest, ChangingTheLanguageLeavesOneControllerWithTheBookOfTheLastLanguage)
 {
     LanguageGuard language(DISPLAY_LANGUAGE_FRENCH);
@@ -318,7 +389,10 @@ TEST_F(HelpTest, DamagedBookIsNotReadAndHelpSaysSoWhenAskedFor)
          {project, {"index.html", "<ul>" + Repeated("<blockquote>", 8) + "<li>x"}, index, fineContents},
          false},
         {"a page whose blocks around a table cell close the page itself",
-         {project, {"index.html", "<table>" + Repeated("<pre>", 3) + "<td>x" + Repeated("</pre>", 3)}, index, fineContents},
+         {project,
+          {"index.html", "<table>" + Repeated("<pre>", 3) + "<td>x" + Repeated("</pre>", 3)},
+          index,
+          fineContents},
          false},
         {"contents of another name that the project names",
          {projectNamingText, page, index, {"contents.txt", items}},

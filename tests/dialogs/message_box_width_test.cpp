@@ -31,6 +31,8 @@ const BoxCase kBoxes[] = {
     {"Importer des symboles", "1 symbole importé.", wxOK | wxICON_INFORMATION, wxID_OK, wxOK},
     {"Delete Symbol", "Delete Symbol A ?", wxYES_NO | wxICON_QUESTION, wxID_NO, wxNO},
     {"Supprimer le symbole", "Supprimer le symbole A ?", wxYES_NO | wxICON_QUESTION, wxID_NO, wxNO},
+    {"Validation conflict", "Please enter a number.", wxOK | wxICON_EXCLAMATION, wxID_OK, wxOK},
+    {"Conflit de validation", "Veuillez saisir un nombre.", wxOK | wxICON_EXCLAMATION, wxID_OK, wxOK},
 };
 
 // The width of the box's window as the X server has it, once the box is on the screen and its size
@@ -50,13 +52,14 @@ int WidthOnScreen(wxDialog* box)
 
 } // namespace
 
-// The window manager writes the title in bold, centred between a close button on each side, each about
-// as wide as the bar is high, twice the text's height.
+// A window manager writes the title in bold, often in a font larger than the box's own text, centred
+// between a close button on each side, each about as wide as the bar is high, twice the text's height:
+// measured in a bold font a fifth larger than the box's, the whole title fits.
 TEST(MessageBoxWidth, AMessageBoxIsAtLeastAsWideAsItsTitle)
 {
     // As the program does when it starts.
     WidenMessageBoxesToTheirTitles();
-    const wxFont titleFont = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
+    const wxFont titleFont = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold().Scaled(1.2f);
     for (const BoxCase& c : kBoxes) {
         SCOPED_TRACE(c.title);
         int width = 0, titleWidth = 0, titleHeight = 0;
