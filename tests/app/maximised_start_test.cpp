@@ -101,6 +101,7 @@ TEST(MaximisedStart, TheStatusPanesShowTheirTextsAndNothingElse)
     PrefFrameHeight = screen.height;
     PrefFrameMaximized = true;
     CreateAppPictures();
+    // Made, shown and raised as the start does.
     MyFrame* frame = CreateMainFrame("Drevon2");
     wxTheApp->SetTopWindow(frame);
     frame->Raise();
