@@ -1,6 +1,7 @@
 #include "app/status_bar.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/events.h"
 
@@ -72,6 +73,14 @@ void TStatusBar::OnSize(wxSizeEvent& event)
 
 void TStatusBar::PlacePanes()
 {
+    // The toolkit lays its fields out anew on a change of size only, leaving room for the size grip while
+    // the window is not maximised: a window maximised at the size it had hides the grip and moves the
+    // fields when the toolkit's own size handler runs, after this one. Setting the same widths again
+    // lays them out now, for the panes to follow.
+    std::vector<int> widths(static_cast<size_t>(GetFieldsCount()));
+    for (size_t i = 0; i < widths.size(); ++i)
+        widths[i] = GetStatusWidth(static_cast<int>(i));
+    if (!widths.empty()) wxStatusBar::SetStatusWidths(static_cast<int>(widths.size()), widths.data());
     const int barHeight = GetClientSize().GetHeight();
     for (int i = 0; i < m_panes.GetCount(); ++i) {
         wxRect field;

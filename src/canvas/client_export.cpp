@@ -11,13 +11,12 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/mstream.h>
-#include <wx/palette.h>
-#include <wx/quantize.h>
 
 #include "base/command_ids.h"
 #include "export/cairo_export.h"
 #include "canvas/client.h"
 #include "export/export_file.h"
+#include "export/gif_palette.h"
 #include "base/prompts.h"
 #include "render/graphics_context.h"
 #include "export/metafile.h"
@@ -170,27 +169,15 @@ bool TClient::ExportRaster(const wxString& path, wxBitmapType type)
         std::memset(image.GetAlpha(), 0, static_cast<size_t>(width) * height);
     }
     {
-        wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
-        wxGraphicsContext* context = renderer ? renderer->CreateContextFromImage(image) : nullptr;
-        if (!context) {
+        // Deleting the DC puts the drawing into the image.
+        std::unique_ptr<wxGCDC> dc{CreateGCDC(image)};
+        if (!dc) {
             wxLogError(_("There is not enough memory for a picture of %d x %d pixels."), width, height);
             return false;
         }
-        // The DC owns the context; deleting it puts the drawing into the image.
-        wxGCDC dc(context);
-        SetupGraphicsContext(&dc);
-        drawPage(dc);
+        drawPage(*dc);
     }
-    if (type == wxBITMAP_TYPE_GIF) {
-        wxImage reduced;
-        wxPalette* palette = nullptr;
-        if (wxQuantize::Quantize(image, reduced, &palette, kGifColours, nullptr,
-                                 wxQUANTIZE_FILL_DESTINATION_IMAGE)) {
-            if (palette) reduced.SetPalette(*palette);
-            image = reduced;
-        }
-        delete palette;
-    }
+    if (type == wxBITMAP_TYPE_GIF) ReduceToGifPalette(image, kGifColours);
     wxMemoryOutputStream out;
     // The image writers report their own failures in the log.
     if (!image.SaveFile(out, type)) return false;

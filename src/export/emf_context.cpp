@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -308,21 +309,21 @@ public:
     void StrokePath(const wxGraphicsPath& path) override
     {
         if (!HasPen()) return;
-        const wxRect box = WritePath(path, PenDeviceWidth());
-        if (box.IsEmpty()) return;
-        SelectPen();
-        m_writer->SelectNullBrush();
-        m_writer->StrokePath(box);
+        const wxRect box = WritePath(path, PenDeviceWidth(), [this] {
+            SelectPen();
+            m_writer->SelectNullBrush();
+        });
+        if (!box.IsEmpty()) m_writer->StrokePath(box);
     }
     void FillPath(const wxGraphicsPath& path, wxPolygonFillMode fillStyle) override
     {
         if (!HasBrush()) return;
-        const wxRect box = WritePath(path, 0);
-        if (box.IsEmpty()) return;
-        m_writer->SelectNullPen();
-        SelectBrush();
-        m_writer->SetPolyFillMode(fillStyle == wxWINDING_RULE);
-        m_writer->FillPath(box);
+        const wxRect box = WritePath(path, 0, [this, fillStyle] {
+            m_writer->SelectNullPen();
+            SelectBrush();
+            m_writer->SetPolyFillMode(fillStyle == wxWINDING_RULE);
+        });
+        if (!box.IsEmpty()) m_writer->FillPath(box);
     }
     void DrawPath(const wxGraphicsPath& path, wxPolygonFillMode fillStyle) override
     {
@@ -332,12 +333,12 @@ public:
             if (pen) StrokePath(path);
             return;
         }
-        const wxRect box = WritePath(path, PenDeviceWidth());
-        if (box.IsEmpty()) return;
-        SelectPen();
-        SelectBrush();
-        m_writer->SetPolyFillMode(fillStyle == wxWINDING_RULE);
-        m_writer->StrokeAndFillPath(box);
+        const wxRect box = WritePath(path, PenDeviceWidth(), [this, fillStyle] {
+            SelectPen();
+            SelectBrush();
+            m_writer->SetPolyFillMode(fillStyle == wxWINDING_RULE);
+        });
+        if (!box.IsEmpty()) m_writer->StrokeAndFillPath(box);
     }
 
     void GetTextExtent(const wxString& text, wxDouble* width, wxDouble* height, wxDouble* descent,
@@ -444,8 +445,9 @@ private:
                                              static_cast<int>(std::ceil(bottom + half))));
     }
 
-    // Writes the path between BeginPath and EndPath; the drawn box (empty: nothing written).
-    wxRect WritePath(const wxGraphicsPath& path, double lineWidth)
+    // Writes the path between BeginPath and EndPath, select run first: readers take the pen and brush
+    // in force when the path begins. The drawn box (empty: nothing written, nothing selected).
+    wxRect WritePath(const wxGraphicsPath& path, double lineWidth, const std::function<void()>& select)
     {
         auto* native = static_cast<cairo_path_t*>(path.GetNativePath());
         if (!native) return wxRect();
@@ -468,6 +470,7 @@ private:
         for (int i = 0; i < native->num_data; i += native->data[i].header.length) {
             const cairo_path_data_t* data = &native->data[i];
             if (!begun) {
+                select();
                 m_writer->BeginPath();
                 begun = true;
             }

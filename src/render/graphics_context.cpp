@@ -6,6 +6,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcprint.h>
 #include <wx/graphics.h>
+#include <wx/image.h>
 
 namespace {
 
@@ -22,6 +23,15 @@ wxGCDC* Wrap(wxGraphicsContext* context)
     auto* gcdc = new wxGCDC(context);
     SetupGraphicsContext(gcdc);
     return gcdc;
+}
+
+// The toolkit moves a stroke of odd width by half a pixel onto whole pixels on a context over a window
+// or a memory DC, and not on one over a picture: a picture is drawn on the windows' pixel grid, so
+// that a line of one pixel is one row of pixels there too and not two half-covered ones.
+wxGCDC* WrapOnPixelGrid(wxGraphicsContext* context)
+{
+    if (context) context->EnableOffset(true);
+    return Wrap(context);
 }
 
 // The toolkit gives a context made over a cairo context no size, and a DC over it takes its size
@@ -75,7 +85,14 @@ wxGCDC* CreateGCDC(cairo_surface_t* image)
     if (context)
         TSizedCairoContext::SetSize(*context, cairo_image_surface_get_width(image),
                                     cairo_image_surface_get_height(image));
-    return Wrap(context);
+    return WrapOnPixelGrid(context);
+}
+
+wxGCDC* CreateGCDC(wxImage& image)
+{
+    if (!image.IsOk()) return nullptr;
+    wxGraphicsRenderer* cairo = wxGraphicsRenderer::GetCairoRenderer();
+    return cairo ? WrapOnPixelGrid(cairo->CreateContextFromImage(image)) : nullptr;
 }
 
 void SetupGraphicsContext(wxGCDC* dc)

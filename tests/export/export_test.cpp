@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -41,6 +42,7 @@
 #include "shapes/rectangle.h"
 #include "shapes/text.h"
 #include "test_util.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -188,11 +190,10 @@ wxImage DrawThroughTheImage(TClient& client, int width, int height, bool inTiles
     image.SetAlpha();
     std::memset(image.GetAlpha(), 0, static_cast<size_t>(width) * height);
     {
-        wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromImage(image));
-        SetupGraphicsContext(&dc);
+        std::unique_ptr<wxGCDC> dc(CreateGCDC(image));
         const auto draw = [&client](wxGCDC& on) { client.DrawObjects(&on, 0, 0); };
         TDisplayList list;
-        if (!inTiles || !DrawInTiles(dc, wxRect(0, 0, width, height), draw, list)) draw(dc);
+        if (!inTiles || !DrawInTiles(*dc, wxRect(0, 0, width, height), draw, list)) draw(*dc);
     }
     return image;
 }
@@ -300,6 +301,114 @@ TEST_F(ExportTest, GifHoldsAtMost236Colours)
         colours.insert(rgb[i * 3] << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3 + 2]);
     EXPECT_LE(colours.size(), 236u);
     EXPECT_GT(colours.size(), 100u);
+}
+
+// A page of thin black lines on white paper: lying across rows and columns, slanted and round.
+void AddThinLines(TDataManager& document)
+{
+    const auto add = [&document](TData* object) {
+        object->SetPen(TPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+        object->SetLayer(LAYER_1);
+        document.AddObject(object, NOTIFY_ADDED, true, false);
+    };
+    add(new TDataLine(20, 30, 180, 30));
+    add(new TDataLine(40, 40, 40, 130));
+    add(new TDataLine(60, 140, 170, 100));
+    add(new TDataRectangle(60, 50, 50, 35));
+    add(new TDataCercle(wxPoint(145, 70), 25));
+}
+
+// Each pixel of a bitmap export against the window's paint of the same page at the same scale, the
+// page's border left out. A transparent picture is laid on the paper first.
+struct TRasterCase
+{
+    wxBitmapType type;
+    const char* name;
+    int tolerance;         // in every channel; the lossless formats 0
+    bool paperAndInkExact; // the quantized formats: white and black stay exact, the rest comes near
+};
+
+TEST_F(ExportTest, BitmapExportsHoldThePixelsThatTheWindowShows)
+{
+    MakePage(200, 150, false);
+    client->GetPage()->SetBackgroundColour(*wxWHITE);
+    AddThinLines(*document);
+    frame->Show();
+    ASSERT_TRUE(WaitUntilShown(frame));
+    ASSERT_TRUE(WaitUntilPainted(client));
+    const wxImage screen = ShownPictureOf(client);
+    ASSERT_TRUE(screen.IsOk()) << "the X server gave no picture of the window";
+    ASSERT_GE(screen.GetWidth(), 200);
+    ASSERT_GE(screen.GetHeight(), 150);
+    // What the window shows: one black row and one black column for the straight lines.
+    for (int x = 22; x < 178; ++x) {
+        ASSERT_EQ(*wxBLACK, PixelAt(screen, x, 30)) << x;
+        ASSERT_EQ(*wxWHITE, PixelAt(screen, x, 29)) << x;
+        ASSERT_EQ(*wxWHITE, PixelAt(screen, x, 31)) << x;
+    }
+
+    const TRasterCase cases[] = {
+        {wxBITMAP_TYPE_PNG, "page.png", 0, false},   {wxBITMAP_TYPE_BMP, "page.bmp", 0, false},
+        {wxBITMAP_TYPE_ICO, "page.ico", 0, false},   {wxBITMAP_TYPE_GIF, "page.gif", 24, true},
+        {wxBITMAP_TYPE_JPEG, "page.jpg", 96, false},
+    };
+    for (const bool inTiles : {true, false}) {
+        client->SetPaintInTiles(inTiles);
+        for (const TRasterCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (inTiles ? " in tiles" : ""));
+            TempFile file(c.name);
+            ASSERT_TRUE(client->ExportRaster(file.Path(), c.type));
+            const wxImage image(file.Path(), c.type);
+            ASSERT_TRUE(image.IsOk());
+            ASSERT_EQ(wxSize(200, 150), image.GetSize());
+            // The colour on the paper, with the rounding of a straight colour where it is half clear.
+            const auto onPaper = [&image](int x, int y, int channel, int* slack) {
+                const int value = image.GetData()[(y * image.GetWidth() + x) * 3 + channel];
+                const int alpha = image.HasAlpha() ? image.GetAlpha(x, y) : 255;
+                *slack = alpha == 0 || alpha == 255 ? 0 : 2;
+                return (value * alpha + 255 * (255 - alpha) + 127) / 255;
+            };
+            int worst = 0, unlike = 0;
+            long long sum = 0;
+            for (int y = 2; y < 148; ++y)
+                for (int x = 2; x < 198; ++x) {
+                    const wxColour shown = PixelAt(screen, x, y);
+                    const bool paperOrInk = shown == *wxWHITE || shown == *wxBLACK;
+                    const int allowed = c.paperAndInkExact && paperOrInk ? 0 : c.tolerance;
+                    const int channels[3] = {shown.Red(), shown.Green(), shown.Blue()};
+                    for (int k = 0; k < 3; ++k) {
+                        int slack = 0;
+                        const int difference = std::abs(onPaper(x, y, k, &slack) - channels[k]);
+                        worst = std::max(worst, difference);
+                        sum += difference;
+                        if (difference > allowed + slack && unlike++ < 5)
+                            ADD_FAILURE()
+                                << "at " << x << ", " << y << " the file holds " << onPaper(x, y, 0, &slack)
+                                << " " << onPaper(x, y, 1, &slack) << " " << onPaper(x, y, 2, &slack)
+                                << ", the window shows " << shown.GetAsString(wxC2S_HTML_SYNTAX);
+                    }
+                }
+            EXPECT_EQ(0, unlike) << "pixels unlike the window's; the largest difference " << worst;
+            // A picture that keeps its lines sharp differs on average by little, whatever its loss.
+            EXPECT_LT(static_cast<double>(sum) / (196 * 146 * 3), 2.0);
+            // A line of one pixel is one row and one column of black on white: each pixel along them
+            // checked, and the first that is not named.
+            const int ink = c.type == wxBITMAP_TYPE_JPEG ? 60 : 0;
+            const auto green = [&](int x, int y) {
+                int slack = 0;
+                return onPaper(x, y, 1, &slack);
+            };
+            std::string line;
+            for (int i = 50; i < 120 && line.empty(); ++i) {
+                if (green(i, 30) > ink || green(40, i) > ink)
+                    line = "the line is not black at " + std::to_string(i);
+                else if (green(i, 29) < 255 - ink || green(i, 31) < 255 - ink || green(39, i) < 255 - ink ||
+                         green(41, i) < 255 - ink)
+                    line = "the line spreads beside itself at " + std::to_string(i);
+            }
+            EXPECT_EQ("", line);
+        }
+    }
 }
 
 TEST_F(ExportTest, IconOfTheDefaultPageIsRefusedAndASmallPageExports)
@@ -608,6 +717,125 @@ TEST_F(ExportTest, EmfIsReadByAnIndependentReader)
         << svg;
     EXPECT_NEAR(200, std::stod(text[1]) / scale, 0.5);
     EXPECT_EQ(std::string::npos, svg.find("#FA0A0A")) << "the hidden layer was exported";
+}
+
+// What an independent reader makes of the EMF file: the SVG picture of a page of that size.
+std::string EmfAsSvg(const std::string& emf, int width, int height)
+{
+    std::string bytes = emf;
+    generatorOptions options{};
+    options.svgDelimiter = true;
+    options.imgWidth = width;
+    options.imgHeight = height;
+    char* out = nullptr;
+    size_t length = 0;
+    if (emf2svg(&bytes[0], bytes.size(), &out, &length, &options) == 0 || !out) return std::string();
+    const std::string svg(out, length);
+    free(out);
+    return svg;
+}
+
+// A drawn path of the SVG picture: the box around its points and the colours it is stroked and filled with
+// ("none" for none).
+struct TSvgPath
+{
+    double left, top, right, bottom;
+    std::string stroke, fill;
+};
+
+std::vector<TSvgPath> SvgPaths(const std::string& svg)
+{
+    std::vector<TSvgPath> paths;
+    const std::regex element("<path\\b[^>]*>");
+    const std::regex number("-?[0-9]+(\\.[0-9]+)?");
+    const auto attribute = [](const std::string& text, const std::string& name) {
+        std::smatch found;
+        if (std::regex_search(text, found, std::regex("\\b" + name + "=\"([^\"]*)\""))) return found[1].str();
+        return std::string();
+    };
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator();
+         ++it) {
+        const std::string text = it->str();
+        const std::string d = attribute(text, "d");
+        std::vector<double> values;
+        for (auto n = std::sregex_iterator(d.begin(), d.end(), number); n != std::sregex_iterator(); ++n)
+            values.push_back(std::stod(n->str()));
+        if (values.size() < 4) continue;
+        TSvgPath path{1e300, 1e300, -1e300, -1e300, attribute(text, "stroke"), attribute(text, "fill")};
+        for (size_t i = 0; i + 1 < values.size(); i += 2) {
+            path.left = std::min(path.left, values[i]);
+            path.right = std::max(path.right, values[i]);
+            path.top = std::min(path.top, values[i + 1]);
+            path.bottom = std::max(path.bottom, values[i + 1]);
+        }
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+TEST_F(ExportTest, EmfObjectsAreStrokedAndFilledWithTheirOwnColoursByAnIndependentReader)
+{
+    MakePage(400, 300, false);
+    struct TObject
+    {
+        wxRect box;
+        wxColour pen, brush; // brush not OK: no fill
+        bool round;
+    };
+    const TObject objects[] = {
+        {{20, 20, 80, 60}, wxColour(200, 0, 0), wxColour(0, 160, 0), false},
+        {{150, 30, 100, 50}, wxColour(0, 0, 220), wxColour(250, 200, 0), false},
+        {{280, 40, 90, 90}, wxColour(120, 0, 160), wxColour(0, 200, 200), true},
+        {{40, 180, 300, 80}, wxColour(255, 128, 0), wxColour(), false},
+        {{60, 150, 120, 100}, wxColour(0, 90, 40), wxColour(230, 30, 150), false},
+    };
+    for (const TObject& o : objects) {
+        TData* object = nullptr;
+        if (o.round)
+            object = new TDataCercle(wxPoint(o.box.x + o.box.width / 2, o.box.y + o.box.height / 2),
+                                     o.box.width / 2);
+        else if (!o.brush.IsOk())
+            object = new TDataLine(o.box.x, o.box.y, o.box.GetRight() + 1, o.box.GetBottom() + 1);
+        else
+            object = new TDataRectangle(o.box.x, o.box.y, o.box.width, o.box.height);
+        object->SetPen(TPen(o.pen, 2, wxPENSTYLE_SOLID));
+        if (o.brush.IsOk()) object->SetBrush(TBrush(o.brush, wxBRUSHSTYLE_SOLID));
+        object->SetLayer(LAYER_1);
+        document->AddObject(object, NOTIFY_ADDED, true, false);
+    }
+    TempFile emf("colours.emf");
+    ASSERT_TRUE(client->ExportEmf(emf.Path()));
+    const std::string svg = EmfAsSvg(emf.Read(), 400, 300);
+    ASSERT_FALSE(svg.empty()) << "the reader refused the file";
+    const std::vector<TSvgPath> paths = SvgPaths(svg);
+    const auto colour = [](const wxColour& c) {
+        return c.IsOk() ? c.GetAsString(wxC2S_HTML_SYNTAX).ToStdString() : std::string("none");
+    };
+    // The reader scales the drawing to a picture of its own: each object's path is the one around its box
+    // at that scale, which the first object tells.
+    const auto around = [](const TSvgPath& path, const wxRect& box, double scale) {
+        const double at = 2 * scale;
+        return std::fabs(path.left - scale * box.x) < at && std::fabs(path.top - scale * box.y) < at &&
+               std::fabs(path.right - scale * (box.GetRight() + 1)) < at &&
+               std::fabs(path.bottom - scale * (box.GetBottom() + 1)) < at;
+    };
+    double scale = 0;
+    for (const TSvgPath& path : paths)
+        if (scale == 0 && around(path, objects[0].box, path.left / objects[0].box.x))
+            scale = path.left / objects[0].box.x;
+    ASSERT_GT(scale, 0) << svg;
+    for (const TObject& o : objects) {
+        SCOPED_TRACE(colour(o.pen));
+        // A filled outline may come as a fill and a stroke of the same path.
+        std::string stroke = "none", fill = "none";
+        for (const TSvgPath& path : paths) {
+            if (!around(path, o.box, scale)) continue;
+            if (path.stroke != "none" && !path.stroke.empty()) stroke = path.stroke;
+            if (path.fill != "none" && !path.fill.empty()) fill = path.fill;
+        }
+        EXPECT_EQ(colour(o.pen), stroke) << svg;
+        EXPECT_EQ(colour(o.brush), fill) << svg;
+    }
 }
 
 } // namespace

@@ -541,7 +541,8 @@ TEST_P(TilePaintTest, AVectorPageFromTheListIsTheToolkitsOwn)
 }
 
 // The PDF page drawn from the list, read as a picture of one pixel per point, shows what the PNG
-// export shows: the same objects at the same places, but for smoothing and the texts' hinting.
+// export shows: the same objects at the same places, but for smoothing, the texts' hinting and the
+// half pixel that puts the PNG's thin lines on the window's pixel grid.
 TEST_P(TilePaintTest, APdfPageFromTheListShowsWhatThePngShows)
 {
     const TScene& scene = GetParam();
@@ -562,7 +563,9 @@ TEST_P(TilePaintTest, APdfPageFromTheListShowsWhatThePngShows)
     paper.SetRGB(wxRect(shown.GetSize()), 255, 255, 255);
     EXPECT_GT(ShareDiffering(shown, paper, 128), 0.01) << scene.name;
     const double share = ShareDiffering(shown, page, 128);
-    EXPECT_LT(share, 0.003) << scene.name << ": " << share * 100 << " % of the pixels differ";
+    // The PNG draws a thin line on whole pixels, as the window does, where the page read back spreads
+    // it over two rows: a few more pixels differ than smoothing alone makes differ.
+    EXPECT_LT(share, 0.004) << scene.name << ": " << share * 100 << " % of the pixels differ";
 }
 
 // A rectangle drawn on a layer of its own, half opaque: a list of plain values cannot hold layers.

@@ -1,0 +1,164 @@
+// The main window started maximised, as the stored geometry asks, under a window manager: only one
+// maximises a window, so the test starts openbox on its display when none runs there.
+#include <algorithm>
+#include <csignal>
+#include <map>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <gdk/gdk.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/display.h>
+#include <wx/image.h>
+
+#include "app/app.h"
+#include "app/app_pictures.h"
+#include "app/frame.h"
+#include "app/status_bar.h"
+#include "base/preferences.h"
+#include "canvas/document_window.h"
+#include "test_util.h"
+#include "wait_until.h"
+#include "window_preferences_guard.h"
+
+namespace {
+
+// Openbox on the test's display for as long as the object lives; nothing where a window manager runs
+// already.
+class TOpenbox
+{
+public:
+    // Starts it and waits until it has taken the display; the reason when it could not.
+    testing::AssertionResult Start()
+    {
+        if (WindowManagerRuns()) return testing::AssertionSuccess();
+        // The window manager says it runs in a property of the root window: its changes wake the waits.
+        GdkWindow* root = gdk_get_default_root_window();
+        gdk_window_set_events(
+            root, static_cast<GdkEventMask>(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
+        // The child tells through the pipe, closed by a successful start, whether openbox could be run.
+        int report[2];
+        if (pipe2(report, O_CLOEXEC) != 0)
+            return testing::AssertionFailure() << "no pipe: " << std::strerror(errno);
+        m_pid = fork();
+        if (m_pid == 0) {
+            const int quiet = open("/dev/null", O_WRONLY);
+            if (quiet >= 0) {
+                dup2(quiet, 1);
+                dup2(quiet, 2);
+            }
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            const int error = errno;
+            (void)!write(report[1], &error, sizeof error);
+            _exit(127);
+        }
+        close(report[1]);
+        if (m_pid < 0) {
+            close(report[0]);
+            return testing::AssertionFailure() << "no process for openbox: " << std::strerror(errno);
+        }
+        const testing::AssertionResult reported = WaitUntilReadable(report[0]);
+        int error = 0;
+        const bool failed = reported && read(report[0], &error, sizeof error) == sizeof error;
+        close(report[0]);
+        if (!reported) return reported;
+        if (failed)
+            return testing::AssertionFailure()
+                   << "openbox could not be started (tools/install-deps.sh installs it): "
+                   << std::strerror(error);
+        return WaitUntil(WindowManagerRuns, [] { return std::string("openbox has not taken the display"); });
+    }
+    ~TOpenbox()
+    {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+} // namespace
+
+TEST(MaximisedStart, TheStatusPanesShowTheirTextsAndNothingElse)
+{
+    TOpenbox openbox;
+    ASSERT_TRUE(openbox.Start());
+    // The geometry a frame closed maximised stores: the screen area it covered.
+    WindowPreferencesGuard preferences;
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    PrefFrameX = screen.x;
+    PrefFrameY = screen.y;
+    PrefFrameWidth = screen.width;
+    PrefFrameHeight = screen.height;
+    PrefFrameMaximized = true;
+    CreateAppPictures();
+    // Made, shown and raised as the start does.
+    MyFrame* frame = CreateMainFrame("Drevon2");
+    wxTheApp->SetTopWindow(frame);
+    frame->Raise();
+    ASSERT_TRUE(WaitUntilShown(frame));
+    ASSERT_TRUE(WaitUntil([&] { return frame->IsMaximized(); }, [] { return std::string("not maximised"); }));
+    TStatusBar* bar = frame->GetPaneBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(WaitUntilPainted(bar));
+    // Then a document fills the panes, as one named on the command line does.
+    auto* page = new MyClient(frame->GetNotebook(), 800, 1000, frame);
+    frame->AddDocumentTab(page, "Document 1");
+    page->UpdateStatusPanes();
+    ASSERT_TRUE(WaitUntilPainted(bar));
+    const wxImage shown = ShownPictureOf(bar);
+    ASSERT_TRUE(shown.IsOk()) << "the X server gave no picture of the status bar";
+
+    // Each pane lies over its field, and the field shows the pane's text alone: no ink beside it, where
+    // the bar's own text underneath or an earlier paint would show.
+    for (int i = 1; i < 5; ++i) {
+        TStatusPane* pane = bar->GetPane(i);
+        const std::string label = pane->GetLabel().utf8_string();
+        SCOPED_TRACE(label);
+        ASSERT_FALSE(label.empty());
+        wxRect field;
+        ASSERT_TRUE(bar->GetFieldRect(i, field));
+        field.Deflate(TStatusBar::PaneInset);
+        EXPECT_EQ(pane->GetRect(), field);
+        field.Intersect(wxRect(shown.GetSize()));
+        const int textWidth = pane->GetTextExtent(pane->GetLabel()).x;
+        const int textLeft = field.x + (field.width - textWidth) / 2;
+        // The paper of the field inside the pane's margins: its most common colour.
+        std::map<unsigned long, int> counts;
+        for (int y = field.y; y <= field.GetBottom(); ++y)
+            for (int x = field.x; x <= field.GetRight(); ++x)
+                ++counts[PixelAt(shown, x, y).GetRGB()];
+        unsigned long paper = 0;
+        int most = 0;
+        for (const auto& count : counts)
+            if (count.second > most) {
+                most = count.second;
+                paper = count.first;
+            }
+        int inkLeft = field.GetRight() + 1, inkRight = field.x - 1;
+        for (int y = field.y; y <= field.GetBottom(); ++y)
+            for (int x = field.x; x <= field.GetRight(); ++x)
+                if (PixelAt(shown, x, y).GetRGB() != paper) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+        EXPECT_LE(inkLeft, inkRight) << "the text is not shown";
+        // The glyphs' own margins and smoothing reach a pixel or two past the measured text.
+        EXPECT_GE(inkLeft, textLeft - 2)
+            << "ink left of the text in the field " << field.x << " to " << field.GetRight();
+        EXPECT_LE(inkRight, textLeft + textWidth + 2)
+            << "ink right of the text in the field " << field.x << " to " << field.GetRight();
+    }
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    DeleteAppPictures();
+}
