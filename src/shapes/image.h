@@ -26,6 +26,10 @@ constexpr uint16_t IMAGE_NO_PROPORTIONAL_FIT = 0x20;
 
 // The toolkit type of an image file by its extension; wxBITMAP_TYPE_INVALID for any other.
 wxBitmapType GetImageFileType(const wxString& path);
+// The file an image naming path loads: path itself when a file is there, else the file of that
+// name beside the document at documentPath (a document moved together with its pictures); empty
+// when there is none.
+wxString FindImageFile(const wxString& path, const wxString& documentPath);
 // The loaded picture of that full path, or null.
 TImageBuffer* FindImageBuffer(const wxString& name);
 // How many pictures are loaded, over all images.
