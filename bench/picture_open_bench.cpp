@@ -117,7 +117,9 @@ void Compare(BenchDocumentFrame* frame, const char* name, const std::vector<wxSt
     std::vector<wxString> missing;
     for (const wxString& file : files)
         missing.push_back(folder + "/missing/" + wxFileName(file).GetFullName());
-    const wxString links = folder + "/links.dv1";
+    // Beside the pictures it would find them: the document of missing links lives elsewhere.
+    wxFileName::Mkdir(folder + "/elsewhere", 0700);
+    const wxString links = folder + "/elsewhere/links.dv1";
     if (!WriteImagesDocument(files, document) || !WriteImagesDocument(missing, links)) {
         std::fprintf(stderr, "could not write the documents\n");
         return;
