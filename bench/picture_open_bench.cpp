@@ -18,19 +18,15 @@
 #include "bench_document_frame.h"
 #include "bench_toolkit.h"
 #include "bench_util.h"
+#include "mixed_shapes.h"
 #include "canvas/document_window.h"
 #include "model/data_manager.h"
-#include "model/document_sections.h"
 #include "model/drawing_resources.h"
-#include "model/page.h"
-#include "model/stream.h"
 #include "shapes/image.h"
 #include "shapes/image_header.h"
 #include "shapes/register_all.h"
 
 namespace {
-
-constexpr int kPageWidth = 2000, kPageHeight = 2000;
 
 // A document of images linking those files (read when it is opened, not now).
 bool WriteImagesDocument(const std::vector<wxString>& files, const wxString& path)
@@ -42,17 +38,7 @@ bool WriteImagesDocument(const std::vector<wxString>& files, const wxString& pat
         image->LoadFile(file);
         document.AddToList(image);
     }
-    DStreamOut out;
-    if (!out.Open(path)) return false;
-    const TPage page(kPageWidth, kPageHeight);
-    WriteClientSettings(out, 1.0, *wxWHITE);
-    WritePaperSettings(out, page);
-    WriteSnapSettings(out, page);
-    WriteLayerSettings(out, page);
-    document.WriteDocument(out);
-    out.Close();
-    document.DeleteAll();
-    return true;
+    return WriteDocumentFile(document, path);
 }
 
 // Pictures of their own colours, so that none is shared with another.

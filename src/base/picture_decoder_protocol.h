@@ -20,4 +20,4 @@ constexpr uint64_t kDecoderMemoryPerPixel = 16;
 // Processor time, and time on the clock after which the program ends the decoder: a sound picture
 // at the pixel bound decodes in a fraction of it.
 constexpr unsigned kDecoderProcessorSeconds = 3;
-constexpr int kDecoderWallMilliseconds = 4000;
+constexpr int kDecoderWallMilliseconds = 5000;

@@ -19,10 +19,11 @@ TPictureBatch*& CurrentBatch()
     return batch;
 }
 
-// Decoders running at once: enough for the cores, few enough for the descriptors and processes.
+// Decoders running at once: one a core. More would only share the cores, and bring each decoder
+// of a sound picture nearer its limit on the clock.
 size_t RunningAtOnce()
 {
-    return std::clamp<size_t>(2 * std::thread::hardware_concurrency(), 4, 32);
+    return std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 32);
 }
 
 std::unique_ptr<TStartedPicture> StartPicture(const wxString& path, wxBitmapType type)

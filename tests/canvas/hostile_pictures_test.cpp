@@ -24,20 +24,11 @@
 #include "shapes/rectangle.h"
 #include "shapes/register_all.h"
 #include "tab_frame.h"
+#include "little_endian.h"
 #include "test_util.h"
 
 namespace {
 
-void PutLe16(std::string& bytes, uint32_t value)
-{
-    bytes += char(value & 0xFF);
-    bytes += char((value >> 8) & 0xFF);
-}
-void PutLe32(std::string& bytes, uint32_t value)
-{
-    PutLe16(bytes, value & 0xFFFF);
-    PutLe16(bytes, value >> 16);
-}
 void PutBe16(std::string& bytes, uint32_t value)
 {
     bytes += char((value >> 8) & 0xFF);

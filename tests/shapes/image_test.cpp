@@ -28,6 +28,7 @@
 #include "shapes/register_texts.h"
 #include "shapes/view_services.h"
 #include "drawing_fixture.h"
+#include "little_endian.h"
 #include "test_util.h"
 
 namespace {
@@ -325,16 +326,6 @@ TEST_F(ImageTest, FilesThatAreNoPictureAreRefusedWithAMessage)
 }
 
 namespace {
-void PutLe16(std::string& bytes, uint32_t value)
-{
-    bytes += char(value & 0xFF);
-    bytes += char((value >> 8) & 0xFF);
-}
-void PutLe32(std::string& bytes, uint32_t value)
-{
-    PutLe16(bytes, value & 0xFFFF);
-    PutLe16(bytes, value >> 16);
-}
 
 // An icon file whose directory lists 16 x 16 images, each stored as a bitmap whose own header
 // declares the size given, followed by a little pixel data.
