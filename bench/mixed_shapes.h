@@ -91,6 +91,26 @@ inline std::vector<Shape> MakeShapes(int count, bool squareEnds = false)
     return shapes;
 }
 
+// The document's objects into a file at path, as the program saves a document on a page of the
+// benchmarks' size; the objects are deleted.
+inline bool WriteDocumentFile(TDataManager& document, const wxString& path)
+{
+    DStreamOut out;
+    const bool opened = out.Open(path);
+    if (opened) {
+        // The page sections first, as the program saves a document.
+        const TPage page(kPageWidth, kPageHeight);
+        WriteClientSettings(out, 1.0, *wxWHITE);
+        WritePaperSettings(out, page);
+        WriteSnapSettings(out, page);
+        WriteLayerSettings(out, page);
+        document.WriteDocument(out);
+        out.Close();
+    }
+    document.DeleteAll();
+    return opened;
+}
+
 inline bool WriteShapesDocument(const std::vector<Shape>& shapes, const wxString& path)
 {
     TDataManager document;
@@ -129,18 +149,7 @@ inline bool WriteShapesDocument(const std::vector<Shape>& shapes, const wxString
         object->SetPen(pen);
         document.AddToList(object);
     }
-    DStreamOut out;
-    if (!out.Open(path)) return false;
-    // The page sections first, as the program saves a document.
-    const TPage page(kPageWidth, kPageHeight);
-    WriteClientSettings(out, 1.0, *wxWHITE);
-    WritePaperSettings(out, page);
-    WriteSnapSettings(out, page);
-    WriteLayerSettings(out, page);
-    document.WriteDocument(out);
-    out.Close();
-    document.DeleteAll();
-    return true;
+    return WriteDocumentFile(document, path);
 }
 
 // The same shapes as an SVG picture of the page, for the common converter.

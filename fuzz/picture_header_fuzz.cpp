@@ -1,20 +1,17 @@
-// Feeds arbitrary bytes to the picture header reader as each picture type, as an image object does
-// before it lets the toolkit decode a file: what it lets through is never beyond the pixel bounds,
-// and the toolkit's decoder, run beside it on what it lets through, makes no larger picture than
-// the header reader measured. Pictures of more than a few million pixels are not decoded here,
-// for the time and memory each input may take.
+// Feeds arbitrary bytes to the picture header reader as each picture type, then to the picture
+// decoder program as an image object does: what the header reader lets through is never beyond
+// the pixel bounds, and the decoder, in its own process, answers either a refusal or a picture no
+// larger than the header reader measured. Pictures of more than a few million pixels are not
+// decoded here, for the time and memory each input may take.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include <wx/image.h>
 #include <wx/init.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
 
-#include "base/toolkit_assert_guard.h"
-#include "model/drawing_resources.h"
 #include "shapes/image_header.h"
+#include "shapes/picture_decoder.h"
 
 namespace {
 constexpr int64_t kDecodedPixels = 4 * 1024 * 1024;
@@ -23,7 +20,6 @@ constexpr int64_t kDecodedPixels = 4 * 1024 * 1024;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     if (!wxInitialize()) abort();
-    RegisterImageHandlers();
     return 0;
 }
 
@@ -41,12 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (width <= 0 || height <= 0 || width * height > kMaxImagePixels) abort();
         if (width > kMaxImageSide || height > kMaxImageSide) abort();
         if (width * height > kDecodedPixels) continue;
-        wxLogNull quiet;
-        TToolkitAssertGuard assertions;
-        wxMemoryInputStream in(data, size);
         wxImage picture;
-        if (picture.LoadFile(in, type) && (picture.GetWidth() > width || picture.GetHeight() > height))
+        switch (TPictureDecode(data, size, type, width, height).Finish(picture)) {
+        case PICTURE_DECODED:
+            if (!picture.IsOk() || picture.GetWidth() > width || picture.GetHeight() > height) abort();
+            break;
+        case PICTURE_NO_DECODER:
+            // The decoder program is part of the build: without it nothing is tested.
             abort();
+        default:
+            break;
+        }
     }
     return 0;
 }

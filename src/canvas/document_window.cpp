@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <wx/arrstr.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -18,6 +19,7 @@
 #include "model/stream.h"
 #include "model/symbol.h"
 #include "model/undo.h"
+#include "shapes/picture_batch.h"
 
 namespace {
 
@@ -247,6 +249,11 @@ int MyClient::ReadFile(const wxString& path, bool replace, bool setName, bool as
     in.Close();
     // Definitions first, in their order and checked all together (one at a time would check each
     // against all before it), then the objects, which take their place in the list.
+    // The pictures the objects link to are decoded side by side while the objects take their
+    // place and load them.
+    wxArrayString pictures;
+    read.BroadcastMessage(0xFFFF, ID_SHOW_LINKED_FILES, 0, 0, &pictures);
+    const TPictureBatch pictureDecodes(pictures, GetFileName());
     for (TDataGroupSymbol* refused : m_manager->AddSymbols(read.TakeSymbols()))
         delete refused;
     for (int i = 0; i < read.GetCount(); ++i) {

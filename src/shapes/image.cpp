@@ -13,7 +13,7 @@
 #include <wx/graphics.h>
 #include <wx/hashmap.h>
 #include <wx/intl.h>
-#include <wx/log.h>
+#include <wx/image.h>
 
 #include "base/command_ids.h"
 #include "model/data_view.h"
@@ -23,11 +23,11 @@
 #include "base/file_messages.h"
 #include "base/image_buffer.h"
 #include "base/picture_memory.h"
-#include "base/toolkit_assert_guard.h"
 #include "model/muldiv.h"
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"
+#include "shapes/picture_batch.h"
 #include "shapes/view_services.h"
 
 namespace {
@@ -159,6 +159,18 @@ void TImage::SetSourceRect(const wxRect& r)
     sourceHeight = r.height;
 }
 
+wxString FindImageFile(const wxString& path, const wxString& documentPath)
+{
+    if (path.empty()) return wxString();
+    const wxFileName given(path);
+    if (given.FileExists()) return path;
+    // A document moved together with its pictures finds them beside itself.
+    if (documentPath.empty() || !wxFileName::FileExists(documentPath)) return wxString();
+    wxFileName besideDocument(documentPath);
+    besideDocument.SetFullName(given.GetFullName());
+    return besideDocument.FileExists() ? besideDocument.GetFullPath() : wxString();
+}
+
 bool TImage::LoadFile(const wxString& path)
 {
     if (buffer) ClearImage();
@@ -166,19 +178,12 @@ bool TImage::LoadFile(const wxString& path)
     if (path.empty()) return false;
     fileName.assign(path);
     loadError = ImageHeaderMessage(IMAGE_HEADER_NOT_REGULAR, path);
-    wxFileName found(path);
-    if (!found.FileExists()) {
-        // A document moved together with its pictures finds them beside itself.
-        const wxString documentPath = GetViewFileName(owner);
-        if (documentPath.empty() || !wxFileName::FileExists(documentPath)) return false;
-        wxFileName besideDocument(documentPath);
-        besideDocument.SetFullName(found.GetFullName());
-        if (!besideDocument.FileExists()) return false;
-        found = besideDocument;
-        fileName.assign(found.GetFullPath());
-    }
+    const wxString foundPath = FindImageFile(path, GetViewFileName(owner));
+    if (foundPath.empty()) return false;
+    fileName.assign(foundPath);
     // The picture is shared under its full path; a path found as given is stored as given, so
     // that a relative one stays relative.
+    wxFileName found(foundPath);
     found.MakeAbsolute();
     const bool attached = AttachImageBuffer(found.GetFullPath());
     FitSourceRect(true);
@@ -200,15 +205,16 @@ bool TImage::AttachImageBuffer(const wxString& path)
         buffer = shared;
         return true;
     }
-    int64_t width = 0;
-    int64_t height = 0;
-    const TImageHeaderResult header = CheckImageHeader(path, type, width, height);
-    if (header != IMAGE_HEADER_OK) {
-        loadError = ImageHeaderMessage(header, path);
+    // The header is the first, quick check, with its own messages; the decoder, in a process of
+    // its own, has its limits whatever the header says.
+    const std::unique_ptr<TStartedPicture> started = TakeStartedPicture(path, type);
+    if (started->header != IMAGE_HEADER_OK) {
+        loadError = ImageHeaderMessage(started->header, path);
         return false;
     }
     auto* loaded = new TImageBuffer(path, identity);
-    if (!loaded->ReserveMemory(width, height)) {
+    // The memory is set aside before the picture is decoded: one past the budget is not decoded.
+    if (!loaded->ReserveMemory(started->width, started->height)) {
         delete loaded;
         refusedForMemory = true;
         loadError = wxString::Format(
@@ -217,25 +223,20 @@ bool TImage::AttachImageBuffer(const wxString& path)
             PathInMessage(path), static_cast<long long>(GetPictureMemoryBudget() >> 20));
         return false;
     }
+    wxImage picture;
+    const TPictureDecodeResult decoded = started->decode->Finish(picture);
+    if (decoded == PICTURE_DECODED) static_cast<wxBitmap&>(*loaded) = wxBitmap(picture);
+    if (decoded != PICTURE_DECODED || !loaded->IsOk()) {
+        delete loaded;
+        loadError = decoded != PICTURE_DECODED ? PictureDecodeMessage(decoded, path)
+                                               : ImageHeaderMessage(IMAGE_HEADER_DAMAGED, path);
+        return false;
+    }
     SharedImageBuffers()[identity] = loaded;
     loaded->AddRef();
     buffer = loaded;
-    // The toolkit's handlers may complain about a damaged file, or trip their own checks on it; a
-    // failed load is an answer here.
-    bool tripped = false;
-    if (type != wxBITMAP_TYPE_INVALID) {
-        wxLogNull quiet;
-        TToolkitAssertGuard assertions;
-        loaded->LoadFile(path, type);
-        tripped = assertions.Failed();
-    }
-    if (loaded->IsOk() && !tripped) {
-        loadError.clear();
-        return true;
-    }
-    ReleaseImageBuffer();
-    loadError = ImageHeaderMessage(IMAGE_HEADER_DAMAGED, path);
-    return false;
+    loadError.clear();
+    return true;
 }
 
 void TImage::SetImageBuffer(TImageBuffer* newBuffer)

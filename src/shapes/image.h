@@ -28,6 +28,10 @@ constexpr uint16_t IMAGE_NO_PROPORTIONAL_FIT = 0x20;
 wxBitmapType GetImageFileType(const wxString& path);
 // The extensions of those types as a file chooser's filter: "(*.pcx;*.png;...)|*.pcx;*.png;...".
 wxString GetImageFileWildcard();
+// The file an image naming path loads: path itself when a file is there, else the file of that
+// name beside the document at documentPath (a document moved together with its pictures); empty
+// when there is none.
+wxString FindImageFile(const wxString& path, const wxString& documentPath);
 // The loaded picture of the file at that path, whatever the path's spelling, or null.
 TImageBuffer* FindImageBuffer(const wxString& name);
 // How many pictures are loaded, over all images.

@@ -20,6 +20,7 @@
 #include "model/data_view.h"
 #include "shapes/image.h"
 #include "shapes/image_header.h"
+#include "shapes/picture_decoder.h"
 #include "shapes/view_services.h"
 
 namespace {
@@ -74,14 +75,21 @@ int TImage::TakeClipboardImage(TClient* view, wxString& path)
                      wxOK | wxICON_EXCLAMATION, parent);
         return 0;
     }
-    wxBitmapDataObject data;
-    if (!data.SetData(bytes.GetSize(), bytes.GetData()) || !data.GetBitmap().IsOk()) return 0;
+    // Decoded by the picture decoder, as a file's picture is.
+    wxImage picture;
+    const TPictureDecodeResult decoded =
+        TPictureDecode(bytes.GetData(), bytes.GetSize(), wxBITMAP_TYPE_PNG, width, height).Finish(picture);
+    if (decoded != PICTURE_DECODED) {
+        wxMessageBox(PictureDecodeMessage(decoded, ClipboardCaption()), ClipboardCaption(),
+                     wxOK | wxICON_EXCLAMATION, parent);
+        return 0;
+    }
     int answer =
         wxMessageBox(_("A PNG bitmap image is available in the Clipboard\nDo you want to use this image ?"),
                      ClipboardCaption(), wxYES_NO | wxCANCEL | wxICON_QUESTION, parent);
     if (answer == wxYES) {
         if (!AskSaveFileName(parent, path, _("Save Image File"), wxS("PNG Files (*.png)|*.png"))) return 0;
-        if (!data.GetBitmap().ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG)) {
+        if (!picture.SaveFile(path, wxBITMAP_TYPE_PNG)) {
             wxMessageBox(_("An error occurred while saving the file.\nOperation cancelled."),
                          ClipboardCaption(), wxOK | wxICON_EXCLAMATION, parent);
             answer = wxCANCEL;

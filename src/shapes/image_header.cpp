@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
+
 #include <wx/file.h>
 #include <wx/intl.h>
 
@@ -97,7 +99,9 @@ bool PngSize(HeaderReader& in, wxFileOffset at, int64_t& w, int64_t& h)
 // with no code before it, is refused: it would read what no code wrote and follow it anywhere.
 // Picture data cut short is refused too. at ends where the decoder stops reading, after the last
 // block it took in.
-bool GifFrameCodes(HeaderReader& in, wxFileOffset& at, int codeSize, int64_t pixels)
+// length holds the length of the string of each entry of the table; each frame writes the entries it
+// reads, so that one table serves all frames of a file.
+bool GifFrameCodes(HeaderReader& in, wxFileOffset& at, int codeSize, int64_t pixels, std::vector<int>& length)
 {
     uint8_t block[255];
     int blockLeft = 0, blockAt = 0;
@@ -128,8 +132,6 @@ bool GifFrameCodes(HeaderReader& in, wxFileOffset& at, int codeSize, int64_t pix
 
     const int clear = 1 << codeSize, end = clear + 1;
     int bits = codeSize + 1, next = clear + 2, last = -1;
-    // The length of the string of each entry of the table.
-    std::vector<int> length(4097, 0);
     const auto lengthOf = [&](int code) { return code < clear ? 1 : length[code]; };
     for (int64_t filled = 0;;) {
         const int code = nextCode(bits, end);
@@ -165,6 +167,7 @@ bool GifSize(HeaderReader& in, int64_t& w, int64_t& h, int64_t& total)
     // A GIF87a file shows its first frame alone: the decoder passes over the others.
     const bool animated = std::memcmp(head + 3, "89a", 3) >= 0;
     bool firstFrame = true;
+    std::vector<int> lengths(4097, 0);
     wxFileOffset at = 13;
     if (head[10] & 0x80) at += 3 * (int64_t(1) << ((head[10] & 7) + 1));
     const auto skipSubBlocks = [&in](wxFileOffset& at) {
@@ -200,7 +203,8 @@ bool GifSize(HeaderReader& in, int64_t& w, int64_t& h, int64_t& total)
             ++at;
             const bool decoded = animated || firstFrame;
             firstFrame = false;
-            if (decoded ? !GifFrameCodes(in, at, codeSize, fw * fh) : !skipSubBlocks(at)) return false;
+            if (decoded ? !GifFrameCodes(in, at, codeSize, fw * fh, lengths) : !skipSubBlocks(at))
+                return false;
             continue;
         }
         if (kind == 0x3B) return true;
@@ -495,6 +499,14 @@ TImageHeaderResult CheckImageHeader(const wxString& path, wxBitmapType type, int
     const int fd = OpenRegularFile(path);
     if (fd < 0) return IMAGE_HEADER_NOT_REGULAR;
     HeaderReader in(fd);
+    if (!in.IsOpened()) return IMAGE_HEADER_NOT_REGULAR;
+    return CheckHeader(in, type, width, height);
+}
+
+TImageHeaderResult CheckImageHeaderFile(int fd, wxBitmapType type, int64_t& width, int64_t& height)
+{
+    width = height = 0;
+    HeaderReader in(fcntl(fd, F_DUPFD_CLOEXEC, 0));
     if (!in.IsOpened()) return IMAGE_HEADER_NOT_REGULAR;
     return CheckHeader(in, type, width, height);
 }

@@ -26,6 +26,8 @@ enum TImageHeaderResult
 // Checks the file at path as a picture of that type; width and height on IMAGE_HEADER_OK,
 // IMAGE_HEADER_TOO_LARGE and IMAGE_HEADER_TOO_WIDE.
 TImageHeaderResult CheckImageHeader(const wxString& path, wxBitmapType type, int64_t& width, int64_t& height);
+// The same for a file opened for reading; the descriptor stays the caller's.
+TImageHeaderResult CheckImageHeaderFile(int fd, wxBitmapType type, int64_t& width, int64_t& height);
 // The same for the bytes of a file in memory.
 TImageHeaderResult CheckImageHeaderData(const uint8_t* data, size_t size, wxBitmapType type, int64_t& width,
                                         int64_t& height);

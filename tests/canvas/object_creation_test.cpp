@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <wx/clipbrd.h>
@@ -26,6 +28,7 @@
 #include "popup_script.h"
 #include "shapes/bezier.h"
 #include "shapes/image.h"
+#include "shapes/picture_decoder.h"
 #include "shapes/register_all.h"
 #include "shapes/sine.h"
 #include "shapes/text.h"
@@ -439,6 +442,30 @@ TEST_F(ObjectCreationTest, ClipboardPictureTooWideIsRefusedBeforeItIsDecoded)
                  MessageStarts("The picture \"Clipboard Image\" is more than 32767 pixels wide or high"), 1);
     wxString path;
     EXPECT_EQ(TImage::TakeClipboardImage(canvas, path), 0);
+    EXPECT_TRUE(path.empty());
+    ASSERT_EQ(modal.Count(), 2);
+    EXPECT_EQ(modal.seen[0], "Clipboard Image");
+    EmptyClipboard();
+}
+
+// The clipboard's picture is decoded by the picture decoder, as a file's is: a decoder that crashes
+// on it leaves it refused, with its message, and the choice goes on as without a picture.
+TEST_F(ObjectCreationTest, ClipboardPictureIsDecodedByThePictureDecoder)
+{
+    {
+        wxClipboardLocker locker;
+        ASSERT_TRUE(!!locker);
+        ASSERT_TRUE(wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(8, 8, 24))));
+    }
+    TempFile crashing("crashing-decoder.sh");
+    crashing.Write("#!/bin/sh\nkill -SEGV $$\n");
+    ASSERT_EQ(chmod(crashing.Path().fn_str(), 0700), 0);
+    SetPictureDecoderProgram(crashing.Path());
+    ModalScript modal;
+    modal.Answer(wxID_OK, MessageStarts("The picture \"Clipboard Image\" is damaged"), 1);
+    wxString path;
+    EXPECT_EQ(TImage::TakeClipboardImage(canvas, path), 0);
+    SetPictureDecoderProgram(wxString());
     EXPECT_TRUE(path.empty());
     ASSERT_EQ(modal.Count(), 2);
     EXPECT_EQ(modal.seen[0], "Clipboard Image");

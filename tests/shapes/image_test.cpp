@@ -31,9 +31,11 @@
 #include "model/stream.h"
 #include "shapes/image.h"
 #include "shapes/image_header.h"
+#include "shapes/picture_decoder.h"
 #include "shapes/register_texts.h"
 #include "shapes/view_services.h"
 #include "drawing_fixture.h"
+#include "little_endian.h"
 #include "modal_script.h"
 #include "test_util.h"
 
@@ -488,16 +490,6 @@ TEST_F(ImageTest, FilesThatAreNoPictureAreRefusedWithAMessage)
 }
 
 namespace {
-void PutLe16(std::string& bytes, uint32_t value)
-{
-    bytes += char(value & 0xFF);
-    bytes += char((value >> 8) & 0xFF);
-}
-void PutLe32(std::string& bytes, uint32_t value)
-{
-    PutLe16(bytes, value & 0xFFFF);
-    PutLe16(bytes, value >> 16);
-}
 
 // An icon file whose directory lists 16 x 16 images, each stored as a bitmap whose own header
 // declares the size given, followed by a little pixel data.
@@ -933,6 +925,46 @@ TEST_F(ImageTest, GifPictureDataIsFollowedAsTheDecoderReadsIt)
             for (int x = 0; x < 2; ++x)
                 shown += picture.GetRed(x, y) == 255 ? '1' : '0';
         EXPECT_EQ(shown, c.pixels);
+    }
+}
+
+// The decoder runs in a process of its own: one that crashes, one that never answers and one that
+// answers a size its header did not declare each leave the image without a picture and with its
+// message, and the next picture decodes as usual.
+TEST_F(ImageTest, ADecoderThatCrashesHangsOrAnswersAnotherSizeIsRefused)
+{
+    TempFile file("six-by-four.png");
+    SavePicture(file, 6, 4);
+    const struct
+    {
+        const char* name;
+        const char* script;
+        const char* says;
+    } cases[] = {
+        {"crashes", "kill -SEGV $$\n", "is damaged"},
+        {"never answers", "exec /bin/sleep 600\n", "more time or memory to decode"},
+        // Five by four pixels, no alpha, then their 60 bytes.
+        {"answers 5 x 4", "printf '\\005\\000\\000\\000\\004\\000\\000\\000\\000\\000\\000\\000%060d' 0\n",
+         "is damaged"},
+    };
+    const int before = GetSharedImageBufferCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile standIn("decoder.sh");
+        standIn.Write(std::string("#!/bin/bash\n") + c.script);
+        ASSERT_EQ(chmod(standIn.Path().fn_str(), 0700), 0);
+        SetPictureDecoderProgram(standIn.Path());
+        TImage image(0, 0, 60, 40);
+        EXPECT_FALSE(image.LoadFile(file.Path()));
+        SetPictureDecoderProgram(wxString());
+        EXPECT_FALSE(image.HasPicture());
+        EXPECT_NE(image.GetLoadError().Find(c.says), wxNOT_FOUND) << image.GetLoadError();
+        EXPECT_NE(image.GetLoadError().Find("six-by-four.png"), wxNOT_FOUND) << image.GetLoadError();
+        EXPECT_EQ(wxString(image.GetFileName()), file.Path());
+        EXPECT_EQ(GetSharedImageBufferCount(), before);
+        TImage next(0, 0, 60, 40);
+        ASSERT_TRUE(next.LoadFile(file.Path())) << next.GetLoadError();
+        EXPECT_EQ(next.GetImageBuffer()->GetSize(), wxSize(6, 4));
     }
 }
 

@@ -1,0 +1,102 @@
+#include "shapes/picture_batch.h"
+
+#include <algorithm>
+#include <thread>
+
+#include <unistd.h>
+
+#include <wx/filename.h>
+
+#include "base/file_identity.h"
+#include "base/image_buffer.h"
+#include "base/regular_file.h"
+#include "shapes/image.h"
+
+namespace {
+
+TPictureBatch*& CurrentBatch()
+{
+    static TPictureBatch* batch = nullptr;
+    return batch;
+}
+
+// Decoders running at once: one a core. More would only share the cores, and bring each decoder
+// of a sound picture nearer its limit on the clock.
+size_t RunningAtOnce()
+{
+    return std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 32);
+}
+
+std::unique_ptr<TStartedPicture> StartPicture(const wxString& path, wxBitmapType type)
+{
+    auto started = std::make_unique<TStartedPicture>();
+    // Opening a pipe, a device or a kernel file could wait for ever or never end.
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) return started;
+    started->header = CheckImageHeaderFile(fd, type, started->width, started->height);
+    if (started->header == IMAGE_HEADER_OK)
+        started->decode = std::make_unique<TPictureDecode>(fd, type, started->width, started->height);
+    close(fd);
+    return started;
+}
+
+} // namespace
+
+std::unique_ptr<TStartedPicture> TakeStartedPicture(const wxString& path, wxBitmapType type)
+{
+    if (TPictureBatch* batch = CurrentBatch())
+        if (auto started = batch->Take(path)) return started;
+    return StartPicture(path, type);
+}
+
+TPictureBatch::TPictureBatch(const wxArrayString& files, const wxString& documentPath)
+    : m_outer(CurrentBatch())
+{
+    for (const wxString& file : files) {
+        wxFileName found(FindImageFile(file, documentPath));
+        if (!found.IsOk()) continue;
+        found.MakeAbsolute();
+        const wxString path = found.GetFullPath();
+        // Links and other spellings of one file are one picture, decoded once.
+        TFileIdentity identity;
+        if (!GetFileIdentity(path, identity) || FindImageBuffer(path)) continue;
+        if (std::none_of(m_entries.begin(), m_entries.end(),
+                         [&](const Entry& e) { return e.identity == identity; }))
+            m_entries.push_back(Entry{path, identity, nullptr, false});
+    }
+    CurrentBatch() = this;
+    StartMore();
+}
+
+TPictureBatch::~TPictureBatch()
+{
+    CurrentBatch() = m_outer;
+}
+
+void TPictureBatch::StartMore()
+{
+    const auto running = [this] {
+        return size_t(std::count_if(m_entries.begin(), m_entries.end(),
+                                    [](const Entry& e) { return e.started && !e.taken; }));
+    };
+    for (size_t now = running(); m_next < m_entries.size() && now < RunningAtOnce(); ++m_next) {
+        Entry& entry = m_entries[m_next];
+        if (entry.started || entry.taken) continue;
+        entry.started = StartPicture(entry.path, GetImageFileType(entry.path));
+        ++now;
+    }
+}
+
+std::unique_ptr<TStartedPicture> TPictureBatch::Take(const wxString& path)
+{
+    TFileIdentity identity;
+    if (!GetFileIdentity(path, identity)) return nullptr;
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [&](const Entry& e) { return e.identity == identity; });
+    if (found == m_entries.end() || found->taken) return nullptr;
+    found->taken = true;
+    std::unique_ptr<TStartedPicture> started = std::move(found->started);
+    StartMore();
+    // One the batch had not reached yet starts now.
+    return started ? std::move(started) : StartPicture(path, GetImageFileType(path));
+}

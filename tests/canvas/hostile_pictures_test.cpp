@@ -1,0 +1,286 @@
+// Pictures that made the decoders of the system libraries write or read past their buffers, or
+// take minutes, opened in a document beside another: each is refused with its message or shown,
+// the document opens and keeps its links, and the program and its other document go on as before.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include "base/command_ids.h"
+#include "base/image_buffer.h"
+#include "base/picture_decoder_protocol.h"
+#include "base/prompts.h"
+#include "canvas/document_window.h"
+#include "canvas/yield.h"
+#include "drawing_fixture.h"
+#include "model/data_manager.h"
+#include "shapes/image.h"
+#include "shapes/rectangle.h"
+#include "shapes/register_all.h"
+#include "tab_frame.h"
+#include "little_endian.h"
+#include "test_util.h"
+
+namespace {
+
+void PutBe16(std::string& bytes, uint32_t value)
+{
+    bytes += char((value >> 8) & 0xFF);
+    bytes += char(value & 0xFF);
+}
+
+// A BMP file of that size and depth, compression and palette, then the pixel data given.
+std::string Bmp(int32_t width, int32_t height, int bits, int compression, int colours,
+                const std::string& data)
+{
+    const uint32_t offset = 14 + 40 + 4 * colours;
+    std::string bytes = "BM";
+    PutLe32(bytes, offset + uint32_t(data.size()));
+    PutLe32(bytes, 0);
+    PutLe32(bytes, offset);
+    PutLe32(bytes, 40);
+    PutLe32(bytes, uint32_t(width));
+    PutLe32(bytes, uint32_t(height));
+    PutLe16(bytes, 1);
+    PutLe16(bytes, bits);
+    PutLe32(bytes, compression);
+    PutLe32(bytes, uint32_t(data.size()));
+    PutLe32(bytes, 2835);
+    PutLe32(bytes, 2835);
+    PutLe32(bytes, colours);
+    PutLe32(bytes, 0);
+    for (int i = 0; i < colours; ++i)
+        bytes += std::string{char(i), char(i), char(i), 0};
+    return bytes + data;
+}
+
+// 16 x -16 pixels (top row first), 8 bits in RLE8, with 4,000 absolute runs of 255 pixels.
+std::string TopDownRle8Bmp()
+{
+    std::string runs;
+    for (int i = 0; i < 4000; ++i) {
+        runs += std::string{0, char(255)};
+        runs += std::string(255, '\x07');
+        runs += '\0'; // a run is padded to an even length
+    }
+    runs += std::string{0, 1};
+    return Bmp(16, -16, 8, 1, 256, runs);
+}
+
+// 8 x 8 pixels of 4 bits, all of colour 15, with a palette of one entry.
+std::string FourBitBmpPastItsPalette()
+{
+    return Bmp(8, 8, 4, 0, 1, std::string(8 * 4, '\xFF'));
+}
+
+// 2,000 x 10 pixels of 24 bits whose lines are bytesPerLine long.
+std::string PcxWithShortLines(int bytesPerLine)
+{
+    std::string bytes{0x0A, 5, 1, 8};
+    for (const uint32_t value : {0u, 0u, 1999u, 9u, 72u, 72u})
+        PutLe16(bytes, value);
+    bytes += std::string(48, '\0');
+    bytes += '\0';
+    bytes += char(3);
+    PutLe16(bytes, uint32_t(bytesPerLine));
+    PutLe16(bytes, 1);
+    bytes += std::string(128 - bytes.size(), '\0');
+    return bytes + std::string(600, '\x11');
+}
+
+// 1 x 1 pixel in 200,000 frames: the first red, every other one blue.
+std::string GifOfManyFrames(int frames)
+{
+    std::string bytes = "GIF89a";
+    PutLe16(bytes, 1);
+    PutLe16(bytes, 1);
+    bytes += std::string{char(0x80), 0, 0};
+    bytes += std::string{char(0xFF), 0, 0, 0, 0, char(0xFF)};
+    for (int i = 0; i < frames; ++i) {
+        bytes += std::string{0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0};
+        // Code size 2: clear (4), the colour, end (5), three bits each.
+        const int colour = i == 0 ? 0 : 1;
+        const uint32_t codes = 4u | (uint32_t(colour) << 3) | (5u << 6);
+        bytes += std::string{2, 2, char(codes & 0xFF), char(codes >> 8), 0};
+    }
+    return bytes + ";";
+}
+
+// A progressive grey JPEG of 4,000 x 4,000 pixels holding the same first scan 3,000 times, each
+// without data: every scan is decoded over the whole picture.
+std::string JpegOfRepeatedScans(int scans)
+{
+    std::string bytes{char(0xFF), char(0xD8)};
+    bytes += std::string{char(0xFF), char(0xDB), 0, 67, 0};
+    bytes += std::string(64, '\x01');
+    bytes += std::string{char(0xFF), char(0xC2), 0, 11, 8};
+    PutBe16(bytes, 4000);
+    PutBe16(bytes, 4000);
+    bytes += std::string{1, 1, 0x11, 0};
+    // One Huffman code of one bit, for a difference of 0.
+    bytes += std::string{char(0xFF), char(0xC4), 0, 20, 0, 1};
+    bytes += std::string(15, '\0');
+    bytes += '\0';
+    for (int i = 0; i < scans; ++i)
+        bytes += std::string{char(0xFF), char(0xDA), 0, 8, 1, 1, 0, 0, 0, 0};
+    return bytes + std::string{char(0xFF), char(0xD9)};
+}
+
+class HostilePicturesTest : public DrawingResourcesTest
+{
+protected:
+    void SetUp() override
+    {
+        DrawingResourcesTest::SetUp();
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+        RegisterAllFactories();
+    }
+    void TearDown() override
+    {
+        SetFileChooser(nullptr);
+        for (TabFrame* frame : frames)
+            frame->Destroy();
+        YieldEvents();
+        DrawingResourcesTest::TearDown();
+    }
+    MyClient* NewWindow()
+    {
+        auto* frame = new TabFrame;
+        frames.push_back(frame);
+        frame->tab = new MyClient(frame, 800, 1000, frame);
+        return frame->tab;
+    }
+    std::vector<TabFrame*> frames;
+};
+
+TEST_F(HostilePicturesTest, EachIsRefusedOrShownAndTheProgramGoesOn)
+{
+    enum Expect
+    {
+        DAMAGED,
+        TOO_SLOW,
+        SHOWN_OR_DAMAGED,
+        FIRST_FRAME,
+        SHOWN,
+    };
+    const struct
+    {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        Expect expect;
+    } cases[] = {
+        {"top-down RLE8 BMP of 4,000 runs", "runs.bmp", TopDownRle8Bmp(), DAMAGED},
+        {"PCX of 1 byte a line for 2,000 pixels", "short-lines.pcx", PcxWithShortLines(1), SHOWN_OR_DAMAGED},
+        {"PCX of 0 bytes a line for 2,000 pixels", "no-lines.pcx", PcxWithShortLines(0), SHOWN_OR_DAMAGED},
+        {"4-bit BMP past its one-entry palette", "palette.bmp", FourBitBmpPastItsPalette(), SHOWN_OR_DAMAGED},
+        {"GIF of 200,000 frames", "frames.gif", GifOfManyFrames(200000), FIRST_FRAME},
+        {"JPEG of 3,000 scans", "scans.jpg", JpegOfRepeatedScans(3000), TOO_SLOW},
+        {"a second JPEG of 3,000 scans", "scans-again.jpg", JpegOfRepeatedScans(3000), TOO_SLOW},
+        {"a sound PNG after them", "sound.png", std::string(), SHOWN},
+    };
+    std::vector<std::unique_ptr<TempFile>> files;
+    for (const auto& c : cases)
+        files.push_back(std::make_unique<TempFile>(c.file));
+    // The document linking the files, written as the program writes one, before the files are
+    // there: its images keep the names of files they did not find.
+    TempFile document("hostile.dv1");
+    {
+        MyClient* writer = NewWindow();
+        int y = 0;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            auto* image = new TImage(0, y += 50, 40, 40);
+            EXPECT_FALSE(image->LoadFile(files[i]->Path()));
+            writer->GetDocument()->AddObject(image, NOTIFY_ADDED, true, true);
+        }
+        SetFileChooser([&](const TFileChooserRequest&, wxString& chosen) {
+            chosen = document.Path();
+            return true;
+        });
+        ASSERT_EQ(SAVE_NEW_NAME, writer->Save(false, false, false));
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        if (cases[i].bytes.empty()) {
+            wxImage sound(30, 20);
+            sound.SetRGB(wxRect(0, 0, 30, 20), 0, 200, 0);
+            ASSERT_TRUE(sound.SaveFile(files[i]->Path(), wxBITMAP_TYPE_PNG));
+        } else {
+            files[i]->Write(cases[i].bytes);
+        }
+    }
+
+    // The other document: a rectangle and a picture.
+    TempFile picture("other.png");
+    {
+        wxImage other(10, 10);
+        other.SetRGB(wxRect(0, 0, 10, 10), 200, 0, 0);
+        ASSERT_TRUE(other.SaveFile(picture.Path(), wxBITMAP_TYPE_PNG));
+    }
+    MyClient* other = NewWindow();
+    other->GetDocument()->AddObject(new TDataRectangle(10, 10, 50, 40), NOTIFY_ADDED, true, true);
+    auto* otherImage = new TImage(100, 100, 10, 10);
+    otherImage->LoadFile(picture.Path());
+    other->GetDocument()->AddObject(otherImage, NOTIFY_ADDED, true, true);
+    ASSERT_TRUE(otherImage->HasPicture());
+
+    MyClient* reader = NewWindow();
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(1, reader->Open(document.Path()));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    TDataManager* read = reader->GetDocument();
+    ASSERT_EQ(read->GetCount(), int(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        auto* image = dynamic_cast<TImage*>(read->GetObject(int(i)));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(wxString(image->GetFileName()), files[i]->Path()) << "the link is kept";
+        const wxString& error = image->GetLoadError();
+        switch (c.expect) {
+        case DAMAGED:
+            EXPECT_FALSE(image->HasPicture());
+            EXPECT_NE(error.Find("is damaged"), wxNOT_FOUND) << error;
+            break;
+        case TOO_SLOW:
+            EXPECT_FALSE(image->HasPicture());
+            EXPECT_NE(error.Find("more time or memory to decode"), wxNOT_FOUND) << error;
+            EXPECT_NE(error.Find(wxFileName(files[i]->Path()).GetFullName()), wxNOT_FOUND) << error;
+            break;
+        case SHOWN_OR_DAMAGED:
+            if (image->HasPicture())
+                EXPECT_EQ(image->GetImageBuffer()->GetSize(),
+                          c.file[0] == 'p' ? wxSize(8, 8) : wxSize(2000, 10));
+            else
+                EXPECT_NE(error.Find("is damaged"), wxNOT_FOUND) << error;
+            break;
+        case FIRST_FRAME: {
+            ASSERT_TRUE(image->HasPicture()) << error;
+            const wxImage shown = image->GetImageBuffer()->ConvertToImage();
+            ASSERT_EQ(shown.GetSize(), wxSize(1, 1));
+            EXPECT_EQ(shown.GetRed(0, 0), 255);
+            EXPECT_EQ(shown.GetBlue(0, 0), 0);
+            break;
+        }
+        case SHOWN:
+            ASSERT_TRUE(image->HasPicture()) << error;
+            EXPECT_EQ(image->GetImageBuffer()->GetSize(), wxSize(30, 20));
+            break;
+        }
+    }
+    // The two slow pictures were decoded side by side: one after the other each would take its
+    // processor time limit at least, while the limit on the clock ends both before that.
+    EXPECT_LT(kDecoderWallMilliseconds, 2000 * int(kDecoderProcessorSeconds));
+    EXPECT_LT(seconds, 2.0 * kDecoderProcessorSeconds) << "the open took " << seconds << " s";
+    // The other document is as it was.
+    EXPECT_EQ(other->GetDocument()->GetCount(), 2);
+    EXPECT_TRUE(otherImage->HasPicture());
+    EXPECT_EQ(otherImage->GetImageBuffer()->GetSize(), wxSize(10, 10));
+}
+
+} // namespace
