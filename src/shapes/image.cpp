@@ -179,8 +179,7 @@ bool TImage::LoadFile(const wxString& path)
     }
     // The picture is shared under its full path; a path found as given is stored as given, so
     // that a relative one stays relative.
-    found.MakeAbsolute();
-    const bool attached = AttachImageBuffer(found.GetFullPath());
+    const bool attached = AttachImageBuffer(AbsolutePath(found.GetFullPath()));
     FitSourceRect(true);
     return attached;
 }
