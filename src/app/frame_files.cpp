@@ -11,6 +11,7 @@
 #include "app/frame.h"
 #include "base/command_ids.h"
 #include "base/events.h"
+#include "base/file_identity.h"
 #include "base/file_messages.h"
 #include "base/preferences.h"
 #include "base/prompts.h"
@@ -75,11 +76,10 @@ void MyFrame::OpenDocument(const wxString& path)
 void MyFrame::OpenDocumentNow(const wxString& path)
 {
     if (!m_notebook || path.empty()) return;
-    const wxFileName wanted(path);
     for (size_t i = 0; i < m_notebook->GetPageCount(); ++i) {
         auto* client = dynamic_cast<MyClient*>(m_notebook->GetPage(i));
         if (!client || client->GetFileName().empty()) continue;
-        if (wxFileName(client->GetFileName()).SameAs(wanted)) {
+        if (IsSameFile(client->GetFileName(), path)) {
             SelectTab(client);
             // Asks whether to reload; the recent files and the tabs stay as they are.
             client->Open(path);

@@ -1,6 +1,10 @@
 #include "base/file_identity.h"
 
 #include <functional>
+#include <vector>
+
+#include <wx/filefn.h>
+#include <wx/tokenzr.h>
 
 size_t TFileIdentityHash::operator()(const TFileIdentity& id) const
 {
@@ -29,4 +33,37 @@ bool GetFileIdentity(const wxString& path, TFileIdentity& identity)
     if (!local.data() || !*local.data() || stat(local.data(), &info) != 0) return false;
     identity = FileIdentityOf(info);
     return true;
+}
+
+bool IsSameFile(const wxString& a, const wxString& b)
+{
+    struct stat first = {}, second = {};
+    const wxScopedCharBuffer firstName = a.fn_str(), secondName = b.fn_str();
+    const auto leads = [](const wxScopedCharBuffer& name, struct stat* info) {
+        return name.data() && *name.data() && stat(name.data(), info) == 0;
+    };
+    if (leads(firstName, &first) && leads(secondName, &second))
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return !a.empty() && AbsolutePath(a) == AbsolutePath(b);
+}
+
+wxString AbsolutePath(const wxString& path)
+{
+    if (path.empty()) return path;
+    const wxString whole = path.StartsWith("/") ? path : wxGetCwd() + "/" + path;
+    std::vector<wxString> parts;
+    wxStringTokenizer words(whole, "/", wxTOKEN_STRTOK);
+    while (words.HasMoreTokens()) {
+        const wxString part = words.GetNextToken();
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    wxString out;
+    for (const wxString& part : parts)
+        out += "/" + part;
+    return out.empty() ? wxString("/") : out;
 }

@@ -1,5 +1,7 @@
 // Which file a path names, whatever its spelling: hard links, a symbolic link and "a/../a.png" name
-// one file. A file rewritten on disk (another size or modification time) is another file.
+// one file. A file rewritten on disk (another size or modification time) is another file. Paths are
+// taken as the user wrote them: nothing in a name ("$HOME", "$(x)", "~user", "%TEMP%") is ever read
+// as a variable or a user's home folder.
 #pragma once
 
 #include <cstddef>
@@ -32,3 +34,11 @@ struct TFileIdentityHash
 TFileIdentity FileIdentityOf(const struct stat& info);
 // The identity of the file the path leads to, through its links; false when nothing is there.
 bool GetFileIdentity(const wxString& path, TFileIdentity& identity);
+
+// The same file when both paths lead to one (device and inode, whatever its content became);
+// where either leads nowhere, the same absolute path.
+bool IsSameFile(const wxString& a, const wxString& b);
+
+// The path joined to the current folder when relative, with "." and ".." taken out and doubled
+// separators made single.
+wxString AbsolutePath(const wxString& path);

@@ -1,6 +1,7 @@
 #include "canvas/client.h"
 #include "canvas/classic_scrollbars.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <wx/frame.h>
@@ -25,16 +26,21 @@ int ShowPopupMenu(TClient* view, TPopupMenu& menu, const wxPoint& position)
     return view->RunPopupMenu(menu, position);
 }
 
+// Far past any window, yet near enough that a device rectangle's far edge, its inflation and its
+// union with another stay in the int range.
+constexpr int64_t kDeviceReach = int64_t(1) << 30;
+
+// ScaleRound on 64 bits: a page coordinate times the zoom always fits.
+int64_t ScaleRound64(int64_t value, double factor)
+{
+    const double product = static_cast<double>(value) * factor;
+    return static_cast<int64_t>(value < 0 ? product - 0.5 : product + 0.5);
+}
+
 constexpr double kMinZoom = 0.1;
 constexpr double kMaxZoom = 10.0;
 constexpr int kPixelsPerScrollUnit = 10;
 constexpr int kInitialScrollUnits = 100;
-
-// Half away from zero, truncated toward zero.
-int RoundHalfAway(double v)
-{
-    return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
-}
 
 } // namespace
 
@@ -180,9 +186,25 @@ wxPoint TClient::PageToDevice(const wxPoint& p) const
 
 wxRect TClient::PageRectToDevice(const wxRect& r) const
 {
-    const wxPoint p =
-        CalcScrolledPosition(wxPoint(ScaleRound(r.x, m_zoomFactor), ScaleRound(r.y, m_zoomFactor)));
-    return wxRect(p.x, p.y, ScaleRound(r.width, m_zoomFactor), ScaleRound(r.height, m_zoomFactor));
+    return PageEdgesToDevice(r.x, r.y, r.width, r.height);
+}
+
+wxRect TClient::PageEdgesToDevice(int64_t x, int64_t y, int64_t width, int64_t height) const
+{
+    // The origin and the size are each scaled by themselves; the edges are then held within reach
+    // of the window, so that far objects and wide pens give a rectangle the window can refresh.
+    const wxPoint scrolled = CalcUnscrolledPosition(wxPoint(0, 0));
+    const auto span = [this](int64_t origin, int64_t size, int scroll, int* start, int* length) {
+        const int64_t from = ScaleRound64(origin, m_zoomFactor) - scroll;
+        const int64_t to = from + ScaleRound64(size, m_zoomFactor);
+        const int64_t first = std::clamp(from, -kDeviceReach, kDeviceReach);
+        *start = static_cast<int>(first);
+        *length = static_cast<int>(std::clamp(to, -kDeviceReach, kDeviceReach) - first);
+    };
+    wxRect device;
+    span(x, width, scrolled.x, &device.x, &device.width);
+    span(y, height, scrolled.y, &device.y, &device.height);
+    return device;
 }
 
 wxRealPoint TClient::PointToUnits(const wxPoint& p) const

@@ -343,6 +343,10 @@ public:
     wxRect DeviceRectToPage(const wxRect& r) const;
     wxPoint PageToDevice(const wxPoint& p) const;
     wxRect PageRectToDevice(const wxRect& r) const;
+    // The same for a rectangle whose edges may lie past the int range.
+    wxRect PageEdgesToDevice(int64_t x, int64_t y, int64_t width, int64_t height) const;
+    // A page area, edges included, in client pixels with a margin for smoothing and zoom.
+    wxRect PageAreaToDevice(const TRect& area) const;
 
     // Page units: ratio units of the page's unit system per document pixel.
     wxRealPoint PointToUnits(const wxPoint& p) const;

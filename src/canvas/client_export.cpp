@@ -12,6 +12,7 @@
 #include <wx/msgdlg.h>
 #include <wx/mstream.h>
 
+#include "base/available_memory.h"
 #include "base/command_ids.h"
 #include "export/cairo_export.h"
 #include "canvas/client.h"
@@ -58,6 +59,9 @@ const TExportFormat kFormats[] = {
 constexpr int kGifColours = 236;
 // A picture larger than this would need gigabytes while it is drawn.
 constexpr long long kMaxRasterPixels = 512LL * 1000 * 1000;
+// What a picture takes at its peak, per pixel: the image, cairo's surface drawn into, and the encoded
+// file twice (the stream and its copy). A BMP export of 22,000 x 22,000 pixels peaked at 5.27 GB.
+constexpr uint64_t kRasterPeakBytesPerPixel = 11;
 
 const TExportFormat* FindFormat(int id)
 {
@@ -122,6 +126,15 @@ bool TClient::ExportRaster(const wxString& path, wxBitmapType type)
     }
     if (static_cast<long long>(width) * height > kMaxRasterPixels) {
         wxLogError(_("The page of %d x %d pixels is too large to be exported as a picture."), width, height);
+        return false;
+    }
+    // Refused before anything is allocated: a picture the machine cannot hold would take every
+    // open document with it when the kernel ends the program.
+    if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kRasterPeakBytesPerPixel >
+        AvailableMemory()) {
+        wxMessageBox(
+            wxString::Format(_("There is not enough memory for a picture of %d x %d pixels."), width, height),
+            _("Error"), wxOK | wxICON_WARNING, this);
         return false;
     }
     const bool transparent = IsTransparentType(type);

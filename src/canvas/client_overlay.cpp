@@ -24,14 +24,21 @@ constexpr int kSmoothingMargin = 2;
 
 } // namespace
 
+wxRect TClient::PageAreaToDevice(const TRect& area) const
+{
+    TRect normal(area);
+    normal.Normalize();
+    wxRect device = PageEdgesToDevice(normal.x1, normal.y1, int64_t(normal.x2) - normal.x1 + 1,
+                                      int64_t(normal.y2) - normal.y1 + 1);
+    device.Inflate(kSmoothingMargin + static_cast<int>(m_zoomFactor));
+    return device;
+}
+
 wxRect TClient::DrawnDeviceRect(TData* object) const
 {
     TRect drawn;
     object->GetBounds(&drawn, BOUNDS_ROTATED_WIDE);
-    drawn.Normalize();
-    wxRect device = PageRectToDevice(wxRect(drawn.x1, drawn.y1, drawn.GetWidth() + 1, drawn.GetHeight() + 1));
-    device.Inflate(kSmoothingMargin + static_cast<int>(m_zoomFactor));
-    return device;
+    return PageAreaToDevice(drawn);
 }
 
 void TClient::RefreshObject(TData* object, bool update)
@@ -187,8 +194,10 @@ bool TClient::DrawOverlaySegment(const wxPoint& from, const wxPoint& to)
         return m_overlayObject && ShowOverlay(m_overlayObject, DRAW_GHOST, m_editMode, true);
     }
     const int penWidth = GhostPen ? std::max(1, GhostPen->GetWidth()) : 1;
-    wxRect area = PageRectToDevice(wxRect(wxPoint(std::min(from.x, to.x), std::min(from.y, to.y)),
-                                          wxPoint(std::max(from.x, to.x), std::max(from.y, to.y))));
+    const int left = std::min(from.x, to.x);
+    const int top = std::min(from.y, to.y);
+    wxRect area = PageEdgesToDevice(left, top, int64_t(std::max(from.x, to.x)) - left + 1,
+                                    int64_t(std::max(from.y, to.y)) - top + 1);
     area.Inflate(kSmoothingMargin + static_cast<int>(penWidth * m_zoomFactor) + 1);
     area.Intersect(wxRect(m_overlayPicture.GetSize()));
     if (area.IsEmpty()) return true;

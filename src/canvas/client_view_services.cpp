@@ -17,13 +17,7 @@ wxString ViewFileName(TClient* view)
 
 void RefreshViewPageArea(TClient* view, const TRect& area, bool update)
 {
-    TRect normal(area);
-    normal.Normalize();
-    wxRect device =
-        view->PageRectToDevice(wxRect(normal.x1, normal.y1, normal.GetWidth() + 1, normal.GetHeight() + 1));
-    // Smoothing and zoom spill a little past the geometry.
-    device.Inflate(2 + static_cast<int>(view->GetZoom()));
-    view->RefreshRect(device, true);
+    view->RefreshRect(view->PageAreaToDevice(area), true);
     if (update) view->Update();
 }
 

@@ -9,6 +9,7 @@
 
 #include "base/atomic_file.h"
 #include "base/command_ids.h"
+#include "base/file_identity.h"
 #include "base/file_messages.h"
 #include "base/preferences.h"
 #include "base/prompts.h"
@@ -170,16 +171,14 @@ int MyClient::Open(const wxString& requested)
     if (path.empty() && !AskOpenFileName(this, path, _("Open document"), wxGetTranslation(DocumentFilter)))
         return 0;
     bool reload = false;
-    if (!m_fileName.empty() && wxFileName(path).SameAs(wxFileName(m_fileName))) {
+    if (!m_fileName.empty() && IsSameFile(path, m_fileName)) {
         const int answer = wxMessageBox(_("This file is already being edited,\nreload from disk ?"),
                                         _("Open document"), wxYES_NO | wxICON_WARNING, this);
         if (answer != wxYES) return 1;
         reload = true;
     }
     // Saves killed before their rename left their temporaries beside the documents they replace.
-    wxFileName folder(path);
-    folder.MakeAbsolute();
-    RemoveStaleTemporaries(folder.GetPath());
+    RemoveStaleTemporaries(wxFileName(AbsolutePath(path)).GetPath());
     // A reload drops the unsaved changes without asking, but only once the file has been read.
     if (!ReadFile(path, true, true, !reload)) return 0;
     if (!wxFileName::IsFileWritable(path))

@@ -1,6 +1,9 @@
 #include "model/pen.h"
 
+#include <algorithm>
+
 #include "model/colour.h"
+#include "model/page.h"
 #include "model/record_line.h"
 #include "model/record.h"
 #include "model/stream.h"
@@ -119,8 +122,10 @@ DStreamIn& TPen::Read(DStreamIn& in)
     if (version >= 3) in.ReadInt(cap).ReadInt(join);
     if (cap < wxCAP_ROUND || cap > wxCAP_BUTT) cap = wxCAP_ROUND;
     if (join < wxJOIN_BEVEL || join > wxJOIN_ROUND) join = wxJOIN_ROUND;
-    // A negative width would put the cairo context into its error state.
+    // A negative width would put the cairo context into its error state; no drawing needs a stroke
+    // wider than the largest page.
     if (width < 0) width = 1;
+    width = std::min(width, kPageMaxSide);
 
     m_rgba = rgba;
     m_width = width;

@@ -71,12 +71,18 @@ void TPagePicture::MarkStale(const wxRect& area, double atZoom)
     if (atZoom == m_zoom) return MarkStale(area);
     // Rounding and smoothing at this zoom spill a pixel or two past the scaled area.
     const double scale = m_zoom / atZoom;
-    const int margin = 2 + static_cast<int>(std::ceil(m_zoom));
-    const int left = static_cast<int>(std::floor(area.x * scale)) - margin;
-    const int top = static_cast<int>(std::floor(area.y * scale)) - margin;
-    const int right = static_cast<int>(std::ceil((area.x + area.width) * scale)) + margin;
-    const int bottom = static_cast<int>(std::ceil((area.y + area.height) * scale)) + margin;
-    MarkStale(wxRect(wxPoint(left, top), wxPoint(right - 1, bottom - 1)));
+    const double margin = 2 + std::ceil(m_zoom);
+    // Only the picture's own area can go stale: a far area is held to it before it becomes pixels.
+    const auto held = [](double v, int low, int high) {
+        return static_cast<int>(std::clamp(v, double(low), double(high)));
+    };
+    const int left = held(std::floor(area.x * scale) - margin, m_area.x, m_area.x + m_area.width);
+    const int top = held(std::floor(area.y * scale) - margin, m_area.y, m_area.y + m_area.height);
+    const int right =
+        held(std::ceil((double(area.x) + area.width) * scale) + margin, m_area.x, m_area.x + m_area.width);
+    const int bottom =
+        held(std::ceil((double(area.y) + area.height) * scale) + margin, m_area.y, m_area.y + m_area.height);
+    if (right > left && bottom > top) MarkStale(wxRect(left, top, right - left, bottom - top));
 }
 
 void TPagePicture::MarkAllStale()

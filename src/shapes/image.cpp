@@ -183,9 +183,7 @@ bool TImage::LoadFile(const wxString& path)
     fileName.assign(foundPath);
     // The picture is shared under its full path; a path found as given is stored as given, so
     // that a relative one stays relative.
-    wxFileName found(foundPath);
-    found.MakeAbsolute();
-    const bool attached = AttachImageBuffer(found.GetFullPath());
+    const bool attached = AttachImageBuffer(AbsolutePath(foundPath));
     FitSourceRect(true);
     return attached;
 }

@@ -5,8 +5,6 @@
 
 #include <unistd.h>
 
-#include <wx/filename.h>
-
 #include "base/file_identity.h"
 #include "base/image_buffer.h"
 #include "base/regular_file.h"
@@ -53,10 +51,10 @@ TPictureBatch::TPictureBatch(const wxArrayString& files, const wxString& documen
     : m_outer(CurrentBatch())
 {
     for (const wxString& file : files) {
-        wxFileName found(FindImageFile(file, documentPath));
-        if (!found.IsOk()) continue;
-        found.MakeAbsolute();
-        const wxString path = found.GetFullPath();
+        const wxString foundPath = FindImageFile(file, documentPath);
+        if (foundPath.empty()) continue;
+        // As the image objects take it: never read as holding variables or "~".
+        const wxString path = AbsolutePath(foundPath);
         // Links and other spellings of one file are one picture, decoded once.
         TFileIdentity identity;
         if (!GetFileIdentity(path, identity) || FindImageBuffer(path)) continue;

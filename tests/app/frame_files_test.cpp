@@ -16,6 +16,7 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/utils.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
@@ -35,6 +36,7 @@
 #include "drawing_fixture.h"
 #include "hang_guard.h"
 #include "keyboard.h"
+#include "log_capture.h"
 #include "modal_script.h"
 #include "model/data_manager.h"
 #include "popup_script.h"
@@ -214,6 +216,62 @@ TEST_F(FrameFilesTest, SaveAsOpenAndReopenGoThroughTheTabsAndTheRecentFiles)
     EXPECT_EQ(Tabs(), 1u);
     EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 2) << "Yes reloads from disk";
     EXPECT_EQ(chooserCalls, 1) << "only the Save as asked for a name";
+}
+
+// A name is the user's own: a "$" in it is a letter, never a variable. With DREVONTEST=a set, the
+// file "$DREVONTEST.dv1" opens in a tab of its own beside an open a.dv1, which keeps its changes,
+// and a name holding "$(" opens without the toolkit's complaint; the open a.dv1 reached through a
+// link or through ".." is still found and asked about.
+TEST_F(FrameFilesTest, NamesHoldingDollarsAreFilesOfTheirOwnAndOtherSpellingsAreNot)
+{
+    const wxString a = Path("a.dv1");
+    const wxString variable = Path("$DREVONTEST.dv1");
+    const wxString bracket = Path("$(DREVONTEST.dv1");
+    WriteDocument(a, 2);
+    WriteDocument(variable, 3);
+    WriteDocument(bracket, 4);
+    ASSERT_TRUE(wxFileExists(variable) && wxFileExists(bracket));
+    ASSERT_TRUE(wxSetEnv("DREVONTEST", "a"));
+    {
+        ModalScript none;
+        Command(ID_OPEN, a);
+    }
+    ASSERT_EQ(Tabs(), 1u);
+    Tab(0)->GetDocument()->AddObject(new TDataRectangle(300, 300, 10, 10), NOTIFY_ADDED, true, true);
+
+    struct Own
+    {
+        wxString path, title;
+        int objects;
+    };
+    const Own own[] = {{variable, "$DREVONTEST.dv1", 3}, {bracket, "$(DREVONTEST.dv1", 4}};
+    for (const Own& file : own) {
+        SCOPED_TRACE(file.title.utf8_string());
+        LogCapture log;
+        ModalScript none;
+        Command(ID_OPEN, file.path);
+        EXPECT_EQ(none.Count(), 0) << "no reload question";
+        EXPECT_FALSE(log.Contains("xpansion")) << "nothing was read as a variable";
+        ASSERT_EQ(Tabs(), static_cast<size_t>(&file - own) + 2);
+        EXPECT_EQ(Title(Tabs() - 1), file.title);
+        EXPECT_EQ(Tab(Tabs() - 1)->GetDocument()->GetCount(), file.objects);
+        EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 3) << "a.dv1 keeps its unsaved change";
+    }
+    wxUnsetEnv("DREVONTEST");
+
+    ASSERT_EQ(0, symlink(a.fn_str(), Path("link.dv1").fn_str()));
+    ASSERT_TRUE(wxMkdir(Path("sub")));
+    for (const wxString& spelling : {Path("link.dv1"), Path("sub/../a.dv1")}) {
+        SCOPED_TRACE(spelling.utf8_string());
+        ModalScript script;
+        script.Answer(wxID_NO, ModalScript::TitleIs("Open document"));
+        Command(ID_OPEN, spelling);
+        EXPECT_EQ(script.seen,
+                  (std::vector<wxString>{"Open document",
+                                         "This file is already being edited,\nreload from disk ?"}));
+        EXPECT_EQ(Tabs(), 3u);
+        EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 3);
+    }
 }
 
 TEST_F(FrameFilesTest, MissingOrDamagedFilesGiveAMessageAndLeaveNoTab)

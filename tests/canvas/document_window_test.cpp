@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include <wx/msgdlg.h>
 #include <wx/time.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 #include <wx/statusbr.h>
 #include <wx/mstream.h>
 #include <wx/zstream.h>
@@ -44,6 +47,7 @@
 #include "modal_script.h"
 #include "model/data_manager.h"
 #include "model/layer.h"
+#include "model/page.h"
 #include "model/pen.h"
 #include "model/stream.h"
 #include "model/symbol.h"
@@ -790,6 +794,89 @@ TEST_F(DocumentWindowTest, TwentyThousandDefinitionsOpenWithoutFreezingTheWindow
         EXPECT_EQ(kDefinitions, client->GetDocument()->GetSymbolCount());
         // Some hundred milliseconds when linear; a minute when each is checked against all before it.
         EXPECT_LT(seconds, 20.0 * kSanitizerSlowdown);
+    }
+}
+
+// Pens as wide as a file can make them and objects at the far end of the coordinates, placed
+// directly or through a symbol instance: each document opens, paints at its own zoom and at the
+// highest, refreshes its objects and finds them at their place. A pen wider than the largest page
+// is read as that wide. With DREVON_CORPUS_DIR set, the files are also stored there: seeds of the
+// document fuzzer.
+TEST_F(DocumentWindowTest, WidePensAndFarObjectsOpenPaintAndAreFound)
+{
+    constexpr int kFar = 2147483000;
+    struct Variant
+    {
+        const char* what;
+        int penWidth;
+        int x;
+        bool throughInstance;
+    };
+    const Variant variants[] = {
+        {"pens 1,000,000,000 wide", 1000000000, 100, false},
+        {"pens 2,147,483,647 wide", INT32_MAX, 100, false},
+        {"objects at x = 2,147,483,000", 1, kFar, false},
+        {"an instance at x = 2,147,483,000", 1, kFar, true},
+        {"wide pens in an instance far away", INT32_MAX, kFar, true},
+    };
+    frame->Show();
+    for (size_t i = 0; i < std::size(variants); ++i) {
+        const Variant& v = variants[i];
+        SCOPED_TRACE(v.what);
+        TempFile file("extreme.dv1");
+        {
+            MyClient* source = NewWindow();
+            frame->SendSizeEvent();
+            TDataManager* document = source->GetDocument();
+            // Members of a definition lie about its origin; the instance puts them far away.
+            const int x = v.throughInstance ? 0 : v.x;
+            const TPen pen(*wxBLACK, v.penWidth, wxPENSTYLE_SOLID);
+            auto* line = new TDataLine(x, 100, x + 600, 700);
+            auto* rect = new TDataRectangle(x, 200, 400, 300);
+            line->SetPen(pen);
+            rect->SetPen(pen);
+            if (v.throughInstance) {
+                auto* definition = new TDataGroupSymbol();
+                definition->SetName("Far");
+                definition->x2 = 600;
+                definition->y2 = 700;
+                definition->Add(line);
+                definition->Add(rect);
+                ASSERT_TRUE(document->AddSymbols({definition}).empty());
+                document->AddObject(new TDataSymbol(document, v.x, 100, "Far"), NOTIFY_ADDED, true, false);
+            } else {
+                document->AddObject(line, NOTIFY_ADDED, true, false);
+                document->AddObject(rect, NOTIFY_ADDED, true, false);
+            }
+            source->SetZoom(1.25);
+            ChooseFile(file.Path());
+            ASSERT_EQ(SAVE_NEW_NAME, source->Save(false, false, false));
+        }
+        MyClient* client = NewWindow();
+        frame->SendSizeEvent(); // the new tab fills the shown frame
+        ASSERT_EQ(1, client->Open(file.Path()));
+        EXPECT_EQ(1.25, client->GetZoom());
+        TDataManager* document = client->GetDocument();
+        ASSERT_EQ(v.throughInstance ? 1 : 2, document->GetCount());
+        if (!v.throughInstance) {
+            EXPECT_EQ(std::min(v.penWidth, kPageMaxSide), document->GetObject(0)->GetLineWidth());
+        }
+        EXPECT_TRUE(WaitUntilPainted(client));
+        EXPECT_NE(nullptr, document->FindObjectAt(wxPoint(v.x + 300, 400), 0xFFFF)) << "on the line";
+        client->SetZoom(10.0);
+        for (int k = 0; k < document->GetCount(); ++k) {
+            client->RefreshObject(document->GetObject(k), false);
+            // As a pick shows it, over the page and away again.
+            client->SetHighlightObject(document->GetObject(k));
+            client->SetHighlightObject(nullptr);
+        }
+        EXPECT_TRUE(WaitUntilPainted(client));
+
+        wxString dir;
+        if (!wxGetEnv("DREVON_CORPUS_DIR", &dir)) continue;
+        std::ofstream(std::string(dir.utf8_str()) + wxString::Format("/extremes-%02zu.dv1", i).ToStdString(),
+                      std::ios::binary)
+            << file.Read();
     }
 }
 

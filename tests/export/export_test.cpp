@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <emf2svg.h>
@@ -22,6 +23,7 @@
 #include <wx/msgdlg.h>
 #include <wx/mstream.h>
 
+#include "base/available_memory.h"
 #include "base/command_ids.h"
 #include "canvas/client.h"
 #include "render/display_list.h"
@@ -131,6 +133,7 @@ protected:
     void TearDown() override
     {
         SetFileChooser(nullptr);
+        SetAvailableMemorySource(nullptr);
         if (client) client->SetManager(nullptr);
         document.reset();
         frame->Destroy();
@@ -683,6 +686,49 @@ TEST_F(ExportTest, PicturesTooLargeAreRefusedAndNothingIsWritten)
         EXPECT_FALSE(wxFileExists(file.Path()));
         client->SetManager(nullptr);
         document.reset();
+    }
+}
+
+// A picture the machine has not the memory for is refused before anything is drawn, whatever the
+// bitmap format, with a box that says so and no file; the figure the machine gives is what counts,
+// and with enough memory the same page exports.
+TEST_F(ExportTest, PicturesTheMemoryCannotHoldAreRefusedWithAMessageAndNoFile)
+{
+    MakePage(64, 64);
+    // What a 64 x 64 picture takes at its peak: the image, cairo's surface and the encoded file twice.
+    constexpr uint64_t kNeeded = 64 * 64 * 11;
+    const std::pair<int, const char*> formats[] = {{ID_EXPORT_BMP, "bmp"},
+                                                   {ID_EXPORT_JPEG, "jpg"},
+                                                   {ID_EXPORT_GIF, "gif"},
+                                                   {ID_EXPORT_PNG, "png"},
+                                                   {ID_EXPORT_ICO, "ico"}};
+    for (const auto& [id, extension] : formats) {
+        SCOPED_TRACE(extension);
+        TempFile file(wxString("page.") + extension);
+        SetFileChooser([&](const TFileChooserRequest&, wxString& path) {
+            path = file.Path();
+            return true;
+        });
+        uint64_t available = kNeeded - 1;
+        SetAvailableMemorySource([&] { return available; });
+        {
+            ModalScript modal;
+            modal.Press(wxID_OK, ModalScript::TitleIs("Error"), 1);
+            EXPECT_FALSE(client->Export(id));
+            EXPECT_EQ(modal.seen,
+                      (std::vector<wxString>{"Error",
+                                             "There is not enough memory for a picture of 64 x 64 pixels."}));
+        }
+        EXPECT_FALSE(wxFileExists(file.Path()));
+        available = kNeeded;
+        {
+            ModalScript none;
+            EXPECT_TRUE(client->Export(id));
+            EXPECT_EQ(none.Count(), 0);
+        }
+        EXPECT_TRUE(wxFileExists(file.Path()));
+        wxImage back(file.Path());
+        EXPECT_EQ(back.GetSize(), wxSize(64, 64));
     }
 }
 
