@@ -2,6 +2,7 @@
 // what is typed, the messages that refuse it, and what the caller gets back.
 #include <clocale>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "dialogs/value_entry.h"
 #include "keyboard.h"
 #include "modal_script.h"
+#include "app/language_guard.h"
 #include "units/preference_guard.h"
 
 namespace {
@@ -120,7 +122,8 @@ wxString Words(const wxSize& s)
 TEST_F(EntryDialogsTest, LoadChangeStoreRefuseAndCancel)
 {
     canvas->GetPage()->SetRatio(0.01); // centimetres: 0.01 cm per pixel
-    const wxString refusedLength = "You must give a number between -1e+07 and 1e+07";
+    const wxString refusedLength = "You must give a number between -10000000 and 10000000";
+    const wxString notANumber = "Please enter a number.";
     const wxString refusedAngle = "You must give an integer value between -359 and 359";
     const wxString refusedPage = "You must give an integer value between 1 and 100000";
     const wxString refusedSize = "You must give an integer value between -2147483648 and 2147483647";
@@ -190,8 +193,8 @@ TEST_F(EntryDialogsTest, LoadChangeStoreRefuseAndCancel)
          false,
          true,
          "350",
-         {"Corner", "Error", refusedLength, "Corner", "Error", refusedLength, "Corner", "Error",
-          refusedLength, "Corner"}},
+         {"Corner", "Error", notANumber, "Corner", "Error", notANumber, "Corner", "Error", notANumber,
+          "Corner"}},
         {"exponent", length(250), {"2.5"}, {{"1e2"}}, false, true, "10000", {"Corner"}},
         {"empty keeps the start", length(250), {"2.5"}, {{""}}, false, true, "250", {"Corner"}},
         {"lone minus and lone point refused",
@@ -201,7 +204,7 @@ TEST_F(EntryDialogsTest, LoadChangeStoreRefuseAndCancel)
          false,
          true,
          "-7",
-         {"Corner", "Error", refusedLength, "Corner", "Error", refusedLength, "Corner"}},
+         {"Corner", "Error", notANumber, "Corner", "Error", notANumber, "Corner"}},
         {"six significant digits",
          length(123456789),
          {"1.23457e+06"},
@@ -260,7 +263,7 @@ TEST_F(EntryDialogsTest, LoadChangeStoreRefuseAndCancel)
          false,
          true,
          "13 x 4",
-         {"Size", "Error", refusedSize, "Size", "Error", refusedSize, "Size", "Error", refusedSize, "Size"}},
+         {"Size", "Error", refusedSize, "Size", "Error", refusedSize, "Size", "Error", notANumber, "Size"}},
         {"size: cancel", size({400, 300}), {"400", "300"}, {{"1", "1"}}, true, false, "400 x 300", {"Size"}},
         {"page size refused outside 1..100000",
          pageSize,
@@ -449,6 +452,76 @@ TEST_F(EntryDialogsTest, TypingKeepsOnlyWhatTheFieldTakes)
     }
     EXPECT_EQ(angle, 0);
     EXPECT_EQ(sides, 3);
+}
+
+} // namespace
+
+namespace {
+
+// A text that is not a number is told so, in every number field; a number out of range is told the
+// range, its limits written in full.
+TEST_F(EntryDialogsTest, MalformedAndOutOfRangeEntriesAreToldWhatIsWrong)
+{
+    // Feet and inches at 1/8" = 1': half a foot a pixel, one decimal.
+    canvas->GetPage()->SetRatio(0.5);
+    canvas->GetPage()->SetDecimals(1);
+    auto corner = [this] {
+        int value = 10;
+        return canvas->RunValueDialog(value, "Corner", "Radius :");
+    };
+    auto pageSize = [this] { return canvas->SetPageSizeInPixels(); };
+    struct Case
+    {
+        const char* typed;
+        std::function<bool()> run;
+        const char* english;
+        const char* french;
+    };
+    const char* lengthRange = "You must give a number between -500000000 and 500000000";
+    const char* lengthRangeFr = "Vous devez donner un nombre compris entre -500000000 et 500000000";
+    const char* notANumber = "Please enter a number.";
+    const char* notANumberFr = "Veuillez saisir un nombre.";
+    const Case cases[] = {
+        {"2,5,0", corner, notANumber, notANumberFr},
+        {"1e", corner, notANumber, notANumberFr},
+        {"--3", corner, notANumber, notANumberFr},
+        {"+-3", corner, notANumber, notANumberFr},
+        {"2.5.", corner, notANumber, notANumberFr},
+        {"1e999", corner, lengthRange, lengthRangeFr},
+        {"-600000000", corner, lengthRange, lengthRangeFr},
+        {"2,5,0", pageSize, notANumber, notANumberFr},
+        {"1e", pageSize, notANumber, notANumberFr},
+        {"0", pageSize, "You must give an integer value between 1 and 100000",
+         "Vous devez donner un nombre entier compris entre 1 et 100000"},
+        {"12.5", pageSize, "You must give an integer value between 1 and 100000",
+         "Vous devez donner un nombre entier compris entre 1 et 100000"},
+    };
+    for (const bool french : {false, true}) {
+        std::unique_ptr<LanguageGuard> language;
+        if (french) language = std::make_unique<LanguageGuard>(DISPLAY_LANGUAGE_FRENCH);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (french ? " in French" : " in English"));
+            ModalScript script;
+            script.Answer(wxID_OK, ModalScript::Is<wxMessageDialog>());
+            bool typed = false;
+            script.Script(
+                [&](wxDialog* dialog) {
+                    const std::vector<wxTextCtrl*> texts = TextsOf(dialog);
+                    if (!typed) {
+                        typed = true;
+                        texts[0]->SetValue(c.typed);
+                        PressButton(dialog, wxID_OK);
+                    } else {
+                        PressButton(dialog, wxID_CANCEL);
+                    }
+                },
+                [](wxDialog* d) { return !dynamic_cast<wxMessageDialog*>(d); });
+            EXPECT_FALSE(c.run());
+            // The dialog, the refusal's title and message, the dialog again.
+            ASSERT_EQ(script.seen.size(), 4u);
+            EXPECT_EQ(script.seen[2], french ? c.french : c.english);
+        }
+    }
 }
 
 } // namespace
