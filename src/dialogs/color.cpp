@@ -121,6 +121,12 @@ void TDialogColor::UpdateControls(const wxTextCtrl* typedIn)
     for (const auto& [text, value] : values)
         if (text != typedIn) text->ChangeValue(wxString::Format("%d", value));
     m_sample->SetColour(wxColour(m_red, m_green, m_blue, m_alpha));
+    // The sample is drawn at once, and with it what else was marked for drawing: the sliders, before
+    // GTK has moved their thumbs, which it does only with the next drawing cycle. Marked again, they are
+    // drawn in that cycle, after the move.
+    for (wxSlider* slider : {m_sliderHue, m_sliderSaturation, m_sliderLightness, m_sliderRed, m_sliderGreen,
+                             m_sliderBlue, m_sliderAlpha})
+        slider->Refresh();
     m_updating = false;
 }
 

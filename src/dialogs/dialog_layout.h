@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include <wx/arrstr.h>
+#include <wx/button.h>
 #include <wx/clntdata.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
@@ -20,6 +21,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include "dialogs/radio_item_margin.h"
@@ -146,10 +148,36 @@ inline void ForgetBestSizes(wxWindow* window)
     window->InvalidateBestSize();
 }
 
+// Enter presses the dialog's default button (OK), as on every desktop, from every control but a button,
+// which Enter presses itself, and a text of several lines, where Enter starts a new line. A field that
+// checks itself on Enter takes the key before when it refuses its text, so the key goes no further.
+inline void PressDefaultOnEnter(wxDialog* dialog, wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        PressDefaultOnEnter(dialog, child);
+        if (dynamic_cast<wxAnyButton*>(child)) continue;
+        if (auto* text = dynamic_cast<wxTextCtrl*>(child); text && text->IsMultiLine()) continue;
+        child->Bind(wxEVT_CHAR, [dialog](wxKeyEvent& event) {
+            auto* button = dynamic_cast<wxButton*>(dialog->GetDefaultItem());
+            const int key = event.GetKeyCode();
+            if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers() || !button ||
+                !button->IsEnabled()) {
+                event.Skip();
+                return;
+            }
+            wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+            click.SetEventObject(button);
+            button->GetEventHandler()->ProcessEvent(click);
+        });
+    }
+}
+
 // Last steps of a layout constructor, before the events are connected.
 inline void EndDialogLayout(wxDialog* dialog, wxSizer* topSizer)
 {
     dialog->SetSizer(topSizer);
+    if (auto* ok = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_OK))) ok->SetDefault();
+    PressDefaultOnEnter(dialog, dialog);
     FitToContent(dialog);
     // Shown, GTK's controls may ask for more room than they did before (text fields, check boxes), and the
     // data put in may change their texts: the dialog is fitted and placed again as it first opens. Shown

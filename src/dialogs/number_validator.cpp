@@ -313,7 +313,13 @@ void wxNumberValidator::OnKeyDown(wxKeyEvent& event)
         m_escapeUsed = false;
         if (m_flags & NUMBER_VALIDATE_ON_TAB) {
             m_pendingMessage = true;
-            if (Validate(GetWindow()->GetParent())) ShowEntryAs();
+            if (Validate(GetWindow()->GetParent())) {
+                ShowEntryAs();
+            } else if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) {
+                // Refused: the message was shown and the dialog stays; passed on, Enter would press
+                // OK and the same refusal would be shown again.
+                event.Skip(false);
+            }
         }
         break;
     case WXK_ESCAPE:

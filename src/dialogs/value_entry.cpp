@@ -28,11 +28,16 @@ bool ReadLength(const TClient& canvas, const wxString& text, double start, doubl
 {
     units = start;
     const TNumberEntry read = ReadNumberEntry(text, units);
+    if (read == TNumberEntry::NotANumber) {
+        ShowInputRefusal(_("Please enter a number."));
+        return false;
+    }
     const double ratio = canvas.GetPage()->GetRatio() == 0.0 ? 1.0 : canvas.GetPage()->GetRatio();
     if (IsTaken(read) && std::fabs(units / ratio) <= kMaxTypedPixels) return true;
     const double limit = kMaxTypedPixels * std::fabs(ratio);
-    ShowInputRefusal(wxString::Format(_("You must give a number between %s and %s"), FormatShortest(-limit),
-                                      FormatShortest(limit)));
+    ShowInputRefusal(wxString::Format(_("You must give a number between %s and %s"),
+                                      FormatPlainNumber(-limit, canvas.GetUnitDecimals()),
+                                      FormatPlainNumber(limit, canvas.GetUnitDecimals())));
     return false;
 }
 
@@ -108,6 +113,15 @@ bool TDialogSizeInt::Run(wxSize& value)
         wxSize typed = value;
         const TNumberEntry width = ReadWholeNumberEntry(m_valueWidth, typed.x);
         const TNumberEntry height = ReadWholeNumberEntry(m_valueHeight, typed.y);
+        // A number that is not whole, or too large, is told the range; any other text is no number.
+        double number = 0.0;
+        if ((width == TNumberEntry::NotANumber &&
+             ReadNumberEntry(m_valueWidth, number) == TNumberEntry::NotANumber) ||
+            (height == TNumberEntry::NotANumber &&
+             ReadNumberEntry(m_valueHeight, number) == TNumberEntry::NotANumber)) {
+            ShowInputRefusal(_("Please enter a number."));
+            continue;
+        }
         if (!IsTaken(width) || !IsTaken(height) || typed.x < m_min || typed.x > m_max || typed.y < m_min ||
             typed.y > m_max) {
             ShowInputRefusal(

@@ -1,5 +1,6 @@
 #include "units/number_entry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -77,4 +78,20 @@ TNumberEntry ReadWholeNumberEntry(const wxString& text, int& value)
     if (read < INT_MIN || read > INT_MAX) return TNumberEntry::OutOfRange;
     value = static_cast<int>(read);
     return TNumberEntry::Read;
+}
+
+wxString FormatPlainNumber(double value, int decimals)
+{
+    // Fixed notation in C digits, whatever the process's numeric locale; 1e308 takes 309 digits.
+    char buffer[400];
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                       std::chars_format::fixed, std::clamp(decimals, 0, 15));
+    if (written.ec != std::errc()) return wxString();
+    std::string text(buffer, written.ptr);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+    }
+    if (text == "-0") text = "0";
+    return wxString::FromUTF8(text);
 }

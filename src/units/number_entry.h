@@ -20,3 +20,7 @@ TNumberEntry ReadNumberEntry(const wxString& text, double& value);
 TNumberEntry ReadWholeNumberEntry(const wxString& text, long long& value);
 // The same within int; value is written only when Read.
 TNumberEntry ReadWholeNumberEntry(const wxString& text, int& value);
+
+// A number as messages write it: digits in full (no exponent), the point as decimal mark, at most
+// `decimals` decimals and none that end in zero: 500000000, -0.25.
+wxString FormatPlainNumber(double value, int decimals);

@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 
 #include "base/command_ids.h"
+#include "keyboard.h"
 #include "loop_fixture.h"
 #include "modal_script.h"
 #include "typed_entries.h"
@@ -108,6 +109,46 @@ TEST_F(TypedValuesTest, SpaceTypesThePositionInPageCoordinatesAndTheAngle)
     EXPECT_EQ(canvas->EditLoop(object.get(), ID_ANGLE, nullptr), 1);
     EXPECT_EQ(typed.openedWith, (std::vector<std::vector<wxString>>{{"0"}})) << "the angle before the drag";
     EXPECT_EQ(object->GetAngle(ID_ANGLE), 30);
+}
+
+// SPACE during the point entry and during a sizing drag opens the dialogs; the values typed there with
+// the keys and Enter are taken as OK takes them.
+TEST_F(TypedValuesTest, TypedKeysAndEnterAnswerTheDialogsOfSpace)
+{
+    const auto typeAndEnter = [](std::vector<const char*> keys) {
+        return [keys](wxDialog* dialog) {
+            std::vector<wxTextCtrl*> texts;
+            CollectTexts(dialog, texts);
+            ASSERT_EQ(texts.size(), keys.size());
+            for (size_t i = 0; i < keys.size(); ++i) {
+                ASSERT_TRUE(FocusField(texts[i])) << "a field never got the keyboard focus";
+                texts[i]->SelectAll();
+                TypeText(keys[i]);
+            }
+            PressKey(WXK_RETURN);
+            if (dialog->IsModal()) {
+                ADD_FAILURE() << "Enter left \"" << dialog->GetTitle().utf8_str().data() << "\" open";
+                PressButton(dialog, wxID_CANCEL);
+            }
+        };
+    };
+    canvas->SetOrigin(wxPoint(100, 50));
+    {
+        ModalScript script;
+        script.Script(typeAndEnter({"10", "20"}), ModalScript::TitleIs("Position"), 1);
+        InputScript input(canvas, {[&] { Char(WXK_SPACE); }});
+        wxPoint p;
+        EXPECT_EQ(canvas->WaitPosition(&p), 1);
+        EXPECT_EQ(p, wxPoint(110, 70));
+        EXPECT_EQ(script.seen, std::vector<wxString>{"Position"});
+    }
+    std::unique_ptr<TData> object(MakeRect(100, 100, 40, 30));
+    ModalScript script;
+    script.Script(typeAndEnter({"50", "60"}), ModalScript::TitleIs("Set Size"), 1);
+    InputScript input(canvas, {[&] { Step(8, 4); }, [&] { Char(WXK_SPACE); }});
+    EXPECT_EQ(canvas->EditLoop(object.get(), ID_SIZE, nullptr), 1);
+    EXPECT_EQ(object->GetSize(), wxSize(50, 60));
+    EXPECT_EQ(script.seen, std::vector<wxString>{"Set Size"});
 }
 
 TEST_F(TypedValuesTest, AReferencePointOfATurnedObjectIsTakenBackIntoItsFrame)

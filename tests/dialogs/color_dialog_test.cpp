@@ -9,12 +9,14 @@
 #include <wx/image.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "base/dialog_runners.h"
 #include "base/preferences.h"
 #include "dialogs/color.h"
 #include "keyboard.h"
 #include "modal_script.h"
+#include "test_util.h"
 
 namespace {
 
@@ -374,6 +376,66 @@ TEST(StaticColor, HueScaleShowsEachDegree)
             EXPECT_NEAR(scale.GetBlue(x, y), want & 255, 1) << x;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A real click on a swatch: the seven sliders take its colour at once, on the screen too, with the
+// pointer still on the swatch (passing over a slider would have it drawn again anyway).
+bool SamePicture(const wxImage& a, const wxImage& b)
+{
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+
+// Real clicks on swatches one after the other: the seven sliders take each colour at once, and the
+// screen shows them so after the next drawing, with the pointer still on the swatch (passing over a
+// slider would have it drawn again anyway): what it shows is what the slider draws when drawn whole.
+TEST_F(ColorDialogTest, AClickOnASwatchRedrawsTheSlidersAtOnce)
+{
+    struct Click
+    {
+        int swatch;
+        std::vector<int> sliders;
+    };
+    const Click clicks[] = {
+        {ID_SWATCH_BASE + 3, {30, 100, 50, 255, 128, 0, 255}}, // orange
+        {ID_SWATCH_BASE + 6, {240, 100, 50, 0, 0, 255, 255}},  // blue
+        {ID_SWATCH_BASE + 9, {0, 0, 50, 128, 128, 128, 255}},  // grey
+        {ID_SWATCH_BASE + 4, {120, 100, 50, 0, 255, 0, 255}},  // green
+        {ID_SWATCH_BASE + 2, {0, 100, 50, 255, 0, 0, 255}},    // red
+    };
+    const int sliders[] = {ID_SLIDER_HUE,   ID_SLIDER_SATURATION, ID_SLIDER_LIGHTNESS, ID_SLIDER_RED,
+                           ID_SLIDER_GREEN, ID_SLIDER_BLUE,       ID_SLIDER_ALPHA};
+    wxColour colour(0, 0, 0, 255);
+    EXPECT_TRUE(Run(colour, false, [&](ColorControls& d) {
+        ASSERT_TRUE(WaitUntilShown(d.dialog));
+        wxUIActionSimulator mouse;
+        for (const Click& click : clicks) {
+            SCOPED_TRACE(click.swatch);
+            TStaticColor* swatch = d.Swatch(click.swatch);
+            mouse.MouseMove(
+                swatch->ClientToScreen(wxPoint(swatch->GetSize().x / 2, swatch->GetSize().y / 2)));
+            HandleServerEvents();
+            mouse.MouseClick();
+            ASSERT_TRUE(WaitUntil([&] { return d.Sample()->GetColour() == swatch->GetColour(); }))
+                << "the click reached the swatch";
+            EXPECT_EQ(d.Sliders(), click.sliders);
+            ASSERT_TRUE(WaitForFrame(d.dialog));
+            std::vector<wxImage> shown;
+            for (int id : sliders)
+                shown.push_back(ShownPictureOf(d.Slider(id)));
+            for (size_t i = 0; i < shown.size(); ++i) {
+                wxSlider* slider = d.Slider(sliders[i]);
+                ASSERT_TRUE(WaitUntilPainted(slider));
+                EXPECT_TRUE(SamePicture(shown[i], ShownPictureOf(slider)))
+                    << "slider " << i << " still showed the colour before";
+            }
+        }
+    }));
+    EXPECT_EQ(colour, wxColour(255, 0, 0, 255));
 }
 
 } // namespace

@@ -2,24 +2,33 @@
 // what is typed, the messages that refuse it, and what the caller gets back.
 #include <clocale>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
+#include <wx/radiobox.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "app/language_guard.h"
 #include "base/dialog_runners.h"
 #include "base/prompts.h"
 #include "canvas/client.h"
 #include "dialogs/angle.h"
+#include "dialogs/choose_pen.h"
+#include "dialogs/color.h"
+#include "dialogs/layer.h"
+#include "dialogs/options.h"
 #include "dialogs/value_entry.h"
 #include "keyboard.h"
 #include "modal_script.h"
+#include "model/pen.h"
 #include "units/preference_guard.h"
 
 namespace {
@@ -33,6 +42,23 @@ std::vector<wxTextCtrl*> TextsOf(wxWindow* root)
             texts.push_back(inner);
     }
     return texts;
+}
+
+std::vector<wxTextCtrl*> EnabledTexts(wxWindow* root)
+{
+    std::vector<wxTextCtrl*> texts;
+    FindChild<wxTextCtrl>(root, [&](wxTextCtrl* text) {
+        if (text->IsEnabled() && text->IsEditable()) texts.push_back(text);
+        return false;
+    });
+    return texts;
+}
+
+// The control that has the keys in a dialog without text fields: its first radio box or check box.
+wxWindow* FirstChoiceControl(wxWindow* dialog)
+{
+    if (auto* radio = FindChild<wxRadioBox>(dialog)) return radio;
+    return FindChild<wxCheckBox>(dialog);
 }
 
 // One run of a dialog: the texts it opens with, then the entries typed, one set of texts per press
@@ -63,7 +89,31 @@ protected:
     }
     void TearDown() override { frame->Destroy(); }
 
-    void Check(const EntryCase& c)
+    // The texts of an entry typed into the enabled text fields in order (a field without one is left as
+    // it is); in a dialog without text fields, typed on its first radio box or check box.
+    static void TypeEntry(wxDialog* dialog, const std::vector<wxString>& entry)
+    {
+        const std::vector<wxTextCtrl*> texts = EnabledTexts(dialog);
+        if (texts.empty()) {
+            wxWindow* control = FirstChoiceControl(dialog);
+            ASSERT_TRUE(FocusField(control)) << "the dialog's control never got the keyboard focus";
+            if (!entry.empty()) TypeText(entry[0]);
+            return;
+        }
+        ASSERT_LE(entry.size(), texts.size());
+        for (size_t i = 0; i < entry.size(); ++i) {
+            if (entry[i].empty()) continue;
+            ASSERT_TRUE(FocusField(texts[i])) << "field " << i << " never got the keyboard focus";
+            texts[i]->SelectAll();
+            TypeText(entry[i]);
+            ASSERT_EQ(texts[i]->GetValue(), entry[i]);
+        }
+    }
+
+    // With typedWithKeys, the entries are typed through the X server and each ends with Enter, the
+    // cancelled one with Escape (TypeEntry); otherwise they are put in the fields and OK or Cancel is
+    // clicked.
+    void Check(const EntryCase& c, bool typedWithKeys = false)
     {
         SCOPED_TRACE(c.name);
         ModalScript script;
@@ -73,7 +123,7 @@ protected:
         script.Script(
             [&](wxDialog* dialog) {
                 const std::vector<wxTextCtrl*> texts = TextsOf(dialog);
-                if (first) {
+                if (first && !typedWithKeys) {
                     std::vector<wxString> shown;
                     for (wxTextCtrl* text : texts)
                         shown.push_back(text->GetValue());
@@ -82,13 +132,19 @@ protected:
                 }
                 while (next < c.typed.size() && dialog->IsModal()) {
                     const std::vector<wxString>& entry = c.typed[next++];
+                    const bool cancel = c.cancel && next == c.typed.size();
+                    if (typedWithKeys) {
+                        TypeEntry(dialog, entry);
+                        PressKey(cancel ? WXK_ESCAPE : WXK_RETURN);
+                        continue;
+                    }
                     ASSERT_EQ(entry.size(), texts.size());
                     for (size_t i = 0; i < texts.size(); ++i)
                         texts[i]->SetValue(entry[i]);
-                    PressButton(dialog, c.cancel && next == c.typed.size() ? wxID_CANCEL : wxID_OK);
+                    PressButton(dialog, cancel ? wxID_CANCEL : wxID_OK);
                 }
                 if (dialog->IsModal()) {
-                    ADD_FAILURE() << "the dialog refused the last entry";
+                    ADD_FAILURE() << "the dialog stayed open after the last entry";
                     PressButton(dialog, wxID_CANCEL);
                 }
             },
@@ -120,7 +176,8 @@ wxString Words(const wxSize& s)
 TEST_F(EntryDialogsTest, LoadChangeStoreRefuseAndCancel)
 {
     canvas->GetPage()->SetRatio(0.01); // centimetres: 0.01 cm per pixel
-    const wxString refusedLength = "You must give a number between -1e+07 and 1e+07";
+    const wxString refusedLength = "You must give a number between -10000000 and 10000000";
+    const wxString notANumber = "Please enter a number.";
     const wxString refusedAngle = "You must give an integer value between -359 and 359";
     const wxString refusedPage = "You must give an integer value between 1 and 100000";
     const wxString refusedSize = "You must give an integer value between -2147483648 and 2147483647";
@@ -190,8 +247,8 @@ TEST_F(EntryDialogsTest, LoadChangeStoreRefuseAndCancel)
          false,
          true,
          "350",
-         {"Corner", "Error", refusedLength, "Corner", "Error", refusedLength, "Corner", "Error",
-          refusedLength, "Corner"}},
+         {"Corner", "Error", notANumber, "Corner", "Error", notANumber, "Corner", "Error", notANumber,
+          "Corner"}},
         {"exponent", length(250), {"2.5"}, {{"1e2"}}, false, true, "10000", {"Corner"}},
         {"empty keeps the start", length(250), {"2.5"}, {{""}}, false, true, "250", {"Corner"}},
         {"lone minus and lone point refused",
@@ -201,7 +258,7 @@ TEST_F(EntryDialogsTest, LoadChangeStoreRefuseAndCancel)
          false,
          true,
          "-7",
-         {"Corner", "Error", refusedLength, "Corner", "Error", refusedLength, "Corner"}},
+         {"Corner", "Error", notANumber, "Corner", "Error", notANumber, "Corner"}},
         {"six significant digits",
          length(123456789),
          {"1.23457e+06"},
@@ -260,7 +317,7 @@ TEST_F(EntryDialogsTest, LoadChangeStoreRefuseAndCancel)
          false,
          true,
          "13 x 4",
-         {"Size", "Error", refusedSize, "Size", "Error", refusedSize, "Size", "Error", refusedSize, "Size"}},
+         {"Size", "Error", refusedSize, "Size", "Error", refusedSize, "Size", "Error", notANumber, "Size"}},
         {"size: cancel", size({400, 300}), {"400", "300"}, {{"1", "1"}}, true, false, "400 x 300", {"Size"}},
         {"page size refused outside 1..100000",
          pageSize,
@@ -449,6 +506,227 @@ TEST_F(EntryDialogsTest, TypingKeepsOnlyWhatTheFieldTakes)
     }
     EXPECT_EQ(angle, 0);
     EXPECT_EQ(sides, 3);
+}
+
+} // namespace
+
+namespace {
+
+// A text that is not a number is told so, in every number field; a number out of range is told the
+// range, its limits written in full.
+TEST_F(EntryDialogsTest, MalformedAndOutOfRangeEntriesAreToldWhatIsWrong)
+{
+    // Feet and inches at 1/8" = 1': half a foot a pixel, one decimal.
+    canvas->GetPage()->SetRatio(0.5);
+    canvas->GetPage()->SetDecimals(1);
+    auto corner = [this] {
+        int value = 10;
+        return canvas->RunValueDialog(value, "Corner", "Radius :");
+    };
+    auto pageSize = [this] { return canvas->SetPageSizeInPixels(); };
+    struct Case
+    {
+        const char* typed;
+        std::function<bool()> run;
+        const char* english;
+        const char* french;
+    };
+    const char* lengthRange = "You must give a number between -500000000 and 500000000";
+    const char* lengthRangeFr = "Vous devez donner un nombre compris entre -500000000 et 500000000";
+    const char* notANumber = "Please enter a number.";
+    const char* notANumberFr = "Veuillez saisir un nombre.";
+    const Case cases[] = {
+        {"2,5,0", corner, notANumber, notANumberFr},
+        {"1e", corner, notANumber, notANumberFr},
+        {"--3", corner, notANumber, notANumberFr},
+        {"+-3", corner, notANumber, notANumberFr},
+        {"2.5.", corner, notANumber, notANumberFr},
+        {"1e999", corner, lengthRange, lengthRangeFr},
+        {"-600000000", corner, lengthRange, lengthRangeFr},
+        {"2,5,0", pageSize, notANumber, notANumberFr},
+        {"1e", pageSize, notANumber, notANumberFr},
+        {"0", pageSize, "You must give an integer value between 1 and 100000",
+         "Vous devez donner un nombre entier compris entre 1 et 100000"},
+        {"12.5", pageSize, "You must give an integer value between 1 and 100000",
+         "Vous devez donner un nombre entier compris entre 1 et 100000"},
+    };
+    for (const bool french : {false, true}) {
+        std::unique_ptr<LanguageGuard> language;
+        if (french) language = std::make_unique<LanguageGuard>(DISPLAY_LANGUAGE_FRENCH);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (french ? " in French" : " in English"));
+            ModalScript script;
+            script.Answer(wxID_OK, ModalScript::Is<wxMessageDialog>());
+            bool typed = false;
+            script.Script(
+                [&](wxDialog* dialog) {
+                    const std::vector<wxTextCtrl*> texts = TextsOf(dialog);
+                    if (!typed) {
+                        typed = true;
+                        texts[0]->SetValue(c.typed);
+                        PressButton(dialog, wxID_OK);
+                    } else {
+                        PressButton(dialog, wxID_CANCEL);
+                    }
+                },
+                [](wxDialog* d) { return !dynamic_cast<wxMessageDialog*>(d); });
+            EXPECT_FALSE(c.run());
+            // The dialog, the refusal's title and message, the dialog again.
+            ASSERT_EQ(script.seen.size(), 4u);
+            EXPECT_EQ(script.seen[2], french ? c.french : c.english);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Enter presses OK in every dialog that has one, after a field that checks itself on Enter has passed
+// its check; Escape cancels. Typed as a user types, into the shown dialog.
+TEST_F(EntryDialogsTest, EnterPressesOkAndEscapeCancels)
+{
+    canvas->GetPage()->SetRatio(0.01);
+    const wxString pleaseEnter = "Please enter a number.";
+    auto length = [this](int start) {
+        return [this, start](wxString& result) {
+            int value = start;
+            const bool ok = canvas->RunValueDialog(value, "Corner", "Radius :");
+            result = wxString::Format("%d", value);
+            return ok;
+        };
+    };
+    auto point = [this](const wxString& title) {
+        return [this, title](wxString& result) {
+            wxPoint value(250, -100);
+            const bool ok = canvas->RunXYDialog(value, title, "X :", "Y :");
+            result = wxString::Format("%d %d", value.x, value.y);
+            return ok;
+        };
+    };
+    auto pageSize = [this](wxString& result) {
+        const bool ok = canvas->SetPageSizeInPixels();
+        const TPage* page = canvas->GetPage();
+        result = wxString::Format("%d x %d", page->x2 - page->x1, page->y2 - page->y1);
+        return ok;
+    };
+    auto angle = [this](wxString& result) {
+        int value = 10;
+        const bool ok = RunAngleDialog(canvas, value);
+        result = wxString::Format("%d", value);
+        return ok;
+    };
+    auto penWidth = [this](wxString& result) {
+        TPen pen;
+        TDialogChoosePen dialog(canvas, &pen);
+        const bool ok = dialog.Run();
+        result = wxString::Format("%d", pen.GetWidth());
+        return ok;
+    };
+    auto colour = [this](wxString& result) {
+        wxColour value(0, 0, 0, 255);
+        const bool ok = RunColorDialog(canvas, value, false);
+        result = value.GetAsString(wxC2S_CSS_SYNTAX);
+        return ok;
+    };
+    auto gridStep = [this](wxString& result) {
+        const bool ok = RunGridSnapDialog(canvas);
+        result = wxString::Format("%d", canvas->GetPage()->GetGridSize().x);
+        return ok;
+    };
+    auto layerName = [this](wxString& result) {
+        const bool ok = RunLayersDialog(canvas);
+        result = canvas->GetPage()->GetLayerName(0);
+        return ok;
+    };
+    auto resolution = [this](wxString& result) {
+        // Units that match no preset: the custom fields are the ones to type in.
+        TPage* page = canvas->GetPage();
+        page->SetResolution(150);
+        page->SetRatio(0.5);
+        page->SetDecimals(1);
+        page->SetUnitType(1);
+        const bool ok = RunUnitsDialog(canvas);
+        result = wxString::Format("%d", page->GetResolution());
+        return ok;
+    };
+    auto layer = [this](wxString& result) {
+        uint16_t mask = 0x4;
+        TDialog1Layer dialog(canvas);
+        const bool ok = dialog.Run(mask);
+        result = wxString::Format("%d", mask);
+        return ok;
+    };
+    auto sizingMode = [this](wxString& result) {
+        uint16_t mode = 2;
+        const bool ok = RunSizingModeDialog(canvas, mode);
+        result = wxString::Format("%d", mode);
+        return ok;
+    };
+    auto circleFormat = [this](wxString& result) {
+        int format = 3, type = 1;
+        const bool ok = RunCircleFormatDialog(canvas, format, type);
+        result = wxString::Format("%d %d", format, type);
+        return ok;
+    };
+    auto textAlign = [this](wxString& result) {
+        uint16_t alignment = 2;
+        const bool ok = RunTextAlignDialog(canvas, alignment);
+        result = wxString::Format("%d", alignment);
+        return ok;
+    };
+    auto options = [this](wxString& result) {
+        DDialogOptions dialog(canvas);
+        const bool ok = dialog.Run() == wxID_OK;
+        result = wxString::Format("%d", dialog.GetChanges());
+        return ok;
+    };
+
+    const EntryCase cases[] = {
+        {"length", length(250), {}, {{"3"}}, false, true, "300", {"Corner"}},
+        {"length: no number, then one",
+         length(250),
+         {},
+         {{"2,5,0"}, {"3"}},
+         false,
+         true,
+         "300",
+         {"Corner", "Error", pleaseEnter, "Corner"}},
+        {"length: escape", length(250), {}, {{"3"}}, true, false, "250", {"Corner"}},
+        {"Position", point("Position"), {}, {{"1", "2"}}, false, true, "100 200", {"Position"}},
+        {"Set Size", point("Set Size"), {}, {{"", "0.5"}}, false, true, "250 50", {"Set Size"}},
+        {"page size", pageSize, {}, {{"500", "600"}}, false, true, "500 x 600", {"Page Size"}},
+        {"angle", angle, {}, {{"90"}}, false, true, "90", {"Get Angle"}},
+        {"angle: escape", angle, {}, {{"90"}}, true, false, "10", {"Get Angle"}},
+        {"line width, refused while out of range",
+         penWidth,
+         {},
+         {{"0"}, {"7"}},
+         false,
+         true,
+         "7",
+         {"Line Properties", "Validation conflict", "Please enter a whole number from 1 to 100."}},
+        {"colour: the red value", colour, {}, {{"25"}}, false, true, "rgb(25, 0, 0)", {"Color"}},
+        {"colour: escape", colour, {}, {{"25"}}, true, false, "rgb(0, 0, 0)", {"Color"}},
+        {"grid step", gridStep, {}, {{"0.25"}}, false, true, "25", {"Grid and Snap"}},
+        {"layer name", layerName, {}, {{"walls"}}, false, true, "walls", {"Layers"}},
+        // The field checks itself on Enter: a refused entry shows its message once and the dialog stays.
+        {"units: resolution checked on Enter",
+         resolution,
+         {},
+         {{"700"}, {"300"}},
+         false,
+         true,
+         "300",
+         {"Units", "Validation conflict", "Value is greater than: 600"}},
+        {"layer: space ticks the first box", layer, {}, {{" "}}, false, true, "5", {"Layer"}},
+        {"sizing mode", sizingMode, {}, {{}}, false, true, "2", {"Sizing Mode"}},
+        {"circle format", circleFormat, {}, {{}}, false, true, "3 1", {"Circle / Ellipse Format"}},
+        {"text alignment", textAlign, {}, {{}}, false, true, "2", {"Text Alignment"}},
+        {"options", options, {}, {{}}, false, true, "0", {"Options"}},
+    };
+    for (const EntryCase& c : cases)
+        Check(c, true);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "base/dialog_runners.h"
 #include "dialogs/text_entry.h"
+#include "keyboard.h"
 #include "modal_script.h"
 
 namespace {
@@ -65,6 +66,34 @@ TEST(TextEntryDialog, ShowsTheTextInTheGivenFontWhileOpen)
     EXPECT_EQ(during.GetPointSize(), 31);
     EXPECT_EQ(during.GetWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_EQ(Field(&dialog)->GetFont().GetPointSize(), own.GetPointSize()) << "its own font is back";
+}
+
+} // namespace
+
+namespace {
+
+// In a text of several lines Enter starts a new line and leaves the dialog open, though OK is the
+// default button.
+TEST(TextEntryDialog, EnterTypedInTheTextStartsANewLine)
+{
+    bool openAfterEnter = false;
+    ModalScript script;
+    script.Script(
+        [&](wxDialog* dialog) {
+            wxTextCtrl* field = Field(dialog);
+            ASSERT_TRUE(FocusField(field)) << "the text never got the keyboard focus";
+            field->SetInsertionPointEnd();
+            TypeText("ab");
+            PressKey(WXK_RETURN);
+            TypeText("c");
+            openAfterEnter = dialog->IsModal();
+            PressButton(dialog, wxID_OK);
+        },
+        ModalScript::Is<TDialogTexte>());
+    wxString text = "Old ";
+    EXPECT_EQ(RunTextDialog(nullptr, text, "Not shown", nullptr), wxID_OK);
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_EQ(text, "Old ab\nc");
 }
 
 } // namespace

@@ -76,3 +76,31 @@ TEST(NumberEntry, ReadsWholeNumbersOnlyWhenTheTextIsOne)
         EXPECT_EQ(value, c.value);
     }
 }
+
+namespace {
+
+// Limits in messages: every digit, no exponent, the decimals the value needs up to the field's.
+TEST(NumberEntry, WritesPlainNumbersForMessages)
+{
+    struct Case
+    {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {5e8, 1, "500000000"},
+        {-5e8, 1, "-500000000"},
+        {1e12, 0, "1000000000000"},
+        {1e7 / 3, 2, "3333333.33"},
+        {15625000.0, 6, "15625000"},
+        {-0.25, 2, "-0.25"},
+        {0.126, 2, "0.13"},
+        {-0.001, 2, "0"},
+        {2147483647.0, 0, "2147483647"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatPlainNumber(c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
+}
+
+} // namespace
