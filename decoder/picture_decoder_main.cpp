@@ -55,7 +55,7 @@ void LimitSelf(int64_t width, int64_t height)
     SetLimit(RLIMIT_AS, rlim_t(kDecoderBaseMemory) + pixels * kDecoderMemoryPerPixel,
              rlim_t(kDecoderBaseMemory) + pixels * kDecoderMemoryPerPixel);
     SetLimit(RLIMIT_FSIZE, rlim_t(kDecoderAnswerHead) + pixels * 4, rlim_t(kDecoderAnswerHead) + pixels * 4);
-    SetLimit(RLIMIT_CPU, kDecoderProcessorSeconds, kDecoderProcessorSeconds + 1);
+    SetLimit(RLIMIT_CPU, DecoderProcessorSeconds(pixels), DecoderProcessorSeconds(pixels) + 1);
     SetLimit(RLIMIT_CORE, 0, 0);
 }
 

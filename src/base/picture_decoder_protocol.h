@@ -17,7 +17,16 @@ constexpr uint64_t kDecoderBaseMemory = uint64_t{512} << 20;
 // A decoded picture with its alpha, the decoder's own buffer of it, a progressive JPEG's
 // coefficients.
 constexpr uint64_t kDecoderMemoryPerPixel = 16;
-// Processor time, and time on the clock after which the program ends the decoder: a sound picture
-// at the pixel bound decodes in a fraction of it.
-constexpr unsigned kDecoderProcessorSeconds = 3;
-constexpr int kDecoderWallMilliseconds = 5000;
+// Processor time the decoder may take for a picture of that many pixels: a few seconds for a
+// small one, whatever its file makes the decoder do, and about a second more for every ten
+// million pixels, which a sound picture takes to decode and convert on a slow machine.
+constexpr unsigned DecoderProcessorSeconds(uint64_t pixels)
+{
+    return 3 + unsigned(pixels / 10000000);
+}
+// Time on the clock after which the program ends the decoder: room beside the processor time for a
+// busy machine, less than two decoders' processor time one after the other.
+constexpr int DecoderWallMilliseconds(uint64_t pixels)
+{
+    return int(DecoderProcessorSeconds(pixels)) * 2000 - 1000;
+}

@@ -189,7 +189,7 @@ TPictureDecodeResult TPictureDecode::Finish(wxImage& picture)
 TPictureDecodeResult TPictureDecode::Collect(wxImage& picture)
 {
     if (m_pid <= 0) return PICTURE_NO_DECODER;
-    const auto deadline = m_started + std::chrono::milliseconds(kDecoderWallMilliseconds);
+    const auto deadline = m_started + std::chrono::milliseconds(DecoderWallMilliseconds(uint64_t(m_width) * uint64_t(m_height)));
     int status = 0;
     bool ended = false;
     for (;;) {

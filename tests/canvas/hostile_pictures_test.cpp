@@ -275,8 +275,9 @@ TEST_F(HostilePicturesTest, EachIsRefusedOrShownAndTheProgramGoesOn)
     }
     // The two slow pictures were decoded side by side: one after the other each would take its
     // processor time limit at least, while the limit on the clock ends both before that.
-    EXPECT_LT(kDecoderWallMilliseconds, 2000 * int(kDecoderProcessorSeconds));
-    EXPECT_LT(seconds, 2.0 * kDecoderProcessorSeconds) << "the open took " << seconds << " s";
+    const uint64_t scanned = 4000 * 4000;
+    EXPECT_LT(DecoderWallMilliseconds(scanned), 2000 * int(DecoderProcessorSeconds(scanned)));
+    EXPECT_LT(seconds, 2.0 * DecoderProcessorSeconds(scanned)) << "the open took " << seconds << " s";
     // The other document is as it was.
     EXPECT_EQ(other->GetDocument()->GetCount(), 2);
     EXPECT_TRUE(otherImage->HasPicture());
