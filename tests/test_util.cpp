@@ -194,3 +194,18 @@ long PeakMemoryKb()
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
+
+std::string KeepPictures(const std::string& of, const std::vector<std::pair<std::string, wxImage>>& pictures,
+                         bool keep)
+{
+    if (!keep) return std::string();
+    wxFileName folder = wxFileName::DirName(wxGetCwd() + "/failed-pictures");
+    if (!folder.Mkdir(wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL) && !folder.DirExists()) return "; nothing kept";
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    std::string kept;
+    for (const auto& [name, picture] : pictures) {
+        const wxString path = folder.GetPath() + "/" + wxString(of + "-" + name + ".png");
+        if (picture.IsOk() && picture.SaveFile(path, wxBITMAP_TYPE_PNG)) kept += " " + path.ToStdString();
+    }
+    return kept.empty() ? "; nothing kept" : "; kept:" + kept;
+}

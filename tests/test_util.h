@@ -4,8 +4,11 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/string.h>
 
 #include "model/stream.h"
@@ -54,6 +57,12 @@ double ProcessorSeconds();
 
 // The most memory this process has held so far, in kilobytes.
 long PeakMemoryKb();
+
+// When keep is set, writes each picture as PNG into the folder "failed-pictures" of the test's
+// working folder, named after what it is of, so that a failure shows what was compared; returns a
+// text for the failure message naming where they are (empty when nothing was kept).
+std::string KeepPictures(const std::string& of, const std::vector<std::pair<std::string, wxImage>>& pictures,
+                         bool keep);
 
 // A moment of local time (month 1 to 12), as the clock of a test.
 time_t LocalTime(int year, int month, int day, int hour, int minute, int second);

@@ -182,6 +182,8 @@ public:
     // Marks the area (the whole window without one) for repainting, and keeps it marked across a
     // scroll that comes before the paint.
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    // Moves what the window shows; the part uncovered comes with the next paint.
+    void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
     // The picture last shown with the overlay drawing on it.
     const wxBitmap& GetOverlayPicture() const { return m_overlayPicture; }
 

@@ -1,7 +1,5 @@
 // Painting of the canvas: the page with its grid and the document's objects, layer by layer.
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -13,6 +11,7 @@
 
 #include "base/command_ids.h"
 #include "canvas/client.h"
+#include "canvas/paint_log.h"
 #include "model/drawing_resources.h"
 #include "render/display_list.h"
 #include "render/graphics_context.h"
@@ -42,13 +41,9 @@ void TClient::OnPaint(wxPaintEvent&)
         window.DrawBitmap(m_lastPaint, 0, 0);
         m_overlayShown = false;
     }
-    // The start-up benchmark waits for this line: the window has shown its drawing.
-    static const bool logPaints = std::getenv("DREVON_PAINT_LOG") != nullptr;
-    if (logPaints) {
+    if (PaintLogOn()) {
         TDataManager* document = GetManager();
-        std::fprintf(stderr, "paint done: %d objects, window %d x %d\n", document ? document->GetCount() : 0,
-                     m_lastPaint.GetWidth(), m_lastPaint.GetHeight());
-        std::fflush(stderr);
+        LogPaintDone(document ? document->GetCount() : 0, m_lastPaint.GetSize());
     }
 }
 
@@ -67,7 +62,15 @@ void TClient::Refresh(bool eraseBackground, const wxRect* rect)
     } else if (!m_pendingRepaintAll) {
         m_pendingRepaint.Union(wxRect(CalcUnscrolledPosition(rect->GetPosition()), rect->GetSize()));
     }
+    // An area outside the window brings no paint.
+    if (!rect || rect->Intersects(wxRect(GetClientSize()))) LogShowAsked("refresh");
     wxScrolled<wxWindow>::Refresh(eraseBackground, rect);
+}
+
+void TClient::ScrollWindow(int dx, int dy, const wxRect* rect)
+{
+    if (dx || dy) LogShowAsked("scroll");
+    wxScrolled<wxWindow>::ScrollWindow(dx, dy, rect);
 }
 
 void TClient::TakeMarks()

@@ -167,8 +167,8 @@ wxImage Screenshot()
     return wxImage(file.Path(), wxBITMAP_TYPE_PNG);
 }
 
-// How many paints the program has logged as shown (with DREVON_PAINT_LOG set).
-int PaintsLogged(const wxString& log)
+// What the program has written to its log so far (with DREVON_PAINT_LOG set, its paints).
+std::string ProgramLog(const wxString& log)
 {
     std::string text;
     if (FILE* file = std::fopen(log.fn_str(), "r")) {
@@ -178,6 +178,13 @@ int PaintsLogged(const wxString& log)
             text.append(buffer, read);
         std::fclose(file);
     }
+    return text;
+}
+
+// How many paints the program has logged as shown.
+int PaintsLogged(const wxString& log)
+{
+    const std::string text = ProgramLog(log);
     int count = 0;
     for (size_t at = text.find("paint done"); at != std::string::npos; at = text.find("paint done", at + 1))
         ++count;
@@ -624,31 +631,45 @@ TEST_F(ProgramTest, ZoomedToFourHundredPercentTheWindowShowsWhatRedrawAllShowsWh
     setenv("DREVON_PAINT_LOG", "1", 1);
     Program program(home, folder, {document.ToStdString()});
     unsetenv("DREVON_PAINT_LOG");
+    const auto logged = [&] { return ProgramLog(log); };
     const auto paints = [&] { return PaintsLogged(log); };
+    // Whether a paint came after the last time the window was asked to show something new.
+    const auto shownAll = [](const std::string& text) {
+        const size_t lastPaint = text.rfind("paint done");
+        const size_t lastAsk = text.rfind("show asked");
+        return lastPaint != std::string::npos && (lastAsk == std::string::npos || lastAsk < lastPaint);
+    };
     const unsigned long window = program.windows->WaitForWindow("Drevon2");
     ASSERT_NE(window, 0u) << "the program shows no window";
-    // A new paint, and no further one once the program has taken in what came with it: it answers a
-    // ping sent after that paint only when it has handled everything queued before the ping, and what
-    // it drew before its answer is on the screen.
+    // A new paint, and the window showing all that the program was asked to show. It answers a ping
+    // once it has handled what was queued before the ping, so by then every scroll and refresh it
+    // was asked is in its log; the paint can still follow, since the toolkit paints once the events
+    // are handled. Once a paint follows the last request, what it drew reaches the server before
+    // the answer to the next ping.
     const auto paintedAfter = [&](int before) -> testing::AssertionResult {
-        for (int rounds = 0; rounds < 1000; ++rounds) {
-            int now = 0;
-            const testing::AssertionResult painted =
-                program.windows->WaitUntil([&] { return (now = paints()) > before; },
-                                           [&] { return std::to_string(paints()) + " paints logged"; });
-            if (!painted) return painted;
-            const testing::AssertionResult answered = program.windows->Sync(window);
-            if (!answered) return answered;
-            if (paints() == now) return testing::AssertionSuccess();
-            before = now;
-        }
-        return testing::AssertionFailure() << "the program keeps painting";
+        const testing::AssertionResult painted = program.windows->WaitUntil(
+            [&] { return paints() > before; }, [&] { return std::to_string(paints()) + " paints logged"; });
+        if (!painted) return painted;
+        const testing::AssertionResult answered = program.windows->Sync(window);
+        if (!answered) return answered;
+        const testing::AssertionResult shown = program.windows->WaitUntil(
+            [&] { return shownAll(logged()); },
+            [&] {
+                const std::string text = logged();
+                return "no paint after the last request to show; the log ends with " +
+                       text.substr(text.size() > 300 ? text.size() - 300 : 0);
+            });
+        if (!shown) return shown;
+        return program.windows->Sync(window);
     };
     ASSERT_TRUE(paintedAfter(0)) << "the document was never painted";
     const wxRect frame = program.windows->Geometry(window);
-    // Well inside the canvas, away from the tools, the tabs and the status bar.
-    const wxRect inside(frame.x + frame.width / 8, frame.y + frame.height / 3, frame.width * 3 / 4,
-                        frame.height / 2);
+    // Well inside the canvas, away from the tools, the tabs and the status bar, and below where the
+    // Page menu drops: the toolkit draws again what a closed menu uncovered when the server asks it
+    // to, after the command chosen has painted, and a picture taken between the two showed the
+    // menu's last item on the top rows of what is compared.
+    const wxRect inside(frame.x + frame.width / 8, frame.y + frame.height * 2 / 5, frame.width * 3 / 4,
+                        frame.height * 2 / 5);
     program.Xdo(window,
                 wxString::Format("mousemove %d %d", inside.x + inside.width / 2, inside.y + inside.height / 2)
                     .ToStdString());
@@ -697,16 +718,29 @@ TEST_F(ProgramTest, ZoomedToFourHundredPercentTheWindowShowsWhatRedrawAllShowsWh
         const wxImage redrawn = picture();
         ASSERT_TRUE(shown.IsOk() && redrawn.IsOk());
         int largest = 0, differing = 0;
+        wxRect where;
+        wxImage difference(shown.GetWidth(), shown.GetHeight());
         for (int y = 0; y < shown.GetHeight(); ++y)
             for (int x = 0; x < shown.GetWidth(); ++x) {
                 const int d = std::max({std::abs(shown.GetRed(x, y) - redrawn.GetRed(x, y)),
                                         std::abs(shown.GetGreen(x, y) - redrawn.GetGreen(x, y)),
                                         std::abs(shown.GetBlue(x, y) - redrawn.GetBlue(x, y))});
                 largest = std::max(largest, d);
-                differing += d > 24;
+                const unsigned char grey = d > 24 ? 0 : 255;
+                difference.SetRGB(x, y, grey, grey, grey);
+                if (d > 24) {
+                    where = differing ? where.Union(wxRect(x, y, 1, 1)) : wxRect(x, y, 1, 1);
+                    ++differing;
+                }
             }
-        EXPECT_LE(largest, 24) << "leg " << leg << ": " << differing
-                               << " pixels of the window show other places of the page than Redraw All";
+        EXPECT_LE(largest, 24)
+            << "leg " << leg << ": " << differing
+            << " pixels of the window show other places of the page than Redraw All, within " << where.x
+            << "," << where.y << " " << where.width << " x " << where.height << " of the " << shown.GetWidth()
+            << " x " << shown.GetHeight() << " compared"
+            << KeepPictures("zoomed-scroll-leg" + std::to_string(leg),
+                            {{"shown", shown}, {"redrawn", redrawn}, {"difference", difference}},
+                            largest > 24);
     }
     EXPECT_TRUE(program.Running()) << "the program ended";
 }
