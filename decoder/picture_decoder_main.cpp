@@ -8,25 +8,37 @@
 // its end.
 //
 //     drevon2-picture TYPE WIDTH HEIGHT
+//     drevon2-picture --serve
 //
 // TYPE is png, jpeg, gif, bmp, ico, tiff, tga or pcx; WIDTH and HEIGHT the size the picture's
 // header declared, beyond which nothing is decoded. One decoder serves each type on every run:
 // gdk-pixbuf's loader of that type, the toolkit's handler for PCX, which gdk-pixbuf lacks.
+//
+// With --serve it is a server that spares each picture the start of a process and the loading of
+// its libraries: it loads gdk-pixbuf and its loaders once, never reads a picture itself, and forks
+// a child for each picture it is handed, which confines itself and decodes as above.
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include <csignal>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <poll.h>
 #include <seccomp.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <dlfcn.h>
@@ -40,6 +52,8 @@ namespace {
 
 int64_t expectedWidth = 0;
 int64_t expectedHeight = 0;
+// The filter a server builds once for all its children.
+scmp_filter_ctx preparedFilter = nullptr;
 
 void SetLimit(int resource, rlim_t soft, rlim_t hard)
 {
@@ -61,7 +75,7 @@ void LimitSelf(int64_t width, int64_t height)
 
 // From here on: reading the input, writing the answer, memory, and the end. Anything else ends
 // the process, except writes elsewhere (a library's warning), which fail.
-void ConfineSelf()
+scmp_filter_ctx BuildFilter()
 {
     scmp_filter_ctx filter = seccomp_init(SCMP_ACT_KILL_PROCESS);
     if (!filter) _exit(kDecoderExitBadUse);
@@ -91,8 +105,13 @@ void ConfineSelf()
     allow(SCMP_SYS(sysinfo));
     allow(SCMP_SYS(exit));
     allow(SCMP_SYS(exit_group));
+    return filter;
+}
+
+void ConfineSelf()
+{
+    scmp_filter_ctx filter = preparedFilter ? preparedFilter : BuildFilter();
     if (seccomp_load(filter) != 0) _exit(kDecoderExitBadUse);
-    seccomp_release(filter);
 }
 
 bool WriteAll(const void* data, size_t size)
@@ -223,10 +242,18 @@ GLogWriterOutput DropLog(GLogLevelFlags, const GLogField*, gsize, gpointer)
     return G_LOG_WRITER_HANDLED;
 }
 
+// GLib takes its writer of warnings once in a process: a server's children have it from the server.
+void DropLogs()
+{
+    static bool dropped = false;
+    if (!dropped) g_log_set_writer_func(DropLog, nullptr, nullptr);
+    dropped = true;
+}
+
 int DecodeWithPixbuf(const char* type)
 {
     // GLib's writer of warnings looks at what its output is, which the filter would not allow.
-    g_log_set_writer_func(DropLog, nullptr, nullptr);
+    DropLogs();
     GError* error = nullptr;
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, &error);
     if (!loader) return kDecoderExitBadUse;
@@ -273,26 +300,165 @@ int DecodeWithToolkit()
     return decode(input.data(), input.size(), expectedWidth, expectedHeight, &WriteAll);
 }
 
+const char* const kPixbufTypes[] = {"png", "jpeg", "gif", "bmp", "ico", "tiff", "tga"};
+
+bool KnownSize(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           width * height <= kMaxImagePixels;
+}
+
+// Decodes the picture on the standard input into the standard output, nothing else being open.
+int Decode(const std::string& type, int64_t width, int64_t height)
+{
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return kDecoderExitBadUse;
+    if (!KnownSize(width, height)) return kDecoderExitBadUse;
+    expectedWidth = width;
+    expectedHeight = height;
+    LimitSelf(expectedWidth, expectedHeight);
+    if (type == "pcx") return DecodeWithToolkit();
+    for (const char* known : kPixbufTypes)
+        if (type == known) return DecodeWithPixbuf(known);
+    return kDecoderExitBadUse;
+}
+
+// Forking is sound only while the server has no thread but its own.
+bool SingleThreaded()
+{
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return false;
+    int count = 0;
+    while (const dirent* entry = readdir(tasks))
+        if (entry->d_name[0] != '.') ++count;
+    closedir(tasks);
+    return count == 1;
+}
+
+bool Reply(int32_t ended, int32_t status)
+{
+    const TDecoderReply reply = {ended, status};
+    return send(0, &reply, sizeof reply, MSG_NOSIGNAL) == ssize_t(sizeof reply);
+}
+
+// The child of one request: its picture and its answer as its standard input and output, nothing
+// else, and an end with the server's.
+[[noreturn]] void DecodeInChild(pid_t server, int input, int answer, const TDecoderRequest& request)
+{
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) != 0 || getppid() != server) _exit(kDecoderExitBadUse);
+    const int movedInput = fcntl(input, F_DUPFD, 10), movedAnswer = fcntl(answer, F_DUPFD, 10);
+    if (movedInput < 0 || movedAnswer < 0 || dup2(movedInput, 0) != 0 || dup2(movedAnswer, 1) != 1)
+        _exit(kDecoderExitBadUse);
+    if (syscall(SYS_close_range, 2, ~0U, 0) != 0) _exit(kDecoderExitBadUse);
+    _exit(Decode(std::string(request.type, strnlen(request.type, sizeof request.type)), request.width,
+                 request.height));
+}
+
+// Waits for the child until the limit on the clock, or until the program asks to end it. False
+// when the program is gone.
+bool AwaitChild(pid_t child, uint64_t pixels)
+{
+    const int pidFd = int(syscall(SYS_pidfd_open, child, 0));
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(DecoderWallMilliseconds(pixels));
+    int status = 0;
+    for (;;) {
+        const pid_t reaped = waitpid(child, &status, WNOHANG);
+        if (reaped == child) break;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        bool stop = left.count() <= 0;
+        if (!stop) {
+            pollfd waits[2] = {{0, POLLIN, 0}, {pidFd, POLLIN, 0}};
+            // Without a process descriptor, a look now and then.
+            const int timeout = pidFd >= 0 ? int(left.count()) : int(std::min<int64_t>(left.count(), 5));
+            if (poll(waits, pidFd >= 0 ? 2 : 1, timeout) < 0 && errno != EINTR) stop = true;
+            if (waits[0].revents) {
+                char cancel[sizeof(TDecoderRequest)];
+                const ssize_t got = recv(0, cancel, sizeof cancel, MSG_DONTWAIT);
+                if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                if (pidFd >= 0) close(pidFd);
+                return got > 0 && Reply(0, 0);
+            }
+        }
+        if (stop) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            if (pidFd >= 0) close(pidFd);
+            return Reply(0, 0);
+        }
+    }
+    if (pidFd >= 0) close(pidFd);
+    return Reply(1, status);
+}
+
+int Serve()
+{
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return kDecoderExitBadUse;
+    SetLimit(RLIMIT_CORE, 0, 0);
+    DropLogs();
+    // Each loader's module loaded now, so that no child loads one.
+    for (const char* type : kPixbufTypes)
+        if (GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, nullptr)) {
+            gdk_pixbuf_loader_close(loader, nullptr);
+            g_object_unref(loader);
+        }
+    preparedFilter = BuildFilter();
+    const pid_t self = getpid();
+    for (;;) {
+        TDecoderRequest request = {};
+        alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
+        iovec part = {&request, sizeof request};
+        msghdr message = {};
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t got = recvmsg(0, &message, MSG_CMSG_CLOEXEC);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return kDecoderExitDecoded;
+        // The end of a decode asked for just as it ended by itself, and was answered.
+        if (got == 1 && message.msg_controllen == 0) continue;
+        int fds[2] = {-1, -1};
+        const cmsghdr* header = CMSG_FIRSTHDR(&message);
+        const bool handed = header && header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_RIGHTS &&
+                            header->cmsg_len == CMSG_LEN(2 * sizeof(int));
+        if (handed) std::memcpy(fds, CMSG_DATA(header), sizeof fds);
+        // Gone quiet, without a reply: the program starts its decoders alone from then on.
+        if (!SingleThreaded()) return kDecoderExitBadUse;
+        if (!handed || got != ssize_t(sizeof request) || (message.msg_flags & MSG_CTRUNC)) {
+            for (int fd : fds)
+                if (fd >= 0) close(fd);
+            if (!Reply(1, W_EXITCODE(kDecoderExitBadUse, 0))) return kDecoderExitBadUse;
+            continue;
+        }
+        const pid_t child = fork();
+        if (child == 0) DecodeInChild(self, fds[0], fds[1], request);
+        close(fds[0]);
+        close(fds[1]);
+        if (child < 0) {
+            if (!Reply(1, W_EXITCODE(kDecoderExitBadUse, 0))) return kDecoderExitBadUse;
+            continue;
+        }
+        const bool known = KnownSize(request.width, request.height);
+        if (!AwaitChild(child, known ? uint64_t(request.width) * uint64_t(request.height) : 0))
+            return kDecoderExitDecoded;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Nothing of the program's but the picture and the answer.
+    // Nothing of the program's but the picture and the answer, or the server's socket.
     if (syscall(SYS_close_range, 3, ~0U, 0) != 0) return kDecoderExitBadUse;
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return kDecoderExitBadUse;
+    if (argc == 2 && std::strcmp(argv[1], kDecoderServeArgument) == 0) return Serve();
     if (argc != 4) return kDecoderExitBadUse;
-    const std::string type = argv[1];
     char* end = nullptr;
-    expectedWidth = std::strtoll(argv[2], &end, 10);
+    const int64_t width = std::strtoll(argv[2], &end, 10);
     if (*end) return kDecoderExitBadUse;
-    expectedHeight = std::strtoll(argv[3], &end, 10);
-    if (*end || expectedWidth <= 0 || expectedHeight <= 0 || expectedWidth > kMaxImageSide ||
-        expectedHeight > kMaxImageSide || expectedWidth * expectedHeight > kMaxImagePixels)
-        return kDecoderExitBadUse;
-    LimitSelf(expectedWidth, expectedHeight);
-    if (type == "pcx") return DecodeWithToolkit();
-    static const char* const kPixbufTypes[] = {"png", "jpeg", "gif", "bmp", "ico", "tiff", "tga"};
-    for (const char* known : kPixbufTypes)
-        if (type == known) return DecodeWithPixbuf(known);
-    return kDecoderExitBadUse;
+    const int64_t height = std::strtoll(argv[3], &end, 10);
+    if (*end) return kDecoderExitBadUse;
+    return Decode(argv[1], width, height);
 }

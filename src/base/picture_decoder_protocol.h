@@ -30,3 +30,27 @@ constexpr int DecoderWallMilliseconds(uint64_t pixels)
 {
     return int(DecoderProcessorSeconds(pixels)) * 2000 - 1000;
 }
+
+// A decoder server (the decoder started with kDecoderServeArgument) keeps its decoders loaded and
+// forks a child for each picture, which confines itself and decodes as the decoder alone does. It
+// reads requests on its standard input, a sequenced-packet socket: a TDecoderRequest with the open
+// picture and the answer's memory file, in that order; a request of one byte ends the decode under
+// way. For each request it answers a TDecoderReply.
+constexpr const char* kDecoderServeArgument = "--serve";
+
+struct TDecoderRequest
+{
+    char type[8];
+    int64_t width;
+    int64_t height;
+};
+
+struct TDecoderReply
+{
+    int32_t ended;  // 1: the child ended, status says how; 0: ended on the clock's limit, or on request
+    int32_t status; // as waitpid gives it
+};
+
+// How long past the decoder's limit on the clock the program waits for a server's reply before it
+// takes the server for lost.
+constexpr int kDecoderServerGraceMilliseconds = 2000;

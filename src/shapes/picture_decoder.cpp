@@ -7,7 +7,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -19,6 +18,7 @@
 #include "base/file_messages.h"
 #include "base/picture_decoder_protocol.h"
 #include "shapes/image_header.h"
+#include "shapes/picture_decoder_server.h"
 
 namespace {
 
@@ -131,12 +131,14 @@ TPictureDecode::TPictureDecode(const void* data, size_t size, wxBitmapType type,
 
 TPictureDecode::~TPictureDecode()
 {
+    m_server.reset();
     if (m_pid > 0) {
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
     }
     if (m_pidFd >= 0) close(m_pidFd);
     if (m_answer >= 0) close(m_answer);
+    if (m_input >= 0) close(m_input);
 }
 
 void TPictureDecode::Start(int input, wxBitmapType type)
@@ -144,38 +146,34 @@ void TPictureDecode::Start(int input, wxBitmapType type)
     m_started = std::chrono::steady_clock::now();
     // Pictures of several images (frames, icon sizes, pages) measure as their largest one.
     m_exact = type != wxBITMAP_TYPE_GIF && type != wxBITMAP_TYPE_ICO && type != wxBITMAP_TYPE_TIFF;
-    const char* typeName = DecoderTypeName(type);
-    const std::string program = PictureDecoderProgram().utf8_string();
-    if (!typeName || program.empty()) return;
+    m_typeName = DecoderTypeName(type);
+    if (!m_typeName) return;
     m_answer = memfd_create("picture-answer", MFD_CLOEXEC);
     if (m_answer < 0) return;
-    const std::string width = std::to_string(m_width), height = std::to_string(m_height);
-    char* const argv[] = {const_cast<char*>("drevon2-picture"), const_cast<char*>(typeName),
-                          const_cast<char*>(width.c_str()), const_cast<char*>(height.c_str()), nullptr};
-    char* const environment[] = {nullptr};
-    // The picture as its input, the answer as its output, nothing else; signals as a new process
-    // has them, so that its limits end it.
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_adddup2(&files, input, 0);
-    posix_spawn_file_actions_adddup2(&files, m_answer, 1);
-    posix_spawn_file_actions_addclose(&files, 2);
-    posix_spawn_file_actions_addclosefrom_np(&files, 3);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t all, none;
-    sigfillset(&all);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), &files, &attributes, argv, environment) == 0) {
+    // A decoder program the tests chose is started alone, as is any when no server can serve.
+    if (!ChosenProgram().empty() || !StartInServer(input, m_typeName)) StartAlone(input, m_typeName);
+}
+
+bool TPictureDecode::StartInServer(int input, const char* typeName)
+{
+    m_input = fcntl(input, F_DUPFD_CLOEXEC, 3);
+    if (m_input < 0) return false;
+    // A server found dead is dropped, and the next one tried; a new one at the last.
+    while ((m_server = TDecoderServerLease::Take(FoundProgram())))
+        if (m_server->Send(input, m_answer, typeName, m_width, m_height)) return true;
+    return false;
+}
+
+void TPictureDecode::StartAlone(int input, const char* typeName)
+{
+    const std::string program = PictureDecoderProgram().utf8_string();
+    if (program.empty()) return;
+    const pid_t pid = SpawnPictureDecoder(
+        program, {typeName, std::to_string(m_width), std::to_string(m_height)}, input, m_answer);
+    if (pid > 0) {
         m_pid = pid;
         m_pidFd = int(syscall(SYS_pidfd_open, pid, 0));
     }
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&files);
 }
 
 TPictureDecodeResult TPictureDecode::Finish(wxImage& picture)
@@ -186,10 +184,37 @@ TPictureDecodeResult TPictureDecode::Finish(wxImage& picture)
     return result;
 }
 
+int TPictureDecode::WallMilliseconds() const
+{
+    return DecoderWallMilliseconds(uint64_t(m_width) * uint64_t(m_height));
+}
+
+TPictureDecodeResult TPictureDecode::CollectFromServer(wxImage& picture)
+{
+    int status = 0;
+    const auto end = m_server->Wait(
+        m_started + std::chrono::milliseconds(WallMilliseconds() + kDecoderServerGraceMilliseconds), status);
+    m_server.reset();
+    if (end == TDecoderServerLease::CHILD_TIMED_OUT) return PICTURE_BEYOND_LIMITS;
+    if (end == TDecoderServerLease::CHILD_ENDED &&
+        !(WIFEXITED(status) && WEXITSTATUS(status) == kDecoderExitBadUse))
+        return ResultOfEnd(status, picture);
+    // A server lost, or one that could not serve: the picture is decoded by a decoder of its own.
+    const bool late =
+        std::chrono::steady_clock::now() >= m_started + std::chrono::milliseconds(WallMilliseconds());
+    if (late) return PICTURE_BEYOND_LIMITS;
+    if (lseek(m_input, 0, SEEK_SET) != 0 || ftruncate(m_answer, 0) != 0 || lseek(m_answer, 0, SEEK_SET) != 0)
+        return PICTURE_NO_DECODER;
+    m_started = std::chrono::steady_clock::now();
+    StartAlone(m_input, m_typeName);
+    return Collect(picture);
+}
+
 TPictureDecodeResult TPictureDecode::Collect(wxImage& picture)
 {
+    if (m_server) return CollectFromServer(picture);
     if (m_pid <= 0) return PICTURE_NO_DECODER;
-    const auto deadline = m_started + std::chrono::milliseconds(DecoderWallMilliseconds(uint64_t(m_width) * uint64_t(m_height)));
+    const auto deadline = m_started + std::chrono::milliseconds(WallMilliseconds());
     int status = 0;
     bool ended = false;
     for (;;) {
@@ -217,6 +242,11 @@ TPictureDecodeResult TPictureDecode::Collect(wxImage& picture)
         return PICTURE_BEYOND_LIMITS;
     }
     m_pid = -1;
+    return ResultOfEnd(status, picture);
+}
+
+TPictureDecodeResult TPictureDecode::ResultOfEnd(int status, wxImage& picture)
+{
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
         // The kernel's ends of a process past its limits.

@@ -7,12 +7,15 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include <sys/types.h>
 
 #include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/string.h>
+
+class TDecoderServerLease;
 
 enum TPictureDecodeResult
 {
@@ -43,14 +46,24 @@ public:
 
 private:
     void Start(int input, wxBitmapType type);
+    bool StartInServer(int input, const char* typeName);
+    void StartAlone(int input, const char* typeName);
     TPictureDecodeResult Collect(wxImage& picture);
+    TPictureDecodeResult CollectFromServer(wxImage& picture);
+    int WallMilliseconds() const;
+    TPictureDecodeResult ResultOfEnd(int status, wxImage& picture);
     TPictureDecodeResult ReadAnswer(wxImage& picture);
 
     int64_t m_width, m_height;
     bool m_exact = true;
+    const char* m_typeName = nullptr;
     pid_t m_pid = -1;
     int m_pidFd = -1;
     int m_answer = -1;
+    // Decoding in a server: the server, and the picture kept open to decode it alone should the
+    // server be lost.
+    std::unique_ptr<TDecoderServerLease> m_server;
+    int m_input = -1;
     std::chrono::steady_clock::time_point m_started;
 };
 
