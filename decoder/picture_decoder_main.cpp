@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -138,56 +139,69 @@ bool BeyondHeader(int64_t width, int64_t height)
     return width <= 0 || height <= 0 || width > expectedWidth || height > expectedHeight;
 }
 
-std::vector<uint8_t> ReadInput()
+// The input, read into memory that is not cleared first: a small picture touches a page or two.
+struct TInput
 {
-    std::vector<uint8_t> input;
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+    uint8_t& operator[](size_t at) { return bytes[at]; }
+    const uint8_t& operator[](size_t at) const { return bytes[at]; }
+    const uint8_t* data() const { return bytes.get(); }
+};
+
+TInput ReadInput()
+{
+    TInput input;
+    size_t capacity = 65536;
+    input.bytes.reset(new uint8_t[capacity]);
     for (;;) {
-        const size_t at = input.size();
-        input.resize(at + 65536);
-        const ssize_t got = read(0, input.data() + at, 65536);
-        if (got < 0 && errno == EINTR) {
-            input.resize(at);
-            continue;
+        if (input.size == capacity) {
+            std::unique_ptr<uint8_t[]> larger(new uint8_t[capacity * 2]);
+            std::memcpy(larger.get(), input.bytes.get(), input.size);
+            input.bytes = std::move(larger);
+            capacity *= 2;
         }
-        input.resize(at + size_t(std::max<ssize_t>(got, 0)));
+        const ssize_t got = read(0, input.bytes.get() + input.size, capacity - input.size);
+        if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return input;
+        input.size += size_t(got);
     }
 }
 
 // Where the first frame of a GIF file ends: its picture data's last block. gdk-pixbuf reads every
 // frame of a file before it answers, in time that grows with their square; it is given the first
 // alone, then the trailer. The whole file when its blocks cannot be followed: the decoder refuses it.
-size_t GifFirstFrameEnd(const std::vector<uint8_t>& in)
+size_t GifFirstFrameEnd(const TInput& in)
 {
     size_t at = 13;
-    if (in.size() < at) return in.size();
+    if (in.size < at) return in.size;
     if (in[10] & 0x80) at += 3u << ((in[10] & 7) + 1);
     const auto skipBlocks = [&in](size_t& at) {
-        while (at < in.size()) {
+        while (at < in.size) {
             const uint8_t length = in[at++];
             if (length == 0) return true;
             at += length;
         }
         return false;
     };
-    while (at < in.size()) {
+    while (at < in.size) {
         const uint8_t kind = in[at];
         if (kind == 0x21) {
             at += 2;
-            if (!skipBlocks(at)) return in.size();
+            if (!skipBlocks(at)) return in.size;
         } else if (kind == 0x2C) {
-            if (at + 10 > in.size()) return in.size();
+            if (at + 10 > in.size) return in.size;
             const uint8_t flags = in[at + 9];
             at += 10;
             if (flags & 0x80) at += 3u << ((flags & 7) + 1);
             ++at; // the code size
-            if (!skipBlocks(at)) return in.size();
+            if (!skipBlocks(at)) return in.size;
             return at;
         } else {
-            return in.size();
+            return in.size;
         }
     }
-    return in.size();
+    return in.size;
 }
 
 // The picture's rows from gdk-pixbuf's buffer: 8 bits a sample, 3 or 4 samples a pixel.
@@ -200,22 +214,31 @@ bool WritePixbuf(GdkPixbuf* pixbuf)
     if (BeyondHeader(width, height)) return WriteHead(width, height, alpha);
     const uint8_t* pixels = gdk_pixbuf_read_pixels(pixbuf);
     if (!WriteHead(width, height, alpha)) return false;
-    std::vector<uint8_t> row(size_t(width) * 3);
+    // Rows go out a megabyte at a time.
+    std::vector<uint8_t> out;
+    const size_t whole = size_t(width) * size_t(height) * (alpha ? 4 : 3);
+    out.reserve(std::max<size_t>(size_t(width) * 3, std::min<size_t>(whole, 1 << 20)));
+    const auto put = [&out](size_t count) {
+        if (out.size() + count <= out.capacity()) return true;
+        const bool written = WriteAll(out.data(), out.size());
+        out.clear();
+        return written;
+    };
     for (int y = 0; y < height; ++y) {
         const uint8_t* source = pixels + size_t(y) * size_t(stride);
+        if (!put(size_t(width) * 3)) return false;
         for (int x = 0; x < width; ++x)
-            std::memcpy(&row[size_t(x) * 3], source + size_t(x) * size_t(channels), 3);
-        if (!WriteAll(row.data(), row.size())) return false;
+            out.insert(out.end(), source + size_t(x) * size_t(channels),
+                       source + size_t(x) * size_t(channels) + 3);
     }
-    if (!alpha) return true;
-    row.resize(size_t(width));
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* source = pixels + size_t(y) * size_t(stride);
-        for (int x = 0; x < width; ++x)
-            row[size_t(x)] = source[size_t(x) * 4 + 3];
-        if (!WriteAll(row.data(), row.size())) return false;
-    }
-    return true;
+    if (alpha)
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* source = pixels + size_t(y) * size_t(stride);
+            if (!put(size_t(width))) return false;
+            for (int x = 0; x < width; ++x)
+                out.push_back(source[size_t(x) * 4 + 3]);
+        }
+    return WriteAll(out.data(), out.size());
 }
 
 // A size the loader announces beyond the header's ends the decode before any memory is taken:
@@ -261,11 +284,11 @@ int DecodeWithPixbuf(const char* type)
     g_signal_connect(loader, "size-prepared", G_CALLBACK(OnSizePrepared), &rows);
     g_signal_connect(loader, "area-updated", G_CALLBACK(OnAreaUpdated), &rows);
     ConfineSelf();
-    std::vector<uint8_t> input = ReadInput();
-    size_t length = input.size();
+    TInput input = ReadInput();
+    size_t length = input.size;
     if (std::strcmp(type, "gif") == 0) {
         length = GifFirstFrameEnd(input);
-        if (length < input.size()) input[length++] = 0x3B;
+        if (length < input.size) input[length++] = 0x3B;
     }
     const bool written = gdk_pixbuf_loader_write(loader, input.data(), length, &error);
     const bool closed = gdk_pixbuf_loader_close(loader, written ? &error : nullptr);
@@ -296,8 +319,8 @@ int DecodeWithToolkit()
     const auto decode = reinterpret_cast<TToolkitDecode>(dlsym(handle, "DrevonToolkitDecoderDecode"));
     if (!prepare || !decode || !prepare()) return kDecoderExitBadUse;
     ConfineSelf();
-    const std::vector<uint8_t> input = ReadInput();
-    return decode(input.data(), input.size(), expectedWidth, expectedHeight, &WriteAll);
+    const TInput input = ReadInput();
+    return decode(input.data(), input.size, expectedWidth, expectedHeight, &WriteAll);
 }
 
 const char* const kPixbufTypes[] = {"png", "jpeg", "gif", "bmp", "ico", "tiff", "tga"};

@@ -1,7 +1,6 @@
 #include "shapes/picture_batch.h"
 
 #include <algorithm>
-#include <thread>
 
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include "base/image_buffer.h"
 #include "base/regular_file.h"
 #include "shapes/image.h"
+#include "shapes/picture_decoder_server.h"
 
 namespace {
 
@@ -16,13 +16,6 @@ TPictureBatch*& CurrentBatch()
 {
     static TPictureBatch* batch = nullptr;
     return batch;
-}
-
-// Decoders running at once: one a core. More would only share the cores, and bring each decoder
-// of a sound picture nearer its limit on the clock.
-size_t RunningAtOnce()
-{
-    return std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 32);
 }
 
 std::unique_ptr<TStartedPicture> StartPicture(const wxString& path, wxBitmapType type)
@@ -77,7 +70,7 @@ void TPictureBatch::StartMore()
         return size_t(std::count_if(m_entries.begin(), m_entries.end(),
                                     [](const Entry& e) { return e.started && !e.taken; }));
     };
-    for (size_t now = running(); m_next < m_entries.size() && now < RunningAtOnce(); ++m_next) {
+    for (size_t now = running(); m_next < m_entries.size() && now < PictureDecodesAtOnce(); ++m_next) {
         Entry& entry = m_entries[m_next];
         if (entry.started || entry.taken) continue;
         entry.started = StartPicture(entry.path, GetImageFileType(entry.path));

@@ -39,9 +39,10 @@ TDecoderServerPool& ServerPool()
     return pool;
 }
 
+// Those running in the background, and the one whose answer is being taken.
 size_t MostServers()
 {
-    return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 32);
+    return PictureDecodesAtOnce() + 1;
 }
 
 std::shared_ptr<TDecoderServer> StartServer(const std::string& program)
@@ -61,6 +62,11 @@ std::shared_ptr<TDecoderServer> StartServer(const std::string& program)
 }
 
 } // namespace
+
+size_t PictureDecodesAtOnce()
+{
+    return std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 32);
+}
 
 pid_t SpawnPictureDecoder(const std::string& program, const std::vector<std::string>& arguments, int input,
                           int output)

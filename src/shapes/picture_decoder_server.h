@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,10 @@
 #include <sys/types.h>
 
 struct TDecoderServer;
+
+// Decodes running at once in the background: one a core. More would only share the cores, and
+// bring each decoder of a sound picture nearer its limit on the clock.
+size_t PictureDecodesAtOnce();
 
 // The start of the decoder program in a process of its own: an empty environment, the input and
 // the output as its standard input and output (-1: none), no other descriptor, signals as a new
