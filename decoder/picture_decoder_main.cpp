@@ -215,30 +215,39 @@ bool WritePixbuf(GdkPixbuf* pixbuf)
     const uint8_t* pixels = gdk_pixbuf_read_pixels(pixbuf);
     if (!WriteHead(width, height, alpha)) return false;
     // Rows go out a megabyte at a time.
-    std::vector<uint8_t> out;
     const size_t whole = size_t(width) * size_t(height) * (alpha ? 4 : 3);
-    out.reserve(std::max<size_t>(size_t(width) * 3, std::min<size_t>(whole, 1 << 20)));
-    const auto put = [&out](size_t count) {
-        if (out.size() + count <= out.capacity()) return true;
-        const bool written = WriteAll(out.data(), out.size());
-        out.clear();
-        return written;
+    const size_t capacity = std::max<size_t>(size_t(width) * 3, std::min<size_t>(whole, 1 << 20));
+    std::unique_ptr<uint8_t[]> out(new uint8_t[capacity]);
+    size_t filled = 0;
+    const auto room = [&](size_t count) -> uint8_t* {
+        if (filled + count > capacity) {
+            if (!WriteAll(out.get(), filled)) return nullptr;
+            filled = 0;
+        }
+        uint8_t* at = out.get() + filled;
+        filled += count;
+        return at;
     };
     for (int y = 0; y < height; ++y) {
         const uint8_t* source = pixels + size_t(y) * size_t(stride);
-        if (!put(size_t(width) * 3)) return false;
+        uint8_t* row = room(size_t(width) * 3);
+        if (!row) return false;
+        if (channels == 3) {
+            std::memcpy(row, source, size_t(width) * 3);
+            continue;
+        }
         for (int x = 0; x < width; ++x)
-            out.insert(out.end(), source + size_t(x) * size_t(channels),
-                       source + size_t(x) * size_t(channels) + 3);
+            std::memcpy(row + size_t(x) * 3, source + size_t(x) * 4, 3);
     }
     if (alpha)
         for (int y = 0; y < height; ++y) {
             const uint8_t* source = pixels + size_t(y) * size_t(stride);
-            if (!put(size_t(width))) return false;
+            uint8_t* row = room(size_t(width));
+            if (!row) return false;
             for (int x = 0; x < width; ++x)
-                out.push_back(source[size_t(x) * 4 + 3]);
+                row[size_t(x)] = source[size_t(x) * 4 + 3];
         }
-    return WriteAll(out.data(), out.size());
+    return WriteAll(out.get(), filled);
 }
 
 // A size the loader announces beyond the header's ends the decode before any memory is taken:
@@ -430,14 +439,9 @@ int Serve()
     preparedFilter = BuildFilter();
     const pid_t self = getpid();
     for (;;) {
-        TDecoderRequest request = {};
-        alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
-        iovec part = {&request, sizeof request};
-        msghdr message = {};
-        message.msg_iov = &part;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
+        TDecoderMessage received;
+        const TDecoderRequest& request = received.request;
+        msghdr& message = received.header;
         const ssize_t got = recvmsg(0, &message, MSG_CMSG_CLOEXEC);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return kDecoderExitDecoded;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include <sys/socket.h>
+
 constexpr int kDecoderExitDecoded = 0;
 constexpr int kDecoderExitRefused = 1;     // damaged, or not of its type
 constexpr int kDecoderExitOutOfMemory = 2; // the decoder ran out of the memory it may take
@@ -43,6 +45,25 @@ struct TDecoderRequest
     char type[8];
     int64_t width;
     int64_t height;
+};
+
+// A request as it goes over the socket, with room for its two descriptors.
+struct TDecoderMessage
+{
+    TDecoderRequest request = {};
+    iovec part = {&request, sizeof request};
+    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
+    msghdr header = {};
+
+    TDecoderMessage()
+    {
+        header.msg_iov = &part;
+        header.msg_iovlen = 1;
+        header.msg_control = control;
+        header.msg_controllen = sizeof control;
+    }
+    TDecoderMessage(const TDecoderMessage&) = delete;
+    TDecoderMessage& operator=(const TDecoderMessage&) = delete;
 };
 
 struct TDecoderReply

@@ -156,28 +156,23 @@ void TDecoderServerLease::Lose()
 
 bool TDecoderServerLease::Send(int input, int answer, const char* type, int64_t width, int64_t height)
 {
-    TDecoderRequest request = {};
+    TDecoderMessage sent;
+    TDecoderRequest& request = sent.request;
     std::memcpy(request.type, type, std::min(std::strlen(type), sizeof request.type));
     request.width = width;
     request.height = height;
-    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
-    iovec part = {&request, sizeof request};
-    msghdr message = {};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
+    msghdr& message = sent.header;
     cmsghdr* header = CMSG_FIRSTHDR(&message);
     header->cmsg_level = SOL_SOCKET;
     header->cmsg_type = SCM_RIGHTS;
     header->cmsg_len = CMSG_LEN(2 * sizeof(int));
     const int fds[2] = {input, answer};
     std::memcpy(CMSG_DATA(header), fds, sizeof fds);
-    ssize_t sent;
+    ssize_t written;
     do
-        sent = sendmsg(m_server->socket, &message, MSG_NOSIGNAL);
-    while (sent < 0 && errno == EINTR);
-    if (sent != ssize_t(sizeof request)) {
+        written = sendmsg(m_server->socket, &message, MSG_NOSIGNAL);
+    while (written < 0 && errno == EINTR);
+    if (written != ssize_t(sizeof request)) {
         Lose();
         return false;
     }
