@@ -58,12 +58,6 @@ const struct
     {"bmp", wxBITMAP_TYPE_BMP},   {"ico", wxBITMAP_TYPE_ICO},   {"tif", wxBITMAP_TYPE_TIFF},
     {"tiff", wxBITMAP_TYPE_TIFF}, {"tga", wxBITMAP_TYPE_TGA},   {"tpic", wxBITMAP_TYPE_TGA}};
 
-TImageBuffer* FindSharedBuffer(const TFileIdentity& identity)
-{
-    const auto found = SharedImageBuffers().find(identity);
-    return found == SharedImageBuffers().end() ? nullptr : found->second;
-}
-
 } // namespace
 
 wxBitmapType GetImageFileType(const wxString& path)
@@ -82,10 +76,16 @@ wxString GetImageFileWildcard()
     return "(" + patterns + ")|" + patterns;
 }
 
+TImageBuffer* FindImageBuffer(const TFileIdentity& identity)
+{
+    const auto found = SharedImageBuffers().find(identity);
+    return found == SharedImageBuffers().end() ? nullptr : found->second;
+}
+
 TImageBuffer* FindImageBuffer(const wxString& name)
 {
     TFileIdentity identity;
-    return GetFileIdentity(name, identity) ? FindSharedBuffer(identity) : nullptr;
+    return GetFileIdentity(name, identity) ? FindImageBuffer(identity) : nullptr;
 }
 
 int GetSharedImageBufferCount()
@@ -198,7 +198,7 @@ bool TImage::AttachImageBuffer(const wxString& path)
         loadError = ImageHeaderMessage(IMAGE_HEADER_NOT_REGULAR, path);
         return false;
     }
-    if (TImageBuffer* shared = FindSharedBuffer(identity)) {
+    if (TImageBuffer* shared = FindImageBuffer(identity)) {
         shared->AddRef();
         buffer = shared;
         return true;

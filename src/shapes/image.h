@@ -6,6 +6,7 @@
 
 #include <wx/bitmap.h>
 
+#include "base/file_identity.h"
 #include "model/data.h"
 #include "model/tstring.h"
 
@@ -34,6 +35,8 @@ wxString GetImageFileWildcard();
 wxString FindImageFile(const wxString& path, const wxString& documentPath);
 // The loaded picture of the file at that path, whatever the path's spelling, or null.
 TImageBuffer* FindImageBuffer(const wxString& name);
+// The same for a file already looked at.
+TImageBuffer* FindImageBuffer(const TFileIdentity& identity);
 // How many pictures are loaded, over all images.
 int GetSharedImageBufferCount();
 

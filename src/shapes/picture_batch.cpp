@@ -50,7 +50,7 @@ TPictureBatch::TPictureBatch(const wxArrayString& files, const wxString& documen
         const wxString path = AbsolutePath(foundPath);
         // Links and other spellings of one file are one picture, decoded once.
         TFileIdentity identity;
-        if (!GetFileIdentity(path, identity) || FindImageBuffer(path)) continue;
+        if (!GetFileIdentity(path, identity) || FindImageBuffer(identity)) continue;
         if (std::none_of(m_entries.begin(), m_entries.end(),
                          [&](const Entry& e) { return e.identity == identity; }))
             m_entries.push_back(Entry{path, identity, nullptr, false});
