@@ -30,8 +30,7 @@ TCairoExport::TCairoExport(const wxString& path, int formatId, int width, int he
         return;
     }
     m_context = cairo_create(m_surface);
-    wxGraphicsRenderer* cairo = wxGraphicsRenderer::GetCairoRenderer();
-    if (cairo) SetGraphicsContext(cairo->CreateContextFromNativeContext(m_context));
+    if (wxGraphicsContext* context = CreateGraphicsContext(m_context)) SetGraphicsContext(context);
     SetupGraphicsContext(this);
 }
 
