@@ -18,12 +18,12 @@
 #include "bench_document_frame.h"
 #include "bench_toolkit.h"
 #include "bench_util.h"
-#include "mixed_shapes.h"
 #include "canvas/document_window.h"
+#include "mixed_shapes.h"
 #include "model/data_manager.h"
 #include "model/drawing_resources.h"
+#include "pictures/image_header.h"
 #include "shapes/image.h"
-#include "shapes/image_header.h"
 #include "shapes/register_all.h"
 
 namespace {

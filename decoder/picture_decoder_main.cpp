@@ -45,9 +45,9 @@
 #include <dlfcn.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include "base/picture_decoder_protocol.h"
-#include "shapes/image_header.h"
 #include "picture_decoder_toolkit.h"
+#include "pictures/image_header.h"
+#include "pictures/picture_decoder_protocol.h"
 
 namespace {
 

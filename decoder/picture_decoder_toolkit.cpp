@@ -6,7 +6,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
-#include "base/picture_decoder_protocol.h"
+#include "pictures/picture_decoder_protocol.h"
 
 bool DrevonToolkitDecoderPrepare()
 {

@@ -20,7 +20,7 @@
 #include "model/stream.h"
 #include "model/symbol.h"
 #include "model/undo.h"
-#include "shapes/picture_batch.h"
+#include "pictures/picture_batch.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
 #include "shapes/image.h"
-#include "shapes/image_header.h"
+#include "pictures/image_header.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <unordered_map>
 
 #include <wx/arrstr.h>
 #include <wx/dcgraph.h>
@@ -16,82 +15,28 @@
 #include <wx/image.h>
 
 #include "base/command_ids.h"
+#include "base/file_identity.h"
+#include "base/file_messages.h"
 #include "model/data_view.h"
 #include "model/draw_scope.h"
 #include "model/geometry.h"
-#include "base/file_identity.h"
-#include "base/file_messages.h"
-#include "base/image_buffer.h"
-#include "base/picture_memory.h"
 #include "model/muldiv.h"
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"
-#include "shapes/picture_batch.h"
+#include "pictures/image_buffer.h"
+#include "pictures/picture_batch.h"
+#include "pictures/picture_memory.h"
 #include "shapes/view_services.h"
 
 namespace {
-
-// The loaded pictures by the file they were decoded from, shared by every image of the program
-// whatever the spelling of its path (GUI thread only).
-using TImageBufferMap = std::unordered_map<TFileIdentity, TImageBuffer*, TFileIdentityHash>;
-
-TImageBufferMap& SharedImageBuffers()
-{
-    static TImageBufferMap buffers;
-    return buffers;
-}
 
 int ClampInt(int v, int lo, int hi)
 {
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-// The picture files the program reads, by extension.
-const struct
-{
-    const char* extension;
-    wxBitmapType type;
-} kImageFileTypes[] = {
-    {"pcx", wxBITMAP_TYPE_PCX},   {"png", wxBITMAP_TYPE_PNG},   {"gif", wxBITMAP_TYPE_GIF},
-    {"jpg", wxBITMAP_TYPE_JPEG},  {"jpeg", wxBITMAP_TYPE_JPEG}, {"jpe", wxBITMAP_TYPE_JPEG},
-    {"bmp", wxBITMAP_TYPE_BMP},   {"ico", wxBITMAP_TYPE_ICO},   {"tif", wxBITMAP_TYPE_TIFF},
-    {"tiff", wxBITMAP_TYPE_TIFF}, {"tga", wxBITMAP_TYPE_TGA},   {"tpic", wxBITMAP_TYPE_TGA}};
-
 } // namespace
-
-wxBitmapType GetImageFileType(const wxString& path)
-{
-    const wxString ext = wxFileName(path).GetExt().Lower();
-    for (const auto& known : kImageFileTypes)
-        if (ext == known.extension) return known.type;
-    return wxBITMAP_TYPE_INVALID;
-}
-
-wxString GetImageFileWildcard()
-{
-    wxString patterns;
-    for (const auto& known : kImageFileTypes)
-        patterns << (patterns.empty() ? "" : ";") << "*." << known.extension;
-    return "(" + patterns + ")|" + patterns;
-}
-
-TImageBuffer* FindImageBuffer(const TFileIdentity& identity)
-{
-    const auto found = SharedImageBuffers().find(identity);
-    return found == SharedImageBuffers().end() ? nullptr : found->second;
-}
-
-TImageBuffer* FindImageBuffer(const wxString& name)
-{
-    TFileIdentity identity;
-    return GetFileIdentity(name, identity) ? FindImageBuffer(identity) : nullptr;
-}
-
-int GetSharedImageBufferCount()
-{
-    return static_cast<int>(SharedImageBuffers().size());
-}
 
 TImage::TImage(int x, int y, int width, int height)
 {
@@ -159,18 +104,6 @@ void TImage::SetSourceRect(const wxRect& r)
     sourceHeight = r.height;
 }
 
-wxString FindImageFile(const wxString& path, const wxString& documentPath)
-{
-    if (path.empty()) return wxString();
-    const wxFileName given(path);
-    if (given.FileExists()) return path;
-    // A document moved together with its pictures finds them beside itself.
-    if (documentPath.empty() || !wxFileName::FileExists(documentPath)) return wxString();
-    wxFileName besideDocument(documentPath);
-    besideDocument.SetFullName(given.GetFullName());
-    return besideDocument.FileExists() ? besideDocument.GetFullPath() : wxString();
-}
-
 bool TImage::LoadFile(const wxString& path)
 {
     if (buffer) ClearImage();
@@ -230,7 +163,7 @@ bool TImage::AttachImageBuffer(const wxString& path)
                                                : ImageHeaderMessage(IMAGE_HEADER_DAMAGED, path);
         return false;
     }
-    SharedImageBuffers()[identity] = loaded;
+    AddSharedImageBuffer(loaded);
     loaded->AddRef();
     buffer = loaded;
     loadError.clear();
@@ -250,7 +183,7 @@ void TImage::ReleaseImageBuffer()
 {
     if (buffer) {
         if (buffer->Release() <= 0) {
-            SharedImageBuffers().erase(buffer->GetIdentity());
+            RemoveSharedImageBuffer(buffer);
             delete buffer;
         }
         buffer = nullptr;

@@ -13,18 +13,18 @@
 #include <wx/image.h>
 
 #include "base/command_ids.h"
-#include "base/image_buffer.h"
-#include "base/picture_decoder_protocol.h"
 #include "base/prompts.h"
 #include "canvas/document_window.h"
 #include "canvas/yield.h"
 #include "drawing_fixture.h"
+#include "little_endian.h"
 #include "model/data_manager.h"
+#include "pictures/image_buffer.h"
+#include "pictures/picture_decoder_protocol.h"
 #include "shapes/image.h"
 #include "shapes/rectangle.h"
 #include "shapes/register_all.h"
 #include "tab_frame.h"
-#include "little_endian.h"
 #include "test_util.h"
 
 namespace {

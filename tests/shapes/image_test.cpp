@@ -31,20 +31,20 @@
 #include <wx/wfstream.h>
 
 #include "base/command_ids.h"
-#include "model/data_view.h"
-#include "model/drawing_resources.h"
-#include "base/image_buffer.h"
-#include "base/picture_memory.h"
-#include "model/registry.h"
-#include "model/stream.h"
-#include "shapes/image.h"
-#include "shapes/image_header.h"
-#include "shapes/picture_decoder.h"
-#include "shapes/register_texts.h"
-#include "shapes/view_services.h"
 #include "drawing_fixture.h"
 #include "little_endian.h"
 #include "modal_script.h"
+#include "model/data_view.h"
+#include "model/drawing_resources.h"
+#include "model/registry.h"
+#include "model/stream.h"
+#include "pictures/image_buffer.h"
+#include "pictures/image_header.h"
+#include "pictures/picture_decoder.h"
+#include "pictures/picture_memory.h"
+#include "shapes/image.h"
+#include "shapes/register_texts.h"
+#include "shapes/view_services.h"
 #include "test_util.h"
 #include "wait_until.h"
 
@@ -119,15 +119,6 @@ TEST_F(ImageTest, VersionZeroHasNoShownPart)
     EXPECT_EQ(read->GetSourceRect(), wxRect(0, 0, 0, 0));
     EXPECT_EQ(wxString(read->GetFileName()), "a.png");
     EXPECT_EQ(read->x2, 3);
-}
-
-TEST_F(ImageTest, FileTypesByExtension)
-{
-    EXPECT_EQ(GetImageFileType("/a/b/PHOTO.JPG"), wxBITMAP_TYPE_JPEG);
-    EXPECT_EQ(GetImageFileType("x.tpic"), wxBITMAP_TYPE_TGA);
-    EXPECT_EQ(GetImageFileType("x.tiff"), wxBITMAP_TYPE_TIFF);
-    EXPECT_EQ(GetImageFileType("x.webp"), wxBITMAP_TYPE_INVALID);
-    EXPECT_EQ(GetImageFileType("no_extension"), wxBITMAP_TYPE_INVALID);
 }
 
 TEST_F(ImageTest, ImagesOfOneFileShareOnePicture)

@@ -1,4 +1,4 @@
-#include "shapes/image_header.h"
+#include "pictures/image_header.h"
 
 #include <algorithm>
 #include <cstdlib>

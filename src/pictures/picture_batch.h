@@ -10,8 +10,8 @@
 #include <wx/string.h>
 
 #include "base/file_identity.h"
-#include "shapes/image_header.h"
-#include "shapes/picture_decoder.h"
+#include "pictures/image_header.h"
+#include "pictures/picture_decoder.h"
 
 // A picture file opened, its header checked and, when it passed, its decode started.
 struct TStartedPicture

@@ -1,6 +1,6 @@
-#include "base/image_buffer.h"
+#include "pictures/image_buffer.h"
 
-#include "base/picture_memory.h"
+#include "pictures/picture_memory.h"
 
 TImageBuffer::TImageBuffer(const wxString& fileName, const TFileIdentity& identity)
     : m_fileName(fileName), m_identity(identity)

@@ -1,4 +1,4 @@
-#include "shapes/picture_decoder_server.h"
+#include "pictures/picture_decoder_server.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "base/picture_decoder_protocol.h"
+#include "pictures/picture_decoder_protocol.h"
 
 struct TDecoderServer
 {

@@ -1,4 +1,4 @@
-#include "base/picture_memory.h"
+#include "pictures/picture_memory.h"
 
 #include <unistd.h>
 

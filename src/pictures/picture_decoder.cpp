@@ -1,4 +1,4 @@
-#include "shapes/picture_decoder.h"
+#include "pictures/picture_decoder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,9 +16,9 @@
 #include <wx/intl.h>
 
 #include "base/file_messages.h"
-#include "base/picture_decoder_protocol.h"
-#include "shapes/image_header.h"
-#include "shapes/picture_decoder_server.h"
+#include "pictures/image_header.h"
+#include "pictures/picture_decoder_protocol.h"
+#include "pictures/picture_decoder_server.h"
 
 namespace {
 

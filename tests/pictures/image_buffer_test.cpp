@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "base/image_buffer.h"
+#include "pictures/image_buffer.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "shapes/picture_batch.h"
+#include "pictures/picture_batch.h"
 
 #include <algorithm>
 
 #include <unistd.h>
 
 #include "base/file_identity.h"
-#include "base/image_buffer.h"
 #include "base/regular_file.h"
-#include "shapes/image.h"
-#include "shapes/picture_decoder_server.h"
+#include "pictures/image_buffer.h"
+#include "pictures/picture_decoder_server.h"
+#include "pictures/shared_pictures.h"
 
 namespace {
 
