@@ -74,11 +74,19 @@ inline void CentreOnOwner(wxDialog* dialog)
     dialog->Move(PlaceInsideWorkArea(centre - wxPoint(size.x / 2, size.y / 2), size));
 }
 
-// Centred on its parent (CentreOnOwner), or at the pointer for a dialog that opens there.
+// Set on a dialog that belongs to no window and opens centred on the screen, wherever the main window is.
+class TDialogOnScreen : public wxClientData
+{
+};
+
+// Centred on its parent (CentreOnOwner), at the pointer for a dialog that opens there, or on the screen.
 inline void PlaceDialog(wxDialog* dialog)
 {
-    if (const auto* atPointer = dynamic_cast<const TDialogAtPointer*>(dialog->GetClientObject()))
+    wxClientData* placement = dialog->GetClientObject();
+    if (const auto* atPointer = dynamic_cast<const TDialogAtPointer*>(placement))
         dialog->Move(PlaceInsideWorkArea(atPointer->pointer, dialog->GetSize()));
+    else if (dynamic_cast<const TDialogOnScreen*>(placement))
+        dialog->CentreOnScreen(wxBOTH);
     else
         CentreOnOwner(dialog);
 }
@@ -135,6 +143,13 @@ inline void FitToContent(wxDialog* dialog)
 inline void OpenAtPointer(wxDialog* dialog)
 {
     dialog->SetClientObject(new TDialogAtPointer(wxGetMousePosition()));
+    PlaceDialog(dialog);
+}
+
+// Opens the dialog centred on the screen instead of on its parent; before it is fitted and shown.
+inline void OpenOnScreen(wxDialog* dialog)
+{
+    dialog->SetClientObject(new TDialogOnScreen);
     PlaceDialog(dialog);
 }
 

@@ -60,6 +60,8 @@ struct DialogCase
     const char* name;
     std::function<wxDialog*(wxFrame* frame, TClient* canvas)> make;
     bool picture; // kept and looked at on the screen
+    // Centred on the screen rather than on its parent: the update dialog, from the menu as at start-up.
+    bool onScreen = false;
 };
 
 // The windows inside the dialog, each with its rectangle in the dialog's client coordinates.
@@ -192,9 +194,10 @@ void CheckLayout(wxDialog* dialog, const AskedPlacement& asked, const DialogCase
     EXPECT_GE(asked.client.y, needed.y) << "lower than its content";
     const wxRect display = wxGetClientDisplayRect();
     const bool fits = asked.frame.width < display.width && asked.frame.height < display.height;
+    const wxRect around = c.onScreen ? display : asked.around;
     if (fits) {
-        EXPECT_NEAR(CentreOf(asked.frame).x, CentreOf(asked.around).x, 2) << "centred on its parent";
-        EXPECT_NEAR(CentreOf(asked.frame).y, CentreOf(asked.around).y, 2) << "centred on its parent";
+        EXPECT_NEAR(CentreOf(asked.frame).x, CentreOf(around).x, 2) << "centred on its parent";
+        EXPECT_NEAR(CentreOf(asked.frame).y, CentreOf(around).y, 2) << "centred on its parent";
     }
 
     // Shown by the X server with the size asked for (a window manager frames the dialog and may place
@@ -206,8 +209,8 @@ void CheckLayout(wxDialog* dialog, const AskedPlacement& asked, const DialogCase
     if (fits && !WindowManagerRuns()) {
         // Without a window manager the dialog shows where the program put it.
         const wxPoint shown = CentreOf(wxRect(dialog->ClientToScreen(wxPoint(0, 0)), client));
-        EXPECT_NEAR(shown.x, CentreOf(asked.around).x, 2) << "shown centred on its parent";
-        EXPECT_NEAR(shown.y, CentreOf(asked.around).y, 2) << "shown centred on its parent";
+        EXPECT_NEAR(shown.x, CentreOf(around).x, 2) << "shown centred on its parent";
+        EXPECT_NEAR(shown.y, CentreOf(around).y, 2) << "shown centred on its parent";
     }
 
     std::vector<std::pair<wxWindow*, wxRect>> controls;
@@ -349,7 +352,7 @@ const DialogCase kDialogs[] = {
          return new DUpdateDialog("A new version of Drevon2 is available!", "Drevon2 version 9.0.0",
                                   "<p>Notes</p>");
      },
-     false},
+     false, true},
 };
 
 } // namespace

@@ -22,7 +22,7 @@
 #include "app/about_box.h"
 #include "app/help.h"
 #include "app/help_book_check.h"
-#include "app/html_parse_cost.h"
+#include "base/html_parse_cost.h"
 #include "base/browser.h"
 #include "app/language.h"
 #include "base/preferences.h"
