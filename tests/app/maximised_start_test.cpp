@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <gdk/gdk.h>
+#include <gtk/gtk.h>
 
 #include <wx/aui/auibook.h>
 #include <wx/display.h>
@@ -80,6 +80,11 @@ public:
         if (m_pid <= 0) return;
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);
+        // Openbox leaves its sign on the root window: a later test would take it for a window manager
+        // that runs and start none.
+        gdk_property_delete(gdk_get_default_root_window(),
+                            gdk_atom_intern_static_string("_NET_SUPPORTING_WM_CHECK"));
+        gdk_display_sync(gdk_display_get_default());
     }
 
 private:
@@ -160,5 +165,50 @@ TEST(MaximisedStart, TheStatusPanesShowTheirTextsAndNothingElse)
     }
     frame->Destroy();
     wxTheApp->ProcessIdle();
+    DeleteAppPictures();
+}
+
+// Closed maximised, the window stores the screen area it covers with its window manager's frame: the
+// work area it was maximised to, whether it started maximised or the user maximised it. The toolkit's
+// own rectangle of it has its client's top with its frame's height.
+TEST(MaximisedStart, ClosedMaximisedTheWindowStoresTheScreenAreaItCovers)
+{
+    TOpenbox openbox;
+    ASSERT_TRUE(openbox.Start());
+    WindowPreferencesGuard preferences;
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    CreateAppPictures();
+    for (const bool startedMaximised : {true, false}) {
+        SCOPED_TRACE(startedMaximised ? "started maximised" : "maximised once shown");
+        PrefFrameX = 100;
+        PrefFrameY = 80;
+        PrefFrameWidth = 700;
+        PrefFrameHeight = 500;
+        PrefFrameMaximized = startedMaximised;
+        MyFrame* frame = CreateMainFrame("Drevon2");
+        wxTheApp->SetTopWindow(frame);
+        frame->Raise();
+        ASSERT_TRUE(WaitUntilShown(frame));
+        if (!startedMaximised) frame->Maximize();
+        // Until the X server shows the window, its frame included, over the work area.
+        const auto covered = [frame] {
+            GdkRectangle extents = {};
+            gdk_window_get_frame_extents(gtk_widget_get_window(frame->GetHandle()), &extents);
+            return wxRect(extents.x, extents.y, extents.width, extents.height);
+        };
+        ASSERT_TRUE(WaitUntil([&] { return frame->IsMaximized() && covered() == screen; },
+                              [&] {
+                                  const wxRect r = covered();
+                                  return "the window covers " + std::to_string(r.x) + ", " +
+                                         std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
+                                         std::to_string(r.height);
+                              }));
+        // File > Exit.
+        wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
+        frame->GetEventHandler()->ProcessEvent(exit);
+        wxTheApp->ProcessIdle();
+        EXPECT_EQ(wxRect(PrefFrameX, PrefFrameY, PrefFrameWidth, PrefFrameHeight), screen);
+        EXPECT_TRUE(PrefFrameMaximized);
+    }
     DeleteAppPictures();
 }
