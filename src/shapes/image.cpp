@@ -26,6 +26,7 @@
 #include "model/stream.h"
 #include "pictures/image_buffer.h"
 #include "pictures/picture_batch.h"
+#include "pictures/picture_embedding.h"
 #include "pictures/picture_memory.h"
 #include "shapes/view_services.h"
 
@@ -280,11 +281,14 @@ bool TImage::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)
     const int width = GetWidth();
     const int height = GetHeight();
     if (mode != DRAW_GHOST && HasPicture()) {
-        wxMemoryDC source;
-        source.SelectObjectAsSource(*buffer);
-        dc->StretchBlit(0, 0, width, height, &source, sourceX, sourceY, sourceWidth, sourceHeight, wxCOPY,
-                        false);
-        source.SelectObject(wxNullBitmap);
+        // A vector page carries the picture's own file where it can, else its pixels.
+        if (!DrawPictureWithItsFile(*gc, *buffer, GetSourceRect(), width, height)) {
+            wxMemoryDC source;
+            source.SelectObjectAsSource(*buffer);
+            dc->StretchBlit(0, 0, width, height, &source, sourceX, sourceY, sourceWidth, sourceHeight, wxCOPY,
+                            false);
+            source.SelectObject(wxNullBitmap);
+        }
     } else {
         dc->DrawRectangle(0, 0, width - 1, height - 1);
         if (mode != DRAW_GHOST) {
