@@ -1227,8 +1227,8 @@ protected:
         ASSERT_TRUE(page.IsOk());
         ASSERT_EQ(reference.GetSize(), page.GetSize());
         const Apart apart = Compare(reference, page);
-        EXPECT_LT(apart.mean, 3.0);
-        EXPECT_LT(apart.farShare, 0.01);
+        EXPECT_LT(apart.mean, 3.0) << apart.farShare * 100 << " % of the pixels far apart";
+        EXPECT_LT(apart.farShare, 0.01) << "a mean difference of " << apart.mean;
     }
 };
 
