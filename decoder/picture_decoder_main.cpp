@@ -12,7 +12,8 @@
 //
 // TYPE is png, jpeg, gif, bmp, ico, tiff, tga or pcx; WIDTH and HEIGHT the size the picture's
 // header declared, beyond which nothing is decoded. One decoder serves each type on every run:
-// gdk-pixbuf's loader of that type, the toolkit's handler for PCX, which gdk-pixbuf lacks.
+// gdk-pixbuf's loader of that type, the toolkit's handler for PCX, which gdk-pixbuf lacks, and for
+// ICO, whose images stored as PNG gdk-pixbuf's loader refuses.
 //
 // With --serve it is a server that spares each picture the start of a process and the loading of
 // its libraries: it loads gdk-pixbuf and its loaders once, never reads a picture itself, and forks
@@ -315,7 +316,7 @@ int DecodeWithPixbuf(const char* type)
 
 // The toolkit's decoders live in a module of their own, beside this program, loaded only for the
 // formats they serve: the toolkit's libraries take a good part of a second to load.
-int DecodeWithToolkit()
+int DecodeWithToolkit(const std::string& type)
 {
     char self[4096] = {};
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -329,10 +330,10 @@ int DecodeWithToolkit()
     if (!prepare || !decode || !prepare()) return kDecoderExitBadUse;
     ConfineSelf();
     const TInput input = ReadInput();
-    return decode(input.data(), input.size, expectedWidth, expectedHeight, &WriteAll);
+    return decode(type.c_str(), input.data(), input.size, expectedWidth, expectedHeight, &WriteAll);
 }
 
-const char* const kPixbufTypes[] = {"png", "jpeg", "gif", "bmp", "ico", "tiff", "tga"};
+const char* const kPixbufTypes[] = {"png", "jpeg", "gif", "bmp", "tiff", "tga"};
 
 bool KnownSize(int64_t width, int64_t height)
 {
@@ -348,7 +349,7 @@ int Decode(const std::string& type, int64_t width, int64_t height)
     expectedWidth = width;
     expectedHeight = height;
     LimitSelf(expectedWidth, expectedHeight);
-    if (type == "pcx") return DecodeWithToolkit();
+    if (type == "pcx" || type == "ico") return DecodeWithToolkit(type);
     for (const char* known : kPixbufTypes)
         if (type == known) return DecodeWithPixbuf(known);
     return kDecoderExitBadUse;

@@ -149,6 +149,21 @@ TEST_F(ImageTest, ImagesOfOneFileShareOnePicture)
     EXPECT_TRUE(second->HasPicture());
 }
 
+// A picture shared with another image leaves no message of an earlier failure behind.
+TEST_F(ImageTest, ThePictureSharedWithAnotherImageLeavesNoLoadError)
+{
+    TempFile file("shared-again.png");
+    SavePicture(file, 8, 6);
+    TImage first(0, 0, 80, 60);
+    ASSERT_TRUE(first.LoadFile(file.Path())) << first.GetLoadError();
+    TImage second(0, 0, 80, 60);
+    EXPECT_FALSE(second.LoadFile(file.Path() + ".missing.png"));
+    EXPECT_FALSE(second.GetLoadError().empty());
+    ASSERT_TRUE(second.LoadFile(file.Path()));
+    EXPECT_EQ(second.GetImageBuffer(), first.GetImageBuffer());
+    EXPECT_EQ(second.GetLoadError(), wxString());
+}
+
 TEST_F(ImageTest, AFileOutsideTheTableIsNeverLoaded)
 {
     TempFile file("picture.webp");
@@ -418,6 +433,60 @@ TEST_F(ImageTest, EachFormatLoadsFromAFixtureMadeHere)
         EXPECT_EQ(image.GetImageBuffer()->GetHeight(), 4);
         EXPECT_EQ(image.GetHeight(), 40) << "proportional: 60 wide of 6 x 4";
     }
+}
+
+// Every 256 x 256 icon stores its image as PNG: an icon of a small bitmap and such an image shows
+// the large one, with its transparency.
+TEST_F(ImageTest, AnIconHoldingAPngLoadsAtItsLargestSize)
+{
+    wxImage small(16, 16);
+    small.SetRGB(wxRect(0, 0, 16, 16), 255, 0, 0);
+    wxMemoryOutputStream smallIcon;
+    ASSERT_TRUE(small.SaveFile(smallIcon, wxBITMAP_TYPE_ICO));
+    std::string bitmap(smallIcon.GetLength(), '\0');
+    smallIcon.CopyTo(bitmap.data(), bitmap.size());
+    bitmap.erase(0, 6 + 16); // the directory of one entry
+    wxImage large(256, 256);
+    large.SetRGB(wxRect(0, 0, 256, 256), 0, 128, 255);
+    large.SetAlpha();
+    std::fill(large.GetAlpha(), large.GetAlpha() + 256 * 256, 255);
+    large.SetAlpha(0, 0, 0);
+    wxMemoryOutputStream largePng;
+    ASSERT_TRUE(large.SaveFile(largePng, wxBITMAP_TYPE_PNG));
+    std::string png(largePng.GetLength(), '\0');
+    largePng.CopyTo(png.data(), png.size());
+
+    std::string icon;
+    PutLe16(icon, 0);
+    PutLe16(icon, 1);
+    PutLe16(icon, 2);
+    const uint32_t first = 6 + 2 * 16;
+    // 16 x 16 then 256 x 256 (0 stands for 256), with their bits a pixel, sizes and places.
+    icon += std::string{16, 16, 0, 0};
+    PutLe16(icon, 1);
+    PutLe16(icon, 32);
+    PutLe32(icon, uint32_t(bitmap.size()));
+    PutLe32(icon, first);
+    icon += std::string{0, 0, 0, 0};
+    PutLe16(icon, 1);
+    PutLe16(icon, 32);
+    PutLe32(icon, uint32_t(png.size()));
+    PutLe32(icon, first + uint32_t(bitmap.size()));
+    icon += bitmap + png;
+    TempFile file("large.ico");
+    file.Write(icon);
+
+    TImage image(0, 0, 64, 64);
+    ASSERT_TRUE(image.LoadFile(file.Path())) << image.GetLoadError();
+    EXPECT_EQ(image.GetLoadError(), wxString());
+    ASSERT_EQ(image.GetImageBuffer()->GetSize(), wxSize(256, 256));
+    const wxImage shown = image.GetImageBuffer()->ConvertToImage();
+    ASSERT_TRUE(shown.HasAlpha());
+    EXPECT_EQ(shown.GetAlpha(0, 0), 0);
+    EXPECT_EQ(shown.GetAlpha(200, 100), 255);
+    EXPECT_EQ(shown.GetRed(200, 100), 0);
+    EXPECT_EQ(shown.GetGreen(200, 100), 128);
+    EXPECT_EQ(shown.GetBlue(200, 100), 255);
 }
 
 // What cannot be a picture is refused with a message before it is decoded, and nothing is kept.
