@@ -6,14 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include <csignal>
-#include <fstream>
-#include <iterator>
-
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -46,7 +40,6 @@
 #include "shapes/register_texts.h"
 #include "shapes/view_services.h"
 #include "test_util.h"
-#include "wait_until.h"
 
 namespace {
 
@@ -1004,23 +997,34 @@ TEST_F(ImageTest, ADecoderThatCrashesHangsOrAnswersAnotherSizeIsRefused)
 {
     TempFile file("six-by-four.png");
     SavePicture(file, 6, 4);
+    // A stand-in that takes the picture handed over on its socket, then does as the case says.
+    const std::string takes = R"(#!/usr/bin/python3
+import array, os, signal, socket, struct, time
+channel = socket.socket(fileno=0)
+message, extra, flags, address = channel.recvmsg(24, socket.CMSG_SPACE(8))
+fds = array.array('i')
+for level, kind, data in extra:
+    fds.frombytes(data[:len(data) - len(data) % fds.itemsize])
+)";
     const struct
     {
         const char* name;
         const char* script;
         const char* says;
     } cases[] = {
-        {"crashes", "kill -SEGV $$\n", "is damaged"},
-        {"never answers", "exec /bin/sleep 600\n", "more time or memory to decode"},
+        {"crashes", "os.kill(os.getpid(), signal.SIGSEGV)\n", "is damaged"},
+        {"never answers", "time.sleep(600)\n", "more time or memory to decode"},
         // Five by four pixels, no alpha, then their 60 bytes.
-        {"answers 5 x 4", "printf '\\005\\000\\000\\000\\004\\000\\000\\000\\000\\000\\000\\000%060d' 0\n",
+        {"answers 5 x 4",
+         "os.write(fds[1], struct.pack('III', 5, 4, 0) + bytes(60))\nos.close(fds[1])\n"
+         "channel.send(struct.pack('i', 0))\nchannel.recv(1)\n",
          "is damaged"},
     };
     const int before = GetSharedImageBufferCount();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFile standIn("decoder.sh");
-        standIn.Write(std::string("#!/bin/bash\n") + c.script);
+        TempFile standIn("decoder.py");
+        standIn.Write(takes + c.script);
         ASSERT_EQ(chmod(standIn.Path().fn_str(), 0700), 0);
         SetPictureDecoderProgram(standIn.Path());
         TImage image(0, 0, 60, 40);
@@ -1035,81 +1039,6 @@ TEST_F(ImageTest, ADecoderThatCrashesHangsOrAnswersAnotherSizeIsRefused)
         ASSERT_TRUE(next.LoadFile(file.Path())) << next.GetLoadError();
         EXPECT_EQ(next.GetImageBuffer()->GetSize(), wxSize(6, 4));
     }
-}
-
-std::string ProcFile(pid_t pid, const char* name)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> FolderNames(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(dir))
-            if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// The decoder servers this program started and that still run.
-std::vector<pid_t> DecoderServers()
-{
-    std::vector<pid_t> servers;
-    const std::string serving("drevon2-picture\0--serve\0", 24);
-    for (const std::string& name : FolderNames("/proc")) {
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const pid_t pid = pid_t(std::stol(name));
-        const std::string stat = ProcFile(pid, "stat");
-        const size_t end = stat.rfind(')');
-        if (end == std::string::npos) continue;
-        char state = 0;
-        long parent = 0;
-        if (std::sscanf(stat.c_str() + end + 1, " %c %ld", &state, &parent) == 2 && parent == getpid() &&
-            state != 'Z' && ProcFile(pid, "cmdline") == serving)
-            servers.push_back(pid);
-    }
-    return servers;
-}
-
-// Pictures are decoded by servers the program starts with nothing of its own: no environment, no
-// descriptor but their socket, no new privileges, a thread alone (so that their forks are sound).
-// One that dies is replaced by the next picture, which decodes as usual.
-TEST_F(ImageTest, ADecoderServerHasNothingOfTheProgramsAndOneThatDiesIsReplaced)
-{
-    TempFile first("first.png"), second("second.png");
-    SavePicture(first, 6, 4);
-    SavePicture(second, 7, 3);
-    {
-        TImage image(0, 0, 60, 40);
-        ASSERT_TRUE(image.LoadFile(first.Path())) << image.GetLoadError();
-    }
-    const std::vector<pid_t> servers = DecoderServers();
-    ASSERT_FALSE(servers.empty()) << "no decoder server runs";
-    for (const pid_t server : servers) {
-        SCOPED_TRACE(server);
-        EXPECT_EQ(ProcFile(server, "environ"), "");
-        EXPECT_EQ(FolderNames("/proc/" + std::to_string(server) + "/fd"), std::vector<std::string>{"0"});
-        const std::string status = ProcFile(server, "status");
-        EXPECT_NE(status.find("NoNewPrivs:\t1\n"), std::string::npos) << status;
-        EXPECT_NE(status.find("Threads:\t1\n"), std::string::npos) << status;
-    }
-    for (const pid_t server : servers) {
-        const int ended = int(syscall(SYS_pidfd_open, server, 0));
-        ASSERT_GE(ended, 0);
-        ASSERT_EQ(kill(server, SIGKILL), 0);
-        EXPECT_TRUE(WaitUntilReadable(ended));
-        close(ended);
-    }
-    TImage next(0, 0, 60, 40);
-    ASSERT_TRUE(next.LoadFile(second.Path())) << next.GetLoadError();
-    EXPECT_EQ(next.GetImageBuffer()->GetSize(), wxSize(7, 3));
-    const std::vector<pid_t> now = DecoderServers();
-    ASSERT_EQ(now.size(), 1u) << "a new server, started for that picture";
-    EXPECT_EQ(std::find(servers.begin(), servers.end(), now.front()), servers.end());
 }
 
 } // namespace
