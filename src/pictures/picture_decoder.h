@@ -1,27 +1,24 @@
-// Pictures from outside decoded by the picture decoder program (decoder/), in a process of its
-// own with limits on its memory, processor time, answer and time on the clock: a decoder's fault
-// on a hostile file ends that process, never the program. The program opens the file itself and
-// hands over only the open file (or the bytes) and a memory file for the answer.
+// Pictures from outside decoded by the picture decoder program (decoder/), in confined processes
+// of their own with limits on their memory, processor time and answer: a decoder's fault on a
+// hostile file ends that process, never the program. The program opens the file itself and hands
+// over only the open file (or the bytes) and a memory file for the answer.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-
-#include <sys/types.h>
 
 #include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/string.h>
 
-class TDecoderServerLease;
+class TPictureDecoders;
 
 enum TPictureDecodeResult
 {
     PICTURE_DECODED,
     PICTURE_DAMAGED,       // refused by its decoder, which crashed or answered another size
-    PICTURE_BEYOND_LIMITS, // ended by a limit on its time or memory
+    PICTURE_BEYOND_LIMITS, // ended by a limit on its processor time or memory, or stuck
     PICTURE_NO_DECODER,    // the decoder program could not be started
 };
 
@@ -30,41 +27,27 @@ class TPictureDecode
 {
 public:
     // Starts decoding the open file (from its start; the descriptor stays the caller's) as a
-    // picture of that type, whose header declared that size.
+    // picture of that type, whose header declared that size, in a child of its own.
     TPictureDecode(int fd, wxBitmapType type, int64_t width, int64_t height);
     // The same for a picture's bytes in memory.
     TPictureDecode(const void* data, size_t size, wxBitmapType type, int64_t width, int64_t height);
-    // Ends the decoder when it still runs.
+    // Picture index of decoders already at work (a document's).
+    TPictureDecode(std::shared_ptr<TPictureDecoders> decoders, size_t index);
+    // A picture not taken is dropped.
     ~TPictureDecode();
     TPictureDecode(const TPictureDecode&) = delete;
     TPictureDecode& operator=(const TPictureDecode&) = delete;
 
-    // Waits for the answer, until the limit on the clock counted from the start at most, and
-    // takes the picture of the size the header declared (or within it, for the formats holding
-    // several pictures).
+    // Waits for the answer and takes the picture of the size the header declared (or within it,
+    // for the formats holding several pictures).
     TPictureDecodeResult Finish(wxImage& picture);
 
 private:
-    void Start(int input, wxBitmapType type);
-    bool StartInServer(int input, const char* typeName);
-    void StartAlone(int input, const char* typeName);
-    TPictureDecodeResult Collect(wxImage& picture);
-    TPictureDecodeResult CollectFromServer(wxImage& picture);
-    int WallMilliseconds() const;
-    TPictureDecodeResult ResultOfEnd(int status, wxImage& picture);
-    TPictureDecodeResult ReadAnswer(wxImage& picture);
+    void Start(int fd, wxBitmapType type, int64_t width, int64_t height);
 
-    int64_t m_width, m_height;
-    bool m_exact = true;
-    const char* m_typeName = nullptr;
-    pid_t m_pid = -1;
-    int m_pidFd = -1;
-    int m_answer = -1;
-    // Decoding in a server: the server, and the picture kept open to decode it alone should the
-    // server be lost.
-    std::unique_ptr<TDecoderServerLease> m_server;
-    int m_input = -1;
-    std::chrono::steady_clock::time_point m_started;
+    std::shared_ptr<TPictureDecoders> m_decoders;
+    size_t m_index = 0;
+    bool m_finished = false;
 };
 
 // The message telling the user why the picture of path was not decoded (empty for PICTURE_DECODED).

@@ -135,6 +135,7 @@ bool TImage::AttachImageBuffer(const wxString& path)
     if (TImageBuffer* shared = FindImageBuffer(identity)) {
         shared->AddRef();
         buffer = shared;
+        loadError.clear();
         return true;
     }
     // The header is the first, quick check, with its own messages; the decoder, in a process of
