@@ -7,7 +7,6 @@
 
 #include <wx/arrstr.h>
 #include <wx/dcgraph.h>
-#include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/graphics.h>
 #include <wx/hashmap.h>
@@ -27,6 +26,7 @@
 #include "pictures/image_buffer.h"
 #include "pictures/picture_batch.h"
 #include "pictures/picture_memory.h"
+#include "shapes/picture_drawing.h"
 #include "shapes/view_services.h"
 
 namespace {
@@ -156,7 +156,11 @@ bool TImage::AttachImageBuffer(const wxString& path)
     }
     wxImage picture;
     const TPictureDecodeResult decoded = started->decode->Finish(picture);
-    if (decoded == PICTURE_DECODED) static_cast<wxBitmap&>(*loaded) = wxBitmap(picture);
+    if (decoded == PICTURE_DECODED) {
+        // The picture's pixels are held once, by the shared picture: the decoded image goes now.
+        loaded->SetPicture(picture);
+        picture = wxImage();
+    }
     if (decoded != PICTURE_DECODED || !loaded->IsOk()) {
         delete loaded;
         loadError = decoded != PICTURE_DECODED ? PictureDecodeMessage(decoded, path)
@@ -269,7 +273,7 @@ bool TImage::ResizeBy(int dw, int dh)
     return true;
 }
 
-bool TImage::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)
+bool TImage::Draw(wxGCDC* dc, int mode, int code, TPage* page)
 {
     if (!dc) return false;
     wxGraphicsContext* gc = dc->GetGraphicsContext();
@@ -280,11 +284,8 @@ bool TImage::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)
     const int width = GetWidth();
     const int height = GetHeight();
     if (mode != DRAW_GHOST && HasPicture()) {
-        wxMemoryDC source;
-        source.SelectObjectAsSource(*buffer);
-        dc->StretchBlit(0, 0, width, height, &source, sourceX, sourceY, sourceWidth, sourceHeight, wxCOPY,
-                        false);
-        source.SelectObject(wxNullBitmap);
+        const bool vectorPage = code == ID_EXPORT_EPS || code == ID_EXPORT_SVG || code == ID_EXPORT_PDF;
+        DrawPicturePart(*gc, *buffer, GetSourceRect(), width, height, vectorPage);
     } else {
         dc->DrawRectangle(0, 0, width - 1, height - 1);
         if (mode != DRAW_GHOST) {
