@@ -291,8 +291,12 @@ bool TImage::Draw(wxGCDC* dc, int mode, int code, TPage* page)
         if (mode != DRAW_GHOST) {
             // The context of a paint has no font of its own.
             dc->SetFont(*wxNORMAL_FONT);
-            if (wxGraphicsContext* gc = dc->GetGraphicsContext())
-                DrawTextAt(*gc, fileName.empty() ? _("???") : wxString(fileName), 4, 4);
+            // The name stays within the frame: a paint of a part of the page draws only the objects
+            // whose frame meets it, and would leave out what ran past the frame there.
+            gc->PushState();
+            gc->Clip(0, 0, width, height);
+            DrawTextAt(*gc, fileName.empty() ? _("???") : wxString(fileName), 4, 4);
+            gc->PopState();
         }
     }
     return true;
