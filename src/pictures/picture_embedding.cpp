@@ -115,9 +115,29 @@ wxGraphicsBitmap TPictureEmbedding::BitmapFor(const TImageBuffer& picture)
     const bool jpeg = kind.kind == EMBEDDABLE_JPEG && !(svg && kind.turnedByExif);
     const bool png = kind.kind == EMBEDDABLE_PNG && svg;
     if (!jpeg && !png) return made;
-    wxGraphicsBitmap bitmap = cairo->CreateBitmap(picture);
-    auto* surface = static_cast<cairo_surface_t*>(bitmap.GetNativeBitmap());
-    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return made;
+    // A surface of its own over the shared picture's pixels, not a copy of them: the file's bytes
+    // hang on it alone, and go with the page.
+    cairo_surface_t* shared = picture.GetSurface();
+    if (!shared) return made;
+    cairo_surface_flush(shared);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(shared), cairo_image_surface_get_format(shared),
+        cairo_image_surface_get_width(shared), cairo_image_surface_get_height(shared),
+        cairo_image_surface_get_stride(shared));
+    static const cairo_user_data_key_t kSharedPixels = {};
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return made;
+    }
+    cairo_surface_reference(shared);
+    if (cairo_surface_set_user_data(surface, &kSharedPixels, shared, [](void* pixels) {
+            cairo_surface_destroy(static_cast<cairo_surface_t*>(pixels));
+        }) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(shared);
+        cairo_surface_destroy(surface);
+        return made;
+    }
+    wxGraphicsBitmap bitmap = cairo->CreateBitmapFromNativeBitmap(surface);
     // cairo puts a JPEG in place of the surface's pixels, alpha and all: only an opaque surface
     // may carry one.
     if (jpeg && cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24) return made;

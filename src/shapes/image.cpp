@@ -7,7 +7,6 @@
 
 #include <wx/arrstr.h>
 #include <wx/dcgraph.h>
-#include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/graphics.h>
 #include <wx/hashmap.h>
@@ -28,6 +27,7 @@
 #include "pictures/picture_batch.h"
 #include "pictures/picture_embedding.h"
 #include "pictures/picture_memory.h"
+#include "shapes/picture_drawing.h"
 #include "shapes/view_services.h"
 
 namespace {
@@ -158,7 +158,11 @@ bool TImage::AttachImageBuffer(const wxString& path)
     }
     wxImage picture;
     const TPictureDecodeResult decoded = started->decode->Finish(picture);
-    if (decoded == PICTURE_DECODED) static_cast<wxBitmap&>(*loaded) = wxBitmap(picture);
+    if (decoded == PICTURE_DECODED) {
+        // The picture's pixels are held once, by the shared picture: the decoded image goes now.
+        loaded->SetPicture(picture);
+        picture = wxImage();
+    }
     if (decoded != PICTURE_DECODED || !loaded->IsOk()) {
         delete loaded;
         loadError = decoded != PICTURE_DECODED ? PictureDecodeMessage(decoded, path)
@@ -271,7 +275,7 @@ bool TImage::ResizeBy(int dw, int dh)
     return true;
 }
 
-bool TImage::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)
+bool TImage::Draw(wxGCDC* dc, int mode, int code, TPage* page)
 {
     if (!dc) return false;
     wxGraphicsContext* gc = dc->GetGraphicsContext();
@@ -284,19 +288,20 @@ bool TImage::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)
     if (mode != DRAW_GHOST && HasPicture()) {
         // A vector page carries the picture's own file where it can, else its pixels.
         if (!DrawPictureWithItsFile(*gc, *buffer, GetSourceRect(), width, height)) {
-            wxMemoryDC source;
-            source.SelectObjectAsSource(*buffer);
-            dc->StretchBlit(0, 0, width, height, &source, sourceX, sourceY, sourceWidth, sourceHeight, wxCOPY,
-                            false);
-            source.SelectObject(wxNullBitmap);
+            const bool vectorPage = code == ID_EXPORT_EPS || code == ID_EXPORT_SVG || code == ID_EXPORT_PDF;
+            DrawPicturePart(*gc, *buffer, GetSourceRect(), width, height, vectorPage);
         }
     } else {
         dc->DrawRectangle(0, 0, width - 1, height - 1);
         if (mode != DRAW_GHOST) {
             // The context of a paint has no font of its own.
             dc->SetFont(*wxNORMAL_FONT);
-            if (wxGraphicsContext* gc = dc->GetGraphicsContext())
-                DrawTextAt(*gc, fileName.empty() ? _("???") : wxString(fileName), 4, 4);
+            // The name stays within the frame: a paint of a part of the page draws only the objects
+            // whose frame meets it, and would leave out what ran past the frame there.
+            gc->PushState();
+            gc->Clip(0, 0, width, height);
+            DrawTextAt(*gc, fileName.empty() ? _("???") : wxString(fileName), 4, 4);
+            gc->PopState();
         }
     }
     return true;
