@@ -380,5 +380,5 @@ int TDataTexte::ShowInformation(TClient* view)
 
 bool TDataTexte::ShowStatus(TClient* view, TData* reference, int /*command*/)
 {
-    return ShowStatusWithAngle(*this, view, reference, BOUNDS_ORIGIN_SIZE, double(angle));
+    return ShowStatusWithAngle(*this, view, reference, BOUNDS_ORIGIN_SIZE, double(angle), TAngleMark::Point);
 }
