@@ -118,11 +118,33 @@ inline int TitleBarWidth(const wxDialog* dialog)
     return TitleBarWidth(width, height);
 }
 
+// Holds a dialog's own sizer in the middle of the dialog's width: a dialog widened for its title shows
+// its content centred, not against its left edge.
+class TCentredContent : public wxBoxSizer
+{
+public:
+    explicit TCentredContent(wxSizer* content) : wxBoxSizer(wxHORIZONTAL)
+    {
+        AddStretchSpacer();
+        Add(content, 0, wxEXPAND);
+        AddStretchSpacer();
+    }
+};
+
+inline void CentreContent(wxDialog* dialog)
+{
+    wxSizer* content = dialog->GetSizer();
+    if (!content || dynamic_cast<TCentredContent*>(content)) return;
+    dialog->SetSizer(nullptr, false);
+    dialog->SetSizer(new TCentredContent(content));
+}
+
 // Gives the dialog the size its content needs, and no less (GTK squashes the controls of a window smaller
 // than their sum), and at least the width of its title, then places it (PlaceDialog). Run whenever the
 // content changed size, before the dialog is shown.
 inline void FitToContent(wxDialog* dialog)
 {
+    CentreContent(dialog);
     if (wxSizer* sizer = dialog->GetSizer()) {
         dialog->SetMinSize(wxDefaultSize);
         sizer->SetSizeHints(dialog);
