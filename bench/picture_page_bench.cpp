@@ -141,9 +141,14 @@ int PageChild(int argc, char** argv, const char* documentPath, const char* folde
         const double openSeconds = opening.Seconds();
         int loaded = 0;
         for (int i = 0; i < window->GetDocument()->GetCount(); ++i)
-            if (auto* image = dynamic_cast<TImage*>(window->GetDocument()->GetObject(i)))
+            if (auto* image = dynamic_cast<TImage*>(window->GetDocument()->GetObject(i))) {
                 loaded += image->HasPicture() ? 1 : 0;
-        if (read && loaded == kPhotos + kSmall) {
+                if (!image->HasPicture())
+                    std::fprintf(stderr, "%s\n", (const char*)image->GetLoadError().utf8_str());
+            }
+        // A busy machine may take a decoder past its time: the figures then say how many loaded.
+        std::printf("loaded %d\n", loaded);
+        if (read) {
             std::printf("open %.4f\n", openSeconds);
             std::printf("peak-open %.1f\n", PeakMemoryMiB());
             std::printf("first %.4f\n", PaintSeconds(window));
@@ -163,8 +168,6 @@ int PageChild(int argc, char** argv, const char* documentPath, const char* folde
             std::printf("pdf %.4f %ld\n", pdfTimer.Seconds(), FileBytes(pdf));
             std::printf("peak %.1f\n", PeakMemoryMiB());
             result = pngDone && pdfDone ? 0 : 1;
-        } else {
-            std::fprintf(stderr, "%d of %d pictures loaded\n", loaded, kPhotos + kSmall);
         }
         frame->Destroy();
     }
@@ -221,7 +224,9 @@ int main(int argc, char** argv)
     double open = -1, first = -1, later = -1, png = -1, pdf = -1, peak = -1, peakOpen = -1, peakPaint = -1,
            peakPng = -1;
     long pdfBytes = -1;
+    int loaded = 0;
     const bool ran = RunChildLines(command, [&](const char* line) {
+        std::sscanf(line, "loaded %d", &loaded);
         std::sscanf(line, "open %lf", &open);
         std::sscanf(line, "first %lf", &first);
         std::sscanf(line, "later %lf", &later);
@@ -244,6 +249,7 @@ int main(int argc, char** argv)
     std::printf("page: %d JPEGs of %d x %d (%.1f MB) shown %d x %d, %d PNGs of %d x %d\n", kPhotos,
                 kPhotoWidth, kPhotoHeight, jpegBytes / 1e6, kShownWidth, kShownHeight, kSmall, kSmallSide,
                 kSmallSide);
+    std::printf("pictures loaded         %8d of %d\n", loaded, kPhotos + kSmall);
     std::printf("open                    %8.3f s\n", open);
     std::printf("first whole-page paint  %8.3f s\n", first);
     std::printf("later whole-page paint  %8.3f s\n", later);

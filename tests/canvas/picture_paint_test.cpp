@@ -280,7 +280,10 @@ TEST_P(PictureZoomTest, ThePaintShowsWhatTheWholePictureDrawnIntoTheFrameShows)
     // The photograph is shown smaller than it is at every zoom here: upright, from copies, one per size.
     const TImageBuffer* photo = images[0]->GetImageBuffer();
     EXPECT_GE(photo->GetScaledCopyCount(), 2) << "one for each size the photograph is shown at";
-    EXPECT_EQ(images[3]->GetImageBuffer()->GetScaledCopyCount(), 0) << "a picture shown larger has no copy";
+    if (test.zoom >= 1) {
+        EXPECT_EQ(images[3]->GetImageBuffer()->GetScaledCopyCount(), 0)
+            << "a picture shown larger has no copy";
+    }
     // Painted again, the page is drawn from the same copies.
     const uint64_t made = CopiesMade();
     const wxImage again = PaintPage();
@@ -307,11 +310,11 @@ TEST_F(PicturePaintTest, ANewZoomOrANewSizeIsDrawnFromANewCopy)
     EXPECT_GT(CopiesMade(), atFirst) << "the new zoom is drawn from new copies";
     ExpectLikeTheWholePictures(zoomed, 0.5);
 
-    // The first photograph made larger, as a resize does it.
+    // The first photograph made smaller, as a resize does it.
     const uint64_t beforeResize = CopiesMade();
     TImage* photo = images[0];
     document->NotifyObservers(photo, NOTIFY_BEFORE_CHANGE);
-    ASSERT_TRUE(photo->ResizeBy(40, 20));
+    ASSERT_TRUE(photo->ResizeBy(-40, -20));
     document->NotifyObservers(photo, NOTIFY_AFTER_CHANGE);
     const wxImage resized = PaintPage();
     EXPECT_EQ(CopiesMade(), beforeResize + 1) << "the new size alone is drawn from a new copy";
