@@ -47,6 +47,12 @@ void DropAccelerators(wxMenu* menu)
                 gtk_accel_group_disconnect(group, closure);
         }
         g_list_free(closures);
+        // The label keeps the text of a key it was once given; it shows none.
+        GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget));
+        if (label && GTK_IS_ACCEL_LABEL(label)) {
+            gtk_accel_label_set_accel_closure(GTK_ACCEL_LABEL(label), nullptr);
+            gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), 0, GdkModifierType(0));
+        }
     }
 }
 
