@@ -2,17 +2,9 @@
 
 #include <cstring>
 
+#include "pictures/byte_order.h"
+
 namespace {
-
-uint32_t Be16(const uint8_t* p)
-{
-    return uint32_t(p[0]) << 8 | p[1];
-}
-
-uint32_t Be32(const uint8_t* p)
-{
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
 
 // The Exif orientation of a TIFF block (the APP1 segment after "Exif\0\0"): whether it is anything
 // but upright (1). A block that cannot be read turns nothing.
