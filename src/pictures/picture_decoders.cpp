@@ -273,6 +273,9 @@ bool TPictureDecoders::HandOver(Share& share, size_t index)
     picture.state = HANDED;
     share.held = index;
     share.handedAt = share.progressAt = std::chrono::steady_clock::now();
+    // Told before the picture goes, while the child waits for it: what the watch does to the child
+    // happens before it reads the picture.
+    if (Watch()) Watch()(share.child->Pid(), source.path);
     const bool sent =
         share.child->Send(input, answer, DecoderTypeName(source.type), source.width, source.height);
     close(input);
@@ -281,7 +284,6 @@ bool TPictureDecoders::HandOver(Share& share, size_t index)
         return false;
     }
     share.processor = share.child->ProcessorNanoseconds();
-    if (Watch()) Watch()(share.child->Pid(), source.path);
     return true;
 }
 

@@ -98,6 +98,7 @@ private:
     size_t m_awaited = SIZE_MAX;
 };
 
-// Tests watch which child each picture is handed to: its path (empty for a picture given open).
+// Tests watch which child each picture is handed to, just before it goes: its path (empty for a
+// picture given open).
 using TPictureHandOverWatch = std::function<void(pid_t child, const wxString& path)>;
 void SetPictureHandOverWatch(TPictureHandOverWatch watch);

@@ -166,6 +166,8 @@ TEST_F(PictureDecodersTest, AChildHoldsNothingButThePictureInHand)
         EXPECT_NE(status.find("Seccomp:\t2\n"), std::string::npos) << status;
         int answers = 0;
         for (const auto& [fd, target] : Descriptors(child)) {
+            // The child may be done with the picture and close it while its descriptors are read.
+            if (target.empty() && fd > 2) continue;
             if (fd == 0) {
                 EXPECT_EQ(target.rfind("socket:", 0), 0u) << target;
             } else if (fd <= 2) {
