@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
+#include <gdk/gdkx.h>
+#include <X11/Xlib.h>
 
 #include <wx/aui/auibook.h>
 #include <wx/display.h>
@@ -26,7 +28,7 @@
 #include "canvas/document_window.h"
 #include "test_util.h"
 #include "wait_until.h"
-#include "window_preferences_guard.h"
+#include "app/window_preferences_guard.h"
 
 namespace {
 
@@ -80,10 +82,21 @@ public:
         if (m_pid <= 0) return;
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);
-        // Openbox leaves its sign on the root window: a later test would take it for a window manager
-        // that runs and start none.
-        gdk_property_delete(gdk_get_default_root_window(),
-                            gdk_atom_intern_static_string("_NET_SUPPORTING_WM_CHECK"));
+        // Openbox leaves its sign and its work area on the root window: a later test would take it for
+        // a window manager that runs, or place its windows in a work area nobody keeps.
+        Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+        const Window root = DefaultRootWindow(display);
+        int count = 0;
+        if (Atom* names = XListProperties(display, root, &count)) {
+            for (int i = 0; i < count; ++i) {
+                char* name = XGetAtomName(display, names[i]);
+                if (name && (std::strncmp(name, "_NET_", 5) == 0 || std::strncmp(name, "_OB_", 4) == 0))
+                    XDeleteProperty(display, root, names[i]);
+                if (name) XFree(name);
+            }
+            XFree(names);
+        }
+        XSync(display, False);
         gdk_display_sync(gdk_display_get_default());
     }
 
