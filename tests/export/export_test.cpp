@@ -1092,12 +1092,14 @@ void SaveJpeg(const wxImage& picture, const wxString& path, int quality = 95)
 std::string Base64Decode(const std::string& text)
 {
     std::string out;
-    int bits = 0, count = 0;
+    // Unsigned, so that the bits shifted out of the top are simply dropped.
+    uint32_t bits = 0;
+    int count = 0;
     for (const char c : text) {
         const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
         const char* at = c ? std::strchr(digits, c) : nullptr;
         if (!at) continue;
-        bits = bits << 6 | int(at - digits);
+        bits = bits << 6 | uint32_t(at - digits);
         if ((count += 6) >= 8) {
             count -= 8;
             out.push_back(char((bits >> count) & 0xFF));
