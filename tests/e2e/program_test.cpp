@@ -49,7 +49,7 @@ namespace {
 
 // The program started with an environment of its own; killed by its id if the test ends first. Its
 // windows are followed through the X server (folder: where its files are written, which wakes the waits).
-class Program
+class Program : public TStartedProgram
 {
 public:
     Program(const wxString& home, const wxString& folder, const std::vector<std::string>& arguments)
@@ -82,29 +82,6 @@ public:
         }
         windows = std::make_unique<TProgramWindows>(m_pid, folder.ToStdString());
     }
-    ~Program()
-    {
-        if (Running()) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    bool Running()
-    {
-        if (m_pid <= 0 || m_exited) return false;
-        int status = 0;
-        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_exited = true;
-            m_status = status;
-        }
-        return !m_exited;
-    }
-    testing::AssertionResult WaitForExit()
-    {
-        return windows->WaitUntil([this] { return windows->Ended() && !Running(); });
-    }
-    int ExitCode() const { return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1; }
-    pid_t Pid() const { return m_pid; }
     // Its first shown window other than the one given, such as a dialog it opened; 0 while there is none.
     unsigned long OtherWindow(unsigned long main)
     {
@@ -150,13 +127,6 @@ public:
         EXPECT_TRUE(windows->Sync(main));
         EXPECT_TRUE(windows->Sync(main));
     }
-
-    std::unique_ptr<TProgramWindows> windows;
-
-private:
-    pid_t m_pid = -1;
-    bool m_exited = false;
-    int m_status = 0;
 };
 
 // The whole screen, taken outside the folder the program writes to: taking it wakes no wait.

@@ -1209,7 +1209,7 @@ namespace {
 
 // The program itself, asking the test's update server, started on a home folder of its own; killed by its
 // id if the test ends first.
-class UpdatingProgram
+class UpdatingProgram : public TStartedProgram
 {
 public:
     // folder: where the home folder lies; its files wake the waits.
@@ -1242,29 +1242,6 @@ public:
         }
         windows = std::make_unique<TProgramWindows>(m_pid, folder);
     }
-    ~UpdatingProgram()
-    {
-        if (Running()) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    bool Running()
-    {
-        if (m_pid <= 0 || m_exited) return false;
-        int status = 0;
-        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_exited = true;
-            m_status = status;
-        }
-        return !m_exited;
-    }
-    testing::AssertionResult WaitForExit()
-    {
-        return windows->WaitUntil([this] { return windows->Ended() && !Running(); });
-    }
-    int ExitCode() const { return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1; }
-    pid_t Pid() const { return m_pid; }
     // Keys typed into the window that has the keyboard, each taken in by the program before the next.
     void Keys(unsigned long main, const std::string& keys)
     {
@@ -1274,13 +1251,6 @@ public:
             EXPECT_TRUE(windows->Sync(main)) << "after " << key;
         }
     }
-
-    std::unique_ptr<TProgramWindows> windows;
-
-private:
-    pid_t m_pid = -1;
-    bool m_exited = false;
-    int m_status = 0;
 };
 
 } // namespace
