@@ -1,6 +1,6 @@
 // Opens a document of 200 small pictures (64 x 64 PNG) and one of 10 large ones (4000 x 3000 JPEG),
-// made here, through a document window as File > Open does, each picture decoded by the picture
-// decoder program in a process of its own, side by side. Beside it the same open as it was with
+// made here, through a document window as File > Open does, the pictures decoded by the document's
+// confined children of the picture decoder program, side by side. Beside it the same open as it was with
 // the pictures decoded in the program: the document read with its links, plus the header check and
 // the toolkit's load of each picture one after the other. Prints the best of a few runs of each.
 // Run under a display (xvfb-run). Options: --runs 3.
@@ -18,12 +18,12 @@
 #include "bench_document_frame.h"
 #include "bench_toolkit.h"
 #include "bench_util.h"
-#include "mixed_shapes.h"
 #include "canvas/document_window.h"
+#include "mixed_shapes.h"
 #include "model/data_manager.h"
 #include "model/drawing_resources.h"
+#include "pictures/image_header.h"
 #include "shapes/image.h"
-#include "shapes/image_header.h"
 #include "shapes/register_all.h"
 
 namespace {
@@ -118,8 +118,8 @@ void Compare(BenchDocumentFrame* frame, const char* name, const std::vector<wxSt
                               const double decoded = InProcessSeconds(files);
                               return read < 0 || decoded < 0 ? -1 : read + decoded;
                           }});
-    std::printf("%-28s decoder processes %8.3f s   in the program %8.3f s   ratio %.2f\n", name, best[0],
-                best[1], best[1] > 0 ? best[0] / best[1] : 0.0);
+    std::printf("%-32s confined %8.3f s   in the program %8.3f s   ratio %.2f\n", name, best[0], best[1],
+                best[1] > 0 ? best[0] / best[1] : 0.0);
 }
 
 } // namespace

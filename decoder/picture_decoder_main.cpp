@@ -1,25 +1,22 @@
-// The picture decoder: a process of its own that decodes one picture for the program, so that a
-// decoder's fault, however the file provokes it, ends here. It takes the open picture on its
-// standard input and writes its answer to its standard output (a memory file): the width, the
-// height and whether there is an alpha channel (three 32-bit words in the machine's order), then
-// the red, green and blue of every pixel, row after row, then the alpha of every pixel. Before it
-// reads a byte it closes every other descriptor, takes no new privileges, sets its limits and,
-// once its decoder is loaded, lets the kernel allow it nothing but reading, writing, memory and
-// its end.
+// The picture decoder: a process of its own that decodes the pictures of one document (or one
+// picture) for the program, one after another, so that a decoder's fault, however a file provokes
+// it, ends here. It loads its decoders, closes every descriptor but its socket, takes no new
+// privileges, sets its limits and lets the kernel allow it nothing but taking the next picture,
+// reading it, writing its answer, memory and its end. Each picture comes over its socket with a
+// memory file for the answer: the width, the height and whether there is an alpha channel (three
+// 32-bit words in the machine's order), then the red, green and blue of every pixel, row after row,
+// then the alpha of every pixel. The answer is closed as soon as it is written, before the next
+// picture is read.
 //
-//     drevon2-picture TYPE WIDTH HEIGHT
-//     drevon2-picture --serve
+//     drevon2-picture --pictures FAMILY LARGEST_PIXELS
 //
-// TYPE is png, jpeg, gif, bmp, ico, tiff, tga or pcx; WIDTH and HEIGHT the size the picture's
-// header declared, beyond which nothing is decoded. One decoder serves each type on every run:
-// gdk-pixbuf's loader of that type, the toolkit's handler for PCX, which gdk-pixbuf lacks.
-//
-// With --serve it is a server that spares each picture the start of a process and the loading of
-// its libraries: it loads gdk-pixbuf and its loaders once, never reads a picture itself, and forks
-// a child for each picture it is handed, which confines itself and decodes as above.
+// FAMILY is pixbuf (PNG, JPEG, GIF, BMP, TIFF, TGA: gdk-pixbuf's loader of each) or toolkit (PCX,
+// which gdk-pixbuf lacks, and ICO, whose images stored as PNG gdk-pixbuf refuses: the toolkit's
+// handlers); LARGEST_PIXELS the pixels of the largest picture it is given, which set its memory
+// and answer limits. The program bounds its processor time, for all its pictures from its start,
+// and for each picture before it hands the picture over.
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -27,34 +24,32 @@
 #include <string>
 #include <vector>
 
-#include <csignal>
-
-#include <dirent.h>
 #include <fcntl.h>
-#include <linux/close_range.h>
-#include <poll.h>
+#include <malloc.h>
 #include <seccomp.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <dlfcn.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include "base/picture_decoder_protocol.h"
-#include "shapes/image_header.h"
 #include "picture_decoder_toolkit.h"
+#include "pictures/image_header.h"
+#include "pictures/picture_decoder_protocol.h"
 
 namespace {
 
+// Where a picture handed over is read from and its answer written to: the socket is 0, and the
+// two descriptors of each picture take the lowest numbers free once the last two are closed.
+constexpr int kInput = 3;
+constexpr int kAnswer = 4;
+
 int64_t expectedWidth = 0;
 int64_t expectedHeight = 0;
-// The filter a server builds once for all its children.
-scmp_filter_ctx preparedFilter = nullptr;
 
 void SetLimit(int resource, rlim_t soft, rlim_t hard)
 {
@@ -62,21 +57,21 @@ void SetLimit(int resource, rlim_t soft, rlim_t hard)
     if (setrlimit(resource, &limit) != 0) _exit(kDecoderExitBadUse);
 }
 
-// Memory for the largest picture the header allows, its decoder's work and the libraries; an
-// answer no longer than that picture; seconds of processor time a sound picture never takes.
-void LimitSelf(int64_t width, int64_t height)
+// Memory for the largest picture it is given, its decoder's work and the libraries; an answer no
+// longer than that picture. Its processor time the program sets, for each picture and for all.
+void LimitSelf(uint64_t largestPixels)
 {
-    const rlim_t pixels = rlim_t(width) * rlim_t(height);
-    SetLimit(RLIMIT_AS, rlim_t(kDecoderBaseMemory) + pixels * kDecoderMemoryPerPixel,
-             rlim_t(kDecoderBaseMemory) + pixels * kDecoderMemoryPerPixel);
-    SetLimit(RLIMIT_FSIZE, rlim_t(kDecoderAnswerHead) + pixels * 4, rlim_t(kDecoderAnswerHead) + pixels * 4);
-    SetLimit(RLIMIT_CPU, DecoderProcessorSeconds(pixels), DecoderProcessorSeconds(pixels) + 1);
+    const rlim_t memory = rlim_t(kDecoderBaseMemory) + rlim_t(largestPixels) * kDecoderMemoryPerPixel;
+    SetLimit(RLIMIT_AS, memory, memory);
+    const rlim_t answer = rlim_t(kDecoderAnswerHead) + rlim_t(largestPixels) * 4;
+    SetLimit(RLIMIT_FSIZE, answer, answer);
     SetLimit(RLIMIT_CORE, 0, 0);
 }
 
-// From here on: reading the input, writing the answer, memory, and the end. Anything else ends
-// the process, except writes elsewhere (a library's warning), which fail.
-scmp_filter_ctx BuildFilter()
+// From here on: taking the next picture, reading it, writing its answer and the word that it is
+// done, closing them, memory, and the end. Anything else ends the process, except writes elsewhere
+// (a library's warning), which fail.
+void ConfineSelf()
 {
     scmp_filter_ctx filter = seccomp_init(SCMP_ACT_KILL_PROCESS);
     if (!filter) _exit(kDecoderExitBadUse);
@@ -86,10 +81,15 @@ scmp_filter_ctx BuildFilter()
                                     : seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 2, a, b);
         if (rc != 0) _exit(kDecoderExitBadUse);
     };
-    allow(SCMP_SYS(read), 1, SCMP_A0(SCMP_CMP_EQ, 0));
-    allow(SCMP_SYS(write), 1, SCMP_A0(SCMP_CMP_EQ, 1));
-    if (seccomp_rule_add(filter, SCMP_ACT_ERRNO(EBADF), SCMP_SYS(write), 1, SCMP_A0(SCMP_CMP_NE, 1)) != 0)
-        _exit(kDecoderExitBadUse);
+    allow(SCMP_SYS(recvmsg), 1, SCMP_A0(SCMP_CMP_EQ, 0));
+    allow(SCMP_SYS(read), 1, SCMP_A0(SCMP_CMP_EQ, kInput));
+    allow(SCMP_SYS(write), 1, SCMP_A0(SCMP_CMP_EQ, kAnswer));
+    allow(SCMP_SYS(write), 1, SCMP_A0(SCMP_CMP_EQ, 0));
+    for (const scmp_arg_cmp elsewhere : {SCMP_A0(SCMP_CMP_EQ, 1), SCMP_A0(SCMP_CMP_EQ, 2),
+                                         SCMP_A0(SCMP_CMP_EQ, kInput), SCMP_A0(SCMP_CMP_GT, kAnswer)})
+        if (seccomp_rule_add(filter, SCMP_ACT_ERRNO(EBADF), SCMP_SYS(write), 1, elsewhere) != 0)
+            _exit(kDecoderExitBadUse);
+    allow(SCMP_SYS(close));
     // Memory of its own only: no file mapped, nothing made executable.
     allow(SCMP_SYS(mmap), 2, SCMP_A3(SCMP_CMP_MASKED_EQ, MAP_ANONYMOUS, MAP_ANONYMOUS),
           SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0));
@@ -106,20 +106,15 @@ scmp_filter_ctx BuildFilter()
     allow(SCMP_SYS(sysinfo));
     allow(SCMP_SYS(exit));
     allow(SCMP_SYS(exit_group));
-    return filter;
-}
-
-void ConfineSelf()
-{
-    scmp_filter_ctx filter = preparedFilter ? preparedFilter : BuildFilter();
     if (seccomp_load(filter) != 0) _exit(kDecoderExitBadUse);
+    seccomp_release(filter);
 }
 
 bool WriteAll(const void* data, size_t size)
 {
     const auto* bytes = static_cast<const uint8_t*>(data);
     while (size > 0) {
-        const ssize_t written = write(1, bytes, size);
+        const ssize_t written = write(kAnswer, bytes, size);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return false;
         bytes += written;
@@ -161,7 +156,7 @@ TInput ReadInput()
             input.bytes = std::move(larger);
             capacity *= 2;
         }
-        const ssize_t got = read(0, input.bytes.get() + input.size, capacity - input.size);
+        const ssize_t got = read(kInput, input.bytes.get() + input.size, capacity - input.size);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return input;
         input.size += size_t(got);
@@ -250,12 +245,23 @@ bool WritePixbuf(GdkPixbuf* pixbuf)
     return WriteAll(out.get(), filled);
 }
 
+// The answer and the word that the picture is done, its descriptors closed first: nothing decoded
+// after it can change that answer.
+void Done(int code)
+{
+    close(kInput);
+    close(kAnswer);
+    const TDecoderDone done = {code};
+    if (write(0, &done, sizeof done) != ssize_t(sizeof done)) _exit(kDecoderExitBadUse);
+}
+
 // A size the loader announces beyond the header's ends the decode before any memory is taken:
-// the answer is that size alone, which the program refuses.
+// the answer is that size alone, which the program refuses, and the process ends with it.
 void OnSizePrepared(GdkPixbufLoader*, int width, int height, gpointer rows)
 {
     if (BeyondHeader(width, height)) {
         WriteHead(width, height, false);
+        Done(kDecoderExitDecoded);
         _exit(kDecoderExitDecoded);
     }
     static_cast<std::vector<bool>*>(rows)->assign(size_t(height), false);
@@ -274,26 +280,33 @@ GLogWriterOutput DropLog(GLogLevelFlags, const GLogField*, gsize, gpointer)
     return G_LOG_WRITER_HANDLED;
 }
 
-// GLib takes its writer of warnings once in a process: a server's children have it from the server.
-void DropLogs()
-{
-    static bool dropped = false;
-    if (!dropped) g_log_set_writer_func(DropLog, nullptr, nullptr);
-    dropped = true;
-}
+const char* const kPixbufTypes[] = {"png", "jpeg", "gif", "bmp", "tiff", "tga"};
 
-int DecodeWithPixbuf(const char* type)
+// Each loader's module loaded before the filter, which lets no file be opened or mapped.
+bool PreparePixbuf()
 {
     // GLib's writer of warnings looks at what its output is, which the filter would not allow.
-    DropLogs();
+    g_log_set_writer_func(DropLog, nullptr, nullptr);
+    for (const char* type : kPixbufTypes) {
+        GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, nullptr);
+        if (!loader) return false;
+        gdk_pixbuf_loader_close(loader, nullptr);
+        g_object_unref(loader);
+    }
+    return true;
+}
+
+int DecodeWithPixbuf(const char* type, TInput& input)
+{
     GError* error = nullptr;
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, &error);
-    if (!loader) return kDecoderExitBadUse;
-    static std::vector<bool> rows;
+    if (!loader) {
+        g_clear_error(&error);
+        return kDecoderExitRefused;
+    }
+    std::vector<bool> rows;
     g_signal_connect(loader, "size-prepared", G_CALLBACK(OnSizePrepared), &rows);
     g_signal_connect(loader, "area-updated", G_CALLBACK(OnAreaUpdated), &rows);
-    ConfineSelf();
-    TInput input = ReadInput();
     size_t length = input.size;
     if (std::strcmp(type, "gif") == 0) {
         length = GifFirstFrameEnd(input);
@@ -303,36 +316,35 @@ int DecodeWithPixbuf(const char* type)
     const bool closed = gdk_pixbuf_loader_close(loader, written ? &error : nullptr);
     const bool outOfMemory =
         error && error->domain == GDK_PIXBUF_ERROR && error->code == GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY;
-    if (outOfMemory) return kDecoderExitOutOfMemory;
+    g_clear_error(&error);
     GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
-    if (!written || !closed || !pixbuf) return kDecoderExitRefused;
     // A GIF's frame may cover part of the picture alone; its data was followed to its end.
     const bool whole =
         std::strcmp(type, "gif") == 0 || std::find(rows.begin(), rows.end(), false) == rows.end();
-    if (!whole) return kDecoderExitRefused;
-    return WritePixbuf(pixbuf) ? kDecoderExitDecoded : kDecoderExitRefused;
+    int code = kDecoderExitRefused;
+    if (outOfMemory)
+        code = kDecoderExitOutOfMemory;
+    else if (written && closed && pixbuf && whole)
+        code = WritePixbuf(pixbuf) ? kDecoderExitDecoded : kDecoderExitRefused;
+    g_object_unref(loader);
+    return code;
 }
 
-// The toolkit's decoders live in a module of their own, beside this program, loaded only for the
-// formats they serve: the toolkit's libraries take a good part of a second to load.
-int DecodeWithToolkit()
+// The toolkit's decoders live in a module of their own, beside this program, loaded only by the
+// processes that decode their formats: the toolkit's libraries take a good part of a second to load.
+TToolkitDecode PrepareToolkit()
 {
     char self[4096] = {};
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) return kDecoderExitBadUse;
+    if (length <= 0) return nullptr;
     std::string module(self, size_t(length));
     module = module.substr(0, module.rfind('/') + 1) + kDecoderToolkitModule;
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return kDecoderExitBadUse;
+    if (!handle) return nullptr;
     const auto prepare = reinterpret_cast<TToolkitPrepare>(dlsym(handle, "DrevonToolkitDecoderPrepare"));
     const auto decode = reinterpret_cast<TToolkitDecode>(dlsym(handle, "DrevonToolkitDecoderDecode"));
-    if (!prepare || !decode || !prepare()) return kDecoderExitBadUse;
-    ConfineSelf();
-    const TInput input = ReadInput();
-    return decode(input.data(), input.size, expectedWidth, expectedHeight, &WriteAll);
+    return prepare && decode && prepare() ? decode : nullptr;
 }
-
-const char* const kPixbufTypes[] = {"png", "jpeg", "gif", "bmp", "ico", "tiff", "tga"};
 
 bool KnownSize(int64_t width, int64_t height)
 {
@@ -340,137 +352,46 @@ bool KnownSize(int64_t width, int64_t height)
            width * height <= kMaxImagePixels;
 }
 
-// Decodes the picture on the standard input into the standard output, nothing else being open.
-int Decode(const std::string& type, int64_t width, int64_t height)
+// The pictures handed over on the socket, one after another, until the program closes it.
+int DecodePictures(bool toolkit, uint64_t largestPixels)
 {
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return kDecoderExitBadUse;
-    if (!KnownSize(width, height)) return kDecoderExitBadUse;
-    expectedWidth = width;
-    expectedHeight = height;
-    LimitSelf(expectedWidth, expectedHeight);
-    if (type == "pcx") return DecodeWithToolkit();
-    for (const char* known : kPixbufTypes)
-        if (type == known) return DecodeWithPixbuf(known);
-    return kDecoderExitBadUse;
-}
-
-// Forking is sound only while the server has no thread but its own.
-bool SingleThreaded()
-{
-    DIR* tasks = opendir("/proc/self/task");
-    if (!tasks) return false;
-    int count = 0;
-    while (const dirent* entry = readdir(tasks))
-        if (entry->d_name[0] != '.') ++count;
-    closedir(tasks);
-    return count == 1;
-}
-
-bool Reply(int32_t ended, int32_t status)
-{
-    const TDecoderReply reply = {ended, status};
-    return send(0, &reply, sizeof reply, MSG_NOSIGNAL) == ssize_t(sizeof reply);
-}
-
-// The child of one request: its picture and its answer as its standard input and output, nothing
-// else, and an end with the server's.
-[[noreturn]] void DecodeInChild(pid_t server, int input, int answer, const TDecoderRequest& request)
-{
-    if (prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) != 0 || getppid() != server) _exit(kDecoderExitBadUse);
-    const int movedInput = fcntl(input, F_DUPFD, 10), movedAnswer = fcntl(answer, F_DUPFD, 10);
-    if (movedInput < 0 || movedAnswer < 0 || dup2(movedInput, 0) != 0 || dup2(movedAnswer, 1) != 1)
-        _exit(kDecoderExitBadUse);
-    if (syscall(SYS_close_range, 2, ~0U, 0) != 0) _exit(kDecoderExitBadUse);
-    _exit(Decode(std::string(request.type, strnlen(request.type, sizeof request.type)), request.width,
-                 request.height));
-}
-
-// Waits for the child until the limit on the clock, or until the program asks to end it. False
-// when the program is gone.
-bool AwaitChild(pid_t child, uint64_t pixels)
-{
-    const int pidFd = int(syscall(SYS_pidfd_open, child, 0));
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(DecoderWallMilliseconds(pixels));
-    int status = 0;
-    for (;;) {
-        const pid_t reaped = waitpid(child, &status, WNOHANG);
-        if (reaped == child) break;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        bool stop = left.count() <= 0;
-        if (!stop) {
-            pollfd waits[2] = {{0, POLLIN, 0}, {pidFd, POLLIN, 0}};
-            // Without a process descriptor, a look now and then.
-            const int timeout = pidFd >= 0 ? int(left.count()) : int(std::min<int64_t>(left.count(), 5));
-            if (poll(waits, pidFd >= 0 ? 2 : 1, timeout) < 0 && errno != EINTR) stop = true;
-            if (waits[0].revents) {
-                char cancel[sizeof(TDecoderRequest)];
-                const ssize_t got = recv(0, cancel, sizeof cancel, MSG_DONTWAIT);
-                if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-                kill(child, SIGKILL);
-                waitpid(child, &status, 0);
-                if (pidFd >= 0) close(pidFd);
-                return got > 0 && Reply(0, 0);
-            }
-        }
-        if (stop) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            if (pidFd >= 0) close(pidFd);
-            return Reply(0, 0);
-        }
-    }
-    if (pidFd >= 0) close(pidFd);
-    return Reply(1, status);
-}
-
-int Serve()
-{
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return kDecoderExitBadUse;
-    SetLimit(RLIMIT_CORE, 0, 0);
-    DropLogs();
-    // Each loader's module loaded now, so that no child loads one.
-    for (const char* type : kPixbufTypes)
-        if (GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, nullptr)) {
-            gdk_pixbuf_loader_close(loader, nullptr);
-            g_object_unref(loader);
-        }
-    preparedFilter = BuildFilter();
-    const pid_t self = getpid();
+    LimitSelf(largestPixels);
+    // Large blocks go back to the system when freed, so that a large picture leaves no address
+    // space taken for the next.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    const TToolkitDecode toolkitDecode = toolkit ? PrepareToolkit() : nullptr;
+    if (toolkit ? !toolkitDecode : !PreparePixbuf()) return kDecoderExitBadUse;
+    ConfineSelf();
     for (;;) {
         TDecoderMessage received;
         const TDecoderRequest& request = received.request;
         msghdr& message = received.header;
         const ssize_t got = recvmsg(0, &message, MSG_CMSG_CLOEXEC);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return kDecoderExitDecoded;
-        // The end of a decode asked for just as it ended by itself, and was answered.
-        if (got == 1 && message.msg_controllen == 0) continue;
+        if (got == 0) return kDecoderExitDecoded;
         int fds[2] = {-1, -1};
         const cmsghdr* header = CMSG_FIRSTHDR(&message);
-        const bool handed = header && header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_RIGHTS &&
-                            header->cmsg_len == CMSG_LEN(2 * sizeof(int));
-        if (handed) std::memcpy(fds, CMSG_DATA(header), sizeof fds);
-        // Gone quiet, without a reply: the program starts its decoders alone from then on.
-        if (!SingleThreaded()) return kDecoderExitBadUse;
-        if (!handed || got != ssize_t(sizeof request) || (message.msg_flags & MSG_CTRUNC)) {
-            for (int fd : fds)
-                if (fd >= 0) close(fd);
-            if (!Reply(1, W_EXITCODE(kDecoderExitBadUse, 0))) return kDecoderExitBadUse;
-            continue;
-        }
-        const pid_t child = fork();
-        if (child == 0) DecodeInChild(self, fds[0], fds[1], request);
-        close(fds[0]);
-        close(fds[1]);
-        if (child < 0) {
-            if (!Reply(1, W_EXITCODE(kDecoderExitBadUse, 0))) return kDecoderExitBadUse;
-            continue;
-        }
-        const bool known = KnownSize(request.width, request.height);
-        if (!AwaitChild(child, known ? uint64_t(request.width) * uint64_t(request.height) : 0))
-            return kDecoderExitDecoded;
+        if (got != ssize_t(sizeof request) || (message.msg_flags & MSG_CTRUNC) || !header ||
+            header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS ||
+            header->cmsg_len != CMSG_LEN(2 * sizeof(int)))
+            return kDecoderExitBadUse;
+        std::memcpy(fds, CMSG_DATA(header), sizeof fds);
+        if (fds[0] != kInput || fds[1] != kAnswer || !KnownSize(request.width, request.height) ||
+            uint64_t(request.width) * uint64_t(request.height) > largestPixels)
+            return kDecoderExitBadUse;
+        expectedWidth = request.width;
+        expectedHeight = request.height;
+        const std::string type(request.type, strnlen(request.type, sizeof request.type));
+        TInput input = ReadInput();
+        int code = kDecoderExitBadUse;
+        if (toolkit)
+            code = toolkitDecode(type.c_str(), input.data(), input.size, expectedWidth, expectedHeight,
+                                 &WriteAll);
+        else if (std::find(std::begin(kPixbufTypes), std::end(kPixbufTypes), type) != std::end(kPixbufTypes))
+            code = DecodeWithPixbuf(type.c_str(), input);
+        input = TInput();
+        Done(code);
     }
 }
 
@@ -478,14 +399,16 @@ int Serve()
 
 int main(int argc, char** argv)
 {
-    // Nothing of the program's but the picture and the answer, or the server's socket.
-    if (syscall(SYS_close_range, 3, ~0U, 0) != 0) return kDecoderExitBadUse;
-    if (argc == 2 && std::strcmp(argv[1], kDecoderServeArgument) == 0) return Serve();
-    if (argc != 4) return kDecoderExitBadUse;
+    // Nothing of the program's but the socket; the output and the errors go nowhere, so that the
+    // descriptors of each picture take the numbers after them.
+    if (syscall(SYS_close_range, 1, ~0U, 0) != 0) return kDecoderExitBadUse;
+    if (open("/dev/null", O_WRONLY | O_CLOEXEC) != 1 || open("/dev/null", O_WRONLY | O_CLOEXEC) != 2)
+        return kDecoderExitBadUse;
+    if (argc != 4 || std::strcmp(argv[1], kDecoderPicturesArgument) != 0) return kDecoderExitBadUse;
+    const bool toolkit = std::strcmp(argv[2], kDecoderToolkitFamily) == 0;
+    if (!toolkit && std::strcmp(argv[2], kDecoderPixbufFamily) != 0) return kDecoderExitBadUse;
     char* end = nullptr;
-    const int64_t width = std::strtoll(argv[2], &end, 10);
-    if (*end) return kDecoderExitBadUse;
-    const int64_t height = std::strtoll(argv[3], &end, 10);
-    if (*end) return kDecoderExitBadUse;
-    return Decode(argv[1], width, height);
+    const unsigned long long largest = std::strtoull(argv[3], &end, 10);
+    if (*end || largest == 0 || largest > uint64_t(kMaxImagePixels)) return kDecoderExitBadUse;
+    return DecodePictures(toolkit, largest);
 }

@@ -10,8 +10,8 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
-#include "shapes/image_header.h"
-#include "shapes/picture_decoder.h"
+#include "pictures/image_header.h"
+#include "pictures/picture_decoder.h"
 
 namespace {
 constexpr int64_t kDecodedPixels = 4 * 1024 * 1024;

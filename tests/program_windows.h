@@ -4,8 +4,12 @@
 #pragma once
 
 #include <sys/types.h>
+#include <sys/wait.h>
+
+#include <csignal>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,4 +69,46 @@ private:
     long m_nextPing = 1;
     std::vector<long> m_pongs;
     std::string m_error;
+};
+
+// A copy of the program a test started, as a child of its own, with the watch of its windows: ended
+// with the test if it still runs.
+class TStartedProgram
+{
+public:
+    TStartedProgram() = default;
+    TStartedProgram(const TStartedProgram&) = delete;
+    TStartedProgram& operator=(const TStartedProgram&) = delete;
+    ~TStartedProgram()
+    {
+        if (Running()) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool Running()
+    {
+        if (m_pid <= 0 || m_exited) return false;
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_exited = true;
+            m_status = status;
+        }
+        return !m_exited;
+    }
+    testing::AssertionResult WaitForExit()
+    {
+        return windows->WaitUntil([this] { return windows->Ended() && !Running(); });
+    }
+    int ExitCode() const { return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1; }
+    pid_t Pid() const { return m_pid; }
+
+    std::unique_ptr<TProgramWindows> windows;
+
+protected:
+    pid_t m_pid = -1;
+
+private:
+    bool m_exited = false;
+    int m_status = 0;
 };

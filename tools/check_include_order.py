@@ -12,7 +12,7 @@ import os
 import re
 import sys
 
-ORDER = ["base", "units", "model", "shapes", "render", "export", "print", "canvas", "dialogs", "update", "app"]
+ORDER = ["base", "units", "model", "pictures", "shapes", "render", "export", "print", "canvas", "dialogs", "update", "app"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/')
 

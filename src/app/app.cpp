@@ -134,9 +134,10 @@ void MyApp::EndSession()
         ExitMainLoop();
         return;
     }
-    // A dialog, or a command waiting for the mouse, runs a loop of its own that the frame cannot be
-    // taken from under, and the session does not wait for it to end: what it keeps is written now and
-    // the program ends here.
+    // A dialog, a command waiting for the mouse or one that yields while it works (a download behind its
+    // progress dialog, printing) has its handler on the stack, which the frame cannot be taken from
+    // under, and the session does not wait for it to end: what it keeps is written now and the program
+    // ends here, before the command goes on to anything it would do next (an installer it would start).
     if (frame) frame->StoreGeometryAndRecentFiles();
     SaveSettingsAtExit();
     _exit(0);
@@ -145,7 +146,9 @@ void MyApp::EndSession()
 void MyApp::OnInitCmdLine(wxCmdLineParser& parser)
 {
     wxApp::OnInitCmdLine(parser);
-    parser.AddParam(_("file"), wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
+    // A shell pattern or a file manager may name several files: the first is opened, the others
+    // are ignored.
+    parser.AddParam(_("file"), wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
 }
 
 int MyApp::OnExit()

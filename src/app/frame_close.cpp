@@ -1,3 +1,5 @@
+#include <gtk/gtk.h>
+
 #include <wx/aui/auibook.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -8,6 +10,23 @@
 #include "canvas/client.h"
 #include "canvas/input_loop.h"
 #include "model/ptrarray.h"
+
+namespace {
+
+// Where the window shows on the screen, the window manager's frame included, as the X server has
+// placed it. The toolkit's own rectangle of a maximised window mixes its client's top with its
+// outer height.
+wxRect ScreenRectOf(wxTopLevelWindow* window)
+{
+    GtkWidget* widget = window->GetHandle();
+    GdkWindow* shown = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (!shown) return window->GetRect();
+    GdkRectangle extents = {};
+    gdk_window_get_frame_extents(shown, &extents);
+    return wxRect(extents.x, extents.y, extents.width, extents.height);
+}
+
+} // namespace
 
 void MyFrame::OnExit(wxCommandEvent&)
 {
@@ -57,8 +76,8 @@ void MyFrame::OnCloseWindow(wxCloseEvent& event)
 
 void MyFrame::StoreGeometryAndRecentFiles()
 {
-    wxRect outer = GetRect();
     const bool maximized = IsMaximized();
+    wxRect outer = maximized ? ScreenRectOf(this) : GetRect();
     // A maximised window stores the screen area it covers, not its enlarged outer rectangle.
     if (maximized) {
         if (outer.x < 0) {

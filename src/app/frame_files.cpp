@@ -9,6 +9,7 @@
 
 #include "app/commands_after_waits.h"
 #include "app/frame.h"
+#include "app/single_instance.h"
 #include "base/command_ids.h"
 #include "base/events.h"
 #include "base/file_identity.h"
@@ -124,8 +125,10 @@ void MyFrame::OnIpcOpen(wxCommandEvent& event)
 {
     if (event.GetId() != wxID_OPEN) return;
     Raise();
-    const wxString path = event.GetString();
-    if (path.length() <= 1) return;
+    if (event.GetString().length() <= 1) return;
+    // A peer may hand over "/a/../a/./b.dv1": taken plain, as a start makes it, so that one file has
+    // one name in the tabs and the recent files.
+    const wxString path = HandOverText(event.GetString());
     // Many starts may hand over files that cannot be read: they are told in one message once the
     // requests that waited are through, not in one box each.
     const int fd = OpenRegularFile(path);

@@ -1,3 +1,5 @@
+#include <gtk/gtk.h>
+
 #include <wx/intl.h>
 #include <wx/menu.h>
 
@@ -28,6 +30,30 @@ wxString LiteralLabel(const wxString& text)
     wxString label = text;
     label.Replace("&", "&&");
     return label;
+}
+
+// The toolkit gives an item of a standard id whose label names no accelerator the desktop's own
+// (Exit: Ctrl+Q); the program's items have none, shown or answered.
+void DropAccelerators(wxMenu* menu)
+{
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSubMenu()) DropAccelerators(item->GetSubMenu());
+        GtkWidget* widget = item->GetMenuItem();
+        if (!widget) continue;
+        GList* closures = gtk_widget_list_accel_closures(widget);
+        for (GList* entry = closures; entry; entry = entry->next) {
+            auto* closure = static_cast<GClosure*>(entry->data);
+            if (GtkAccelGroup* group = gtk_accel_group_from_accel_closure(closure))
+                gtk_accel_group_disconnect(group, closure);
+        }
+        g_list_free(closures);
+        // The label keeps the text of a key it was once given; it shows none.
+        GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget));
+        if (label && GTK_IS_ACCEL_LABEL(label)) {
+            gtk_accel_label_set_accel_closure(GTK_ACCEL_LABEL(label), nullptr);
+            gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), 0, GdkModifierType(0));
+        }
+    }
 }
 
 } // namespace
@@ -143,6 +169,8 @@ int MyFrame::CreateMenus()
     bar->Append(page, _("Page"));
     bar->Append(preferences, _("&Preferences"));
     bar->Append(help, _("&Help"));
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        DropAccelerators(bar->GetMenu(i));
     SetMenuBar(bar);
     UpdateMenus();
     return 1;

@@ -12,7 +12,7 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
-#include "app/html_parse_cost.h"
+#include "base/html_parse_cost.h"
 
 namespace {
 
@@ -57,17 +57,6 @@ bool AddNamedPages(const wxString& project, const std::string& text, std::set<wx
         named.insert(folder + file);
     }
     return true;
-}
-
-bool IsSoundCost(const THtmlParseCost& cost, size_t characters)
-{
-    return cost.depth <= MaxHelpPageNesting && cost.tags <= MaxHelpPageTags &&
-           cost.steps <= MaxHelpPageSteps(characters) && !cost.closesItsPage;
-}
-
-THtmlParseCost MeasurePage(const wxString& page)
-{
-    return MeasureHtmlParse(page, MaxHelpPageNesting, MaxHelpPageSteps(page.length()), MaxHelpPageTags);
 }
 
 // The page as the toolkit's HTML reader hands it to the parser: each byte a character, and once
@@ -118,11 +107,6 @@ template <typename Wants, typename Use> bool ReadBook(const wxString& path, Want
 
 } // namespace
 
-uint64_t MaxHelpPageSteps(size_t characters)
-{
-    return 64 * uint64_t(characters) + (uint64_t(1) << 24);
-}
-
 int HtmlNestingDepth(const char* text, size_t size)
 {
     int depth = 0;
@@ -138,8 +122,7 @@ int HtmlNestingDepth(const char* text, size_t size)
 bool IsSoundHelpPage(const char* text, size_t size)
 {
     wxLogNull quiet;
-    return CheckAsRead(text, size,
-                       [](const wxString& page) { return IsSoundCost(MeasurePage(page), page.length()); });
+    return CheckAsRead(text, size, [](const wxString& page) { return IsWithinHtmlParseBounds(page); });
 }
 
 bool IsSoundHelpBook(const wxString& path)

@@ -10,16 +10,20 @@
 
 #include <wx/string.h>
 
+#include "base/html_parse_cost.h"
+
 // Members a book may hold, bytes each member may hold and bytes of all members together.
 constexpr size_t MaxHelpBookMembers = 4096;
 constexpr uint64_t MaxHelpMemberBytes = 16 * 1024 * 1024;
 constexpr uint64_t MaxHelpBookBytes = 128 * 1024 * 1024;
-// Elements a page may nest, and tags it may hold.
-constexpr int MaxHelpPageNesting = 256;
-constexpr uint64_t MaxHelpPageTags = 1024 * 1024;
-// Steps the toolkit's parser may take on a page of that many characters beyond one pass over it:
-// a few dozen a character, as its sound pages take.
-uint64_t MaxHelpPageSteps(size_t characters);
+// Elements a page may nest, and tags it may hold: the bounds of every page the toolkit's parser is given.
+constexpr int MaxHelpPageNesting = MaxHtmlPageNesting;
+constexpr uint64_t MaxHelpPageTags = MaxHtmlPageTags;
+// Steps the toolkit's parser may take on a page of that many characters beyond one pass over it.
+inline uint64_t MaxHelpPageSteps(size_t characters)
+{
+    return MaxHtmlPageSteps(characters);
+}
 
 // How deeply the toolkit's parser nests the elements of a page of the book, given as its bytes:
 // read in the character set the page declares, as the toolkit reads it.

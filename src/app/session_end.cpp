@@ -75,6 +75,9 @@ bool ALoopOverTheMainOneRuns()
 {
     const wxEventLoopBase* active = wxEventLoopBase::GetActive();
     if (active && !active->IsMain()) return true;
+    // A command that yields to the loop while it works (a progress dialog, a download, printing) has
+    // its handler below this one: GLib then dispatches from inside a dispatch, whoever asked for it.
+    if (g_main_depth() > 1) return true;
     // GTK's message boxes and file choosers run a loop the toolkit does not see; their windows are
     // modal while it runs, as the toolkit's own modal dialogs are.
     bool modal = false;

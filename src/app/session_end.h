@@ -10,5 +10,6 @@
 bool WatchSessionEndSignals(std::function<void()> end);
 
 // Whether a loop of its own runs over the main one: a modal dialog, a message box or a file chooser
-// (the toolkit's or GTK's own), a progress loop.
+// (the toolkit's or GTK's own), a progress loop, or a command that yields to the main loop while it
+// works (a progress dialog, a download, printing).
 bool ALoopOverTheMainOneRuns();

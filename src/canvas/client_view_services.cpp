@@ -138,6 +138,11 @@ int ViewReference(TClient* view, TData* object, int* dx, int* dy, bool tell)
     return view->AskReferencePoint(object, dx, dy, tell);
 }
 
+const TRect* ViewPageRect(TClient* view)
+{
+    return view->GetPage();
+}
+
 } // namespace
 
 void TClient::InstallViewServices()
@@ -172,5 +177,6 @@ void TClient::InstallDataViewServices()
     services.selectObjects = &ViewSelect;
     services.drawDirect = &ViewDraw;
     services.askReferencePoint = &ViewReference;
+    services.page = &ViewPageRect;
     SetDataViewServices(services);
 }

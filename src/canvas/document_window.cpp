@@ -20,7 +20,7 @@
 #include "model/stream.h"
 #include "model/symbol.h"
 #include "model/undo.h"
-#include "shapes/picture_batch.h"
+#include "pictures/picture_batch.h"
 
 namespace {
 
@@ -127,15 +127,17 @@ int MyClient::Save(bool ask, bool saveAs, bool asModel)
         if (!AskSaveFileName(this, path, _("Save"), filter)) return SAVE_CANCELLED;
         if (!asModel) newName = true;
         if (!WriteFile(path, error)) {
-            // It tells and asks nothing: the save is given up whatever the answer.
-            wxMessageBox(error + "\n\n" + _("Error opening file !"), _("Save document"), wxOK | wxICON_ERROR,
-                         this);
+            // Yes and No, and the save is given up whichever is pressed.
+            wxMessageBox(error + "\n\n" + _("Error opening file !"), _("Save document"),
+                         wxYES_NO | wxICON_ERROR, this);
             return SAVE_CANCELLED;
         }
     }
     if (newName) {
         m_fileName = path;
         m_owner->SetTabTitle(this, FullName(path));
+        // The automatic file-name texts show the new name without waiting for another paint.
+        Refresh(true);
     }
     if (!asModel) {
         SetModified(0);

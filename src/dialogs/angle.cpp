@@ -30,7 +30,7 @@ bool TDialogAngle::Run(int& angle)
             angle = typed;
             return true;
         }
-        ShowInputRefusal(_("You must give an integer value between -359 and 359"));
+        RefuseEntry(m_textAngle, _("You must give an integer value between -359 and 359"));
     }
 }
 

@@ -87,6 +87,9 @@ void TDialogDefaultData::OnColorClick(wxCommandEvent&)
 void TDialogDefaultData::OnBackgroundColorClick(wxCommandEvent&)
 {
     wxColour colour = m_brush.GetColour();
+    // No fill: its colour with no opacity, as new objects are drawn.
+    if (m_brush.IsTransparent())
+        colour = wxColour(colour.Red(), colour.Green(), colour.Blue(), wxALPHA_TRANSPARENT);
     if (!RunColorDialog(this, colour, true)) return;
     m_brush.SetColour(colour);
     // "No Color" leaves new objects unfilled.

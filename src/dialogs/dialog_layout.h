@@ -74,11 +74,19 @@ inline void CentreOnOwner(wxDialog* dialog)
     dialog->Move(PlaceInsideWorkArea(centre - wxPoint(size.x / 2, size.y / 2), size));
 }
 
-// Centred on its parent (CentreOnOwner), or at the pointer for a dialog that opens there.
+// Set on a dialog that belongs to no window and opens centred on the screen, wherever the main window is.
+class TDialogOnScreen : public wxClientData
+{
+};
+
+// Centred on its parent (CentreOnOwner), at the pointer for a dialog that opens there, or on the screen.
 inline void PlaceDialog(wxDialog* dialog)
 {
-    if (const auto* atPointer = dynamic_cast<const TDialogAtPointer*>(dialog->GetClientObject()))
+    wxClientData* placement = dialog->GetClientObject();
+    if (const auto* atPointer = dynamic_cast<const TDialogAtPointer*>(placement))
         dialog->Move(PlaceInsideWorkArea(atPointer->pointer, dialog->GetSize()));
+    else if (dynamic_cast<const TDialogOnScreen*>(placement))
+        dialog->CentreOnScreen(wxBOTH);
     else
         CentreOnOwner(dialog);
 }
@@ -110,11 +118,33 @@ inline int TitleBarWidth(const wxDialog* dialog)
     return TitleBarWidth(width, height);
 }
 
+// Holds a dialog's own sizer in the middle of the dialog's width: a dialog widened for its title shows
+// its content centred, not against its left edge.
+class TCentredContent : public wxBoxSizer
+{
+public:
+    explicit TCentredContent(wxSizer* content) : wxBoxSizer(wxHORIZONTAL)
+    {
+        AddStretchSpacer();
+        Add(content, 0, wxEXPAND);
+        AddStretchSpacer();
+    }
+};
+
+inline void CentreContent(wxDialog* dialog)
+{
+    wxSizer* content = dialog->GetSizer();
+    if (!content || dynamic_cast<TCentredContent*>(content)) return;
+    dialog->SetSizer(nullptr, false);
+    dialog->SetSizer(new TCentredContent(content));
+}
+
 // Gives the dialog the size its content needs, and no less (GTK squashes the controls of a window smaller
 // than their sum), and at least the width of its title, then places it (PlaceDialog). Run whenever the
 // content changed size, before the dialog is shown.
 inline void FitToContent(wxDialog* dialog)
 {
+    CentreContent(dialog);
     if (wxSizer* sizer = dialog->GetSizer()) {
         dialog->SetMinSize(wxDefaultSize);
         sizer->SetSizeHints(dialog);
@@ -135,6 +165,13 @@ inline void FitToContent(wxDialog* dialog)
 inline void OpenAtPointer(wxDialog* dialog)
 {
     dialog->SetClientObject(new TDialogAtPointer(wxGetMousePosition()));
+    PlaceDialog(dialog);
+}
+
+// Opens the dialog centred on the screen instead of on its parent; before it is fitted and shown.
+inline void OpenOnScreen(wxDialog* dialog)
+{
+    dialog->SetClientObject(new TDialogOnScreen);
     PlaceDialog(dialog);
 }
 

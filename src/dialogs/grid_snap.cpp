@@ -46,22 +46,23 @@ bool TDialogGridSnap::Run(TPage& page)
     for (;;) {
         if (ShowModal() != wxID_OK) return false;
         // An emptied field, or a number beyond a double, keeps the step the dialog showed.
-        bool refused = false;
-        auto step = [this, &refused](const wxString& text, double shown, int previous) {
+        wxTextCtrl* refused = nullptr;
+        auto step = [this, &refused](wxTextCtrl* field, const wxString& text, double shown, int previous) {
             double value = shown;
-            if (ReadNumberEntry(text, value) == TNumberEntry::NotANumber) refused = true;
+            if (ReadNumberEntry(text, value) == TNumberEntry::NotANumber && !refused) refused = field;
             return StepInPixels(m_canvas, value, previous);
         };
-        const wxSize gridStep(step(m_gridWidth, gridUnits.x, grid.x),
-                              step(m_gridHeight, gridUnits.y, grid.y));
-        const wxSize snapStep(step(m_snapWidth, snapUnits.x, snap.x),
-                              step(m_snapHeight, snapUnits.y, snap.y));
+        // One after the other, so that the first field refused is the one that takes the keys.
+        const int gridWidth = step(m_textGridWidth, m_gridWidth, gridUnits.x, grid.x);
+        const int gridHeight = step(m_textGridHeight, m_gridHeight, gridUnits.y, grid.y);
+        const int snapWidth = step(m_textSnapWidth, m_snapWidth, snapUnits.x, snap.x);
+        const int snapHeight = step(m_textSnapHeight, m_snapHeight, snapUnits.y, snap.y);
         if (refused) {
-            ShowInputRefusal(_("Please enter a number."));
+            RefuseEntry(refused, _("Please enter a number."));
             continue;
         }
-        page.SetGridSize(gridStep);
-        page.SetSnapSize(snapStep);
+        page.SetGridSize(wxSize(gridWidth, gridHeight));
+        page.SetSnapSize(wxSize(snapWidth, snapHeight));
         break;
     }
     page.ShowGrid(m_checkGrid->GetValue() ? 1 : 0);

@@ -5,6 +5,7 @@
 #include "base/dialog_runners.h"
 #include "canvas/client.h"
 #include "dialogs/dialog_layout.h"
+#include "dialogs/input_refusal.h"
 #include "model/page.h"
 
 TDialogLayers::TDialogLayers(wxWindow* canvas)
@@ -33,16 +34,23 @@ bool TDialogLayers::Run()
 {
     if (!m_usable || !m_page) return false;
     uint16_t active = 0, visible = 0, protect = 0;
-    do {
+    for (;;) {
         if (ShowModal() != wxID_OK) return false;
         active = visible = protect = 0;
+        wxWindow* activeButton = nullptr;
         for (int i = 0; i < LAYER_COUNT; ++i) {
             const uint16_t bit = static_cast<uint16_t>(1u << i);
-            if (m_radioActive[i]->GetValue()) active |= bit;
+            if (m_radioActive[i]->GetValue()) {
+                active |= bit;
+                if (!activeButton) activeButton = m_radioActive[i];
+            }
             if (m_checkVisible[i]->GetValue()) visible |= bit;
             if (m_checkProtected[i]->GetValue()) protect |= bit;
         }
-    } while (!CheckActiveLayer(active, visible, protect));
+        if (CheckActiveLayer(active, visible, protect)) break;
+        // Shown again, the dialog has the keys on the active layer it refused.
+        GiveKeysOnOpening(activeButton);
+    }
     for (int i = 0; i < LAYER_COUNT; ++i)
         m_page->SetLayerName(i, m_textName[i]->GetValue());
     m_page->SetProtectedLayers(protect);

@@ -1,5 +1,9 @@
 #include "dialogs/page_setup.h"
 
+#include <cmath>
+
+#include <gtk/gtk.h>
+
 #include <wx/combobox.h>
 
 #include "print/printer_info.h"
@@ -16,6 +20,17 @@ wxSharedPtr<wxPrintPaperDatabase> PapersOfPrinter(const wxPrintData& data)
         if (!printers.empty()) printer = printers.front();
     }
     return printer ? printer->GetPaperDatabase() : wxSharedPtr<wxPrintPaperDatabase>();
+}
+
+// The toolkit's paper of the desktop's default sheet (the one a print data without a paper prints
+// on); -1 when the toolkit lists none of that size.
+int DefaultSheetIndex()
+{
+    GtkPaperSize* sheet = gtk_paper_size_new(nullptr);
+    const wxSize tenths(static_cast<int>(std::lround(gtk_paper_size_get_width(sheet, GTK_UNIT_MM) * 10)),
+                        static_cast<int>(std::lround(gtk_paper_size_get_height(sheet, GTK_UNIT_MM) * 10)));
+    gtk_paper_size_free(sheet);
+    return FindPaperIndexBySize(wxThePrintPaperDatabase, tenths);
 }
 
 } // namespace
@@ -36,9 +51,19 @@ TPageSetupDialog::TPageSetupDialog(wxWindow* parent, wxPageSetupDialogData* data
 bool TPageSetupDialog::TransferDataToWindow()
 {
     if (!wxGenericPageSetupDialog::TransferDataToWindow()) return false;
-    if (!m_papers || !m_paperTypeChoice) return true;
-    // The paper by its id, else by its size; a paper the printer lacks shows no selection.
+    if (!m_paperTypeChoice) return true;
     const wxPrintData& print = m_pageData.GetPrintData();
+    if (!m_papers) {
+        // Without a printer the toolkit's papers are listed. A page that names no paper prints on the
+        // desktop's default sheet: that is its paper, not the list's placeholder.
+        const wxSize size = m_pageData.GetPaperSize();
+        if (print.GetPaperId() == wxPAPER_NONE && (size.x <= 0 || size.y <= 0)) {
+            const int sheet = DefaultSheetIndex();
+            if (sheet >= 0) m_paperTypeChoice->SetSelection(sheet);
+        }
+        return true;
+    }
+    // The paper by its id, else by its size; a paper the printer lacks shows no selection.
     int index =
         print.GetPaperId() != wxPAPER_NONE ? FindPaperIndexById(m_papers.get(), print.GetPaperId()) : -1;
     const wxSize size = m_pageData.GetPaperSize();

@@ -21,6 +21,8 @@ TDialogPrinterPaper::TDialogPrinterPaper(wxWindow* parent, const wxPrintData* da
         if (!named.empty() && name == named) namedIndex = static_cast<int>(i);
     }
     SelectPrinter(namedIndex >= 0 ? namedIndex : (defaultIndex >= 0 ? defaultIndex : 0));
+    // Without a printer nothing was selected: the orientation still shows the page's.
+    if (m_current < 0) SyncPaperControls();
     FitToContent(this);
 }
 

@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 #include <wx/textdlg.h>
 #include <wx/valtext.h>
 
@@ -70,6 +71,14 @@ bool ConfirmReplace(wxWindow* parent, const wxString& path, const wxString& capt
     return answer == wxYES;
 }
 
+// The one text field of the toolkit's text-entry dialog.
+wxWindow* EntryField(wxTextEntryDialog& dialog)
+{
+    for (wxWindow* child : dialog.GetChildren())
+        if (dynamic_cast<wxTextCtrl*>(child)) return child;
+    return nullptr;
+}
+
 } // namespace
 
 void SetFileChooser(TFileChooser chooser)
@@ -113,7 +122,7 @@ bool AskText(wxWindow* parent, wxString& text, const wxString& caption, const wx
             text = entered;
             return true;
         }
-        ShowInputRefusal(refusal);
+        RefuseEntry(EntryField(dialog), refusal);
     }
 }
 
@@ -135,6 +144,6 @@ int AskInteger(wxWindow* parent, int& value, int min, int max, const wxString& c
             value = typed;
             return wxID_OK;
         }
-        ShowInputRefusal(refusal);
+        RefuseEntry(EntryField(dialog), refusal);
     }
 }

@@ -22,22 +22,22 @@ bool IsTaken(TNumberEntry entry)
     return entry == TNumberEntry::Empty || entry == TNumberEntry::Read;
 }
 
-// The units the text gives, or start when it is empty; false (after the message) for a text that is
-// no number, or a number that is no length of the page.
-bool ReadLength(const TClient& canvas, const wxString& text, double start, double& units)
+// The units the field's text gives, or start when it is empty; false (after the message, the keys back
+// with the field) for a text that is no number, or a number that is no length of the page.
+bool ReadLength(const TClient& canvas, wxTextCtrl* field, const wxString& text, double start, double& units)
 {
     units = start;
     const TNumberEntry read = ReadNumberEntry(text, units);
     if (read == TNumberEntry::NotANumber) {
-        ShowInputRefusal(_("Please enter a number."));
+        RefuseEntry(field, _("Please enter a number."));
         return false;
     }
     const double ratio = canvas.GetPage()->GetRatio() == 0.0 ? 1.0 : canvas.GetPage()->GetRatio();
     if (IsTaken(read) && std::fabs(units / ratio) <= kMaxTypedPixels) return true;
     const double limit = kMaxTypedPixels * std::fabs(ratio);
-    ShowInputRefusal(wxString::Format(_("You must give a number between %s and %s"),
-                                      FormatPlainNumber(-limit, canvas.GetUnitDecimals()),
-                                      FormatPlainNumber(limit, canvas.GetUnitDecimals())));
+    RefuseEntry(field, wxString::Format(_("You must give a number between %s and %s"),
+                                        FormatPlainNumber(-limit, canvas.GetUnitDecimals()),
+                                        FormatPlainNumber(limit, canvas.GetUnitDecimals())));
     return false;
 }
 
@@ -58,10 +58,13 @@ bool TDialogScaledVal::Run(int& value)
     if (!m_canvas) return false;
     const double start = m_canvas->PixelsToUnits(value);
     m_value = FormatShortest(start);
+    // Asked for alone, a length opens with the keys in its field: also when its caller opens it again
+    // after refusing the length (a radius too large for the rectangle).
+    GiveKeysOnOpening(m_textValue);
     for (;;) {
         if (ShowModal() != wxID_OK) return false;
         double units = start;
-        if (!ReadLength(*m_canvas, m_value, start, units)) continue;
+        if (!ReadLength(*m_canvas, m_textValue, m_value, start, units)) continue;
         value = m_canvas->UnitsToPixels(units);
         return true;
     }
@@ -88,8 +91,8 @@ bool TDialogScaledXY::Run(wxPoint& value)
     for (;;) {
         if (ShowModal() != wxID_OK) return false;
         wxRealPoint units = start;
-        if (!ReadLength(*m_canvas, m_valueX, start.x, units.x) ||
-            !ReadLength(*m_canvas, m_valueY, start.y, units.y))
+        if (!ReadLength(*m_canvas, m_textX, m_valueX, start.x, units.x) ||
+            !ReadLength(*m_canvas, m_textY, m_valueY, start.y, units.y))
             continue;
         value = m_canvas->UnitsToPoint(units);
         return true;
@@ -114,17 +117,20 @@ bool TDialogSizeInt::Run(wxSize& value)
         const TNumberEntry width = ReadWholeNumberEntry(m_valueWidth, typed.x);
         const TNumberEntry height = ReadWholeNumberEntry(m_valueHeight, typed.y);
         // A number that is not whole, or too large, is told the range; any other text is no number.
-        double number = 0.0;
-        if ((width == TNumberEntry::NotANumber &&
-             ReadNumberEntry(m_valueWidth, number) == TNumberEntry::NotANumber) ||
-            (height == TNumberEntry::NotANumber &&
-             ReadNumberEntry(m_valueHeight, number) == TNumberEntry::NotANumber)) {
-            ShowInputRefusal(_("Please enter a number."));
+        const auto noNumber = [](TNumberEntry entry, const wxString& text) {
+            double number = 0.0;
+            return entry == TNumberEntry::NotANumber &&
+                   ReadNumberEntry(text, number) == TNumberEntry::NotANumber;
+        };
+        if (noNumber(width, m_valueWidth) || noNumber(height, m_valueHeight)) {
+            RefuseEntry(noNumber(width, m_valueWidth) ? m_textWidth : m_textHeight,
+                        _("Please enter a number."));
             continue;
         }
-        if (!IsTaken(width) || !IsTaken(height) || typed.x < m_min || typed.x > m_max || typed.y < m_min ||
-            typed.y > m_max) {
-            ShowInputRefusal(
+        const bool widthRefused = !IsTaken(width) || typed.x < m_min || typed.x > m_max;
+        if (widthRefused || !IsTaken(height) || typed.y < m_min || typed.y > m_max) {
+            RefuseEntry(
+                widthRefused ? m_textWidth : m_textHeight,
                 wxString::Format(_("You must give an integer value between %d and %d"), m_min, m_max));
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include <wx/intl.h>
 
+#include "dialogs/input_refusal.h"
 #include "units/number_entry.h"
 
 TWholeNumberValidator::TWholeNumberValidator(int min, int max, wxString* value)
@@ -10,6 +11,13 @@ TWholeNumberValidator::TWholeNumberValidator(int min, int max, wxString* value)
     SetAllowEmpty(false, "0");
     SetMin(wxString::Format("%d", min), false);
     SetMax(wxString::Format("%d", max), false);
+}
+
+bool TWholeNumberValidator::Validate(wxWindow* parent)
+{
+    if (wxNumberValidator::Validate(parent)) return true;
+    ReturnToField(GetWindow());
+    return false;
 }
 
 bool TWholeNumberValidator::TransferToWindow()

@@ -12,6 +12,8 @@ public:
     TWholeNumberValidator(const TWholeNumberValidator& other) = default;
 
     wxObject* Clone() const override { return new TWholeNumberValidator(*this); }
+    // A refused entry keeps the keys, its whole text selected: the next number typed replaces it.
+    bool Validate(wxWindow* parent) override;
     // Without a bound string the dialog moves the text itself: nothing to transfer.
     bool TransferToWindow() override;
     bool TransferFromWindow() override;

@@ -9,6 +9,7 @@
 
 #include "base/command_ids.h"
 #include "export/export_file.h"
+#include "pictures/picture_embedding.h"
 #include "render/graphics_context.h"
 
 TCairoExport::TCairoExport(const wxString& path, int formatId, int width, int height) : wxGCDC(), m_path(path)
@@ -29,6 +30,7 @@ TCairoExport::TCairoExport(const wxString& path, int formatId, int width, int he
     default:
         return;
     }
+    m_pictures = std::make_unique<TPictureEmbedding>(cairo_surface_get_type(m_surface));
     m_context = cairo_create(m_surface);
     if (wxGraphicsContext* context = CreateGraphicsContext(m_context)) SetGraphicsContext(context);
     SetupGraphicsContext(this);

@@ -1,12 +1,15 @@
 // A graphics-context DC drawing onto a cairo vector surface (EPS, SVG or PDF) of one page.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <cairo.h>
 
 #include <wx/dcgraph.h>
 #include <wx/string.h>
+
+class TPictureEmbedding;
 
 class TCairoExport : public wxGCDC
 {
@@ -33,6 +36,8 @@ private:
     static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);
 
     wxString m_path;
+    // The pictures drawn on the page carry their files; released after the surface is finished.
+    std::unique_ptr<TPictureEmbedding> m_pictures;
     cairo_surface_t* m_surface = nullptr;
     cairo_t* m_context = nullptr;
     std::string m_bytes;

@@ -63,9 +63,13 @@ int TData::DoCommand(TClient* view, int command)
     case ID_BACKGROUND_COLOR: {
         const int which = command == ID_COLOR ? DATA_COLOUR_LINE : DATA_COLOUR_BACKGROUND;
         wxColour colour = GetColour(which);
+        // An unfilled object keeps the colour of its fill: the dialog shows it with no opacity, as drawn.
+        if (which == DATA_COLOUR_BACKGROUND && brush.IsTransparent())
+            colour = wxColour(colour.Red(), colour.Green(), colour.Blue(), wxALPHA_TRANSPARENT);
+        const wxColour shown = colour;
         if (!view || !RunColorDialog(ViewWindow(view), colour, command == ID_BACKGROUND_COLOR)) return 0;
         // The same colour again changes nothing, so it is no undo step.
-        if (colour == GetColour(which)) return 0;
+        if (colour == shown) return 0;
         SetColour(which, colour);
         break;
     }

@@ -117,6 +117,11 @@ int ViewAskReferencePoint(TClient* view, TData* object, int* dx, int* dy, bool t
     return Services().askReferencePoint(view, object, dx, dy, tell);
 }
 
+const TRect* ViewPage(TClient* view)
+{
+    return view && Services().page ? Services().page(view) : nullptr;
+}
+
 void PlaceOnView(TData* object, TClient* view)
 {
     if (!object || !view) return;

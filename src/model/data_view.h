@@ -13,6 +13,7 @@ class TClient;
 class TData;
 class TDataGroup;
 class TDataManager;
+class TRect;
 class wxCursor;
 class wxWindow;
 
@@ -57,6 +58,7 @@ struct TDataViewServices
                          const wxString& surroundPrompt, bool startWithClick) = nullptr;
     bool (*drawDirect)(TClient* view, TData* object, int mode, int code) = nullptr;
     int (*askReferencePoint)(TClient* view, TData* object, int* dx, int* dy, bool tell) = nullptr;
+    const TRect* (*page)(TClient* view) = nullptr;
 };
 
 void SetDataViewServices(const TDataViewServices& services);
@@ -90,6 +92,9 @@ int ViewSelectObjects(TClient* view, TDataGroup* group, const wxString& clickPro
 bool ViewDrawDirect(TClient* view, TData* object, int mode, int code);
 // A point the user clicks, relative to the object's top-left and unturned by its angle: 1 given.
 int ViewAskReferencePoint(TClient* view, TData* object, int* dx, int* dy, bool tell);
+// The page the view shows, within which the objects made and edited there keep their centres; null
+// without a view.
+const TRect* ViewPage(TClient* view);
 // Puts a new object on the view's active layer and makes the view its owner.
 void PlaceOnView(TData* object, TClient* view);
 // The interactive creation the drawing tools share: the first point clicked on the view, the

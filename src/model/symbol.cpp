@@ -397,10 +397,11 @@ void TDataSymbol::GetBounds(TRect* out, int mode) const
 {
     if (!out) return;
     if (mode == BOUNDS_ORIGIN_SIZE) {
+        // The reference point, then the width and height, as every other object answers.
         out->x1 = x1 + referenceX;
         out->y1 = y1 + referenceY;
-        out->x2 = out->x1 + GetWidth();
-        out->y2 = out->y1 + GetHeight();
+        out->x2 = GetWidth();
+        out->y2 = GetHeight();
         return;
     }
     if (SymbolDepthGuard::TooDeep()) ++depthCutoffs;

@@ -1,5 +1,6 @@
 #include "print/printer_prefs_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -8,8 +9,11 @@
 #include <gtk/gtkunixprint.h>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/modalhook.h>
 #include <wx/printdlg.h>
 
 namespace {
@@ -131,6 +135,75 @@ private:
     bool m_done = false;
 };
 
+// While it lives, the boxes in which the log shows its messages open centred on the owner: GTK's
+// message box (one message) is made transient for it and centred by GTK, the toolkit's log dialog
+// (several) is moved there before it is shown.
+class TLogBoxesOverOwner : public wxModalDialogHook
+{
+public:
+    explicit TLogBoxesOverOwner(wxWindow* owner) : m_owner(owner)
+    {
+        m_realize = g_signal_lookup("realize", GTK_TYPE_WIDGET);
+        if (m_realize != 0) m_hook = g_signal_add_emission_hook(m_realize, 0, &OnRealize, this, nullptr);
+        Register();
+    }
+    ~TLogBoxesOverOwner() override
+    {
+        Unregister();
+        if (m_hook != 0) g_signal_remove_emission_hook(m_realize, m_hook);
+    }
+    TLogBoxesOverOwner(const TLogBoxesOverOwner&) = delete;
+    TLogBoxesOverOwner& operator=(const TLogBoxesOverOwner&) = delete;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        // A message box is made by GTK when it is shown: the realize hook places it.
+        if (dialog && dialog != m_owner && dialog->GetHandle() &&
+            !GTK_IS_MESSAGE_DIALOG(dialog->GetHandle())) {
+            const wxRect around = m_owner->GetScreenRect();
+            const wxSize size = dialog->GetSize();
+            wxPoint at(around.x + (around.width - size.x) / 2, around.y + (around.height - size.y) / 2);
+            const int index = wxDisplay::GetFromWindow(m_owner);
+            const wxRect area =
+                wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+            at.x = std::max(area.x, std::min(at.x, area.GetRight() + 1 - size.x));
+            at.y = std::max(area.y, std::min(at.y, area.GetBottom() + 1 - size.y));
+            dialog->Move(at);
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    static gboolean OnRealize(GSignalInvocationHint*, guint count, const GValue* values, gpointer self)
+    {
+        if (count == 0) return TRUE;
+        auto* widget = static_cast<GtkWidget*>(g_value_get_object(&values[0]));
+        auto* keeper = static_cast<TLogBoxesOverOwner*>(self);
+        GtkWidget* owner = keeper->m_owner->GetHandle();
+        if (!widget || !GTK_IS_MESSAGE_DIALOG(widget) || !owner || !GTK_IS_WINDOW(owner)) return TRUE;
+        gtk_window_set_transient_for(GTK_WINDOW(widget), GTK_WINDOW(owner));
+        gtk_window_set_position(GTK_WINDOW(widget), GTK_WIN_POS_CENTER_ON_PARENT);
+        return TRUE;
+    }
+
+    wxWindow* m_owner;
+    guint m_realize = 0;
+    gulong m_hook = 0;
+};
+
+// A problem of the settings goes to the log, shown at once over the window they were asked from
+// rather than later, wherever the log would put it.
+void LogOverOwner(wxWindow* owner, const wxString& text)
+{
+    wxLogMessage("%s", text);
+    wxWindow* top = owner ? wxGetTopLevelParent(owner) : nullptr;
+    if (!top || !top->IsShown()) return;
+    TLogBoxesOverOwner placed(top);
+    wxLog::FlushActive();
+}
+
 } // namespace
 
 GtkPageSetupUnixDialog* ShownPageSetupDialog()
@@ -156,7 +229,7 @@ int wxGtkPrinterPrefsDialog::ShowModal()
     // The printer was looked for when the dialog was made: without a print server another look
     // would list the printers again and say once more why it cannot.
     if (!m_printer) {
-        wxLogMessage("%s", _("Could not open the printer"));
+        LogOverOwner(owner, _("Could not open the printer"));
         return 0;
     }
 

@@ -13,7 +13,8 @@ void UseDecimalSeparator(wxString& text)
     if (dot != wxString::npos) text[dot] = PrefDecimalSeparator;
 }
 
-bool ShowStatusWithAngle(const TData& object, TClient* view, TData* reference, int boundsMode, double degrees)
+bool ShowStatusWithAngle(const TData& object, TClient* view, TData* reference, int boundsMode, double degrees,
+                         TAngleMark mark)
 {
     if (!view) return false;
     wchar_t common[150] = {};
@@ -23,7 +24,7 @@ bool ShowStatusWithAngle(const TData& object, TClient* view, TData* reference, i
         // Read as UTF-8 whatever the C library's locale: the degree sign is no ASCII.
         wxString part =
             wxString::Format(wxGetTranslation(wxString::FromUTF8(wxTRANSLATE(" Angle = %3.1lfº"))), degrees);
-        UseDecimalSeparator(part);
+        if (mark == TAngleMark::DecimalSeparator) UseDecimalSeparator(part);
         status += part;
         status.Truncate(499);
     }

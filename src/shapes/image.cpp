@@ -1,14 +1,12 @@
 #include "shapes/image.h"
-#include "shapes/image_header.h"
+#include "pictures/image_header.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <unordered_map>
 
 #include <wx/arrstr.h>
 #include <wx/dcgraph.h>
-#include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/graphics.h>
 #include <wx/hashmap.h>
@@ -16,82 +14,30 @@
 #include <wx/image.h>
 
 #include "base/command_ids.h"
+#include "base/file_identity.h"
+#include "base/file_messages.h"
 #include "model/data_view.h"
 #include "model/draw_scope.h"
 #include "model/geometry.h"
-#include "base/file_identity.h"
-#include "base/file_messages.h"
-#include "base/image_buffer.h"
-#include "base/picture_memory.h"
 #include "model/muldiv.h"
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"
-#include "shapes/picture_batch.h"
+#include "pictures/image_buffer.h"
+#include "pictures/picture_batch.h"
+#include "pictures/picture_embedding.h"
+#include "pictures/picture_memory.h"
+#include "shapes/picture_drawing.h"
 #include "shapes/view_services.h"
 
 namespace {
-
-// The loaded pictures by the file they were decoded from, shared by every image of the program
-// whatever the spelling of its path (GUI thread only).
-using TImageBufferMap = std::unordered_map<TFileIdentity, TImageBuffer*, TFileIdentityHash>;
-
-TImageBufferMap& SharedImageBuffers()
-{
-    static TImageBufferMap buffers;
-    return buffers;
-}
 
 int ClampInt(int v, int lo, int hi)
 {
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-// The picture files the program reads, by extension.
-const struct
-{
-    const char* extension;
-    wxBitmapType type;
-} kImageFileTypes[] = {
-    {"pcx", wxBITMAP_TYPE_PCX},   {"png", wxBITMAP_TYPE_PNG},   {"gif", wxBITMAP_TYPE_GIF},
-    {"jpg", wxBITMAP_TYPE_JPEG},  {"jpeg", wxBITMAP_TYPE_JPEG}, {"jpe", wxBITMAP_TYPE_JPEG},
-    {"bmp", wxBITMAP_TYPE_BMP},   {"ico", wxBITMAP_TYPE_ICO},   {"tif", wxBITMAP_TYPE_TIFF},
-    {"tiff", wxBITMAP_TYPE_TIFF}, {"tga", wxBITMAP_TYPE_TGA},   {"tpic", wxBITMAP_TYPE_TGA}};
-
 } // namespace
-
-wxBitmapType GetImageFileType(const wxString& path)
-{
-    const wxString ext = wxFileName(path).GetExt().Lower();
-    for (const auto& known : kImageFileTypes)
-        if (ext == known.extension) return known.type;
-    return wxBITMAP_TYPE_INVALID;
-}
-
-wxString GetImageFileWildcard()
-{
-    wxString patterns;
-    for (const auto& known : kImageFileTypes)
-        patterns << (patterns.empty() ? "" : ";") << "*." << known.extension;
-    return "(" + patterns + ")|" + patterns;
-}
-
-TImageBuffer* FindImageBuffer(const TFileIdentity& identity)
-{
-    const auto found = SharedImageBuffers().find(identity);
-    return found == SharedImageBuffers().end() ? nullptr : found->second;
-}
-
-TImageBuffer* FindImageBuffer(const wxString& name)
-{
-    TFileIdentity identity;
-    return GetFileIdentity(name, identity) ? FindImageBuffer(identity) : nullptr;
-}
-
-int GetSharedImageBufferCount()
-{
-    return static_cast<int>(SharedImageBuffers().size());
-}
 
 TImage::TImage(int x, int y, int width, int height)
 {
@@ -159,18 +105,6 @@ void TImage::SetSourceRect(const wxRect& r)
     sourceHeight = r.height;
 }
 
-wxString FindImageFile(const wxString& path, const wxString& documentPath)
-{
-    if (path.empty()) return wxString();
-    const wxFileName given(path);
-    if (given.FileExists()) return path;
-    // A document moved together with its pictures finds them beside itself.
-    if (documentPath.empty() || !wxFileName::FileExists(documentPath)) return wxString();
-    wxFileName besideDocument(documentPath);
-    besideDocument.SetFullName(given.GetFullName());
-    return besideDocument.FileExists() ? besideDocument.GetFullPath() : wxString();
-}
-
 bool TImage::LoadFile(const wxString& path)
 {
     if (buffer) ClearImage();
@@ -201,6 +135,7 @@ bool TImage::AttachImageBuffer(const wxString& path)
     if (TImageBuffer* shared = FindImageBuffer(identity)) {
         shared->AddRef();
         buffer = shared;
+        loadError.clear();
         return true;
     }
     // The header is the first, quick check, with its own messages; the decoder, in a process of
@@ -223,14 +158,18 @@ bool TImage::AttachImageBuffer(const wxString& path)
     }
     wxImage picture;
     const TPictureDecodeResult decoded = started->decode->Finish(picture);
-    if (decoded == PICTURE_DECODED) static_cast<wxBitmap&>(*loaded) = wxBitmap(picture);
+    if (decoded == PICTURE_DECODED) {
+        // The picture's pixels are held once, by the shared picture: the decoded image goes now.
+        loaded->SetPicture(picture);
+        picture = wxImage();
+    }
     if (decoded != PICTURE_DECODED || !loaded->IsOk()) {
         delete loaded;
         loadError = decoded != PICTURE_DECODED ? PictureDecodeMessage(decoded, path)
                                                : ImageHeaderMessage(IMAGE_HEADER_DAMAGED, path);
         return false;
     }
-    SharedImageBuffers()[identity] = loaded;
+    AddSharedImageBuffer(loaded);
     loaded->AddRef();
     buffer = loaded;
     loadError.clear();
@@ -250,7 +189,7 @@ void TImage::ReleaseImageBuffer()
 {
     if (buffer) {
         if (buffer->Release() <= 0) {
-            SharedImageBuffers().erase(buffer->GetIdentity());
+            RemoveSharedImageBuffer(buffer);
             delete buffer;
         }
         buffer = nullptr;
@@ -336,7 +275,7 @@ bool TImage::ResizeBy(int dw, int dh)
     return true;
 }
 
-bool TImage::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)
+bool TImage::Draw(wxGCDC* dc, int mode, int code, TPage* page)
 {
     if (!dc) return false;
     wxGraphicsContext* gc = dc->GetGraphicsContext();
@@ -347,18 +286,22 @@ bool TImage::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)
     const int width = GetWidth();
     const int height = GetHeight();
     if (mode != DRAW_GHOST && HasPicture()) {
-        wxMemoryDC source;
-        source.SelectObjectAsSource(*buffer);
-        dc->StretchBlit(0, 0, width, height, &source, sourceX, sourceY, sourceWidth, sourceHeight, wxCOPY,
-                        false);
-        source.SelectObject(wxNullBitmap);
+        // A vector page carries the picture's own file where it can, else its pixels.
+        if (!DrawPictureWithItsFile(*gc, *buffer, GetSourceRect(), width, height)) {
+            const bool vectorPage = code == ID_EXPORT_EPS || code == ID_EXPORT_SVG || code == ID_EXPORT_PDF;
+            DrawPicturePart(*gc, *buffer, GetSourceRect(), width, height, vectorPage);
+        }
     } else {
         dc->DrawRectangle(0, 0, width - 1, height - 1);
         if (mode != DRAW_GHOST) {
             // The context of a paint has no font of its own.
             dc->SetFont(*wxNORMAL_FONT);
-            if (wxGraphicsContext* gc = dc->GetGraphicsContext())
-                DrawTextAt(*gc, fileName.empty() ? _("???") : wxString(fileName), 4, 4);
+            // The name stays within the frame: a paint of a part of the page draws only the objects
+            // whose frame meets it, and would leave out what ran past the frame there.
+            gc->PushState();
+            gc->Clip(0, 0, width, height);
+            DrawTextAt(*gc, fileName.empty() ? _("???") : wxString(fileName), 4, 4);
+            gc->PopState();
         }
     }
     return true;

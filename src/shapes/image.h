@@ -9,6 +9,7 @@
 #include "base/file_identity.h"
 #include "model/data.h"
 #include "model/tstring.h"
+#include "pictures/shared_pictures.h"
 
 class TImageBuffer;
 
@@ -24,21 +25,6 @@ constexpr uint16_t IMAGE_SIZE_MASK = 3;
 constexpr uint16_t IMAGE_CLEAR_PART_ON_RELEASE = 4;
 constexpr uint16_t IMAGE_RESIZE_CENTRED = 0x10;
 constexpr uint16_t IMAGE_NO_PROPORTIONAL_FIT = 0x20;
-
-// The toolkit type of an image file by its extension; wxBITMAP_TYPE_INVALID for any other.
-wxBitmapType GetImageFileType(const wxString& path);
-// The extensions of those types as a file chooser's filter: "(*.pcx;*.png;...)|*.pcx;*.png;...".
-wxString GetImageFileWildcard();
-// The file an image naming path loads: path itself when a file is there, else the file of that
-// name beside the document at documentPath (a document moved together with its pictures); empty
-// when there is none.
-wxString FindImageFile(const wxString& path, const wxString& documentPath);
-// The loaded picture of the file at that path, whatever the path's spelling, or null.
-TImageBuffer* FindImageBuffer(const wxString& name);
-// The same for a file already looked at.
-TImageBuffer* FindImageBuffer(const TFileIdentity& identity);
-// How many pictures are loaded, over all images.
-int GetSharedImageBufferCount();
 
 class TImage : public TData
 {

@@ -14,13 +14,13 @@
 #include "base/command_ids.h"
 #include "base/dialog_runners.h"
 #include "base/file_messages.h"
-#include "base/image_buffer.h"
-#include "base/picture_memory.h"
 #include "base/prompts.h"
 #include "model/data_view.h"
+#include "pictures/image_buffer.h"
+#include "pictures/image_header.h"
+#include "pictures/picture_decoder.h"
+#include "pictures/picture_memory.h"
 #include "shapes/image.h"
-#include "shapes/image_header.h"
-#include "shapes/picture_decoder.h"
 #include "shapes/view_services.h"
 
 namespace {

@@ -130,7 +130,8 @@ bool TDataLine::ShowStatus(TClient* view, TData* reference, int command)
         return true;
     }
     return ShowStatusWithAngle(*this, view, reference, BOUNDS_ENDPOINTS,
-                               GetVectorAngleD(first.x, first.y, second.x, second.y));
+                               GetVectorAngleD(first.x, first.y, second.x, second.y),
+                               TAngleMark::DecimalSeparator);
 }
 
 bool TDataLine::Draw(wxGCDC* dc, int mode, int code, TPage* page)

@@ -149,7 +149,8 @@ int TDataRectangle::ShowInformation(TClient* view)
 
 bool TDataRectangle::ShowStatus(TClient* view, TData* reference, int /*command*/)
 {
-    return ShowStatusWithAngle(*this, view, reference, BOUNDS_ORIGIN_SIZE, static_cast<double>(angle));
+    return ShowStatusWithAngle(*this, view, reference, BOUNDS_ORIGIN_SIZE, static_cast<double>(angle),
+                               TAngleMark::Point);
 }
 
 int TDataRectangle::ApplyCommand(int command, TData* edited)

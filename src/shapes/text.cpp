@@ -34,6 +34,19 @@ int LayoutModeOfNewText(uint16_t layoutMode)
     return layoutMode == TEXT_LAYOUT_REMEASURE ? int{TEXT_LAYOUT_WRAP} : int{layoutMode};
 }
 
+// A text gets its size from what is typed, not from a drag that the page limits: moved up and left
+// just as far as needed, it keeps its centre on the page as every object made with the mouse does.
+void KeepCentreOnPage(TData& object, const TRect* page)
+{
+    if (!page) return;
+    const wxPoint centre = object.GetCentre();
+    const int dx =
+        std::clamp(centre.x, std::min(page->x1, page->x2), std::max(page->x1, page->x2)) - centre.x;
+    const int dy =
+        std::clamp(centre.y, std::min(page->y1, page->y2), std::max(page->y1, page->y2)) - centre.y;
+    if (dx != 0 || dy != 0) object.MoveBy(dx, dy);
+}
+
 } // namespace
 
 TDataTexte::TDataTexte(int x, int y) : font(DefaultFont ? *DefaultFont : TFont())
@@ -64,6 +77,7 @@ TStreamable* TDataTexte::Create(TClient* view, const wchar_t* /*option*/)
     std::unique_ptr<TData> made(CreateAtClickedPoint(
         view, ID_EDIT_TEXT, [](const wxPoint& corner) { return new TDataTexte(corner.x, corner.y); }));
     if (!made || static_cast<TDataTexte*>(made.get())->text.empty()) return nullptr;
+    KeepCentreOnPage(*made, ViewPage(view));
     return made.release();
 }
 
@@ -380,5 +394,5 @@ int TDataTexte::ShowInformation(TClient* view)
 
 bool TDataTexte::ShowStatus(TClient* view, TData* reference, int /*command*/)
 {
-    return ShowStatusWithAngle(*this, view, reference, BOUNDS_ORIGIN_SIZE, double(angle));
+    return ShowStatusWithAngle(*this, view, reference, BOUNDS_ORIGIN_SIZE, double(angle), TAngleMark::Point);
 }

@@ -81,13 +81,11 @@ bool IsInstallerPublicKey(const wxString& publicKeyHex)
     return ParsePublicKey(publicKeyHex, key);
 }
 
-bool VerifyInstallerSignature(const wxString& path, const std::string& signature,
-                              const wxString& publicKeyHex)
+bool VerifySignature(const unsigned char* bytes, size_t size, const std::string& signature,
+                     const wxString& publicKeyHex)
 {
     unsigned char raw[PublicKeyBytes];
     if (signature.size() != InstallerSignatureBytes || !ParsePublicKey(publicKeyHex, raw)) return false;
-    const MappedFile file(path);
-    if (!file.IsOk()) return false;
     std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> key(
         EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, raw, PublicKeyBytes), &EVP_PKEY_free);
     std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
@@ -95,5 +93,13 @@ bool VerifyInstallerSignature(const wxString& path, const std::string& signature
     // Ed25519 hashes the message itself: no digest is named.
     if (EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1) return false;
     return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()),
-                            signature.size(), file.Bytes(), file.Size()) == 1;
+                            signature.size(), bytes, size) == 1;
+}
+
+bool VerifyInstallerSignature(const wxString& path, const std::string& signature,
+                              const wxString& publicKeyHex)
+{
+    if (signature.size() != InstallerSignatureBytes || !IsInstallerPublicKey(publicKeyHex)) return false;
+    const MappedFile file(path);
+    return file.IsOk() && VerifySignature(file.Bytes(), file.Size(), signature, publicKeyHex);
 }

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include <wx/utils.h>
 
 #include "base/browser.h"
+#include "base/html_parse_cost.h"
 #include "base/preferences.h"
 #include "model/stream.h"
 #include "update/curl_progress_graph.h"
@@ -33,7 +35,8 @@ wxString UpdateBaseUrl = DREVON_UPDATE_URL;
 wxString UpdatePublicKey = DREVON_UPDATE_PUBLIC_KEY;
 
 namespace {
-// The installer's detached signature is served beside it, at its address followed by this.
+// The detached signatures of the list and of the installer are served beside them, at their addresses
+// followed by this.
 const char SignatureSuffix[] = ".sig";
 
 // Downloads the address into a new private file of the folder, named after the address's last part; the
@@ -67,16 +70,25 @@ bool ReadSmallFile(const wxString& path, size_t maxBytes, std::string& bytes)
     return !ferror(file.get()) && bytes.size() <= maxBytes;
 }
 
+// The detached signature served at the address: its bytes, when the download gives no more than a
+// signature's.
+bool DownloadSignature(const wxString& url, const wxString& folder, const DCurlLimits& limits,
+                       std::string& signature, wxString& reason)
+{
+    wxString path;
+    const int result = DownloadToNewFile(url, folder, nullptr, limits, path, reason);
+    const bool read = result == 0 && ReadSmallFile(path, InstallerSignatureBytes, signature);
+    RemoveDownload(path);
+    return read;
+}
+
 // Whether the signature served at the address is the built-in key's signature of the installer's bytes.
 bool SignatureVerifies(const wxString& url, const wxString& folder, const DCurlLimits& limits,
                        const wxString& installer, wxString& reason)
 {
-    wxString path;
-    const int result = DownloadToNewFile(url, folder, nullptr, limits, path, reason);
     std::string signature;
-    const bool read = result == 0 && ReadSmallFile(path, InstallerSignatureBytes, signature);
-    RemoveDownload(path);
-    return read && VerifyInstallerSignature(installer, signature, UpdatePublicKey);
+    return DownloadSignature(url, folder, limits, signature, reason) &&
+           VerifyInstallerSignature(installer, signature, UpdatePublicKey);
 }
 
 bool LaunchInstaller(const wxString& path)
@@ -209,14 +221,25 @@ int DUpdate::CompareVersions(const wxString& a, const wxString& b)
 
 int DUpdate::Check()
 {
+    // Without a key no list can be told from one anybody wrote: nothing is offered.
+    if (!IsInstallerPublicKey(UpdatePublicKey)) return -1;
+    const wxString listUrl = baseUrl + downloadFolder + listFileName;
     wxString listPath;
-    const int transfer = DownloadToNewFile(baseUrl + downloadFolder + listFileName, tempFolder, nullptr,
-                                           listLimits, listPath, lastError);
+    const int transfer = DownloadToNewFile(listUrl, tempFolder, nullptr, listLimits, listPath, lastError);
     std::string text;
     const bool read = transfer == 0 && ReadSmallFile(listPath, listLimits.maxBytes, text);
     // Each check's copy of the list serves that check alone and goes once it is read.
     RemoveDownload(listPath);
     if (!read) return -1;
+    // The versions offered and the installer's digest are the publisher's only when the list is signed:
+    // it is checked before the reader sees a byte of it.
+    DCurlLimits limits = listLimits;
+    limits.maxBytes = InstallerSignatureBytes;
+    std::string signature;
+    if (!DownloadSignature(listUrl + SignatureSuffix, tempFolder, limits, signature, lastError) ||
+        !VerifySignature(reinterpret_cast<const unsigned char*>(text.data()), text.size(), signature,
+                         UpdatePublicKey))
+        return -1;
     TUpdateList list;
     const int result = ReadUpdateList(text.data(), text.size(), languageCode, currentVersion, list);
     if (result != 1) return result;
@@ -243,14 +266,34 @@ int DUpdate::Run()
 
 wxString DUpdate::NotesPage() const
 {
-    wxString html = "<html><body>\n";
-    for (size_t i = 0; i < notes.size(); ++i) {
-        html += "<p><font color='blue'><b>" + EscapeHtml(_("Version ") + versions[i]) + "</b></font></p>\n";
-        // The notes' own markup is rendered; the notes window fetches nothing they name.
-        html += "<p>" + notes[i] + "</p>\n";
+    // The notes are measured as help pages are: the toolkit's parser recurses once per nested element, and
+    // notes beyond its bounds are shown as plain text, shortened while even that is beyond them.
+    const auto page = [this](bool plain, size_t keep, const wxString& notice) {
+        wxString html = "<html><body>\n";
+        if (!notice.empty()) html += "<p><i>" + EscapeHtml(notice) + "</i></p>\n";
+        for (size_t i = 0; i < notes.size(); ++i) {
+            html +=
+                "<p><font color='blue'><b>" + EscapeHtml(_("Version ") + versions[i]) + "</b></font></p>\n";
+            // The notes' own markup is rendered unless they are plain; the window fetches nothing they name.
+            html += "<p>" + (plain ? EscapeHtml(notes[i].Left(keep)) : notes[i]) + "</p>\n";
+        }
+        html += "</body></html>\n";
+        return html;
+    };
+    const wxString rich = page(false, wxString::npos, wxString());
+    if (IsWithinHtmlParseBounds(rich)) return rich;
+    size_t longest = 0;
+    for (const wxString& note : notes)
+        longest = std::max(longest, note.length());
+    const wxString plainText = page(true, longest,
+                                    _("These release notes are shown as plain text: their "
+                                      "markup is beyond what this window can show."));
+    if (IsWithinHtmlParseBounds(plainText)) return plainText;
+    for (size_t keep = longest / 2;; keep /= 2) {
+        const wxString shortened =
+            page(true, keep, _("These release notes are too long to be shown whole: they were shortened."));
+        if (keep == 0 || IsWithinHtmlParseBounds(shortened)) return shortened;
     }
-    html += "</body></html>\n";
-    return html;
 }
 
 int DUpdate::AskUser()
@@ -265,6 +308,7 @@ int DUpdate::AskUser()
         dialog.HideDontAskAgain();
         dialog.SetLaterLabel(_("Cancel"));
     }
+    if (!CanInstall()) dialog.HideInstall();
     switch (dialog.ShowModal()) {
     case wxID_PREFERENCES:
         return 3;
@@ -283,11 +327,11 @@ int DUpdate::DownloadAndLaunch()
         ShowMessage(_("Initialization error!\n\nYou may try later."), _("Error"), wxICON_ERROR);
         return -1;
     }
-    // Without a key of its own a build cannot tell the real installer from any other program: it fetches
-    // none.
-    if (!IsInstallerPublicKey(UpdatePublicKey)) {
-        ShowMessage(_("No installer can be started: this build of the program has no key to verify its "
-                      "signature."),
+    // Without a key of its own a build cannot tell the real installer from any other program, and without
+    // the signed list's digest an older installer with a genuine signature would pass: none is fetched.
+    if (!CanInstall()) {
+        ShowMessage(_("No installer can be started: the update list does not give the installer's "
+                      "checksum, or this build of the program has no key to verify it."),
                     _("Error"), wxICON_ERROR);
         return -3;
     }
@@ -307,8 +351,9 @@ int DUpdate::DownloadAndLaunch()
                     wxICON_ERROR);
         return -2;
     }
-    // The list's checksum tells a damaged transfer; only the signature vouches for the installer.
-    if (!setupDigest.empty() && !SameDigest(setupDigest, FileSha256(setupPath))) {
+    // The signed list names the very installer of the version it offers; its own signature tells it
+    // comes from the publisher.
+    if (!SameDigest(setupDigest, FileSha256(setupPath))) {
         RemoveDownload(setupPath);
         ShowMessage(
             _("The downloaded installation program is damaged and was deleted.\n\nYou may try later."),
@@ -326,6 +371,16 @@ int DUpdate::DownloadAndLaunch()
         return -3;
     }
     return 1;
+}
+
+bool DUpdate::CanInstall() const
+{
+    // A SHA-256 is 64 hexadecimal digits; anything else names no installer.
+    const wxString digest = setupDigest.Strip(wxString::both);
+    if (!found || !IsInstallerPublicKey(UpdatePublicKey) || digest.length() != 64) return false;
+    for (wxUniChar c : digest)
+        if (!wxIsxdigit(c)) return false;
+    return true;
 }
 
 bool DUpdate::OpenWebsite()

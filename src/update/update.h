@@ -15,8 +15,8 @@ extern wxString UpdateBaseUrl;
 // Seconds the quiet check at start-up gives the server to connect and send the list.
 constexpr long QuietCheckSeconds = 5;
 
-// The Ed25519 public key installers are verified against, its 32 raw bytes as 64 hexadecimal digits. A build
-// made without one has it empty and starts no installer.
+// The Ed25519 public key the update list and the installers are verified against, its 32 raw bytes as 64
+// hexadecimal digits. A build made without one has it empty: it trusts no list and starts no installer.
 extern wxString UpdatePublicKey;
 
 // Starts a verified installer; the program's own runs it as a new process. Tests put a recorder in its place.
@@ -37,14 +37,19 @@ public:
     int Run();
     // 3 "Don't ask again", 1 "Install update", 2 "Go to website", 0 otherwise; -1 without a newer version.
     int AskUser();
-    // 1 started, 0 cancelled, -1 nothing to install, -2 download failed or damaged, -3 not started (also
-    // when its signature is missing or wrong, or the build has no key to check it with).
+    // 1 started, 0 cancelled, -1 nothing to install, -2 download failed or not the installer the list names,
+    // -3 not started (also when its signature is missing or wrong, the list gives no digest for it, or the
+    // build has no key to check it with).
     int DownloadAndLaunch();
+    // Whether an installer may be fetched: a newer version was found in a signed list that gives the
+    // installer's SHA-256, and the build has a key. The dialog offers "Install update" only then.
+    bool CanInstall() const;
     bool OpenWebsite();
 
     static int CompareVersions(const wxString& a, const wxString& b);
 
-    // The dialog's page: every newer version with its notes, escaped, newest first.
+    // The dialog's page: every newer version, as text, with its notes, newest first; notes beyond what the
+    // toolkit's parser may be given are shown as plain text, and shortened when even that is too much.
     wxString NotesPage() const;
     const wxArrayString& Versions() const { return versions; }
     const wxArrayString& Notes() const { return notes; }
@@ -72,7 +77,8 @@ private:
     wxString tempFolder;
     wxArrayString versions;
     wxArrayString notes;
-    // The installer's SHA-256 as the list gives it for the newest version; empty when it gives none.
+    // The installer's SHA-256 as the signed list gives it for the newest version; empty when it gives none,
+    // and no installer is then started.
     wxString setupDigest;
     wxBitmap picture;
     wxString lastError;

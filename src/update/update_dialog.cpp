@@ -71,6 +71,8 @@ BUpdateDialog::BUpdateDialog(wxWindow* parent, wxWindowID id, const wxString& ti
     column->Add(m_notes, 1, wxEXPAND | wxALL, 5);
     column->Add(buttons, 0, wxALIGN_RIGHT);
     SetSizer(column);
+    // As at start-up, when there is no main window yet: on the screen.
+    OpenOnScreen(this);
     FitToContent(this);
 }
 
@@ -105,6 +107,14 @@ void DUpdateDialog::OnLink(wxHtmlLinkEvent& event)
 void DUpdateDialog::HideDontAskAgain()
 {
     m_dontAskAgain->Hide();
+    FitToContent(this);
+}
+
+void DUpdateDialog::HideInstall()
+{
+    m_question->Hide();
+    m_install->Hide();
+    m_website->SetDefault();
     FitToContent(this);
 }
 

@@ -38,6 +38,8 @@ public:
     DUpdateDialog(const wxString& headline, const wxString& versionText, const wxString& html);
 
     void HideDontAskAgain();
+    // Without a verifiable installer there is nothing to install: the question and its button go.
+    void HideInstall();
     void SetLaterLabel(const wxString& label);
     void SetBitmap(const wxBitmap& bitmap);
 

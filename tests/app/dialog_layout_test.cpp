@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ struct DialogCase
     const char* name;
     std::function<wxDialog*(wxFrame* frame, TClient* canvas)> make;
     bool picture; // kept and looked at on the screen
+    // Centred on the screen rather than on its parent: the update dialog, from the menu as at start-up.
+    bool onScreen = false;
 };
 
 // The windows inside the dialog, each with its rectangle in the dialog's client coordinates.
@@ -192,9 +195,10 @@ void CheckLayout(wxDialog* dialog, const AskedPlacement& asked, const DialogCase
     EXPECT_GE(asked.client.y, needed.y) << "lower than its content";
     const wxRect display = wxGetClientDisplayRect();
     const bool fits = asked.frame.width < display.width && asked.frame.height < display.height;
+    const wxRect around = c.onScreen ? display : asked.around;
     if (fits) {
-        EXPECT_NEAR(CentreOf(asked.frame).x, CentreOf(asked.around).x, 2) << "centred on its parent";
-        EXPECT_NEAR(CentreOf(asked.frame).y, CentreOf(asked.around).y, 2) << "centred on its parent";
+        EXPECT_NEAR(CentreOf(asked.frame).x, CentreOf(around).x, 2) << "centred on its parent";
+        EXPECT_NEAR(CentreOf(asked.frame).y, CentreOf(around).y, 2) << "centred on its parent";
     }
 
     // Shown by the X server with the size asked for (a window manager frames the dialog and may place
@@ -206,8 +210,8 @@ void CheckLayout(wxDialog* dialog, const AskedPlacement& asked, const DialogCase
     if (fits && !WindowManagerRuns()) {
         // Without a window manager the dialog shows where the program put it.
         const wxPoint shown = CentreOf(wxRect(dialog->ClientToScreen(wxPoint(0, 0)), client));
-        EXPECT_NEAR(shown.x, CentreOf(asked.around).x, 2) << "shown centred on its parent";
-        EXPECT_NEAR(shown.y, CentreOf(asked.around).y, 2) << "shown centred on its parent";
+        EXPECT_NEAR(shown.x, CentreOf(around).x, 2) << "shown centred on its parent";
+        EXPECT_NEAR(shown.y, CentreOf(around).y, 2) << "shown centred on its parent";
     }
 
     std::vector<std::pair<wxWindow*, wxRect>> controls;
@@ -349,7 +353,7 @@ const DialogCase kDialogs[] = {
          return new DUpdateDialog("A new version of Drevon2 is available!", "Drevon2 version 9.0.0",
                                   "<p>Notes</p>");
      },
-     false},
+     false, true},
 };
 
 } // namespace
@@ -486,6 +490,150 @@ TEST_F(DialogLayoutTest, EveryDialogIsAtLeastAsWideAsItsTitle)
                 << "\"" << dialog->GetTitle().utf8_string() << "\" needs " << titleWidth << " pixels";
         }
     }
+}
+
+namespace {
+
+// The box that holds every control the dialog shows, in its client coordinates.
+wxRect ContentBox(wxDialog* dialog)
+{
+    std::vector<std::pair<wxWindow*, wxRect>> controls;
+    CollectControls(dialog, dialog, controls);
+    wxRect box;
+    for (const auto& [control, rect] : controls)
+        box = box.IsEmpty() ? rect : box.Union(rect);
+    return box;
+}
+
+} // namespace
+
+// A dialog wider than its content (widened for a long title, as "Circle / Ellipse Format" is in French)
+// shows the content in the middle of its width, not against its left edge: half the room beyond the
+// content lies left of the controls and half right of them, in English and in French.
+TEST_F(DialogLayoutTest, EveryDialogShowsItsContentCentredInItsWidth)
+{
+    const struct
+    {
+        long language;
+        const char* name;
+    } languages[] = {{DISPLAY_LANGUAGE_ENGLISH, "en"}, {DISPLAY_LANGUAGE_FRENCH, "fr"}};
+    int widened = 0;
+    for (const auto& language : languages) {
+        LanguageGuard guard(language.language);
+        for (const DialogCase& c : kDialogs) {
+            SCOPED_TRACE(std::string(c.name) + " in " + language.name);
+            std::unique_ptr<wxDialog> dialog(c.make(frame, canvas));
+            wxRect box;
+            wxSize client, needed;
+            ModalScript script;
+            script.Script(
+                [&](wxDialog* shown) {
+                    if (WaitUntilShown(shown) && WaitUntilPainted(shown)) {
+                        client = shown->GetClientSize();
+                        needed = shown->GetSizer()->GetMinSize();
+                        box = ContentBox(shown);
+                    }
+                    shown->EndModal(wxID_CANCEL);
+                },
+                [&](wxDialog* shown) { return shown == dialog.get(); });
+            EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+            ASSERT_FALSE(box.IsEmpty()) << "no control shown";
+            if (client.x > needed.x + 10) ++widened;
+            const int left = box.x;
+            const int right = client.x - box.GetRight() - 1;
+            // The room the dialog has beyond its content goes half to each side of it.
+            const int half = (client.x - needed.x) / 2;
+            EXPECT_GE(left, half) << "the controls lie " << left << " pixels from the left edge and " << right
+                                  << " from the right edge of a dialog " << client.x << " wide, its content "
+                                  << needed.x;
+            EXPECT_GE(right, half) << "the controls lie " << left << " pixels from the left edge and "
+                                   << right << " from the right edge of a dialog " << client.x
+                                   << " wide, its content " << needed.x;
+        }
+    }
+    EXPECT_GT(widened, 0) << "some dialogs are wider than their content (their titles are longer)";
+}
+
+namespace {
+
+// How OK and Cancel are placed in a dialog.
+enum class ButtonOrder
+{
+    Platform,      // a row in the toolkit's order on this desktop, as its standard button sizer gives it
+    OkLeftInARow,  // "Ok" left of "Cancel", in one row
+    OkAboveCancel, // "Ok" above "Cancel", in one column
+};
+
+// True when the toolkit's standard buttons put OK left of Cancel on this desktop.
+bool PlatformPutsOkFirst(wxWindow* parent)
+{
+    wxDialog reference(parent, wxID_ANY, "Buttons");
+    auto* buttons = new wxStdDialogButtonSizer();
+    auto* ok = new wxButton(&reference, wxID_OK);
+    auto* cancel = new wxButton(&reference, wxID_CANCEL);
+    buttons->AddButton(ok);
+    buttons->AddButton(cancel);
+    buttons->Realize();
+    reference.SetSizerAndFit(buttons);
+    return ok->GetPosition().x < cancel->GetPosition().x;
+}
+
+} // namespace
+
+// OK and Cancel come in one order in every dialog: the desktop's, as the toolkit's standard buttons give
+// it, except where a dialog's own layout stacks "Ok" above "Cancel" or puts "Ok" first in its row (Units).
+TEST_F(DialogLayoutTest, OkAndCancelComeInOneOrder)
+{
+    const bool okFirst = PlatformPutsOkFirst(frame);
+    const std::map<std::string, ButtonOrder> own = {
+        {"layers", ButtonOrder::OkAboveCancel},        {"one-layer", ButtonOrder::OkAboveCancel},
+        {"circle-format", ButtonOrder::OkAboveCancel}, {"units", ButtonOrder::OkLeftInARow},
+        {"sizing-mode", ButtonOrder::OkAboveCancel},   {"text-align", ButtonOrder::OkAboveCancel},
+        {"pen", ButtonOrder::OkAboveCancel},
+    };
+    int rows = 0;
+    for (long language : {DISPLAY_LANGUAGE_ENGLISH, DISPLAY_LANGUAGE_FRENCH}) {
+        LanguageGuard guard(language);
+        for (const DialogCase& c : kDialogs) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (language == DISPLAY_LANGUAGE_FRENCH ? " in French" : " in English"));
+            std::unique_ptr<wxDialog> dialog(c.make(frame, canvas));
+            wxRect ok, cancel;
+            ModalScript script;
+            script.Script(
+                [&](wxDialog* shown) {
+                    if (WaitUntilShown(shown) && WaitUntilPainted(shown)) {
+                        wxWindow* okButton = shown->FindWindow(wxID_OK);
+                        wxWindow* cancelButton = shown->FindWindow(wxID_CANCEL);
+                        if (okButton && okButton->IsShown()) ok = okButton->GetScreenRect();
+                        if (cancelButton && cancelButton->IsShown()) cancel = cancelButton->GetScreenRect();
+                    }
+                    shown->EndModal(wxID_CANCEL);
+                },
+                [&](wxDialog* shown) { return shown == dialog.get(); });
+            EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+            if (ok.IsEmpty() || cancel.IsEmpty()) {
+                EXPECT_EQ(std::string(c.name), "text-display") << "only the list of files has OK alone";
+                continue;
+            }
+            const auto found = own.find(c.name);
+            const ButtonOrder order = found == own.end() ? ButtonOrder::Platform : found->second;
+            if (order == ButtonOrder::OkAboveCancel) {
+                EXPECT_LE(ok.GetBottom(), cancel.y) << "\"Ok\" above \"Cancel\"";
+                continue;
+            }
+            ++rows;
+            EXPECT_EQ(CentreOf(ok).y, CentreOf(cancel).y) << "OK and Cancel in one row";
+            const bool okLeft = ok.GetRight() < cancel.x;
+            const bool cancelLeft = cancel.GetRight() < ok.x;
+            if (order == ButtonOrder::OkLeftInARow || okFirst)
+                EXPECT_TRUE(okLeft) << "OK left of Cancel";
+            else
+                EXPECT_TRUE(cancelLeft)
+                    << "Cancel left of OK, as the toolkit's standard buttons on this desktop";
+        }
+    }
+    EXPECT_GT(rows, 0);
 }
 
 TEST_F(DialogLayoutTest, TheColourDialogsHueSaturationAndLightnessScalesAreEquallyLong)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -41,6 +42,7 @@
 #include "model/data_manager.h"
 #include "popup_script.h"
 #include "shapes/rectangle.h"
+#include "shapes/text_file_name.h"
 #include "shapes/register_all.h"
 #include "test_util.h"
 #include "units/unit.h"
@@ -478,6 +480,107 @@ TEST_F(FrameFilesTest, HandedOverPathsThatCannotBeOpenedAreToldInOneMessage)
     EXPECT_EQ(Title(0), "good.dv1");
     EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 2);
     wxRemoveFile(fifo);
+}
+
+namespace {
+// Pixels that differ between two pictures of one window; -1 when either is missing or the sizes differ.
+int DifferentPixels(const wxImage& a, const wxImage& b)
+{
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) return -1;
+    int count = 0;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x)
+            if (PixelAt(a, x, y) != PixelAt(b, x, y)) ++count;
+    return count;
+}
+} // namespace
+
+// A save under a new name shows the new name in the document's file-name text at once, as Page > Redraw
+// All would, and in the tab's title: the window is drawn again without anything else asking for it.
+TEST_F(FrameFilesTest, TheFileNameTextShowsTheNewNameRightAfterASaveUnderIt)
+{
+    MyClient* client = AddDocument("Document 1", 0);
+    auto* name = new TDataTexteNomFichier(nullptr, 20, 20);
+    ASSERT_TRUE(client->GetDocument()->AddObject(name, NOTIFY_ADDED, true, true));
+    ASSERT_TRUE(WaitUntilPainted(client));
+    EXPECT_EQ(wxString(name->GetText()), "C:\\???");
+    wxImage before = ShownPictureOf(client);
+    // The first save names the document, Save as renames it.
+    for (const wxString& path : {Path("first.dv1"), Path("second-and-longer.dv1")}) {
+        SCOPED_TRACE(path.ToStdString());
+        ChooseFiles({path});
+        Command(ID_SAVE_AS);
+        SetFileChooser(nullptr);
+        ASSERT_EQ(client->GetFileName(), path);
+        EXPECT_EQ(Title(0), wxFileName(path).GetFullName());
+        // Only the drawing cycles of the window are waited for: the test asks for no paint.
+        ASSERT_TRUE(WaitUntilOnScreen(
+            client, [&] { return wxString(name->GetText()) == path; },
+            [&] { return "the text shows " + wxString(name->GetText()).ToStdString(); }));
+        // Whatever the paint of the new text marked again is drawn too.
+        ASSERT_TRUE(WaitForFrame(client));
+        const wxImage shown = ShownPictureOf(client);
+        EXPECT_GT(DifferentPixels(before, shown), 0) << "the window shows the old name";
+        Command(ID_REDRAW_ALL);
+        ASSERT_TRUE(WaitUntilPainted(client));
+        const wxImage redrawn = ShownPictureOf(client);
+        EXPECT_EQ(DifferentPixels(shown, redrawn), 0) << "Redraw All shows another text";
+        before = redrawn;
+    }
+}
+
+// A peer of the running copy may send a path with "." and ".." in it: the copy takes it plain, so the
+// recent files and the tabs hold the file under one name, whichever spelling reached it.
+TEST_F(FrameFilesTest, AHandedOverPathWithDotsIsOpenedAndKeptUnderItsPlainName)
+{
+    const wxString plain = Path("b.dv1");
+    WriteDocument(plain, 2);
+    const wxFileName name(plain);
+    const wxString folderName = name.GetDirs().Last();
+    const wxString dotted = name.GetPath() + "/../" + folderName + "/./" + name.GetFullName();
+    ASSERT_NE(dotted, plain);
+    const wxString address = SingleInstanceAddress("drevon2-dots-test");
+    ASSERT_FALSE(address.empty());
+    DIpcServer server;
+    ASSERT_TRUE(server.Create(address));
+    server.SetTarget(frame);
+    const auto handOver = [&](const wxString& path) {
+        std::atomic<bool> sent{false}, done{false};
+        // Sent as it is, not as a start would make it.
+        std::thread peer([&] {
+            sent = SendToRunningInstance(address, "open", path);
+            done = true;
+            wxWakeUpIdle();
+        });
+        EXPECT_TRUE(WaitUntil([&] { return done && server.PendingCount() == 0; }))
+            << "the running copy did not take " << path;
+        peer.join();
+        EXPECT_TRUE(sent);
+        wxTheApp->ProcessPendingEvents();
+    };
+    {
+        ModalScript none;
+        handOver(dotted);
+    }
+    ASSERT_EQ(Tabs(), 1u);
+    EXPECT_EQ(Title(0), "b.dv1");
+    EXPECT_EQ(Tab(0)->GetFileName(), plain);
+    EXPECT_EQ(frame->GetRecentFiles()[0], plain);
+    // The plain name is the same file: the tab asks to reload it, and no second entry comes.
+    {
+        ModalScript script;
+        script.Answer(wxID_NO, ModalScript::TitleIs("Open document"));
+        handOver(plain);
+        EXPECT_EQ(script.seen,
+                  std::vector<wxString>(
+                      {"Open document", "This file is already being edited,\nreload from disk ?"}));
+    }
+    EXPECT_EQ(Tabs(), 1u);
+    const wxArrayString& recent = frame->GetRecentFiles();
+    EXPECT_EQ(std::count(recent.begin(), recent.end(), plain), 1);
+    for (const wxString& entry : recent)
+        EXPECT_EQ(entry.Find("/."), wxNOT_FOUND) << entry;
+    server.SetTarget(nullptr);
 }
 
 TEST_F(FrameFilesTest, ARelativeFileOnTheCommandLineOpensInATab)

@@ -29,6 +29,7 @@
 #include "shapes/rectangle.h"
 #include "shapes/register_all.h"
 #include "modal_script.h"
+#include "popup_script.h"
 #include "wait_until.h"
 #include "test_util.h"
 #include "window_preferences_guard.h"
@@ -408,4 +409,91 @@ TEST_F(FrameObjectsTest, DefaultObjectsDialogShowsItsSampleAndGivesTheNextObject
     EXPECT_EQ(DefaultPen->GetColour(), red);
     EXPECT_EQ(DefaultBrush->GetColour(), blue);
     EXPECT_EQ(DefaultBrush->GetStyle(), wxBRUSHSTYLE_SOLID);
+}
+
+namespace {
+
+// Red, green, blue and alpha as the colour dialog's value texts show them.
+std::vector<wxString> ShownValues(wxDialog* dialog)
+{
+    std::vector<wxString> values;
+    for (int id : {ID_TEXT_RED, ID_TEXT_GREEN, ID_TEXT_BLUE, ID_TEXT_ALPHA})
+        values.push_back(dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id))->GetValue());
+    return values;
+}
+
+} // namespace
+
+// Background Color opens on the fill as the object has it: an unfilled object on the colour its fill
+// keeps with no opacity, a half transparent fill with its opacity. A fill of no colour at all, (0, 0, 0)
+// with no opacity, opens on opaque white, the colour dialog's own start for it.
+TEST_F(FrameObjectsTest, TheColourDialogOpensOnTheFillsColourAndTransparency)
+{
+    struct Case
+    {
+        const char* name;
+        TBrush fill;
+        std::vector<wxString> shown;
+    };
+    const Case cases[] = {
+        {"unfilled, keeping white",
+         TBrush(wxColour(255, 255, 255), wxBRUSHSTYLE_TRANSPARENT),
+         {"255", "255", "255", "0"}},
+        {"unfilled, keeping a red",
+         TBrush(wxColour(200, 30, 30), wxBRUSHSTYLE_TRANSPARENT),
+         {"200", "30", "30", "0"}},
+        {"half transparent blue",
+         TBrush(wxColour(0, 0, 255, 128), wxBRUSHSTYLE_SOLID),
+         {"0", "0", "255", "128"}},
+        {"no colour", TBrush(wxColour(0, 0, 0, 0), wxBRUSHSTYLE_TRANSPARENT), {"255", "255", "255", "255"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document()->DeleteAll();
+        auto* square = new TDataRectangle(40, 40, 120, 80);
+        square->SetBrush(c.fill);
+        Document()->AddObject(square, NOTIFY_ADDED, true, false);
+        const TBrush before = square->GetBrush();
+        for (const int answer : {wxID_CANCEL, wxID_OK}) {
+            std::vector<wxString> shown;
+            ModalScript script;
+            script.Script(
+                [&](wxDialog* dialog) {
+                    shown = ShownValues(dialog);
+                    PressButton(dialog, answer);
+                },
+                ModalScript::Is<TDialogColor>(), 1);
+            PopupScript popup = PopupScript::Choose("Background Color");
+            Mouse(wxEVT_RIGHT_DOWN, wxPoint(100, 80));
+            Mouse(wxEVT_RIGHT_UP, wxPoint(100, 80));
+            EXPECT_EQ(popup.Count(), 1);
+            EXPECT_EQ(script.Count(), 1);
+            EXPECT_EQ(shown, c.shown) << (answer == wxID_OK ? "OK" : "Cancel");
+            if (answer == wxID_CANCEL || c.shown[3] != "255") {
+                // Confirmed as shown, the fill is what it was.
+                EXPECT_EQ(square->GetBrush(), before) << (answer == wxID_OK ? "OK" : "Cancel");
+            }
+        }
+    }
+
+    // The default objects' fill opens the same way.
+    const TBrush savedDefault = *DefaultBrush;
+    DefaultBrush->Assign(TBrush(wxColour(200, 30, 30), wxBRUSHSTYLE_TRANSPARENT));
+    std::vector<wxString> shown;
+    ModalScript script;
+    script.Script(
+        [&](wxDialog* dialog) {
+            shown = ShownValues(dialog);
+            PressButton(dialog, wxID_CANCEL);
+        },
+        ModalScript::Is<TDialogColor>(), 1);
+    script.Script(
+        [&](wxDialog* dialog) {
+            Click(ButtonLabelled(dialog, "Background Color"));
+            PressButton(dialog, wxID_CANCEL);
+        },
+        ModalScript::Is<TDialogDefaultData>(), 1);
+    ChooseMenu(ID_DEFAULT_OBJECTS);
+    DefaultBrush->Assign(savedDefault);
+    EXPECT_EQ(shown, (std::vector<wxString>{"200", "30", "30", "0"}));
 }

@@ -1,4 +1,5 @@
 #include <array>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,61 @@ TEST_F(FrameFixture, MenusHoldEveryItemInOrderAndAreRebuiltInPlaceInFrench)
     ASSERT_EQ(bar->GetMenuCount(), kMenus.size());
     EXPECT_EQ(bar->GetMenuLabel(0), "&Fichier");
     EXPECT_NE(bar->FindItem(ID_NEW_DOCUMENT)->GetItemLabel(), "New Document...");
+}
+
+// The desktop gives its standard Exit item Ctrl+Q; the program's items have no accelerator, shown beside
+// them or answered: Ctrl+Q typed into a document does nothing.
+TEST_F(FrameFixture, NoMenuItemShowsOrAnswersAnAcceleratorAndCtrlQDoesNothing)
+{
+    Make();
+    auto* page = new MyClient(frame->GetNotebook(), 800, 1000, frame);
+    ASSERT_TRUE(frame->AddDocumentTab(page, "Document 1"));
+    std::function<void(wxMenu*, const wxString&)> expectNone = [&](wxMenu* menu, const wxString& where) {
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->IsSeparator()) continue;
+            const wxString name = where + " > " + item->GetItemLabelText();
+            SCOPED_TRACE(name.ToStdString());
+            GtkWidget* widget = item->GetMenuItem();
+            ASSERT_NE(widget, nullptr);
+            GList* closures = gtk_widget_list_accel_closures(widget);
+            EXPECT_EQ(g_list_length(closures), 0u) << "an accelerator answers";
+            g_list_free(closures);
+            GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget));
+            if (label && GTK_IS_ACCEL_LABEL(label)) {
+                gtk_accel_label_refetch(GTK_ACCEL_LABEL(label));
+                // The label measures its accelerator's text when it is asked for its width.
+                int minimum = 0, natural = 0;
+                gtk_widget_get_preferred_width(label, &minimum, &natural);
+                EXPECT_EQ(gtk_accel_label_get_accel_width(GTK_ACCEL_LABEL(label)), 0u)
+                    << "an accelerator shows";
+            }
+            if (item->IsSubMenu()) expectNone(item->GetSubMenu(), name);
+        }
+    };
+    wxMenuBar* bar = frame->GetMenuBar();
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+        expectNone(bar->GetMenu(m), bar->GetMenuLabelText(m));
+
+    int exits = 0;
+    frame->Bind(
+        wxEVT_MENU, [&](wxCommandEvent&) { ++exits; }, wxID_EXIT);
+    ASSERT_TRUE(FocusField(page));
+    {
+        // The quit question would show: none may.
+        ModalScript none;
+        PressKey('q', wxMOD_CONTROL);
+        ASSERT_TRUE(WaitForFrame(frame));
+        EXPECT_EQ(none.Count(), 0);
+    }
+    EXPECT_EQ(exits, 0) << "Ctrl+Q chose File > Exit";
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 1u);
+
+    // Rebuilt for another language, the menus still have none.
+    LanguageGuard french(DISPLAY_LANGUAGE_FRENCH);
+    EXPECT_EQ(frame->CreateMenus(), 1);
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+        expectNone(bar->GetMenu(m), bar->GetMenuLabelText(m));
 }
 
 TEST_F(FrameFixture, DocumentMenusToolsAndItemsFollowWhetherATabIsOpen)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,11 +20,14 @@
 #include <wx/html/htmlwin.h>
 #include <wx/hyperlink.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 
 #include "app/about_box.h"
+#include "app/app_pictures.h"
+#include "app/frame.h"
 #include "app/help.h"
 #include "app/help_book_check.h"
-#include "app/html_parse_cost.h"
+#include "base/html_parse_cost.h"
 #include "base/browser.h"
 #include "app/language.h"
 #include "base/preferences.h"
@@ -609,4 +614,108 @@ TEST_F(HelpTest, AboutBoxShowsTheProgramIconAndOneDeveloperLineEachWithoutCommas
         for (const wxString& line : lines)
             EXPECT_FALSE(line.Strip(wxString::both).EndsWith(",")) << line;
     }
+}
+
+namespace {
+
+// Every item of the menu bar as a path the user follows, the way the help writes it: "File > Save",
+// "Objects > New Object > Text"; labels as the menus show them, without their mnemonics.
+void AddMenuPaths(const wxMenu* menu, const wxString& path, std::set<wxString>& paths)
+{
+    for (const wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSeparator()) continue;
+        const wxString itemPath = path + " > " + item->GetItemLabelText();
+        paths.insert(itemPath);
+        if (item->GetSubMenu()) AddMenuPaths(item->GetSubMenu(), itemPath, paths);
+    }
+}
+
+// The pages of the book, name and UTF-8 text, as the program's help reads them.
+std::vector<std::pair<std::string, std::string>> BookPages(const wxString& book)
+{
+    std::vector<std::pair<std::string, std::string>> pages;
+    wxFFileInputStream file(book);
+    if (!file.IsOk()) return pages;
+    wxZipInputStream zip(file);
+    for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry; entry.reset(zip.GetNextEntry())) {
+        const std::string name = entry->GetName().utf8_string();
+        if (name.size() < 5 || name.compare(name.size() - 5, 5, ".html") != 0) continue;
+        std::string text;
+        char buffer[4096];
+        while (zip.Read(buffer, sizeof buffer).LastRead() > 0)
+            text.append(buffer, zip.LastRead());
+        pages.emplace_back(name, text);
+    }
+    return pages;
+}
+
+// The text of a piece of a page as it reads: entities replaced, white space as single spaces.
+wxString Readable(const std::string& html)
+{
+    std::string text = std::regex_replace(html, std::regex("\\s+"), " ");
+    for (const auto& [entity, character] :
+         {std::pair<const char*, const char*>{"&gt;", ">"}, {"&lt;", "<"}, {"&nbsp;", " "}, {"&amp;", "&"}})
+        text = std::regex_replace(text, std::regex(entity), character);
+    return wxString::FromUTF8(text).Strip(wxString::both);
+}
+
+// The menu items a page names: "Menu > Item" in bold of the class "menu" in its text, and each item in
+// bold of the class "item" of a table of the class "menu" whose summary names the menu.
+std::vector<wxString> NamedMenuItems(const std::string& page)
+{
+    std::vector<wxString> named;
+    const std::regex table("<table class=\"menu\" summary=\"([^\"]*)\"[^>]*>([\\s\\S]*?)</table>");
+    const std::regex item("<b class=\"item\">([\\s\\S]*?)</b>");
+    for (std::sregex_iterator t(page.begin(), page.end(), table), end; t != end; ++t) {
+        const wxString menu = Readable((*t)[1]);
+        const std::string rows = (*t)[2];
+        for (std::sregex_iterator i(rows.begin(), rows.end(), item); i != end; ++i)
+            named.push_back(menu + " > " + Readable((*i)[1]));
+    }
+    const std::regex path("<b class=\"menu\">([\\s\\S]*?)</b>");
+    for (std::sregex_iterator p(page.begin(), page.end(), path), end; p != end; ++p)
+        named.push_back(Readable((*p)[1]));
+    return named;
+}
+
+} // namespace
+
+// Each menu item the help names, in the tables of the menu pages and in the text of every page, is an
+// item of the real menus, under its own name, in each language's book; and each menu page names every
+// item of its menu.
+TEST_F(HelpTest, EveryMenuItemTheHelpNamesIsInTheMenusUnderThatName)
+{
+    CreateAppPictures();
+    auto* frame = new MyFrame("Drevon2", wxPoint(10, 10), wxSize(900, 600));
+    for (long language : {DISPLAY_LANGUAGE_ENGLISH, DISPLAY_LANGUAGE_FRENCH}) {
+        LanguageGuard guard(language);
+        ASSERT_EQ(frame->CreateMenus(), 1);
+        wxMenuBar* bar = frame->GetMenuBar();
+        ASSERT_NE(bar, nullptr);
+        std::set<wxString> paths;
+        for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+            AddMenuPaths(bar->GetMenu(m), wxMenuItem::GetLabelText(bar->GetMenuLabel(m)), paths);
+
+        const wxString book = HelpBookPath(language, Program);
+        SCOPED_TRACE(book.utf8_string());
+        const auto pages = BookPages(book);
+        ASSERT_FALSE(pages.empty()) << "the book has no page";
+        std::set<wxString> named;
+        for (const auto& [name, text] : pages)
+            for (const wxString& item : NamedMenuItems(text)) {
+                named.insert(item);
+                EXPECT_TRUE(paths.count(item)) << name << " names \"" << item << "\", which no menu has";
+            }
+        for (size_t m = 0; m < bar->GetMenuCount(); ++m) {
+            const wxString menu = wxMenuItem::GetLabelText(bar->GetMenuLabel(m));
+            for (const wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
+                if (!item->IsSeparator()) {
+                    const wxString path = menu + " > " + item->GetItemLabelText();
+                    EXPECT_TRUE(named.count(path)) << "the help does not name \"" << path << "\"";
+                }
+        }
+    }
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    DeleteAppPictures();
 }

@@ -219,6 +219,8 @@ TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOnTopicOpen)
         {Request("open", std::string(folder.utf8_str())), '1'},
         {Request("open", std::string(fifo.utf8_str())), '1'},
         {Request("open", file + ".missing"), '1'},
+        // Passed on as sent: the frame makes it plain.
+        {Request("open", std::string((m_home.Path() + "/folder/.././/plan.dv1").utf8_str())), '1'},
         {Request("print", file), '0'},
         {Request("open", file + '\0' + "more"), '0'},
         {Request("open", "/\xff\xfe"), '0'},
@@ -230,8 +232,9 @@ TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOnTopicOpen)
         EXPECT_EQ(answer, c.answer) << c.request;
     }
     DeliverTakenRequests();
-    EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, "", folder, fifo, m_file + ".missing"}));
-    EXPECT_EQ(frame.ids, std::vector<int>(5, wxID_OPEN));
+    EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, "", folder, fifo, m_file + ".missing",
+                                                  m_home.Path() + "/folder/.././/plan.dv1"}));
+    EXPECT_EQ(frame.ids, std::vector<int>(6, wxID_OPEN));
 
     // No TCP port was opened for the service.
     const std::set<std::string> listening = ListeningTcpInodes();
@@ -256,21 +259,25 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsFileToTheFirstAndExitsWithZero)
     const wxString program = wxString(DREVON_BUILD_DIR) + "/drevon2";
     // A document whose name is one character long.
     std::ofstream(std::string((m_home.Path() + "/x").fn_str())) << "PAGE\n";
-    for (const wxString& argument : {wxString("plan.dv1"), wxString("x"), wxString()}) {
+    // Two names, as a shell pattern gives them: the first is handed over, the other ignored.
+    const std::vector<std::vector<wxString>> starts = {{"plan.dv1"}, {"x"}, {}, {"x", "plan.dv1"}};
+    for (const std::vector<wxString>& arguments : starts) {
         wxProcess process;
         std::atomic<int> status{-1000};
         process.Bind(wxEVT_END_PROCESS, [&](wxProcessEvent& event) { status = event.GetExitCode(); });
-        const wchar_t* argv[] = {program.wc_str(), argument.wc_str(), nullptr};
-        if (argument.empty()) argv[1] = nullptr;
-        ASSERT_GT(wxExecute(argv, wxEXEC_ASYNC, &process, &environment), 0);
+        std::vector<const wchar_t*> argv{program.wc_str()};
+        for (const wxString& argument : arguments)
+            argv.push_back(argument.wc_str());
+        argv.push_back(nullptr);
+        ASSERT_GT(wxExecute(argv.data(), wxEXEC_ASYNC, &process, &environment), 0);
         // The server answers it here; the toolkit reports its end.
         EXPECT_TRUE(WaitUntil([&] { return status != -1000; })) << "the second start did not end";
-        EXPECT_EQ(status, 0) << "second start with '" << argument << "'";
+        EXPECT_EQ(status, 0) << "second start with " << arguments.size() << " arguments";
     }
     DeliverTakenRequests();
     // The relative paths arrive made absolute, one character long or not; no argument arrives as an
     // empty text.
-    EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, m_home.Path() + "/x", ""}));
+    EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, m_home.Path() + "/x", "", m_home.Path() + "/x"}));
     EXPECT_TRUE(wxFileName::DirExists(m_home.Path() + "/.config/Osterlin/Drevon2"));
     EXPECT_EQ(EntryModeOf(m_home.Path() + "/.config/Osterlin/Drevon2"), S_IFDIR | 0700u);
     // A start that handed over writes no preferences.

@@ -26,6 +26,7 @@
 #include "model/pen.h"
 #include "model/symbol.h"
 #include "model/undo.h"
+#include "shapes/image.h"
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
 #include "test_util.h"
@@ -774,6 +775,57 @@ INSTANTIATE_TEST_SUITE_P(
                     ScrolledViewCase{"zoom_400_past_the_picture", 4.0, true, false},
                     ScrolledViewCase{"zoom_400_past_the_picture_in_tiles", 4.0, true, true}),
     [](const testing::TestParamInfo<ScrolledViewCase>& info) { return std::string(info.param.name); });
+
+// An image without its picture shows its frame and its file name; a name longer than the frame
+// stays within it, so that the strip a scroll brings into view shows what Page > Redraw All shows.
+TEST_F(ClientTest, AnImageWithoutItsPictureShowsAfterAScrollWhatRedrawAllShows)
+{
+    MakeClient(1600, 1000);
+    client->GetPage()->SetBackgroundColour(*wxWHITE);
+    const int windowWidth = client->GetClientSize().x;
+    ASSERT_GT(windowWidth, 200);
+    // The frame ends well inside the window; its name would run far past the window's right edge.
+    auto* image = new TImage(windowWidth - 160, 60, 60, 40);
+    EXPECT_FALSE(image->LoadFile("/nowhere/a-picture-file-whose-name-runs-far-out-of-its-frame-and-on.png"));
+    image->SetLayer(LAYER_1);
+    document->AddObject(image, NOTIFY_ADDED, true, false);
+    Repaint();
+
+    // A step of the scroll bar to the right at a time: each brings a strip of the name's row into view.
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(testing::Message() << "scroll step " << step);
+        wxScrollWinEvent event(wxEVT_SCROLLWIN_THUMBTRACK, step * 6, wxHORIZONTAL);
+        event.SetEventObject(client);
+        client->GetEventHandler()->ProcessEvent(event);
+        client->Update();
+        ASSERT_EQ(client->CalcUnscrolledPosition(wxPoint(0, 0)).x, step * 60);
+        const wxImage shown = ShownPictureOf(client);
+        // Page > Redraw All.
+        client->Refresh(true);
+        client->Update();
+        const wxImage redrawn = ShownPictureOf(client);
+        ASSERT_TRUE(shown.IsOk() && redrawn.IsOk()) << "the X server gave no picture of the window";
+        ASSERT_EQ(shown.GetSize(), redrawn.GetSize());
+        int differing = 0;
+        for (int y = 0; y < shown.GetHeight(); ++y)
+            for (int x = 0; x < shown.GetWidth(); ++x)
+                differing += PixelAt(shown, x, y) != PixelAt(redrawn, x, y);
+        EXPECT_EQ(differing, 0) << "the window after the scroll is not what Redraw All shows";
+        // The name shows in the frame and nowhere to the right of it.
+        const wxRect frame =
+            client->PageRectToDevice(wxRect(image->x1, image->y1, image->GetWidth(), image->GetHeight()));
+        int inFrame = 0, pastFrame = 0;
+        for (int y = frame.y + 2; y < frame.GetBottom() - 1; ++y)
+            for (int x = 0; x < redrawn.GetWidth(); ++x) {
+                const bool dark = PixelAt(redrawn, x, y).Red() < 128;
+                if (x > frame.x + 2 && x < frame.GetRight() - 1) inFrame += dark;
+                if (x > frame.GetRight() + 1) pastFrame += dark;
+            }
+        EXPECT_GT(inFrame, 0) << "the name is not written in the frame";
+        EXPECT_EQ(pastFrame, 0) << "the name runs out of the frame";
+    }
+    document->DeleteAll();
+}
 
 TEST_F(ClientTest, DashedLinesKeepEveryDashWhereAnEditPaintsANarrowPartAcrossThem)
 {

@@ -34,16 +34,15 @@
 #include "base/atomic_file.h"
 #include "base/command_ids.h"
 #include "base/file_messages.h"
-#include "base/image_buffer.h"
-#include "base/picture_memory.h"
 #include "base/main_window.h"
 #include "base/prompts.h"
 #include "canvas/document_frame.h"
 #include "canvas/document_window.h"
-#include "tab_frame.h"
 #include "canvas/yield.h"
 #include "drawing_fixture.h"
+#include "file_size_limit.h"
 #include "hang_guard.h"
+#include "loop_fixture.h"
 #include "modal_script.h"
 #include "model/data_manager.h"
 #include "model/layer.h"
@@ -51,15 +50,16 @@
 #include "model/pen.h"
 #include "model/stream.h"
 #include "model/symbol.h"
+#include "pictures/image_buffer.h"
+#include "pictures/picture_memory.h"
 #include "shapes/image.h"
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
 #include "shapes/register_all.h"
-#include "file_size_limit.h"
-#include "loop_fixture.h"
+#include "tab_frame.h"
+#include "test_util.h"
 #include "units/preference_guard.h"
 #include "units/unit.h"
-#include "test_util.h"
 #include "wait_until.h"
 
 namespace {
@@ -302,11 +302,12 @@ struct ShownBox
 };
 
 // Takes the message box the script hands it, inside its modal loop: once the box is on the screen,
-// what it shows is kept in shown and the box is answered with OK (or closed without one). A box that
-// never shows fails the test and is closed.
+// what it shows is kept in shown and its button of the answer `press` is clicked (the box is closed
+// without one). A box that never shows fails the test and is closed.
 class NativeBoxWatch
 {
 public:
+    explicit NativeBoxWatch(GtkResponseType press = GTK_RESPONSE_OK) : m_press(press) {}
     void Watch(wxDialog* dialog)
     {
         auto* box = dynamic_cast<wxMessageDialog*>(dialog);
@@ -336,12 +337,17 @@ public:
             gtk_widget_translate_coordinates(ok, widget, 0, 0, &left, &top);
             shown.okButton = wxRect(shown.x + left, shown.y + top, gtk_widget_get_allocated_width(ok),
                                     gtk_widget_get_allocated_height(ok));
-            gtk_button_clicked(GTK_BUTTON(ok));
-        } else {
-            gtk_dialog_response(gtkBox, GTK_RESPONSE_DELETE_EVENT);
         }
+        GtkWidget* pressed = gtk_dialog_get_widget_for_response(gtkBox, m_press);
+        if (pressed && GTK_IS_BUTTON(pressed))
+            gtk_button_clicked(GTK_BUTTON(pressed));
+        else
+            gtk_dialog_response(gtkBox, GTK_RESPONSE_DELETE_EVENT);
     }
     ShownBox shown;
+
+private:
+    GtkResponseType m_press;
 };
 } // namespace
 
@@ -376,38 +382,45 @@ TEST_F(DocumentWindowTest, ALongPathIsShortenedInTheMiddleAndItsMessageFitsTheSc
     EXPECT_EQ(PathInMessage(path).length(), MaxMessagePathLength);
 }
 
-TEST_F(DocumentWindowTest, TheSecondFailedSaveTellsItWithAnOKButton)
+// The second save that fails, in a folder nothing can be written to, says so with Yes and No, and
+// either answer gives the save up.
+TEST_F(DocumentWindowTest, TheSecondFailedSaveAsksWithYesAndNoAndEitherGivesItUp)
 {
     TempFile file("plan.dv1");
     SaveDocument(file.Path());
     MyClient* client = frame->tab;
     AddUnsavedLine(client);
-    // Nothing can be written in /proc, whoever runs the test.
-    SetFileChooser([this](const TFileChooserRequest& request, wxString& chosen) {
-        asked.push_back(request);
-        chosen = asked.size() == 1 ? "/proc/plan.dv1" : "/proc/again.dv1";
-        return true;
-    });
-    asked.clear();
-    ModalScript modal;
-    modal.Press(wxID_YES, ModalScript::TitleIs("Save document"), 1);
-    NativeBoxWatch watch;
-    modal.Script([&](wxDialog* dialog) { watch.Watch(dialog); }, ModalScript::TitleIs("Save document"), 1);
-    EXPECT_EQ(SAVE_CANCELLED, client->SaveAs());
-    ASSERT_EQ(4, modal.Count());
-    EXPECT_TRUE(modal.seen[1].EndsWith("Save-it under a different file name ?")) << modal.seen[1];
-    EXPECT_TRUE(modal.seen[3].EndsWith("\n\nError opening file !")) << modal.seen[3];
-    EXPECT_NE(modal.seen[3].Find("\"/proc\""), wxNOT_FOUND) << modal.seen[3];
-    // It tells and asks nothing: OK alone.
-    EXPECT_FALSE(watch.shown.okButton.IsEmpty());
-    EXPECT_FALSE(watch.shown.yes);
-    EXPECT_FALSE(watch.shown.no);
-    EXPECT_FALSE(watch.shown.cancel);
-    EXPECT_EQ(2u, asked.size());
-    // The document keeps its name and its changes.
-    EXPECT_TRUE(client->IsModified());
-    EXPECT_EQ(file.Path(), client->GetFileName());
-    EXPECT_EQ(3, client->GetDocument()->GetCount());
+    const std::string saved = file.Read();
+    for (const GtkResponseType answer : {GTK_RESPONSE_YES, GTK_RESPONSE_NO}) {
+        SCOPED_TRACE(answer == GTK_RESPONSE_YES ? "Yes" : "No");
+        // Nothing can be written in /proc, whoever runs the test.
+        SetFileChooser([this](const TFileChooserRequest& request, wxString& chosen) {
+            asked.push_back(request);
+            chosen = asked.size() == 1 ? "/proc/plan.dv1" : "/proc/again.dv1";
+            return true;
+        });
+        asked.clear();
+        ModalScript modal;
+        modal.Press(wxID_YES, ModalScript::TitleIs("Save document"), 1);
+        NativeBoxWatch watch(answer);
+        modal.Script([&](wxDialog* dialog) { watch.Watch(dialog); }, ModalScript::TitleIs("Save document"),
+                     1);
+        EXPECT_EQ(SAVE_CANCELLED, client->SaveAs());
+        ASSERT_EQ(4, modal.Count());
+        EXPECT_TRUE(modal.seen[1].EndsWith("Save-it under a different file name ?")) << modal.seen[1];
+        EXPECT_TRUE(modal.seen[3].EndsWith("\n\nError opening file !")) << modal.seen[3];
+        EXPECT_NE(modal.seen[3].Find("\"/proc\""), wxNOT_FOUND) << modal.seen[3];
+        EXPECT_TRUE(watch.shown.yes);
+        EXPECT_TRUE(watch.shown.no);
+        EXPECT_TRUE(watch.shown.okButton.IsEmpty()) << "an OK button";
+        EXPECT_FALSE(watch.shown.cancel);
+        EXPECT_EQ(2u, asked.size());
+        // No further question; the document keeps its name and its changes, the file what it held.
+        EXPECT_TRUE(client->IsModified());
+        EXPECT_EQ(file.Path(), client->GetFileName());
+        EXPECT_EQ(3, client->GetDocument()->GetCount());
+        EXPECT_EQ(saved, file.Read());
+    }
 }
 
 TEST_F(DocumentWindowTest, SaveQuestionAndDialogs)

@@ -1,11 +1,16 @@
 // Pictures that made the decoders of the system libraries write or read past their buffers, or
 // take minutes, opened in a document beside another: each is refused with its message or shown,
 // the document opens and keeps its links, and the program and its other document go on as before.
-#include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -13,18 +18,19 @@
 #include <wx/image.h>
 
 #include "base/command_ids.h"
-#include "base/image_buffer.h"
-#include "base/picture_decoder_protocol.h"
 #include "base/prompts.h"
 #include "canvas/document_window.h"
 #include "canvas/yield.h"
 #include "drawing_fixture.h"
+#include "little_endian.h"
 #include "model/data_manager.h"
+#include "pictures/image_buffer.h"
+#include "pictures/picture_decoders.h"
+#include "pictures/shared_pictures.h"
 #include "shapes/image.h"
 #include "shapes/rectangle.h"
 #include "shapes/register_all.h"
 #include "tab_frame.h"
-#include "little_endian.h"
 #include "test_util.h"
 
 namespace {
@@ -132,6 +138,33 @@ std::string JpegOfRepeatedScans(int scans)
     return bytes + std::string{char(0xFF), char(0xD9)};
 }
 
+// Processes that keep every core busy while they live, as a build running beside the program does.
+class BusyLoops
+{
+public:
+    explicit BusyLoops(size_t count)
+    {
+        char shell[] = "/bin/sh", option[] = "-c", loop[] = "while :; do :; done";
+        char* argv[] = {shell, option, loop, nullptr};
+        char* environment[] = {nullptr};
+        for (size_t i = 0; i < count; ++i) {
+            pid_t pid = -1;
+            if (posix_spawn(&pid, shell, nullptr, nullptr, argv, environment) == 0) m_pids.push_back(pid);
+        }
+    }
+    ~BusyLoops()
+    {
+        for (const pid_t pid : m_pids) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    size_t Count() const { return m_pids.size(); }
+
+private:
+    std::vector<pid_t> m_pids;
+};
+
 class HostilePicturesTest : public DrawingResourcesTest
 {
 protected:
@@ -143,6 +176,7 @@ protected:
     }
     void TearDown() override
     {
+        SetPictureHandOverWatch(nullptr);
         SetFileChooser(nullptr);
         for (TabFrame* frame : frames)
             frame->Destroy();
@@ -229,10 +263,10 @@ TEST_F(HostilePicturesTest, EachIsRefusedOrShownAndTheProgramGoesOn)
     other->GetDocument()->AddObject(otherImage, NOTIFY_ADDED, true, true);
     ASSERT_TRUE(otherImage->HasPicture());
 
+    std::map<wxString, pid_t> childOf;
+    SetPictureHandOverWatch([&](pid_t child, const wxString& path) { childOf[path] = child; });
     MyClient* reader = NewWindow();
-    const auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(1, reader->Open(document.Path()));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     TDataManager* read = reader->GetDocument();
     ASSERT_EQ(read->GetCount(), int(std::size(cases)));
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -273,15 +307,89 @@ TEST_F(HostilePicturesTest, EachIsRefusedOrShownAndTheProgramGoesOn)
             break;
         }
     }
-    // The two slow pictures were decoded side by side: one after the other each would take its
-    // processor time limit at least, while the limit on the clock ends both before that.
-    const uint64_t scanned = 4000 * 4000;
-    EXPECT_LT(DecoderWallMilliseconds(scanned), 2000 * int(DecoderProcessorSeconds(scanned)));
-    EXPECT_LT(seconds, 2.0 * DecoderProcessorSeconds(scanned)) << "the open took " << seconds << " s";
+    // The two slow pictures were decoded side by side, by two children.
+    ASSERT_EQ(childOf.count(files[5]->Path()), 1u);
+    ASSERT_EQ(childOf.count(files[6]->Path()), 1u);
+    EXPECT_NE(childOf[files[5]->Path()], childOf[files[6]->Path()]);
     // The other document is as it was.
     EXPECT_EQ(other->GetDocument()->GetCount(), 2);
     EXPECT_TRUE(otherImage->HasPicture());
     EXPECT_EQ(otherImage->GetImageBuffer()->GetSize(), wxSize(10, 10));
+}
+
+// A document whose slow pictures (each taking its whole processor time) stand ahead of large
+// photographs and small pictures, opened twice while processes keep every core busy twice over:
+// every sound picture loads, however long the machine makes it wait for a core.
+TEST_F(HostilePicturesTest, SoundPicturesBehindSlowOnesLoadOnABusyMachine)
+{
+    struct Picture
+    {
+        const char* file;
+        int width, height; // 0: a slow one
+    };
+    const Picture pictures[] = {
+        {"slow.jpg", 0, 0},          {"slow-again.jpg", 0, 0}, {"photo.jpg", 3000, 2000},
+        {"photo-2.jpg", 3000, 2000}, {"small-1.png", 64, 64},  {"small-2.png", 64, 64},
+        {"small-3.png", 64, 64},     {"small-4.png", 64, 64},
+    };
+    std::vector<std::unique_ptr<TempFile>> files;
+    TempFile document("busy.dv1");
+    {
+        MyClient* writer = NewWindow();
+        int y = 0;
+        for (const Picture& picture : pictures) {
+            files.push_back(std::make_unique<TempFile>(picture.file));
+            auto* image = new TImage(0, y += 50, 40, 40);
+            EXPECT_FALSE(image->LoadFile(files.back()->Path()));
+            writer->GetDocument()->AddObject(image, NOTIFY_ADDED, true, true);
+        }
+        SetFileChooser([&](const TFileChooserRequest&, wxString& chosen) {
+            chosen = document.Path();
+            return true;
+        });
+        ASSERT_EQ(SAVE_NEW_NAME, writer->Save(false, false, false));
+    }
+    for (size_t i = 0; i < std::size(pictures); ++i) {
+        const Picture& picture = pictures[i];
+        if (picture.width == 0) {
+            files[i]->Write(JpegOfRepeatedScans(3000));
+            continue;
+        }
+        wxImage sound(picture.width, picture.height);
+        unsigned char* rgb = sound.GetData();
+        for (int p = 0; p < picture.width * picture.height; ++p, rgb += 3) {
+            rgb[0] = (unsigned char)(p * 7 + i);
+            rgb[1] = (unsigned char)(p / picture.width);
+            rgb[2] = (unsigned char)(40 * i);
+        }
+        ASSERT_TRUE(sound.SaveFile(files[i]->Path(), GetImageFileType(files[i]->Path())));
+    }
+    const BusyLoops busy(2 * std::max(1u, std::thread::hardware_concurrency()));
+    ASSERT_GT(busy.Count(), 0u);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        MyClient* reader = NewWindow();
+        ASSERT_EQ(1, reader->Open(document.Path()));
+        TDataManager* read = reader->GetDocument();
+        ASSERT_EQ(read->GetCount(), int(std::size(pictures)));
+        for (size_t i = 0; i < std::size(pictures); ++i) {
+            SCOPED_TRACE(pictures[i].file);
+            auto* image = dynamic_cast<TImage*>(read->GetObject(int(i)));
+            ASSERT_NE(image, nullptr);
+            if (pictures[i].width == 0) {
+                EXPECT_FALSE(image->HasPicture());
+                EXPECT_NE(image->GetLoadError().Find("more time or memory"), wxNOT_FOUND)
+                    << image->GetLoadError();
+                continue;
+            }
+            ASSERT_TRUE(image->HasPicture()) << image->GetLoadError();
+            EXPECT_EQ(image->GetLoadError(), wxString());
+            EXPECT_EQ(image->GetImageBuffer()->GetSize(), wxSize(pictures[i].width, pictures[i].height));
+        }
+        // The pictures go with the document's objects, so that the next open decodes them again.
+        read->DeleteAll();
+        EXPECT_EQ(FindImageBuffer(files[2]->Path()), nullptr);
+    }
 }
 
 } // namespace

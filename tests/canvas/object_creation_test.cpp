@@ -25,10 +25,10 @@
 #include "loop_fixture.h"
 #include "modal_script.h"
 #include "model/stream.h"
+#include "pictures/picture_decoder.h"
 #include "popup_script.h"
 #include "shapes/bezier.h"
 #include "shapes/image.h"
-#include "shapes/picture_decoder.h"
 #include "shapes/register_all.h"
 #include "shapes/sine.h"
 #include "shapes/text.h"
@@ -332,6 +332,57 @@ TEST_F(ObjectCreationTest, EachKindIsMadeEditedUndoneAndRedone)
         EXPECT_TRUE(canvas->Redo());
         EXPECT_TRUE(canvas->Redo());
         EXPECT_EQ(Written(), changed);
+    }
+}
+
+// A text clicked near the page's bottom or right edge gets its size from what is typed: it is moved up or
+// left just as far as it needs to keep its centre on the page (400 x 300 here), as every object made with
+// the mouse does; one that has its centre on the page stays at the click.
+TEST_F(ObjectCreationTest, ANewTextKeepsItsCentreOnThePage)
+{
+    const struct
+    {
+        const char* name;
+        wxPoint click;
+        const char* typed;
+        bool movesUp, movesLeft;
+    } cases[] = {
+        {"several lines near the bottom",
+         {200, 230},
+         "one\ntwo\nthree\nfour\nfive\nsix\nseven\neight\nnine\nten\neleven\ntwelve\nthirteen\nfourteen",
+         true,
+         false},
+        {"a long line near the right edge", {380, 20}, "a long line of text", false, true},
+        {"both", {390, 290}, "a long line\nof text\nand more\nlines\nbelow", true, true},
+        {"on the page", {20, 20}, "Hello", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document->DeleteAll();
+        {
+            ModalScript modal;
+            modal.Script([&](wxDialog* d) { TypeAndAccept(d, c.typed); });
+            InputScript script(canvas, {[&] { Click(c.click); }});
+            ASSERT_EQ(canvas->AddObject(ID_TOOL_TEXT, nullptr), 1);
+            EXPECT_TRUE(script.Finished());
+        }
+        ASSERT_EQ(document->GetCount(), 1);
+        const TData* text = document->GetObject(0);
+        const TPage* page = canvas->GetPage();
+        const wxPoint centre = text->GetCentre();
+        EXPECT_TRUE(page->HitTest(centre.x, centre.y)) << "centre " << centre.x << "," << centre.y;
+        if (c.movesUp) {
+            EXPECT_LT(text->y1, c.click.y);
+            EXPECT_EQ(centre.y, page->y2) << "moved up just as far as needed";
+        } else {
+            EXPECT_EQ(text->y1, c.click.y);
+        }
+        if (c.movesLeft) {
+            EXPECT_LT(text->x1, c.click.x);
+            EXPECT_EQ(centre.x, page->x2) << "moved left just as far as needed";
+        } else {
+            EXPECT_EQ(text->x1, c.click.x);
+        }
     }
 }
 

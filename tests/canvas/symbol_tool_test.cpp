@@ -306,6 +306,44 @@ TEST_F(SymbolToolTest, TheSurroundedObjectsShowAsGhostsWhileTheQuestionIsUpAndAf
     }
 }
 
+// While an instance is moved, the status bar reads its reference point and its own width and height,
+// which a move leaves as they were, as it reads any other object's.
+TEST_F(SymbolToolTest, AMovedInstanceShowsItsWidthAndHeightInTheStatusBar)
+{
+    canvas->GetPage()->SetRatio(1.0);
+    canvas->GetPage()->SetDecimals(0);
+    AddRect(40, 40, 289, 90);
+    {
+        auto band = Band({30, 30}, {340, 140});
+        ModalScript modal;
+        modal.Answer(wxID_YES, Question("Make symbol with this object ?"), 1);
+        modal.Script(Type("Wide"), ModalScript::Is<wxTextEntryDialog>(), 1);
+        ASSERT_EQ(canvas->DoCommand(ID_SYMBOL_CREATE, 0, 0, nullptr), 1);
+    }
+    ASSERT_EQ(Instances().size(), 1u);
+    TDataSymbol* instance = Instances()[0];
+    EXPECT_EQ(wxSize(instance->GetWidth(), instance->GetHeight()), wxSize(289, 90));
+    int referenceX = 0;
+    int referenceY = 0;
+    instance->GetReference(referenceX, referenceY);
+    const wxPoint reference(instance->x1 + referenceX, instance->y1 + referenceY);
+    std::vector<wxString> seen;
+    {
+        InputScript script(canvas,
+                           {[&] { Step(10, 0); }, [&] { seen.push_back(MainPrompt()); }, [&] { Release(); }},
+                           5000, &CanvasReadyForInput);
+        document->EditObject(instance, canvas, ID_POSITION);
+        EXPECT_TRUE(script.Finished());
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], wxString::Format("X= %d (+10)  Y= %d (+0)  L= 289 (+0)  H= 90 (+0)", reference.x + 10,
+                                        reference.y));
+    ASSERT_EQ(Instances().size(), 1u);
+    TDataSymbol* moved = Instances()[0];
+    EXPECT_EQ(wxPoint(moved->x1 + referenceX, moved->y1 + referenceY), reference + wxPoint(10, 0));
+    EXPECT_EQ(wxSize(moved->GetWidth(), moved->GetHeight()), wxSize(289, 90));
+}
+
 TEST_F(SymbolToolTest, ReferencePointMovesEveryInstanceDrawingAndUndoes)
 {
     AddRect(40, 40, 20, 10);

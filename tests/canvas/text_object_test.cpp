@@ -21,10 +21,13 @@
 #include "modal_script.h"
 #include "model/data_manager.h"
 #include "model/stream.h"
+#include "shapes/line.h"
+#include "shapes/rectangle.h"
 #include "shapes/register_all.h"
 #include "shapes/text.h"
 #include "shapes/text_file_name.h"
 #include "test_util.h"
+#include "units/preference_guard.h"
 
 namespace {
 
@@ -225,7 +228,39 @@ TEST_F(TextObjectTest, InformationsAndStatusShowPlaceSizeAndAngle)
     EXPECT_FALSE(client->CanUndo());
     ASSERT_TRUE(text->ShowStatus(client, nullptr, ID_ANGLE));
     const wxString status = frame->GetStatusBar()->GetStatusText(0);
-    EXPECT_TRUE(status.EndsWith(wxString(" Angle = 30") + PrefDecimalSeparator + L"0\u00ba")) << status;
+    EXPECT_TRUE(status.EndsWith(L" Angle = 30.0\u00ba")) << status;
+}
+
+// The angle in the status bar: a rectangle's and a text's are written with a point whatever the decimal
+// separator, a line's with the separator.
+TEST_F(TextObjectTest, TheStatusAngleOfRectanglesAndTextsKeepsItsPoint)
+{
+    MyClient* client = NewWindow();
+    SeparatorGuard comma(L',', L'-');
+    TDataRectangle rectangle(20, 30, 100, 40);
+    rectangle.SetAngle(5, ID_ANGLE);
+    TDataTexte text(40, 50);
+    text.SetText("Turned");
+    text.SetAngle(5, ID_ANGLE);
+    TDataLine line(0, 100, 100, 0);
+    const struct
+    {
+        const char* name;
+        TData* object;
+        int command;
+        const wchar_t* ending;
+    } cases[] = {
+        {"rectangle", &rectangle, ID_POSITION, L" Angle = 5.0\u00ba"},
+        {"rectangle while turned", &rectangle, ID_ANGLE, L" Angle = 5.0\u00ba"},
+        {"text", &text, ID_SIZE, L" Angle = 5.0\u00ba"},
+        {"line while sized", &line, ID_SIZE, L" Angle = 45,0\u00ba"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.object->ShowStatus(client, nullptr, c.command));
+        const wxString status = frame->GetStatusBar()->GetStatusText(0);
+        EXPECT_TRUE(status.EndsWith(c.ending)) << status;
+    }
 }
 
 TEST_F(TextObjectTest, FileNameTextShowsThePathAfterSaveAs)

@@ -26,9 +26,11 @@
 #include "dialogs/layer.h"
 #include "dialogs/options.h"
 #include "dialogs/value_entry.h"
+#include "base/command_ids.h"
 #include "keyboard.h"
 #include "modal_script.h"
 #include "model/pen.h"
+#include "shapes/rectangle.h"
 #include "units/preference_guard.h"
 
 namespace {
@@ -727,6 +729,222 @@ TEST_F(EntryDialogsTest, EnterPressesOkAndEscapeCancels)
     };
     for (const EntryCase& c : cases)
         Check(c, true);
+}
+
+} // namespace
+
+namespace {
+
+// Whether the keys are with a control of the dialog.
+bool KeysAreIn(wxDialog* dialog)
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    return focus && focus != dialog && wxGetTopLevelParent(focus) == dialog;
+}
+
+wxString FocusedName()
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!focus) return "nothing";
+    return wxString(focus->GetClassInfo()->GetClassName()) + " \"" + focus->GetName() + "\"";
+}
+
+// A refused entry is corrected by typing straight on, as a user does after the message: the keys are
+// back with the field that was refused, its text selected, so the correction replaces the refused text
+// there and nowhere else. Typed through the X server into the shown dialog; "\b" deletes a character.
+TEST_F(EntryDialogsTest, ACorrectionTypedAfterARefusalLandsInTheRefusedField)
+{
+    canvas->GetPage()->SetRatio(0.01); // centimetres: 0.01 cm a pixel
+    auto pageSize = [this](wxString& result) {
+        const bool ok = canvas->SetPageSizeInPixels();
+        const TPage* page = canvas->GetPage();
+        result = wxString::Format("%d x %d", page->x2 - page->x1, page->y2 - page->y1);
+        return ok;
+    };
+    auto point = [this](const wxString& title) {
+        return [this, title](wxString& result) {
+            wxPoint value(250, -100);
+            const bool ok = canvas->EditPointXY(value, title, "X :", "Y :");
+            result = wxString::Format("%d %d", value.x, value.y);
+            return ok;
+        };
+    };
+    auto radius = [this](wxString& result) {
+        int value = 10;
+        const bool ok = canvas->RunValueDialog(value, "Corners Size", "Radius :");
+        result = wxString::Format("%d", value);
+        return ok;
+    };
+    // The rectangle refuses a radius it cannot take and asks again.
+    auto rectangleCorner = [this](wxString& result) {
+        TDataRectangle rectangle(0, 0, 100, 40);
+        const int answer = rectangle.DoCommand(canvas, ID_CORNERS_SIZE);
+        result = wxString::Format("%d", rectangle.GetCorner());
+        return answer == ID_CORNERS_SIZE;
+    };
+    auto gridAndSnap = [this](wxString& result) {
+        const bool ok = RunGridSnapDialog(canvas);
+        const wxSize grid = canvas->GetPage()->GetGridSize();
+        const wxSize snap = canvas->GetPage()->GetSnapSize();
+        result = wxString::Format("%d %d %d %d", grid.x, grid.y, snap.x, snap.y);
+        return ok;
+    };
+    auto angle = [this](wxString& result) {
+        int value = 10;
+        const bool ok = RunAngleDialog(canvas, value);
+        result = wxString::Format("%d", value);
+        return ok;
+    };
+    auto penWidth = [this](wxString& result) {
+        TPen pen;
+        TDialogChoosePen dialog(canvas, &pen);
+        const bool ok = dialog.Run();
+        result = wxString::Format("%d", pen.GetWidth());
+        return ok;
+    };
+    auto resolution = [this](wxString& result) {
+        TPage* page = canvas->GetPage();
+        page->SetResolution(150);
+        page->SetRatio(0.5);
+        page->SetDecimals(1);
+        page->SetUnitType(1);
+        const bool ok = RunUnitsDialog(canvas);
+        result = wxString::Format("%d", page->GetResolution());
+        page->SetRatio(0.01);
+        return ok;
+    };
+    const wxString notANumber = "Please enter a number.";
+    const struct
+    {
+        const char* name;
+        std::function<bool(wxString&)> run;
+        size_t field; // which of the dialog's fields the refused text is typed into
+        const char* refused;
+        const char* correction;
+        wxString result;
+        std::vector<wxString> seen;
+    } cases[] = {
+        {"Page Size: height no number",
+         pageSize,
+         1,
+         "1e",
+         "600",
+         "2000 x 600",
+         {"Page Size", "Error", notANumber, "Page Size"}},
+        {"Page Size: width out of range",
+         pageSize,
+         0,
+         "0",
+         "500",
+         "500 x 1000",
+         {"Page Size", "Error", "You must give an integer value between 1 and 100000", "Page Size"}},
+        {"Position: y no number",
+         point("Position"),
+         1,
+         "1e",
+         "3",
+         "250 300",
+         {"Position", "Error", notANumber, "Position"}},
+        {"Set Size: x no number",
+         point("Set Size"),
+         0,
+         "2,5,1",
+         "0.5",
+         "50 -100",
+         {"Set Size", "Error", notANumber, "Set Size"}},
+        {"Corners Size: no number",
+         radius,
+         0,
+         "1e",
+         "0.3",
+         "30",
+         {"Corners Size", "Error", notANumber, "Corners Size"}},
+        {"Corners Size: too large for the rectangle",
+         rectangleCorner,
+         0,
+         "0.21",
+         "0.2",
+         "20",
+         {"Corners Size", "Error", "This value is too large.", "Corners Size"}},
+        {"Grid and Snap: grid height no number",
+         gridAndSnap,
+         1,
+         "-",
+         "0.25",
+         "10 25 5 5",
+         {"Grid and Snap", "Error", notANumber, "Grid and Snap"}},
+        {"Grid and Snap: snap height no number",
+         gridAndSnap,
+         3,
+         ".",
+         "0.08",
+         "10 10 5 8",
+         {"Grid and Snap", "Error", notANumber, "Grid and Snap"}},
+        {"angle out of range",
+         angle,
+         0,
+         "400",
+         "90",
+         "90",
+         {"Get Angle", "Error", "You must give an integer value between -359 and 359", "Get Angle"}},
+        // Refused by the field's own check: the dialog stays open.
+        {"line width out of range",
+         penWidth,
+         0,
+         "0",
+         "7",
+         "7",
+         {"Line Properties", "Validation conflict", "Please enter a whole number from 1 to 100."}},
+        // Checked on Enter, the caret put where the entry is wrong (at the end of a number too large).
+        {"units: resolution too high",
+         resolution,
+         0,
+         "700",
+         "\b\b\b300",
+         "300",
+         {"Units", "Validation conflict", "Value is greater than: 600"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas->GetPage()->SetPageSize(wxSize(2000, 1000));
+        canvas->GetPage()->SetGridSize(wxSize(10, 10));
+        canvas->GetPage()->SetSnapSize(wxSize(5, 5));
+        ModalScript script;
+        script.Answer(wxID_OK, ModalScript::Is<wxMessageDialog>());
+        int openings = 0;
+        const auto typeCorrection = [&](wxDialog* dialog) {
+            ASSERT_TRUE(WaitUntilShown(dialog));
+            ASSERT_TRUE(WaitUntil([dialog] { return KeysAreIn(dialog); },
+                                  [] { return "the keys are with " + FocusedName().utf8_string(); }))
+                << "after the refusal the keys are nowhere in the dialog";
+            TypeText(c.correction);
+            PressKey(WXK_RETURN);
+        };
+        script.Script(
+            [&](wxDialog* dialog) {
+                if (openings++ == 0) {
+                    const std::vector<wxTextCtrl*> texts = EnabledTexts(dialog);
+                    ASSERT_LT(c.field, texts.size());
+                    ASSERT_TRUE(FocusField(texts[c.field])) << "the field never got the keyboard focus";
+                    texts[c.field]->SelectAll();
+                    TypeText(c.refused);
+                    PressKey(WXK_RETURN);
+                    // A field that checks itself keeps the dialog open.
+                    if (dialog->IsModal()) typeCorrection(dialog);
+                } else {
+                    typeCorrection(dialog);
+                }
+                if (dialog->IsModal()) {
+                    ADD_FAILURE() << "the correction was not taken";
+                    PressButton(dialog, wxID_CANCEL);
+                }
+            },
+            [](wxDialog* d) { return !dynamic_cast<wxMessageDialog*>(d); });
+        wxString result;
+        EXPECT_TRUE(c.run(result));
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(script.seen, c.seen);
+    }
 }
 
 } // namespace

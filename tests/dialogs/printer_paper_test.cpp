@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,10 @@
 #include <gtk/gtkunixprint.h>
 
 #include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/generic/prntdlgg.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/printdlg.h>
 #include <wx/radiobox.h>
 #include <wx/statbox.h>
@@ -15,6 +21,7 @@
 #include "print/printer_info.h"
 #include "print/printer_prefs_dialog.h"
 #include "cups_server.h"
+#include "dialogs/dialog_layout.h"
 #include "dialogs/printer_paper.h"
 #include "keyboard.h"
 #include "log_capture.h"
@@ -436,4 +443,195 @@ TEST_F(PrinterPaperDialog, ACustomPaperGivesThePageItsSize)
     page.SetPageSize(wxSize(300, 200));
     EXPECT_FALSE(page.FitPrinterPaper(nullptr));
     EXPECT_EQ(page.GetSize(), wxSize(300, 200));
+}
+
+namespace {
+
+// Points libcups at a server that is not there, so no printer is listed, until it goes.
+class NoPrintServer
+{
+public:
+    explicit NoPrintServer(const TCupsTestServer& server) : m_socket(server.SocketPath())
+    {
+        cupsSetServer((m_socket + ".absent").c_str());
+        ClearAvailablePrinters();
+    }
+    ~NoPrintServer()
+    {
+        cupsSetServer(m_socket.c_str());
+        ClearAvailablePrinters();
+    }
+
+private:
+    std::string m_socket;
+};
+
+// What the page-setup dialog shows of the paper and the orientation.
+struct PageSetupShown
+{
+    wxString paper;
+    int orientation = -1;
+};
+
+// Runs Page Setup on the page: reads what it shows, chooses the orientation item and confirms.
+PageSetupShown RunPageSetup(TPage& page, int orientation)
+{
+    PageSetupShown shown;
+    ModalScript script;
+    script.Script(
+        [&](wxDialog* d) {
+            if (auto* paper = dynamic_cast<wxComboBox*>(d->FindWindow(wxPRINTID_PAPERSIZE)))
+                shown.paper = paper->GetValue();
+            shown.orientation = FindChild<wxRadioBox>(d)->GetSelection();
+            ChooseOrientation(d, orientation);
+            PressButton(d, wxID_OK);
+        },
+        [](wxDialog* d) { return dynamic_cast<wxPageSetupDialogBase*>(d) != nullptr; }, 1);
+    EXPECT_EQ(page.RunPageSetupDialog(nullptr), PAGE_DIALOG_ACCEPTED);
+    EXPECT_EQ(script.Count(), 1);
+    return shown;
+}
+
+// The screen rectangle of a shown top-level window as the X server has it.
+wxRect OnScreen(wxWindow* window)
+{
+    GtkWidget* widget = window ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;
+    GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (!gdk) return wxRect();
+    SyncWithServer();
+    int x = 0, y = 0;
+    gdk_window_get_origin(gdk, &x, &y);
+    return wxRect(x, y, gdk_window_get_width(gdk), gdk_window_get_height(gdk));
+}
+
+} // namespace
+
+// Without a printer the page keeps its paper and orientation through both dialogs: Page Setup shows
+// the page's paper (the desktop's default sheet for a page that names none) and Landscape stays
+// Landscape in the printer and paper dialog, whose printer and paper lists stay empty.
+TEST_F(PrinterPaperDialog, WithoutAPrinterBothDialogsShowThePagesPaperAndOrientation)
+{
+    NoPrintServer none(Server());
+    LogCapture log;
+    GtkPaperSize* sheet = gtk_paper_size_new(nullptr);
+    const wxPrintPaperType* defaultSheet = wxThePrintPaperDatabase->FindPaperType(
+        wxSize(static_cast<int>(std::lround(gtk_paper_size_get_width(sheet, GTK_UNIT_MM) * 10)),
+               static_cast<int>(std::lround(gtk_paper_size_get_height(sheet, GTK_UNIT_MM) * 10))));
+    gtk_paper_size_free(sheet);
+    ASSERT_NE(defaultSheet, nullptr);
+    const wxPrintPaperType* a5 = wxThePrintPaperDatabase->FindPaperType(wxPAPER_A5);
+    ASSERT_NE(a5, nullptr);
+    struct Case
+    {
+        const char* name;
+        int paperId;
+        const wxPrintPaperType* paper;
+    };
+    for (const Case& c : {Case{"a page that names no paper", wxPAPER_NONE, defaultSheet},
+                          Case{"an A5 page read from its file", wxPAPER_A5, a5}}) {
+        SCOPED_TRACE(c.name);
+        TPage page(800, 1000);
+        page.SetSizeMode(PAGE_SIZE_CUSTOM);
+        page.SetPaperId(c.paperId);
+        const PageSetupShown first = RunPageSetup(page, 1);
+        EXPECT_EQ(first.paper, c.paper->GetName());
+        EXPECT_EQ(first.orientation, 0);
+        EXPECT_EQ(page.GetOrientation(), wxLANDSCAPE);
+        EXPECT_EQ(page.GetPaperId(), c.paper->GetId());
+
+        wxString orientation;
+        unsigned printers = 99, papers = 99;
+        {
+            ModalScript script;
+            script.Script(
+                [&](wxDialog* d) {
+                    orientation = FindChild<wxRadioBox>(d)->GetStringSelection();
+                    printers = FramedChoice(d, "Printer")->GetCount();
+                    papers = FramedChoice(d, "Paper")->GetCount();
+                    PressButton(d, wxID_OK);
+                },
+                ModalScript::TitleIs(kTitle), 1);
+            EXPECT_EQ(page.RunPrinterPaperDialog(nullptr), PAGE_DIALOG_ACCEPTED);
+        }
+        EXPECT_EQ(orientation, "Landscape");
+        EXPECT_EQ(printers, 0u);
+        EXPECT_EQ(papers, 0u);
+        EXPECT_EQ(page.GetOrientation(), wxLANDSCAPE);
+        EXPECT_EQ(page.GetPaperId(), c.paper->GetId());
+
+        const PageSetupShown again = RunPageSetup(page, 1);
+        EXPECT_EQ(again.paper, c.paper->GetName());
+        EXPECT_EQ(again.orientation, 1);
+    }
+}
+
+// "Could not open the printer" belongs to the printer and paper dialog: the box that shows it opens
+// centred over that dialog, not where the log would put it. Through the Preferences button without a
+// print server the log has two messages (the printers could not be listed either) in the toolkit's log
+// dialog; with the list already told, the one message is GTK's message box.
+TEST_F(PrinterPaperDialog, CouldNotOpenThePrinterOpensOverThePrinterDialog)
+{
+    NoPrintServer none(Server());
+    for (const bool fromTheButton : {true, false}) {
+        SCOPED_TRACE(fromTheButton ? "the Preferences button" : "one message");
+        wxPrintData data;
+        data.SetPrinterName(TCupsTestServer::kPdfQueue);
+        std::unique_ptr<TDialogPrinterPaper> dialog;
+        {
+            LogCapture told; // the list that could not be read, as the dialog opens
+            dialog = std::make_unique<TDialogPrinterPaper>(nullptr, &data);
+        }
+        // Opened where the pointer is, as the page opens it, away from the middle of the screen.
+        dialog->SetClientObject(new TDialogAtPointer(wxPoint(200, 160)));
+        wxLog* previous = wxLog::SetActiveTarget(new wxLogGui);
+        wxRect printerDialog, box;
+        bool boxShown = false;
+        ModalScript script;
+        script.Script(
+            [&](wxDialog* d) {
+                if (!WaitUntilShown(d)) return;
+                printerDialog = OnScreen(d);
+                if (fromTheButton) {
+                    wxButton* preferences =
+                        FindChild<wxButton>(d, [](wxButton* b) { return b->GetLabel() == "Preferences"; });
+                    ASSERT_TRUE(preferences);
+                    PressButton(d, preferences->GetId());
+                } else {
+                    std::unique_ptr<wxPrinterPrefsDialog> settings;
+                    {
+                        LogCapture told;
+                        settings = std::make_unique<wxPrinterPrefsDialog>(d, dialog->GetPrintData());
+                    }
+                    EXPECT_EQ(settings->ShowModal(), 0);
+                }
+                PressButton(d, wxID_OK);
+            },
+            ModalScript::TitleIs(kTitle), 1);
+        script.Script(
+            [&](wxDialog* d) {
+                boxShown = WaitUntilShown(d);
+                box = OnScreen(d);
+                auto* native = dynamic_cast<wxMessageDialog*>(d);
+                EXPECT_EQ(native != nullptr, !fromTheButton);
+                if (native)
+                    PressMessageBoxButton(d, wxID_OK);
+                else
+                    PressButton(d, wxID_OK);
+            },
+            [](wxDialog* d) { return d->GetTitle() != kTitle; }, 1);
+        EXPECT_TRUE(dialog->Run());
+        delete wxLog::SetActiveTarget(previous);
+        ASSERT_TRUE(boxShown) << "no box told why the settings cannot open";
+        if (!fromTheButton) {
+            EXPECT_NE(std::find(script.seen.begin(), script.seen.end(), "Could not open the printer"),
+                      script.seen.end());
+        }
+        ASSERT_FALSE(printerDialog.IsEmpty());
+        EXPECT_EQ(printerDialog.GetPosition(), wxPoint(200, 160)) << "the printer dialog moved";
+        const wxPoint centre(printerDialog.x + printerDialog.width / 2,
+                             printerDialog.y + printerDialog.height / 2);
+        const wxPoint boxCentre(box.x + box.width / 2, box.y + box.height / 2);
+        EXPECT_NEAR(boxCentre.x, centre.x, 2) << "box at " << box.x << ", " << box.y;
+        EXPECT_NEAR(boxCentre.y, centre.y, 2) << "box at " << box.x << ", " << box.y;
+    }
 }

@@ -49,7 +49,7 @@ namespace {
 
 // The program started with an environment of its own; killed by its id if the test ends first. Its
 // windows are followed through the X server (folder: where its files are written, which wakes the waits).
-class Program
+class Program : public TStartedProgram
 {
 public:
     Program(const wxString& home, const wxString& folder, const std::vector<std::string>& arguments)
@@ -82,29 +82,6 @@ public:
         }
         windows = std::make_unique<TProgramWindows>(m_pid, folder.ToStdString());
     }
-    ~Program()
-    {
-        if (Running()) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    bool Running()
-    {
-        if (m_pid <= 0 || m_exited) return false;
-        int status = 0;
-        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_exited = true;
-            m_status = status;
-        }
-        return !m_exited;
-    }
-    testing::AssertionResult WaitForExit()
-    {
-        return windows->WaitUntil([this] { return windows->Ended() && !Running(); });
-    }
-    int ExitCode() const { return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1; }
-    pid_t Pid() const { return m_pid; }
     // Its first shown window other than the one given, such as a dialog it opened; 0 while there is none.
     unsigned long OtherWindow(unsigned long main)
     {
@@ -150,13 +127,6 @@ public:
         EXPECT_TRUE(windows->Sync(main));
         EXPECT_TRUE(windows->Sync(main));
     }
-
-    std::unique_ptr<TProgramWindows> windows;
-
-private:
-    pid_t m_pid = -1;
-    bool m_exited = false;
-    int m_status = 0;
 };
 
 // The whole screen, taken outside the folder the program writes to: taking it wakes no wait.
@@ -354,6 +324,8 @@ protected:
         ASSERT_TRUE(program.windows->Focus(main));
         program.Keys(main, keys);
     }
+    // File > Exit through the menu and the item's mnemonic: the item has no accelerator.
+    void ExitFromTheMenu(Program& program, unsigned long main) { Keys(program, main, "alt+f x"); }
 
     wxString folder;
     wxString home;
@@ -512,7 +484,7 @@ TEST_F(ProgramTest, ANewUserDrawsSavesExportsAndFindsTheDrawingAgain)
         AnswerFileChooser(program, window, png);
         Keys(program, window, exportMenu + " Down Down Down Down Down Down Down Down Return");
         AnswerFileChooser(program, window, pdf);
-        Keys(program, window, "ctrl+q");
+        ExitFromTheMenu(program, window);
         AnswerQuitQuestion(program, window);
         ASSERT_TRUE(program.WaitForExit()) << "the program did not end after File > Exit";
         EXPECT_EQ(program.ExitCode(), 0);
@@ -583,7 +555,7 @@ TEST_F(ProgramTest, ANewUserDrawsSavesExportsAndFindsTheDrawingAgain)
             EXPECT_TRUE(NearDark(drawnScreen, p - origin + firstOrigin))
                 << "before the quit nothing at " << p.x << "," << p.y;
         }
-        Keys(program, window, "ctrl+q");
+        ExitFromTheMenu(program, window);
         AnswerQuitQuestion(program, window);
         EXPECT_TRUE(program.WaitForExit()) << "the reopened document asked something at exit";
     }
@@ -639,7 +611,7 @@ TEST_F(ProgramTest, ARegularPolygonAndASymbolInstanceArePlacedAfterTheirDialogs)
 
         Keys(program, window, "alt+f Down Down Down Down Return"); // Save as...
         AnswerFileChooser(program, window, document);
-        Keys(program, window, "ctrl+q");
+        ExitFromTheMenu(program, window);
         AnswerQuitQuestion(program, window);
         ASSERT_TRUE(program.WaitForExit()) << "the program did not end after File > Exit";
     }
@@ -846,7 +818,7 @@ TEST_F(ProgramTest, AStoppedFirstCopyGetsNoSecondCopyAndNeverOpensTheRequestItMi
     EXPECT_TRUE(first.windows->WaitUntil([&] {
         return ShowsColouredPage(Screenshot(), first.windows->Geometry(window));
     })) << "the handed-over document does not show";
-    Keys(first, window, "ctrl+q");
+    ExitFromTheMenu(first, window);
     AnswerQuitQuestion(first, window);
     ASSERT_TRUE(first.WaitForExit());
     // Only the later file was opened.
@@ -901,7 +873,7 @@ TEST_F(ProgramTest, TheSessionsEndWritesTheWindowsPlaceAndTheRecentFiles)
                 return placed == wxRect(c.position, c.size) && PaintsLogged(log) > before;
             })) << "the window was not moved";
             if (c.asking) {
-                Keys(program, window, "ctrl+q");
+                ExitFromTheMenu(program, window);
                 ASSERT_NE(program.windows->WaitForWindow("Confirm"), 0u) << "no quit question";
             }
             ASSERT_EQ(kill(program.Pid(), c.signal), 0);
@@ -941,4 +913,58 @@ TEST_F(ProgramTest, TheSessionsEndIsTakenDuringALongPaint)
     wxFileConfig ini(wxEmptyString, wxEmptyString, settings + "Drevon2.ini", wxEmptyString,
                      wxCONFIG_USE_LOCAL_FILE);
     EXPECT_EQ(ini.Read("DPrefs/recent_files/0", ""), document);
+}
+
+// A shell pattern or a file manager hands the program several names: it starts and opens the first,
+// alone or through the copy that runs already, and the others are ignored. Ctrl+Q, the desktop's key
+// for its Exit items, is no key of the program's.
+TEST_F(ProgramTest, TwoNamesOnTheCommandLineOpenTheFirstAloneOrThroughTheRunningCopy)
+{
+    const wxString a = folder + "/a.dv1";
+    const wxString b = folder + "/b.dv1";
+    ASSERT_NO_FATAL_FAILURE(WriteColouredPage(a));
+    ASSERT_NO_FATAL_FAILURE(WriteColouredPage(b));
+    const wxString ini = home + "/.config/Osterlin/Drevon2/Drevon2.ini";
+    const auto recentFiles = [&] {
+        wxFileConfig settings(wxEmptyString, wxEmptyString, ini, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+        return std::vector<wxString>{settings.Read("DPrefs/recent_files/0", ""),
+                                     settings.Read("DPrefs/recent_files/1", "")};
+    };
+    {
+        Program program(home, folder, {a.ToStdString(), b.ToStdString()});
+        const unsigned long window = program.windows->WaitForWindow("Drevon2");
+        ASSERT_NE(window, 0u) << "the program started with two names shows no window";
+        ASSERT_TRUE(program.windows->WaitUntil([&] {
+            return ShowsColouredPage(Screenshot(), program.windows->Geometry(window));
+        })) << "the first document does not show";
+        Keys(program, window, "ctrl+q");
+        EXPECT_TRUE(program.Running()) << "Ctrl+Q ended the program";
+        EXPECT_TRUE(program.windows->Shown("Confirm").empty()) << "Ctrl+Q asks to quit";
+        ExitFromTheMenu(program, window);
+        AnswerQuitQuestion(program, window);
+        ASSERT_TRUE(program.WaitForExit()) << "the program did not end after File > Exit";
+        EXPECT_EQ(program.ExitCode(), 0);
+    }
+    EXPECT_EQ(recentFiles(), (std::vector<wxString>{a, ""})) << "not the first name alone was opened";
+
+    ASSERT_TRUE(wxRemoveFile(ini));
+    {
+        Program first(home, folder, {});
+        const unsigned long window = first.windows->WaitForWindow("Drevon2");
+        ASSERT_NE(window, 0u) << "the program shows no window";
+        ASSERT_FALSE(ServiceSocket(home + "/.run").empty()) << "the first copy serves no socket";
+        {
+            Program second(home, folder, {b.ToStdString(), a.ToStdString()});
+            ASSERT_TRUE(second.WaitForExit()) << "the second start with two names did not end";
+            EXPECT_EQ(second.ExitCode(), 0);
+        }
+        EXPECT_TRUE(first.windows->WaitUntil([&] {
+            return ShowsColouredPage(Screenshot(), first.windows->Geometry(window));
+        })) << "the handed-over document does not show";
+        ExitFromTheMenu(first, window);
+        AnswerQuitQuestion(first, window);
+        ASSERT_TRUE(first.WaitForExit());
+        EXPECT_EQ(first.ExitCode(), 0);
+    }
+    EXPECT_EQ(recentFiles(), (std::vector<wxString>{b, ""})) << "not the first name alone was handed over";
 }

@@ -4,13 +4,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/time.h>
 
 #include <emf2svg.h>
 #include <gtest/gtest.h>
@@ -40,6 +45,7 @@
 #include "model/layer.h"
 #include "model/pen.h"
 #include "shapes/circle.h"
+#include "shapes/image.h"
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
 #include "shapes/text.h"
@@ -1140,6 +1146,275 @@ TEST_F(ExportTest, LinesRunningFarOffThePageAreExportedFromTheirStartToThePagesE
             EXPECT_NEAR(rows[i], lines[i].top / scale, 0.5);
             EXPECT_NEAR(rows[i], lines[i].bottom / scale, 0.5);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A picture of smooth colours with sharp blocks, of the kind a photograph or a drawing has; with
+// alpha, its left part fades out and a hole shows the page through it.
+wxImage TestPicture(int width, int height, int seed, bool alpha)
+{
+    wxImage picture(width, height);
+    if (alpha) picture.SetAlpha();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool block = ((x / 20 + y / 20 + seed) % 5) == 0;
+            picture.SetRGB(x, y, block ? 20 : (unsigned char)(x * 255 / width),
+                           (unsigned char)(y * 255 / height), block ? 30 : (unsigned char)(80 + seed * 40));
+            if (alpha) {
+                const bool hole =
+                    std::abs(x - width / 2) < width / 8 && std::abs(y - height / 2) < height / 8;
+                picture.SetAlpha(x, y, hole ? 0 : (unsigned char)std::min(255, 60 + x * 400 / width));
+            }
+        }
+    return picture;
+}
+
+void SaveJpeg(const wxImage& picture, const wxString& path, int quality = 95)
+{
+    wxImage copy = picture.Copy();
+    copy.SetOption(wxIMAGE_OPTION_QUALITY, quality);
+    ASSERT_TRUE(copy.SaveFile(path, wxBITMAP_TYPE_JPEG));
+}
+
+std::string Base64Decode(const std::string& text)
+{
+    std::string out;
+    // Unsigned, so that the bits shifted out of the top are simply dropped.
+    uint32_t bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        const char* at = c ? std::strchr(digits, c) : nullptr;
+        if (!at) continue;
+        bits = bits << 6 | uint32_t(at - digits);
+        if ((count += 6) >= 8) {
+            count -= 8;
+            out.push_back(char((bits >> count) & 0xFF));
+        }
+    }
+    return out;
+}
+
+// The pictures an SVG file holds as data of that type ("image/jpeg"), decoded.
+std::vector<std::string> SvgPictures(const std::string& svg, const std::string& type)
+{
+    std::vector<std::string> pictures;
+    const std::string head = "data:" + type + ";base64,";
+    for (size_t at = svg.find(head); at != std::string::npos; at = svg.find(head, at + 1)) {
+        const size_t from = at + head.size();
+        pictures.push_back(Base64Decode(svg.substr(from, svg.find('"', from) - from)));
+    }
+    return pictures;
+}
+
+// The pictures poppler finds drawn on a PDF page: the object that holds each and how it is coded
+// ("jpeg" for a JPEG file's own bytes, "image" for pixels).
+std::vector<std::pair<int, std::string>> PdfPictures(const wxString& path)
+{
+    std::vector<std::pair<int, std::string>> pictures;
+    const std::string list = CommandOutput("pdfimages -list '" + path.utf8_string() + "' 2>&1");
+    const std::regex row(
+        "^ *1 +[0-9]+ +(image|smask|mask) +[0-9]+ +[0-9]+ +[a-z]+ +[0-9]+ +[0-9]+ +([a-z0-9]+) +"
+        "[a-z]+ +([0-9]+) +0 ");
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, row) && m[1] == "image") pictures.emplace_back(std::stoi(m[3]), m[2]);
+    }
+    return pictures;
+}
+
+// The page of a vector file as a picture of width x height on white, read by poppler, librsvg or
+// ghostscript.
+wxImage ReadBackPage(int format, const wxString& path, int width, int height)
+{
+    const std::string in = path.utf8_string(), out = in + "-page";
+    std::string command;
+    if (format == ID_EXPORT_PDF) command = "pdftoppm -r 72 -png -singlefile '" + in + "' '" + out + "'";
+    if (format == ID_EXPORT_SVG)
+        command = "rsvg-convert -d 72 -p 72 -b white -o '" + out + ".png' '" + in + "'";
+    if (format == ID_EXPORT_EPS)
+        command = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=png16m -r72 -dGraphicsAlphaBits=4 "
+                  "-dTextAlphaBits=4 -g" +
+                  std::to_string(width) + "x" + std::to_string(height) + " -sOutputFile='" + out + ".png' '" +
+                  in + "'";
+    if (std::system(command.c_str()) != 0) return wxImage();
+    wxImage page(wxString::FromUTF8(out + ".png"), wxBITMAP_TYPE_PNG);
+    wxRemoveFile(wxString::FromUTF8(out + ".png"));
+    return page;
+}
+
+// A picture with alpha laid on white, as a reader shows a page.
+wxImage OnWhite(const wxImage& picture)
+{
+    wxImage out(picture.GetWidth(), picture.GetHeight());
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x) {
+            const int a = picture.HasAlpha() ? picture.GetAlpha(x, y) : 255;
+            const auto mix = [a](int c) { return (unsigned char)((c * a + 255 * (255 - a) + 127) / 255); };
+            out.SetRGB(x, y, mix(picture.GetRed(x, y)), mix(picture.GetGreen(x, y)),
+                       mix(picture.GetBlue(x, y)));
+        }
+    return out;
+}
+
+// How far two pictures of one size are apart: the mean difference of a colour, and the share of
+// pixels where one differs by more than a smoothed edge or a JPEG decoder's rounding would.
+struct Apart
+{
+    double mean = 1e9;
+    double farShare = 1;
+};
+
+Apart Compare(const wxImage& a, const wxImage& b)
+{
+    Apart apart;
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) return apart;
+    double sum = 0;
+    long far = 0;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x) {
+            const int d[3] = {std::abs(a.GetRed(x, y) - b.GetRed(x, y)),
+                              std::abs(a.GetGreen(x, y) - b.GetGreen(x, y)),
+                              std::abs(a.GetBlue(x, y) - b.GetBlue(x, y))};
+            sum += d[0] + d[1] + d[2];
+            if (std::max({d[0], d[1], d[2]}) > 48) ++far;
+        }
+    const double pixels = double(a.GetWidth()) * a.GetHeight();
+    apart.mean = sum / (3 * pixels);
+    apart.farShare = far / pixels;
+    return apart;
+}
+
+class VectorPicturesTest : public ExportTest
+{
+protected:
+    static constexpr int kWidth = 420, kHeight = 320;
+
+    // An image of the file in a frame, its part stretched into it (the whole picture for an empty
+    // part).
+    TImage* Show(const wxString& file, const wxRect& frame, const wxRect& part = wxRect())
+    {
+        auto* image = new TImage(frame.x, frame.y, frame.width, frame.height);
+        image->SetSizingMode(IMAGE_SIZE_VARIABLE);
+        EXPECT_TRUE(image->LoadFile(file)) << image->GetLoadError();
+        if (!part.IsEmpty()) image->SetSourceRect(part);
+        image->SetLayer(LAYER_1);
+        document->AddObject(image, NOTIFY_ADDED, true, false);
+        return image;
+    }
+    // What the page looks like on white, through the picture export (drawn as the screen draws).
+    wxImage Reference()
+    {
+        TempFile png("reference.png");
+        EXPECT_TRUE(client->ExportRaster(png.Path(), wxBITMAP_TYPE_PNG));
+        return OnWhite(wxImage(png.Path(), wxBITMAP_TYPE_PNG));
+    }
+    void ExpectLooksLike(const wxImage& reference, int format, const wxString& path)
+    {
+        const wxImage page = ReadBackPage(format, path, kWidth, kHeight);
+        ASSERT_TRUE(page.IsOk());
+        ASSERT_EQ(reference.GetSize(), page.GetSize());
+        const Apart apart = Compare(reference, page);
+        EXPECT_LT(apart.mean, 3.0) << apart.farShare * 100 << " % of the pixels far apart";
+        EXPECT_LT(apart.farShare, 0.01) << "a mean difference of " << apart.mean;
+    }
+};
+
+// A page of a JPEG shown whole and scaled, the same JPEG again by a part of it, and a PNG with
+// alpha: PDF and EPS hold the JPEG's own bytes once, SVG the JPEG's and the PNG's, and each reads
+// back as the picture export shows the page; drawn from the display list or the usual way alike.
+TEST_F(VectorPicturesTest, VectorPagesCarryThePictureFilesAndShowThePictures)
+{
+    TempFile jpeg("photo.jpg"), png("drawing.png");
+    SaveJpeg(TestPicture(160, 120, 1, false), jpeg.Path());
+    ASSERT_TRUE(TestPicture(120, 90, 2, true).SaveFile(png.Path(), wxBITMAP_TYPE_PNG));
+    const std::string jpegBytes = jpeg.Read(), pngBytes = png.Read();
+    MakePage(kWidth, kHeight, false);
+    Show(jpeg.Path(), wxRect(10, 10, 200, 150));
+    Show(jpeg.Path(), wxRect(230, 20, 170, 130), wxRect(40, 30, 80, 60));
+    Show(png.Path(), wxRect(30, 180, 180, 120));
+    const wxImage reference = Reference();
+
+    for (const bool inTiles : {true, false}) {
+        client->SetPaintInTiles(inTiles);
+        for (const int format : {ID_EXPORT_PDF, ID_EXPORT_SVG, ID_EXPORT_EPS}) {
+            SCOPED_TRACE(testing::Message() << "format " << format << (inTiles ? " from the list" : ""));
+            TempFile file(format == ID_EXPORT_PDF   ? "page.pdf"
+                          : format == ID_EXPORT_SVG ? "page.svg"
+                                                    : "page.eps");
+            ASSERT_TRUE(client->ExportVector(file.Path(), format));
+            EXPECT_EQ(inTiles, client->WasLastVectorPageFromList());
+            const std::string bytes = file.Read();
+            if (format == ID_EXPORT_PDF) {
+                // Three pictures drawn, two of one JPEG object; the PNG's pixels as ever.
+                const auto pictures = PdfPictures(file.Path());
+                ASSERT_EQ(3u, pictures.size())
+                    << CommandOutput("pdfimages -list '" + file.Path().utf8_string() + "'");
+                EXPECT_EQ(pictures[0], pictures[1]);
+                EXPECT_EQ("jpeg", pictures[0].second);
+                EXPECT_NE("jpeg", pictures[2].second);
+                // The first picture's stream as the file holds it: the JPEG's own bytes.
+                TempFile extracted("picture");
+                const std::string prefix = extracted.Path().utf8_string();
+                ASSERT_EQ(0, std::system(("pdfimages -j -f 1 -l 1 '" + file.Path().utf8_string() + "' '" +
+                                          prefix + "'")
+                                             .c_str()));
+                std::ifstream in(prefix + "-000.jpg", std::ios::binary);
+                const std::string stream((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+                EXPECT_TRUE(stream == jpegBytes)
+                    << stream.size() << " bytes against the file's " << jpegBytes.size();
+            } else if (format == ID_EXPORT_SVG) {
+                const auto jpegs = SvgPictures(bytes, "image/jpeg");
+                ASSERT_EQ(1u, jpegs.size());
+                EXPECT_TRUE(jpegs[0] == jpegBytes);
+                const auto pngs = SvgPictures(bytes, "image/png");
+                ASSERT_EQ(1u, pngs.size());
+                EXPECT_TRUE(pngs[0] == pngBytes);
+            } else {
+                size_t dct = 0;
+                for (size_t at = bytes.find("/DCTDecode"); at != std::string::npos;
+                     at = bytes.find("/DCTDecode", at + 1))
+                    ++dct;
+                EXPECT_EQ(1u, dct);
+            }
+            ExpectLooksLike(reference, format, file.Path());
+        }
+    }
+}
+
+// A picture whose file changed on disk after it was decoded is written as the pixels the page
+// shows, never with the bytes of another picture.
+TEST_F(VectorPicturesTest, PictureFileChangedAfterDecodingIsWrittenAsItsPixels)
+{
+    TempFile jpeg("photo.jpg");
+    SaveJpeg(TestPicture(160, 120, 1, false), jpeg.Path());
+    MakePage(kWidth, kHeight, false);
+    Show(jpeg.Path(), wxRect(10, 10, 300, 225));
+    const wxImage reference = Reference();
+    SaveJpeg(TestPicture(160, 120, 3, false).Mirror(), jpeg.Path(), 60);
+    // Another modification time even on a coarse clock.
+    struct timeval times[2] = {{1000000, 0}, {1000000, 0}};
+    ASSERT_EQ(0, utimes(jpeg.Path().fn_str(), times));
+    const std::string changed = jpeg.Read();
+
+    for (const int format : {ID_EXPORT_PDF, ID_EXPORT_SVG}) {
+        SCOPED_TRACE(format);
+        TempFile file(format == ID_EXPORT_PDF ? "page.pdf" : "page.svg");
+        ASSERT_TRUE(client->ExportVector(file.Path(), format));
+        if (format == ID_EXPORT_PDF) {
+            const auto pictures = PdfPictures(file.Path());
+            ASSERT_EQ(1u, pictures.size());
+            EXPECT_NE("jpeg", pictures[0].second);
+        } else {
+            EXPECT_TRUE(SvgPictures(file.Read(), "image/jpeg").empty());
+        }
+        ExpectLooksLike(reference, format, file.Path());
     }
 }
 

@@ -85,6 +85,10 @@ TEST(Symbol, AnInstanceIsPlacedRotatedDrawnAndExploded)
     EXPECT_EQ(instance->GetWidth(), 20);
     EXPECT_EQ(instance->GetHeight(), 10);
     doc.manager->AddObject(instance, NOTIFY_ADDED, true, true);
+    // Its reference point, then its width and height, as every object answers.
+    TRect originSize;
+    instance->GetBounds(&originSize, BOUNDS_ORIGIN_SIZE);
+    EXPECT_EQ(wxRect(originSize.x1, originSize.y1, originSize.x2, originSize.y2), wxRect(50, 50, 20, 10));
 
     wxImage image = DrawOnBitmap(*instance);
     EXPECT_TRUE(IsRed(image, 60, 55));

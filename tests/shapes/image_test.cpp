@@ -6,14 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include <csignal>
-#include <fstream>
-#include <iterator>
-
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -31,22 +25,21 @@
 #include <wx/wfstream.h>
 
 #include "base/command_ids.h"
-#include "model/data_view.h"
-#include "model/drawing_resources.h"
-#include "base/image_buffer.h"
-#include "base/picture_memory.h"
-#include "model/registry.h"
-#include "model/stream.h"
-#include "shapes/image.h"
-#include "shapes/image_header.h"
-#include "shapes/picture_decoder.h"
-#include "shapes/register_texts.h"
-#include "shapes/view_services.h"
 #include "drawing_fixture.h"
 #include "little_endian.h"
 #include "modal_script.h"
+#include "model/data_view.h"
+#include "model/drawing_resources.h"
+#include "model/registry.h"
+#include "model/stream.h"
+#include "pictures/image_buffer.h"
+#include "pictures/image_header.h"
+#include "pictures/picture_decoder.h"
+#include "pictures/picture_memory.h"
+#include "shapes/image.h"
+#include "shapes/register_texts.h"
+#include "shapes/view_services.h"
 #include "test_util.h"
-#include "wait_until.h"
 
 namespace {
 
@@ -121,15 +114,6 @@ TEST_F(ImageTest, VersionZeroHasNoShownPart)
     EXPECT_EQ(read->x2, 3);
 }
 
-TEST_F(ImageTest, FileTypesByExtension)
-{
-    EXPECT_EQ(GetImageFileType("/a/b/PHOTO.JPG"), wxBITMAP_TYPE_JPEG);
-    EXPECT_EQ(GetImageFileType("x.tpic"), wxBITMAP_TYPE_TGA);
-    EXPECT_EQ(GetImageFileType("x.tiff"), wxBITMAP_TYPE_TIFF);
-    EXPECT_EQ(GetImageFileType("x.webp"), wxBITMAP_TYPE_INVALID);
-    EXPECT_EQ(GetImageFileType("no_extension"), wxBITMAP_TYPE_INVALID);
-}
-
 TEST_F(ImageTest, ImagesOfOneFileShareOnePicture)
 {
     TempFile file("shared.png");
@@ -156,6 +140,21 @@ TEST_F(ImageTest, ImagesOfOneFileShareOnePicture)
     // Undo of the removal loads it again.
     second->HandleMessage(MSG_ADDED_TO_DOCUMENT, 0, 0, nullptr);
     EXPECT_TRUE(second->HasPicture());
+}
+
+// A picture shared with another image leaves no message of an earlier failure behind.
+TEST_F(ImageTest, ThePictureSharedWithAnotherImageLeavesNoLoadError)
+{
+    TempFile file("shared-again.png");
+    SavePicture(file, 8, 6);
+    TImage first(0, 0, 80, 60);
+    ASSERT_TRUE(first.LoadFile(file.Path())) << first.GetLoadError();
+    TImage second(0, 0, 80, 60);
+    EXPECT_FALSE(second.LoadFile(file.Path() + ".missing.png"));
+    EXPECT_FALSE(second.GetLoadError().empty());
+    ASSERT_TRUE(second.LoadFile(file.Path()));
+    EXPECT_EQ(second.GetImageBuffer(), first.GetImageBuffer());
+    EXPECT_EQ(second.GetLoadError(), wxString());
 }
 
 TEST_F(ImageTest, AFileOutsideTheTableIsNeverLoaded)
@@ -427,6 +426,60 @@ TEST_F(ImageTest, EachFormatLoadsFromAFixtureMadeHere)
         EXPECT_EQ(image.GetImageBuffer()->GetHeight(), 4);
         EXPECT_EQ(image.GetHeight(), 40) << "proportional: 60 wide of 6 x 4";
     }
+}
+
+// Every 256 x 256 icon stores its image as PNG: an icon of a small bitmap and such an image shows
+// the large one, with its transparency.
+TEST_F(ImageTest, AnIconHoldingAPngLoadsAtItsLargestSize)
+{
+    wxImage small(16, 16);
+    small.SetRGB(wxRect(0, 0, 16, 16), 255, 0, 0);
+    wxMemoryOutputStream smallIcon;
+    ASSERT_TRUE(small.SaveFile(smallIcon, wxBITMAP_TYPE_ICO));
+    std::string bitmap(smallIcon.GetLength(), '\0');
+    smallIcon.CopyTo(bitmap.data(), bitmap.size());
+    bitmap.erase(0, 6 + 16); // the directory of one entry
+    wxImage large(256, 256);
+    large.SetRGB(wxRect(0, 0, 256, 256), 0, 128, 255);
+    large.SetAlpha();
+    std::fill(large.GetAlpha(), large.GetAlpha() + 256 * 256, 255);
+    large.SetAlpha(0, 0, 0);
+    wxMemoryOutputStream largePng;
+    ASSERT_TRUE(large.SaveFile(largePng, wxBITMAP_TYPE_PNG));
+    std::string png(largePng.GetLength(), '\0');
+    largePng.CopyTo(png.data(), png.size());
+
+    std::string icon;
+    PutLe16(icon, 0);
+    PutLe16(icon, 1);
+    PutLe16(icon, 2);
+    const uint32_t first = 6 + 2 * 16;
+    // 16 x 16 then 256 x 256 (0 stands for 256), with their bits a pixel, sizes and places.
+    icon += std::string{16, 16, 0, 0};
+    PutLe16(icon, 1);
+    PutLe16(icon, 32);
+    PutLe32(icon, uint32_t(bitmap.size()));
+    PutLe32(icon, first);
+    icon += std::string{0, 0, 0, 0};
+    PutLe16(icon, 1);
+    PutLe16(icon, 32);
+    PutLe32(icon, uint32_t(png.size()));
+    PutLe32(icon, first + uint32_t(bitmap.size()));
+    icon += bitmap + png;
+    TempFile file("large.ico");
+    file.Write(icon);
+
+    TImage image(0, 0, 64, 64);
+    ASSERT_TRUE(image.LoadFile(file.Path())) << image.GetLoadError();
+    EXPECT_EQ(image.GetLoadError(), wxString());
+    ASSERT_EQ(image.GetImageBuffer()->GetSize(), wxSize(256, 256));
+    const wxImage shown = image.GetImageBuffer()->ConvertToImage();
+    ASSERT_TRUE(shown.HasAlpha());
+    EXPECT_EQ(shown.GetAlpha(0, 0), 0);
+    EXPECT_EQ(shown.GetAlpha(200, 100), 255);
+    EXPECT_EQ(shown.GetRed(200, 100), 0);
+    EXPECT_EQ(shown.GetGreen(200, 100), 128);
+    EXPECT_EQ(shown.GetBlue(200, 100), 255);
 }
 
 // What cannot be a picture is refused with a message before it is decoded, and nothing is kept.
@@ -944,23 +997,34 @@ TEST_F(ImageTest, ADecoderThatCrashesHangsOrAnswersAnotherSizeIsRefused)
 {
     TempFile file("six-by-four.png");
     SavePicture(file, 6, 4);
+    // A stand-in that takes the picture handed over on its socket, then does as the case says.
+    const std::string takes = R"(#!/usr/bin/python3
+import array, os, signal, socket, struct, time
+channel = socket.socket(fileno=0)
+message, extra, flags, address = channel.recvmsg(24, socket.CMSG_SPACE(8))
+fds = array.array('i')
+for level, kind, data in extra:
+    fds.frombytes(data[:len(data) - len(data) % fds.itemsize])
+)";
     const struct
     {
         const char* name;
         const char* script;
         const char* says;
     } cases[] = {
-        {"crashes", "kill -SEGV $$\n", "is damaged"},
-        {"never answers", "exec /bin/sleep 600\n", "more time or memory to decode"},
+        {"crashes", "os.kill(os.getpid(), signal.SIGSEGV)\n", "is damaged"},
+        {"never answers", "time.sleep(600)\n", "more time or memory to decode"},
         // Five by four pixels, no alpha, then their 60 bytes.
-        {"answers 5 x 4", "printf '\\005\\000\\000\\000\\004\\000\\000\\000\\000\\000\\000\\000%060d' 0\n",
+        {"answers 5 x 4",
+         "os.write(fds[1], struct.pack('III', 5, 4, 0) + bytes(60))\nos.close(fds[1])\n"
+         "channel.send(struct.pack('i', 0))\nchannel.recv(1)\n",
          "is damaged"},
     };
     const int before = GetSharedImageBufferCount();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFile standIn("decoder.sh");
-        standIn.Write(std::string("#!/bin/bash\n") + c.script);
+        TempFile standIn("decoder.py");
+        standIn.Write(takes + c.script);
         ASSERT_EQ(chmod(standIn.Path().fn_str(), 0700), 0);
         SetPictureDecoderProgram(standIn.Path());
         TImage image(0, 0, 60, 40);
@@ -975,81 +1039,6 @@ TEST_F(ImageTest, ADecoderThatCrashesHangsOrAnswersAnotherSizeIsRefused)
         ASSERT_TRUE(next.LoadFile(file.Path())) << next.GetLoadError();
         EXPECT_EQ(next.GetImageBuffer()->GetSize(), wxSize(6, 4));
     }
-}
-
-std::string ProcFile(pid_t pid, const char* name)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> FolderNames(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(dir))
-            if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// The decoder servers this program started and that still run.
-std::vector<pid_t> DecoderServers()
-{
-    std::vector<pid_t> servers;
-    const std::string serving("drevon2-picture\0--serve\0", 24);
-    for (const std::string& name : FolderNames("/proc")) {
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const pid_t pid = pid_t(std::stol(name));
-        const std::string stat = ProcFile(pid, "stat");
-        const size_t end = stat.rfind(')');
-        if (end == std::string::npos) continue;
-        char state = 0;
-        long parent = 0;
-        if (std::sscanf(stat.c_str() + end + 1, " %c %ld", &state, &parent) == 2 && parent == getpid() &&
-            state != 'Z' && ProcFile(pid, "cmdline") == serving)
-            servers.push_back(pid);
-    }
-    return servers;
-}
-
-// Pictures are decoded by servers the program starts with nothing of its own: no environment, no
-// descriptor but their socket, no new privileges, a thread alone (so that their forks are sound).
-// One that dies is replaced by the next picture, which decodes as usual.
-TEST_F(ImageTest, ADecoderServerHasNothingOfTheProgramsAndOneThatDiesIsReplaced)
-{
-    TempFile first("first.png"), second("second.png");
-    SavePicture(first, 6, 4);
-    SavePicture(second, 7, 3);
-    {
-        TImage image(0, 0, 60, 40);
-        ASSERT_TRUE(image.LoadFile(first.Path())) << image.GetLoadError();
-    }
-    const std::vector<pid_t> servers = DecoderServers();
-    ASSERT_FALSE(servers.empty()) << "no decoder server runs";
-    for (const pid_t server : servers) {
-        SCOPED_TRACE(server);
-        EXPECT_EQ(ProcFile(server, "environ"), "");
-        EXPECT_EQ(FolderNames("/proc/" + std::to_string(server) + "/fd"), std::vector<std::string>{"0"});
-        const std::string status = ProcFile(server, "status");
-        EXPECT_NE(status.find("NoNewPrivs:\t1\n"), std::string::npos) << status;
-        EXPECT_NE(status.find("Threads:\t1\n"), std::string::npos) << status;
-    }
-    for (const pid_t server : servers) {
-        const int ended = int(syscall(SYS_pidfd_open, server, 0));
-        ASSERT_GE(ended, 0);
-        ASSERT_EQ(kill(server, SIGKILL), 0);
-        EXPECT_TRUE(WaitUntilReadable(ended));
-        close(ended);
-    }
-    TImage next(0, 0, 60, 40);
-    ASSERT_TRUE(next.LoadFile(second.Path())) << next.GetLoadError();
-    EXPECT_EQ(next.GetImageBuffer()->GetSize(), wxSize(7, 3));
-    const std::vector<pid_t> now = DecoderServers();
-    ASSERT_EQ(now.size(), 1u) << "a new server, started for that picture";
-    EXPECT_EQ(std::find(servers.begin(), servers.end(), now.front()), servers.end());
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +24,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/dir.h>
+#include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/html/htmlcell.h>
 #include <wx/imagpng.h>
@@ -41,6 +45,7 @@
 #include "canvas/document_window.h"
 #include "base/preferences.h"
 #include "modal_script.h"
+#include "program_windows.h"
 #include "model/stream.h"
 #include "log_capture.h"
 #include "test_util.h"
@@ -261,7 +266,14 @@ protected:
         update.installerLimits.lowSpeedSeconds = 2;
         return update;
     }
-    void ServeList(const std::string& xml) { server.Serve("/download/Drevon2Update.xml", {200, xml}); }
+    // The list with the built-in key's signature of its bytes beside it, as the publisher serves it.
+    void ServeList(const std::string& xml) { ServeListAnswer({200, xml}); }
+    void ServeListAnswer(const HttpsAnswer& answer, const std::string& signedBytes)
+    {
+        server.Serve("/download/Drevon2Update.xml", answer);
+        server.Serve("/download/Drevon2Update.xml.sig", {200, signer.Sign(signedBytes)});
+    }
+    void ServeListAnswer(const HttpsAnswer& answer) { ServeListAnswer(answer, answer.body); }
     // The installer with the signature of its bytes by the built-in key beside it.
     void ServeInstaller(const HttpsAnswer& answer)
     {
@@ -339,11 +351,13 @@ TEST_F(UpdateTest, ServedListsGiveTheNewerVersionsOrAFailure)
          {}},
         {"redirect to https", {302, "", "Location: " + server.BaseUrl() + "moved.xml\r\n"}, 1, {"3.0.0"}},
     };
-    server.Serve("/moved.xml", {200, ListOf(Entry("3.0.0", "moved"))});
+    const std::string moved = ListOf(Entry("3.0.0", "moved"));
+    server.Serve("/moved.xml", {200, moved});
     server.Serve("/plain.xml", {200, ListOf(Entry("3.0.0", "plain"))});
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        server.Serve("/download/Drevon2Update.xml", c.answer);
+        // The signature is served at the list's own address, of the bytes the list's address gives.
+        ServeListAnswer(c.answer, c.answer.status == 302 ? moved : c.answer.body);
         DUpdate update = MakeUpdate(1);
         EXPECT_EQ(update.Check(), c.expected);
         EXPECT_EQ(std::vector<wxString>(update.Versions().begin(), update.Versions().end()), c.versions);
@@ -402,7 +416,8 @@ TEST_F(UpdateTest, TheMenuCheckReportsEveryOutcomeAndTheStartUpCheckIsQuiet)
 
 TEST_F(UpdateTest, TheDialogOffersItsAnswersRendersTheNotesAndShowsVersionsAsText)
 {
-    ServeList(ListOf(Entry("2.1.0", "&lt;a href='http://evil/'&gt;click&lt;/a&gt; &amp; more") +
+    ServeList(ListOf(Entry("2.1.0", "&lt;a href='http://evil/'&gt;click&lt;/a&gt; &amp; more",
+                           " sha256=\"" + Sha256Hex("installer") + "\"") +
                      Entry("2.0.1 <b>x</b>", "older")));
     struct Case
     {
@@ -507,8 +522,21 @@ TEST_F(UpdateTest, AnInstallerThatDoesNotMatchItsChecksumIsDeleted)
          false,
          -2,
          "The downloaded installation program is damaged"},
-        // The signature vouches for the installer; the checksum only tells a damaged transfer.
-        {"no checksum", "", {200, installer}, true, 1, ""},
+        // An older installer carries a genuine signature of its own: only the signed list's checksum
+        // tells it is not the version offered.
+        {"an older installer, genuinely signed, in its place",
+         " sha256=\"" + Sha256Hex(installer) + "\"",
+         {200, "#!/bin/sh\necho installing 1.0\n"},
+         false,
+         -2,
+         "The downloaded installation program is damaged"},
+        // Without a checksum nothing tells which installer the list offers: none is fetched.
+        {"no checksum",
+         "",
+         {200, installer},
+         false,
+         -3,
+         "No installer can be started: the update list does not give the installer's checksum"},
         {"not found",
          " sha256=\"" + Sha256Hex(installer) + "\"",
          {404, "missing"},
@@ -534,7 +562,7 @@ TEST_F(UpdateTest, AnInstallerThatDoesNotMatchItsChecksumIsDeleted)
         script.Answer(wxID_OK);
         EXPECT_EQ(update.DownloadAndLaunch(), c.expected);
         const wxString local = update.SetupPath();
-        ASSERT_FALSE(local.empty());
+        EXPECT_EQ(local.empty(), c.digestAttribute.empty()) << "downloaded only with a checksum to match";
         EXPECT_EQ(started.size(), c.launches ? 1u : 0u);
         EXPECT_EQ(FilesIn(update.TempFolder()),
                   c.launches ? std::vector<wxString>{local} : std::vector<wxString>{});
@@ -547,7 +575,9 @@ TEST_F(UpdateTest, AnInstallerThatDoesNotMatchItsChecksumIsDeleted)
         if (*c.message) {
             ASSERT_EQ(script.Count(), 2);
             EXPECT_TRUE(script.seen[1].StartsWith(c.message)) << script.seen[1];
-            EXPECT_EQ(script.seen[1].Find(local), wxNOT_FOUND);
+            if (!local.empty()) {
+                EXPECT_EQ(script.seen[1].Find(local), wxNOT_FOUND);
+            }
         } else {
             EXPECT_EQ(script.Count(), 0);
         }
@@ -837,21 +867,15 @@ TEST_F(UpdateTest, AnInstallerRunsOnlyWhenSignedByTheBuiltInKey)
     {
         const char* name;
         HttpsAnswer signature;
-        bool keyBuiltIn;
         int expected;
         wxString message; // empty when the installer runs
     } cases[] = {
-        {"signed by the built-in key", {200, signature}, true, 1, ""},
-        {"signature of other bytes", {200, signer.Sign(installer + "\n")}, true, -3, refused},
-        {"signed by another key", {200, other.Sign(installer)}, true, -3, refused},
-        {"no signature", {404, "not here"}, true, -3, refused},
-        {"signature cut short", {200, signature.substr(0, 63)}, true, -3, refused},
-        {"signature with more after it", {200, signature + "\n"}, true, -3, refused},
-        {"a build without a key",
-         {200, signature},
-         false,
-         -3,
-         "No installer can be started: this build of the program has no key to verify its signature."},
+        {"signed by the built-in key", {200, signature}, 1, ""},
+        {"signature of other bytes", {200, signer.Sign(installer + "\n")}, -3, refused},
+        {"signed by another key", {200, other.Sign(installer)}, -3, refused},
+        {"no signature", {404, "not here"}, -3, refused},
+        {"signature cut short", {200, signature.substr(0, 63)}, -3, refused},
+        {"signature with more after it", {200, signature + "\n"}, -3, refused},
     };
     ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
     server.Serve("/download/Drevon2Setup.run", {200, installer});
@@ -864,7 +888,6 @@ TEST_F(UpdateTest, AnInstallerRunsOnlyWhenSignedByTheBuiltInKey)
         RemoveFilesIn(folder);
         if (wxFileExists(marker)) wxRemoveFile(marker);
         server.Serve("/download/Drevon2Setup.run.sig", c.signature);
-        UpdatePublicKey = c.keyBuiltIn ? signer.PublicHex() : wxString();
         const int downloads = server.Requests("/download/Drevon2Setup.run");
         ModalScript script;
         script.Script([](wxDialog* dialog) { EXPECT_TRUE(PressButton(dialog, wxID_OK)); },
@@ -884,7 +907,7 @@ TEST_F(UpdateTest, AnInstallerRunsOnlyWhenSignedByTheBuiltInKey)
             EXPECT_FALSE(wxFileExists(marker));
             EXPECT_TRUE(FilesIn(folder).empty()) << "the download was deleted";
             EXPECT_EQ(script.seen, (std::vector<wxString>{"Software Update", "Error", c.message}));
-            EXPECT_EQ(server.Requests("/download/Drevon2Setup.run") - downloads, c.keyBuiltIn ? 1 : 0);
+            EXPECT_EQ(server.Requests("/download/Drevon2Setup.run") - downloads, 1);
         }
     }
     UpdateBaseUrl = savedBase;
@@ -920,8 +943,12 @@ TEST_F(UpdateTest, TwoChecksAtOnceKeepTheirListsApart)
     ASSERT_TRUE(second.Start(&reason)) << "the second HTTPS server did not start: " << reason;
     const std::string listPath = "/download/Drevon2Update.xml";
     // The first list comes slowly, so the second check runs whole while the first one is downloading.
-    server.Serve(listPath, {200, ListOf(Entry("2.1.0", "first")), "", true, 8, 150});
-    second.Serve(listPath, {200, ListOf(Entry("2.2.0", "second"))});
+    const std::string firstList = ListOf(Entry("2.1.0", "first")),
+                      secondList = ListOf(Entry("2.2.0", "second"));
+    server.Serve(listPath, {200, firstList, "", true, 8, 150});
+    server.Serve(listPath + ".sig", {200, signer.Sign(firstList)});
+    second.Serve(listPath, {200, secondList});
+    second.Serve(listPath + ".sig", {200, signer.Sign(secondList)});
     // Both servers' certificates are trusted.
     const wxString bothCertificates = cacheDir + "/both.pem";
     {
@@ -951,4 +978,334 @@ TEST_F(UpdateTest, TwoChecksAtOnceKeepTheirListsApart)
     EXPECT_TRUE(FilesIn(first.TempFolder()).empty()) << "each check removed its own list";
     wxLog::FlushActive();
     EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+}
+
+// The versions offered and the installer's checksum are believed only when the list is signed by the
+// built-in key: anyone who can serve a list (a stale mirror, a host it redirects to) could offer any
+// version otherwise.
+TEST_F(UpdateTest, AListIsBelievedOnlyWhenSignedByTheBuiltInKey)
+{
+    const std::string list = ListOf(Entry("99.0", "new", " sha256=\"" + Sha256Hex("installer") + "\""));
+    const std::string signature = signer.Sign(list);
+    ASSERT_EQ(signature.size(), 64u);
+    const TestKey other;
+    const struct
+    {
+        const char* name;
+        HttpsAnswer signature;
+        bool believed;
+    } cases[] = {
+        {"signed by the built-in key", {200, signature}, true},
+        {"unsigned", {404, "not here"}, false},
+        {"signed by another key", {200, other.Sign(list)}, false},
+        {"signature of other bytes", {200, signer.Sign(list + " ")}, false},
+        {"signature cut short", {200, signature.substr(0, 63)}, false},
+        {"signature a byte longer", {200, signature + "\n"}, false},
+        {"empty signature", {200, ""}, false},
+    };
+    server.Serve("/download/Drevon2Update.xml", {200, list});
+    const std::vector<wxString> failed = {"Drevon2 - Update Error", "Unable to reach the Internet server.\n" +
+                                                                        wxString::FromUTF8(server.BaseUrl()) +
+                                                                        "\n\nTry later."};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Serve("/download/Drevon2Update.xml.sig", c.signature);
+        {
+            // Asked for from the menu: the newer version, or a failed check told as one.
+            ModalScript script;
+            script.Script([](wxDialog* dialog) { EXPECT_TRUE(PressButton(dialog, wxID_CANCEL)); },
+                          ModalScript::Is<DUpdateDialog>());
+            script.Answer(wxID_OK);
+            DUpdate update = MakeUpdate(1);
+            EXPECT_EQ(update.Run(), c.believed ? 0 : -1);
+            EXPECT_EQ(update.Versions().size(), c.believed ? 1u : 0u);
+            EXPECT_EQ(script.seen, c.believed ? std::vector<wxString>{"Software Update"} : failed);
+            EXPECT_TRUE(FilesIn(update.TempFolder()).empty()) << "the list and its signature are removed";
+        }
+        {
+            // At start-up a list that is not the publisher's tells nothing.
+            ModalScript script;
+            script.Script([](wxDialog* dialog) { EXPECT_TRUE(PressButton(dialog, wxID_CANCEL)); },
+                          ModalScript::Is<DUpdateDialog>());
+            DUpdate quiet = MakeUpdate(0);
+            EXPECT_EQ(quiet.Run(), c.believed ? 0 : -1);
+            EXPECT_EQ(script.Count(), c.believed ? 1 : 0);
+        }
+    }
+}
+
+// A build without a key believes no list: the check from the menu fails as a check does, before any
+// document is closed, and offers nothing to install.
+TEST_F(UpdateTest, ABuildWithoutAKeyOffersNoInstallAndClosesNoDocument)
+{
+    const std::string installer = "#!/bin/sh\nexit 0\n";
+    ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
+    ServeInstaller({200, installer});
+    UpdatePublicKey.clear();
+    const wxString savedBase = UpdateBaseUrl;
+    UpdateBaseUrl = wxString::FromUTF8(server.BaseUrl());
+    CreateAppPictures();
+    auto* frame = new MyFrame("Drevon2", wxDefaultPosition, wxSize(800, 600));
+    frame->Show();
+    frame->AddDocumentTab(new MyClient(frame->GetNotebook(), 400, 300, frame), "Document 1");
+    bool destroyed = false;
+    frame->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame) destroyed = true;
+        event.Skip();
+    });
+    ModalScript script;
+    script.Answer(wxID_OK);
+    wxCommandEvent check(wxEVT_MENU, ID_CHECK_UPDATE);
+    frame->GetEventHandler()->ProcessEvent(check);
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 1u) << "a document was closed";
+    EXPECT_EQ(script.seen,
+              (std::vector<wxString>{"Drevon2 - Update Error", "Unable to reach the Internet server.\n" +
+                                                                   UpdateBaseUrl + "\n\nTry later."}));
+    EXPECT_EQ(server.Requests("/download/Drevon2Setup.run"), 0);
+    EXPECT_TRUE(started.empty());
+    if (!destroyed) frame->Destroy();
+    wxTheApp->ProcessIdle();
+    DeleteAppPictures();
+    UpdateBaseUrl = savedBase;
+}
+
+// A signed entry without the installer's checksum names no installer: the dialog does not offer to install
+// it, and nothing is downloaded or started.
+TEST_F(UpdateTest, AnEntryWithoutAChecksumOffersNoInstall)
+{
+    ServeList(ListOf(Entry("2.1.0", "new")));
+    ServeInstaller({200, "#!/bin/sh\nexit 0\n"});
+    for (int interactive : {0, 1}) {
+        SCOPED_TRACE(interactive);
+        DUpdate update = MakeUpdate(interactive);
+        ASSERT_EQ(update.Check(), 1);
+        EXPECT_FALSE(update.CanInstall());
+        ModalScript script;
+        script.Script(
+            [](wxDialog* dialog) {
+                auto* install = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_OK));
+                auto* website = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_OPEN));
+                ASSERT_TRUE(install && website);
+                EXPECT_FALSE(install->IsShown());
+                EXPECT_TRUE(website->IsShown());
+                EXPECT_EQ(FindChild<wxStaticText>(dialog,
+                                                  [](wxStaticText* text) {
+                                                      return text->IsShown() &&
+                                                             text->GetLabel().StartsWith(
+                                                                 "Would you like to download");
+                                                  }),
+                          nullptr)
+                    << "the dialog still asks whether to install";
+                // Enter no longer installs.
+                EXPECT_EQ(dynamic_cast<wxDialog*>(dialog)->GetDefaultItem(), website);
+                EXPECT_TRUE(PressButton(dialog, wxID_CANCEL));
+            },
+            ModalScript::Is<DUpdateDialog>());
+        script.Answer(wxID_OK);
+        EXPECT_EQ(update.AskUser(), 0);
+        EXPECT_EQ(update.DownloadAndLaunch(), -3);
+        EXPECT_EQ(script.seen.back(),
+                  "No installer can be started: the update list does not give the "
+                  "installer's checksum, or this build of the program has no key to verify "
+                  "it.");
+    }
+    EXPECT_EQ(server.Requests("/download/Drevon2Setup.run"), 0);
+    EXPECT_TRUE(started.empty());
+}
+
+// Release notes are measured as help pages are: notes nested 20,000 tags deep in 140 KB, which would
+// overflow the toolkit's parser's stack, are shown as plain text with a line that says so.
+TEST_F(UpdateTest, ReleaseNotesNestedBeyondTheParsersBoundAreShownAsPlainText)
+{
+    std::string deep;
+    for (int i = 0; i < 20000; ++i)
+        deep += "<font>x";
+    const struct
+    {
+        const char* name;
+        std::string notes; // inside CDATA
+        const char* shown;
+        bool plain;
+    } cases[] = {
+        {"20,000 deep", deep, "<font>x<font>x", true},
+        {"sound markup", "Faster <b>export</b> and <i>print</i>", "Faster export and print", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServeList(ListOf("<update version=\"2.1.0\"><en><![CDATA[" + c.notes + "]]></en></update>"));
+        DUpdate update = MakeUpdate(0);
+        ASSERT_EQ(update.Check(), 1);
+        ModalScript script;
+        script.Script(
+            [&](wxDialog* dialog) {
+                auto* notes = FindChild<wxHtmlWindow>(dialog);
+                ASSERT_NE(notes, nullptr);
+                const wxString text = notes->ToText();
+                EXPECT_NE(text.Find(c.shown), wxNOT_FOUND) << text.Left(200);
+                EXPECT_EQ(text.Find("shown as plain text") != wxNOT_FOUND, c.plain) << text.Left(200);
+                EXPECT_TRUE(WaitUntilPainted(notes));
+                EXPECT_TRUE(PressButton(dialog, wxID_CANCEL));
+            },
+            ModalScript::Is<DUpdateDialog>());
+        EXPECT_EQ(update.AskUser(), 0);
+        EXPECT_EQ(script.Count(), 1);
+    }
+}
+
+// Whether from the menu or at start-up, the update dialog opens centred on the screen, wherever the main
+// window is.
+TEST_F(UpdateTest, TheUpdateDialogOpensCentredOnTheScreen)
+{
+    ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex("x") + "\"")));
+    const wxString savedBase = UpdateBaseUrl;
+    const bool savedAuto = PrefAutoUpdate;
+    UpdateBaseUrl = wxString::FromUTF8(server.BaseUrl());
+    PrefAutoUpdate = true;
+    CreateAppPictures();
+    const wxRect screen = wxGetClientDisplayRect();
+    for (bool fromMenu : {true, false}) {
+        SCOPED_TRACE(fromMenu ? "from the menu" : "at start-up");
+        MyFrame* frame = nullptr;
+        if (fromMenu) {
+            // Near the screen's top left corner, far from its centre.
+            frame = new MyFrame("Drevon2", screen.GetPosition() + wxPoint(10, 10), wxSize(560, 420));
+            frame->Show();
+            ASSERT_TRUE(WaitUntilPainted(frame));
+        }
+        ModalScript script;
+        script.Script(
+            [&](wxDialog* dialog) {
+                const wxRect asked = dialog->GetRect();
+                EXPECT_NEAR(asked.x + asked.width / 2, screen.x + screen.width / 2, 2);
+                EXPECT_NEAR(asked.y + asked.height / 2, screen.y + screen.height / 2, 2);
+                ASSERT_TRUE(WaitUntilShown(dialog));
+                if (!WindowManagerRuns()) {
+                    // Without a window manager the dialog shows where the program put it.
+                    const wxRect shown(dialog->ClientToScreen(wxPoint(0, 0)), dialog->GetClientSize());
+                    EXPECT_NEAR(shown.x + shown.width / 2, screen.x + screen.width / 2, 2);
+                    EXPECT_NEAR(shown.y + shown.height / 2, screen.y + screen.height / 2, 2);
+                }
+                EXPECT_TRUE(PressButton(dialog, wxID_CANCEL));
+            },
+            ModalScript::Is<DUpdateDialog>());
+        if (fromMenu) {
+            wxCommandEvent check(wxEVT_MENU, ID_CHECK_UPDATE);
+            frame->GetEventHandler()->ProcessEvent(check);
+        } else {
+            EXPECT_FALSE(RunStartUpUpdateCheck());
+        }
+        EXPECT_EQ(script.seen, std::vector<wxString>{"Software Update"});
+        if (frame) frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+    DeleteAppPictures();
+    UpdateBaseUrl = savedBase;
+    PrefAutoUpdate = savedAuto;
+}
+
+namespace {
+
+// The program itself, asking the test's update server, started on a home folder of its own; killed by its
+// id if the test ends first.
+class UpdatingProgram : public TStartedProgram
+{
+public:
+    // folder: where the home folder lies; its files wake the waits.
+    UpdatingProgram(const std::string& folder, const std::string& baseUrl, const wxString& key,
+                    const std::string& caFile)
+    {
+        const std::string home = folder + "/home";
+        mkdir(home.c_str(), 0700);
+        const std::string binary = std::string(DREVON_BUILD_DIR) + "/drevon2-test-server";
+        const std::string runtime = home + "/.run";
+        mkdir(runtime.c_str(), 0700);
+        m_pid = fork();
+        if (m_pid == 0) {
+            if (FILE* log = std::fopen((home + "/../program.log").c_str(), "a")) {
+                dup2(fileno(log), 1);
+                dup2(fileno(log), 2);
+            }
+            setenv("HOME", home.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+            setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+            setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+            setenv("LANGUAGE", "en", 1);
+            setenv("LC_ALL", "C.UTF-8", 1);
+            setenv("DREVON_TEST_UPDATE_URL", baseUrl.c_str(), 1);
+            setenv("DREVON_TEST_UPDATE_KEY", key.utf8_str().data(), 1);
+            setenv("DREVON_TEST_CA_FILE", caFile.c_str(), 1);
+            execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        windows = std::make_unique<TProgramWindows>(m_pid, folder);
+    }
+    // Keys typed into the window that has the keyboard, each taken in by the program before the next.
+    void Keys(unsigned long main, const std::string& keys)
+    {
+        std::istringstream names(keys);
+        for (std::string key; names >> key;) {
+            EXPECT_EQ(std::system(("xdotool key " + key).c_str()), 0) << key;
+            EXPECT_TRUE(windows->Sync(main)) << "after " << key;
+        }
+    }
+};
+
+} // namespace
+
+// The session's end (SIGTERM at a logout, SIGHUP when the terminal goes) while Check for Update Now...
+// downloads the installer behind its progress dialog: the download's handler is on the stack, so the
+// program ends there, with status 0 and its preferences written, and starts nothing.
+TEST_F(UpdateTest, TheSessionsEndDuringTheInstallersDownloadStartsNothingAndWritesThePreferences)
+{
+    ASSERT_EQ(std::system("xdotool version >/dev/null 2>&1"), 0) << "xdotool is missing";
+    ASSERT_TRUE(wxFileExists(std::string(DREVON_BUILD_DIR) + "/drevon2-test-server"));
+    // The server goes on writing to a program that ended.
+    signal(SIGPIPE, SIG_IGN);
+    const std::string home = std::string(cacheDir.utf8_str()) + "/home";
+    const std::string marker = std::string(cacheDir.utf8_str()) + "/installer-ran";
+    // Sent slowly: the whole installer would take half a minute.
+    const std::string installer =
+        "#!/bin/sh\necho ran > '" + marker + "'\n" + std::string(300000, '#') + "\n";
+    ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
+    ServeInstaller({200, installer, "", true, 1000, 100});
+    const wxString settings = wxString::FromUTF8(home) + "/.config/Osterlin/Drevon2/";
+    for (int signalSent : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signalSent));
+        if (wxFileExists(settings + "Drevon2.ini")) wxRemoveFile(settings + "Drevon2.ini");
+        const int downloads = server.Requests("/download/Drevon2Setup.run");
+        wxRect placed;
+        {
+            UpdatingProgram program(std::string(cacheDir.utf8_str()), server.BaseUrl(), signer.PublicHex(),
+                                    server.CaFile());
+            ASSERT_TRUE(program.windows->Error().empty()) << program.windows->Error();
+            const unsigned long window = program.windows->WaitForWindow("Drevon2");
+            ASSERT_NE(window, 0u) << "the program shows no window";
+            placed = program.windows->Geometry(window);
+            ASSERT_TRUE(program.windows->Focus(window));
+            // Preferences > Check for Update Now..., then Install update, the default button.
+            program.Keys(window, "alt+p Down Return");
+            const unsigned long dialog = program.windows->WaitForWindow("Software Update");
+            ASSERT_NE(dialog, 0u) << "no update dialog";
+            ASSERT_TRUE(program.windows->Focus(dialog));
+            program.Keys(window, "Return");
+            ASSERT_NE(program.windows->WaitForWindow("Update"), 0u) << "no progress dialog";
+            ASSERT_TRUE(program.windows->WaitUntil([&] {
+                return server.Requests("/download/Drevon2Setup.run") > downloads;
+            })) << "the installer is not being downloaded";
+            ASSERT_EQ(kill(program.Pid(), signalSent), 0);
+            ASSERT_TRUE(program.WaitForExit()) << "the program did not end";
+            EXPECT_EQ(program.ExitCode(), 0);
+        }
+        EXPECT_EQ(server.Requests("/download/Drevon2Setup.run.sig"), 0)
+            << "the download went on to its signature";
+        EXPECT_FALSE(wxFileExists(marker)) << "the installer was started";
+        ASSERT_TRUE(wxFileExists(settings + "Drevon2.ini")) << "the preferences were not written";
+        wxFileConfig ini(wxEmptyString, wxEmptyString, settings + "Drevon2.ini", wxEmptyString,
+                         wxCONFIG_USE_LOCAL_FILE);
+        EXPECT_EQ(wxSize(ini.ReadLong("DPrefs/frame_width", -1), ini.ReadLong("DPrefs/frame_height", -1)),
+                  placed.GetSize());
+    }
 }

@@ -1,4 +1,4 @@
-#include "app/html_parse_cost.h"
+#include "base/html_parse_cost.h"
 
 #include <algorithm>
 #include <string>
@@ -692,4 +692,17 @@ THtmlParseCost MeasureHtmlParse(const wxString& page, int depthLimit, uint64_t s
     THtmlParseModel model(page, {depthLimit, stepLimit, tagLimit}, cost, 0);
     model.Measure();
     return cost;
+}
+
+uint64_t MaxHtmlPageSteps(size_t characters)
+{
+    return 64 * uint64_t(characters) + (uint64_t(1) << 24);
+}
+
+bool IsWithinHtmlParseBounds(const wxString& page)
+{
+    const THtmlParseCost cost =
+        MeasureHtmlParse(page, MaxHtmlPageNesting, MaxHtmlPageSteps(page.length()), MaxHtmlPageTags);
+    return cost.depth <= MaxHtmlPageNesting && cost.tags <= MaxHtmlPageTags &&
+           cost.steps <= MaxHtmlPageSteps(page.length()) && !cost.closesItsPage;
 }

@@ -1,7 +1,7 @@
 // What the program and its picture decoder (decoder/picture_decoder_main.cpp), a process of its
-// own, agree on: the decoder's limits and its exit codes. Its answer is three 32-bit words in the
-// machine's order (width, height, 1 with an alpha channel, else 0), then red, green and blue of
-// each pixel, row after row, then, with an alpha channel, the alpha of each pixel.
+// own, agree on: the decoder's limits, its exit codes and its messages. An answer is three 32-bit
+// words in the machine's order (width, height, 1 with an alpha channel, else 0), then red, green
+// and blue of each pixel, row after row, then, with an alpha channel, the alpha of each pixel.
 #pragma once
 
 #include <cstdint>
@@ -26,19 +26,23 @@ constexpr unsigned DecoderProcessorSeconds(uint64_t pixels)
 {
     return 3 + unsigned(pixels / 10000000);
 }
-// Time on the clock after which the program ends the decoder: room beside the processor time for a
-// busy machine, less than two decoders' processor time one after the other.
-constexpr int DecoderWallMilliseconds(uint64_t pixels)
+// A decoder that holds a picture and gains no processor time for this long is stuck: one that
+// waits for a core on a busy machine still gains some every few milliseconds.
+constexpr int kDecoderStallMilliseconds = 5000;
+// The bound on the clock for one picture, far beyond what a sound picture takes on a loaded
+// machine, for a decoder that gains a little now and then and never ends.
+constexpr int DecoderOuterMilliseconds(uint64_t pixels)
 {
-    return int(DecoderProcessorSeconds(pixels)) * 2000 - 1000;
+    return int(DecoderProcessorSeconds(pixels)) * 20000;
 }
 
-// A decoder server (the decoder started with kDecoderServeArgument) keeps its decoders loaded and
-// forks a child for each picture, which confines itself and decodes as the decoder alone does. It
-// reads requests on its standard input, a sequenced-packet socket: a TDecoderRequest with the open
-// picture and the answer's memory file, in that order; a request of one byte ends the decode under
-// way. For each request it answers a TDecoderReply.
-constexpr const char* kDecoderServeArgument = "--serve";
+// The decoder is started as "drevon2-picture --pictures FAMILY LARGEST_PIXELS" with a
+// sequenced-packet socket as its standard input. It is handed one picture at a time: a
+// TDecoderRequest with the open picture and the answer's memory file, in that order. It writes the
+// answer, closes both, and says so with a TDecoderDone before it takes the next.
+constexpr const char* kDecoderPicturesArgument = "--pictures";
+constexpr const char* kDecoderPixbufFamily = "pixbuf";
+constexpr const char* kDecoderToolkitFamily = "toolkit";
 
 struct TDecoderRequest
 {
@@ -66,12 +70,7 @@ struct TDecoderMessage
     TDecoderMessage& operator=(const TDecoderMessage&) = delete;
 };
 
-struct TDecoderReply
+struct TDecoderDone
 {
-    int32_t ended;  // 1: the child ended, status says how; 0: ended on the clock's limit, or on request
-    int32_t status; // as waitpid gives it
+    int32_t code; // an exit code above, for that picture
 };
-
-// How long past the decoder's limit on the clock the program waits for a server's reply before it
-// takes the server for lost.
-constexpr int kDecoderServerGraceMilliseconds = 2000;

@@ -2,10 +2,11 @@
 // The parser first matches end tags to start tags by name, then builds a tree of the tags, then
 // hands them to its tag handlers; each of the three steps recurses once per nested element, and
 // a handler that parses its content runs on to the end of the enclosing element when its own end
-// tag is missing. Help pages and the contents and index files of a help book go through the same
-// parser with different handlers: the figures here are the larger of the two.
+// tag is missing. Help pages, the contents and index files of a help book and the release notes of an
+// update go through the same parser with different handlers: the figures here are the larger of the two.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <wx/string.h>
@@ -28,3 +29,13 @@ struct THtmlParseCost
 // Counting stops once the depth passes depthLimit, the steps pass stepLimit, the tags pass
 // tagLimit (the figure that passed is then just above its limit) or the page would be closed.
 THtmlParseCost MeasureHtmlParse(const wxString& page, int depthLimit, uint64_t stepLimit, uint64_t tagLimit);
+
+// Bounds within which a page may be given to the toolkit's parsers: elements nested, tags held, and
+// steps beyond one pass over a page of that many characters (a few dozen a character, as sound pages
+// take).
+constexpr int MaxHtmlPageNesting = 256;
+constexpr uint64_t MaxHtmlPageTags = 1024 * 1024;
+uint64_t MaxHtmlPageSteps(size_t characters);
+
+// Whether the page stays within those bounds and leaves the laid-out page whole.
+bool IsWithinHtmlParseBounds(const wxString& page);

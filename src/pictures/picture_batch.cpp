@@ -1,14 +1,13 @@
-#include "shapes/picture_batch.h"
+#include "pictures/picture_batch.h"
 
 #include <algorithm>
 
 #include <unistd.h>
 
 #include "base/file_identity.h"
-#include "base/image_buffer.h"
 #include "base/regular_file.h"
-#include "shapes/image.h"
-#include "shapes/picture_decoder_server.h"
+#include "pictures/picture_decoders.h"
+#include "pictures/shared_pictures.h"
 
 namespace {
 
@@ -18,8 +17,12 @@ TPictureBatch*& CurrentBatch()
     return batch;
 }
 
-std::unique_ptr<TStartedPicture> StartPicture(const wxString& path, wxBitmapType type)
+} // namespace
+
+std::unique_ptr<TStartedPicture> TakeStartedPicture(const wxString& path, wxBitmapType type)
 {
+    if (TPictureBatch* batch = CurrentBatch())
+        if (auto started = batch->Take(path)) return started;
     auto started = std::make_unique<TStartedPicture>();
     // Opening a pipe, a device or a kernel file could wait for ever or never end.
     const int fd = OpenRegularFile(path);
@@ -29,15 +32,6 @@ std::unique_ptr<TStartedPicture> StartPicture(const wxString& path, wxBitmapType
         started->decode = std::make_unique<TPictureDecode>(fd, type, started->width, started->height);
     close(fd);
     return started;
-}
-
-} // namespace
-
-std::unique_ptr<TStartedPicture> TakeStartedPicture(const wxString& path, wxBitmapType type)
-{
-    if (TPictureBatch* batch = CurrentBatch())
-        if (auto started = batch->Take(path)) return started;
-    return StartPicture(path, type);
 }
 
 TPictureBatch::TPictureBatch(const wxArrayString& files, const wxString& documentPath)
@@ -53,29 +47,33 @@ TPictureBatch::TPictureBatch(const wxArrayString& files, const wxString& documen
         if (!GetFileIdentity(path, identity) || FindImageBuffer(identity)) continue;
         if (std::none_of(m_entries.begin(), m_entries.end(),
                          [&](const Entry& e) { return e.identity == identity; }))
-            m_entries.push_back(Entry{path, identity, nullptr, false});
+            m_entries.push_back(Entry{path, identity});
     }
+    // The headers first, so that the work is shared out by the pictures' sizes; each file is
+    // opened again and checked once more when its turn comes.
+    std::vector<TPictureToDecode> pictures;
+    for (Entry& entry : m_entries) {
+        const wxBitmapType type = GetImageFileType(entry.path);
+        const int fd = OpenRegularFile(entry.path);
+        if (fd < 0) continue;
+        entry.header = CheckImageHeaderFile(fd, type, entry.width, entry.height);
+        close(fd);
+        if (entry.header != IMAGE_HEADER_OK) continue;
+        entry.decode = pictures.size();
+        TPictureToDecode picture;
+        picture.path = entry.path;
+        picture.type = type;
+        picture.width = entry.width;
+        picture.height = entry.height;
+        pictures.push_back(picture);
+    }
+    if (!pictures.empty()) m_decoders = std::make_shared<TPictureDecoders>(std::move(pictures));
     CurrentBatch() = this;
-    StartMore();
 }
 
 TPictureBatch::~TPictureBatch()
 {
     CurrentBatch() = m_outer;
-}
-
-void TPictureBatch::StartMore()
-{
-    const auto running = [this] {
-        return size_t(std::count_if(m_entries.begin(), m_entries.end(),
-                                    [](const Entry& e) { return e.started && !e.taken; }));
-    };
-    for (size_t now = running(); m_next < m_entries.size() && now < PictureDecodesAtOnce(); ++m_next) {
-        Entry& entry = m_entries[m_next];
-        if (entry.started || entry.taken) continue;
-        entry.started = StartPicture(entry.path, GetImageFileType(entry.path));
-        ++now;
-    }
 }
 
 std::unique_ptr<TStartedPicture> TPictureBatch::Take(const wxString& path)
@@ -86,8 +84,11 @@ std::unique_ptr<TStartedPicture> TPictureBatch::Take(const wxString& path)
                                     [&](const Entry& e) { return e.identity == identity; });
     if (found == m_entries.end() || found->taken) return nullptr;
     found->taken = true;
-    std::unique_ptr<TStartedPicture> started = std::move(found->started);
-    StartMore();
-    // One the batch had not reached yet starts now.
-    return started ? std::move(started) : StartPicture(path, GetImageFileType(path));
+    auto started = std::make_unique<TStartedPicture>();
+    started->header = found->header;
+    started->width = found->width;
+    started->height = found->height;
+    if (found->header == IMAGE_HEADER_OK)
+        started->decode = std::make_unique<TPictureDecode>(m_decoders, found->decode);
+    return started;
 }

@@ -1,17 +1,21 @@
-// The pictures of a document being read, decoded side by side: each decode waits a few seconds at
-// most, and a document linking many slow files would add their waits up one after the other.
+// The pictures of a document being read, decoded while its objects take their place: by children
+// that belong to this document alone, so that no picture pays a process start of its own and no
+// other document's picture shares a child with them.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/bitmap.h>
 #include <wx/string.h>
 
 #include "base/file_identity.h"
-#include "shapes/image_header.h"
-#include "shapes/picture_decoder.h"
+#include "pictures/image_header.h"
+#include "pictures/picture_decoder.h"
+
+class TPictureDecoders;
 
 // A picture file opened, its header checked and, when it passed, its decode started.
 struct TStartedPicture
@@ -23,13 +27,13 @@ struct TStartedPicture
     std::unique_ptr<TPictureDecode> decode;
 };
 
-// The picture of the file at path (a full path), as the image objects load it: started by the
-// batch that lives, or now.
+// The picture of the file at path (a full path), as the image objects load it: from the batch
+// that lives, or now, by a child of its own.
 std::unique_ptr<TStartedPicture> TakeStartedPicture(const wxString& path, wxBitmapType type);
 
 // While it lives, the pictures of the files given (as image objects name them, found as they find
-// them, beside the document when they moved with it) are decoded side by side, a few at a time,
-// and the image objects take them as they load. What no image took is dropped with it.
+// them, beside the document when they moved with it) are decoded by the document's children, and
+// the image objects take them as they load. What no image took is dropped with it.
 class TPictureBatch
 {
 public:
@@ -45,12 +49,14 @@ private:
     {
         wxString path;
         TFileIdentity identity;
-        std::unique_ptr<TStartedPicture> started;
+        TImageHeaderResult header = IMAGE_HEADER_NOT_REGULAR;
+        int64_t width = 0;
+        int64_t height = 0;
+        size_t decode = 0; // its place among the decoders' pictures, once its header is sound
         bool taken = false;
     };
-    void StartMore();
 
     std::vector<Entry> m_entries;
-    size_t m_next = 0;
+    std::shared_ptr<TPictureDecoders> m_decoders;
     TPictureBatch* m_outer = nullptr;
 };

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include <gdk/gdk.h>
+#include <gtk/gtk.h>
+#include <gdk/gdkx.h>
+#include <X11/Xlib.h>
 
 #include <wx/aui/auibook.h>
 #include <wx/display.h>
@@ -26,7 +28,7 @@
 #include "canvas/document_window.h"
 #include "test_util.h"
 #include "wait_until.h"
-#include "window_preferences_guard.h"
+#include "app/window_preferences_guard.h"
 
 namespace {
 
@@ -80,6 +82,22 @@ public:
         if (m_pid <= 0) return;
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);
+        // Openbox leaves its sign and its work area on the root window: a later test would take it for
+        // a window manager that runs, or place its windows in a work area nobody keeps.
+        Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+        const Window root = DefaultRootWindow(display);
+        int count = 0;
+        if (Atom* names = XListProperties(display, root, &count)) {
+            for (int i = 0; i < count; ++i) {
+                char* name = XGetAtomName(display, names[i]);
+                if (name && (std::strncmp(name, "_NET_", 5) == 0 || std::strncmp(name, "_OB_", 4) == 0))
+                    XDeleteProperty(display, root, names[i]);
+                if (name) XFree(name);
+            }
+            XFree(names);
+        }
+        XSync(display, False);
+        gdk_display_sync(gdk_display_get_default());
     }
 
 private:
@@ -160,5 +178,50 @@ TEST(MaximisedStart, TheStatusPanesShowTheirTextsAndNothingElse)
     }
     frame->Destroy();
     wxTheApp->ProcessIdle();
+    DeleteAppPictures();
+}
+
+// Closed maximised, the window stores the screen area it covers with its window manager's frame: the
+// work area it was maximised to, whether it started maximised or the user maximised it. The toolkit's
+// own rectangle of it has its client's top with its frame's height.
+TEST(MaximisedStart, ClosedMaximisedTheWindowStoresTheScreenAreaItCovers)
+{
+    TOpenbox openbox;
+    ASSERT_TRUE(openbox.Start());
+    WindowPreferencesGuard preferences;
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    CreateAppPictures();
+    for (const bool startedMaximised : {true, false}) {
+        SCOPED_TRACE(startedMaximised ? "started maximised" : "maximised once shown");
+        PrefFrameX = 100;
+        PrefFrameY = 80;
+        PrefFrameWidth = 700;
+        PrefFrameHeight = 500;
+        PrefFrameMaximized = startedMaximised;
+        MyFrame* frame = CreateMainFrame("Drevon2");
+        wxTheApp->SetTopWindow(frame);
+        frame->Raise();
+        ASSERT_TRUE(WaitUntilShown(frame));
+        if (!startedMaximised) frame->Maximize();
+        // Until the X server shows the window, its frame included, over the work area.
+        const auto covered = [frame] {
+            GdkRectangle extents = {};
+            gdk_window_get_frame_extents(gtk_widget_get_window(frame->GetHandle()), &extents);
+            return wxRect(extents.x, extents.y, extents.width, extents.height);
+        };
+        ASSERT_TRUE(WaitUntil([&] { return frame->IsMaximized() && covered() == screen; },
+                              [&] {
+                                  const wxRect r = covered();
+                                  return "the window covers " + std::to_string(r.x) + ", " +
+                                         std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
+                                         std::to_string(r.height);
+                              }));
+        // File > Exit.
+        wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
+        frame->GetEventHandler()->ProcessEvent(exit);
+        wxTheApp->ProcessIdle();
+        EXPECT_EQ(wxRect(PrefFrameX, PrefFrameY, PrefFrameWidth, PrefFrameHeight), screen);
+        EXPECT_TRUE(PrefFrameMaximized);
+    }
     DeleteAppPictures();
 }

@@ -1,4 +1,4 @@
-#include "shapes/image_header.h"
+#include "pictures/image_header.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 
 #include "base/file_messages.h"
 #include "base/regular_file.h"
+#include "pictures/byte_order.h"
 
 namespace {
 
@@ -57,23 +58,6 @@ private:
     std::vector<uint8_t> m_window;
     wxFileOffset m_windowStart = 0;
 };
-
-uint32_t Le16(const uint8_t* p)
-{
-    return p[0] | (p[1] << 8);
-}
-uint32_t Be16(const uint8_t* p)
-{
-    return (p[0] << 8) | p[1];
-}
-uint32_t Le32(const uint8_t* p)
-{
-    return Le16(p) | (Le16(p + 2) << 16);
-}
-uint32_t Be32(const uint8_t* p)
-{
-    return (Be16(p) << 16) | Be16(p + 2);
-}
 
 // Sizes come from the file, up to 2^32 each: their product could overflow.
 bool MorePixelsThanAllowed(int64_t w, int64_t h)

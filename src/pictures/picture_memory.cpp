@@ -1,6 +1,8 @@
-#include "base/picture_memory.h"
+#include "pictures/picture_memory.h"
 
 #include <unistd.h>
+
+#include <mutex>
 
 namespace {
 
@@ -19,9 +21,11 @@ struct TPictureMemory
     int64_t budget = MachineShare();
     int64_t inUse = 0;
     bool told = false;
+    // The copies of pictures made for the sizes they are shown at take their memory from any thread.
+    std::mutex lock;
 };
 
-// Read once, when the first picture asks (GUI thread only).
+// Read once, when the first picture asks.
 TPictureMemory& Memory()
 {
     static TPictureMemory memory;
@@ -37,16 +41,19 @@ int64_t PictureMemoryCost(int64_t width, int64_t height)
 
 int64_t GetPictureMemoryBudget()
 {
+    std::lock_guard<std::mutex> guard(Memory().lock);
     return Memory().budget;
 }
 
 int64_t GetPictureMemoryInUse()
 {
+    std::lock_guard<std::mutex> guard(Memory().lock);
     return Memory().inUse;
 }
 
 void SetPictureMemoryBudget(int64_t bytes)
 {
+    std::lock_guard<std::mutex> guard(Memory().lock);
     Memory().budget = bytes > 0 ? bytes : MachineShare();
     Memory().told = false;
 }
@@ -54,6 +61,7 @@ void SetPictureMemoryBudget(int64_t bytes)
 bool ReservePictureMemory(int64_t bytes)
 {
     TPictureMemory& memory = Memory();
+    std::lock_guard<std::mutex> guard(memory.lock);
     if (bytes < 0 || bytes > memory.budget - memory.inUse) return false;
     memory.inUse += bytes;
     return true;
@@ -61,6 +69,7 @@ bool ReservePictureMemory(int64_t bytes)
 
 void ReturnPictureMemory(int64_t bytes)
 {
+    std::lock_guard<std::mutex> guard(Memory().lock);
     Memory().inUse -= bytes;
 }
 
