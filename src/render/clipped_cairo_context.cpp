@@ -94,7 +94,10 @@ public:
     bool SetAntialiasMode(wxAntialiasMode antialias) override
     {
         m_antialias = antialias;
-        return m_inner->SetAntialiasMode(antialias);
+        const bool set = m_inner->SetAntialiasMode(antialias);
+        // The cairo context takes the offset on or off with its smoothing: its answer holds.
+        m_enableOffset = m_inner->OffsetEnabled();
+        return set;
     }
     bool SetInterpolationQuality(wxInterpolationQuality interpolation) override
     {
@@ -133,10 +136,11 @@ public:
         m_inner->SetFont(font);
     }
     bool ShouldOffset() const override { return m_inner->ShouldOffset(); }
+    // The cairo context may refuse the offset (over a cairo context of the caller's): its answer holds.
     void EnableOffset(bool enable) override
     {
-        wxGraphicsContext::EnableOffset(enable);
         m_inner->EnableOffset(enable);
+        wxGraphicsContext::EnableOffset(m_inner->OffsetEnabled());
     }
 
     void StrokePath(const wxGraphicsPath& path) override

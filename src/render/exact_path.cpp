@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include <cairo.h>
@@ -72,6 +75,11 @@ public:
 
 namespace {
 
+wxGraphicsRenderer* Cairo()
+{
+    return wxGraphicsRenderer::GetCairoRenderer();
+}
+
 // Where an arc's points are made by cairo itself, about the origin, so that they are the ones a
 // cairo path would hold; its radius is held within cairo's reach by a scale.
 constexpr double kArcReach = 4000000.0;
@@ -87,23 +95,37 @@ cairo_t* ArcMaker()
     return maker;
 }
 
-class TExactPathData : public wxGraphicsPathData
+// The points of a path exactly as they are given.
+class TExactPoints : public wxGraphicsPathData
 {
 public:
-    explicit TExactPathData(wxGraphicsRenderer* renderer) : wxGraphicsPathData(renderer) {}
+    explicit TExactPoints(wxGraphicsRenderer* renderer) : wxGraphicsPathData(renderer) {}
 
     wxGraphicsObjectRefData* Clone() const override
     {
-        auto* copy = new TExactPathData(m_renderer);
-        copy->m_data = m_data;
-        copy->m_lastMove = m_lastMove;
-        copy->m_hasCurrent = m_hasCurrent;
-        copy->m_closed = m_closed;
-        copy->m_currentX = m_currentX;
-        copy->m_currentY = m_currentY;
-        copy->m_startX = m_startX;
-        copy->m_startY = m_startY;
+        auto* copy = new TExactPoints(m_renderer);
+        copy->CopyFrom(*this);
         return copy;
+    }
+    void CopyFrom(const TExactPoints& other)
+    {
+        m_data = other.m_data;
+        m_lastMove = other.m_lastMove;
+        m_hasCurrent = other.m_hasCurrent;
+        m_closed = other.m_closed;
+        m_currentX = other.m_currentX;
+        m_currentY = other.m_currentY;
+        m_startX = other.m_startX;
+        m_startY = other.m_startY;
+    }
+    // Whether a point lies farther than reach from the origin either way (or is not a number).
+    bool Reaches(double reach) const
+    {
+        for (size_t i = 0; i < m_data.size(); i += m_data[i].header.length)
+            for (int k = 1; k < m_data[i].header.length; ++k)
+                if (!(std::fabs(m_data[i + k].point.x) <= reach && std::fabs(m_data[i + k].point.y) <= reach))
+                    return true;
+        return false;
     }
 
     // As cairo does: a move after a move replaces it.
@@ -314,6 +336,152 @@ private:
     double m_currentX = 0, m_currentY = 0, m_startX = 0, m_startY = 0;
 };
 
+// A path that cairo's own path object makes alongside the exact points: while every point lies
+// where cairo's path keeps it exactly, the path is cairo's own to the last bit (its points, arcs and
+// rectangles as cairo makes them), so that drawings near the page come out as the toolkit draws
+// them; a path with a point beyond that is given as its exact points.
+class TExactPathData : public wxGraphicsPathData
+{
+public:
+    explicit TExactPathData(wxGraphicsRenderer* renderer)
+        : wxGraphicsPathData(renderer), m_cairo(Cairo()->CreatePath()), m_exact(renderer)
+    {
+    }
+
+    wxGraphicsObjectRefData* Clone() const override
+    {
+        auto* copy = new TExactPathData(m_renderer);
+        copy->m_cairo.SetRefData(m_cairo.GetPathData()->Clone());
+        copy->m_exact.CopyFrom(m_exact);
+        copy->m_far = m_far;
+        return copy;
+    }
+
+    void MoveToPoint(wxDouble x, wxDouble y) override
+    {
+        m_cairo.MoveToPoint(x, y);
+        m_exact.MoveToPoint(x, y);
+        Note({x, y});
+    }
+    void AddLineToPoint(wxDouble x, wxDouble y) override
+    {
+        m_cairo.AddLineToPoint(x, y);
+        m_exact.AddLineToPoint(x, y);
+        Note({x, y});
+    }
+    void AddCurveToPoint(wxDouble cx1, wxDouble cy1, wxDouble cx2, wxDouble cy2, wxDouble x,
+                         wxDouble y) override
+    {
+        m_cairo.AddCurveToPoint(cx1, cy1, cx2, cy2, x, y);
+        m_exact.AddCurveToPoint(cx1, cy1, cx2, cy2, x, y);
+        Note({cx1, cy1, cx2, cy2, x, y});
+    }
+    void AddPath(const wxGraphicsPathData* path) override
+    {
+        if (!path) return;
+        m_cairo.GetPathData()->AddPath(path);
+        if (auto* exact = dynamic_cast<const TExactPathData*>(path)) {
+            m_exact.AddPath(&exact->m_exact);
+            m_far = m_far || exact->m_far;
+        } else {
+            m_exact.AddPath(path);
+            m_far = m_far || m_exact.Reaches(kCairoPathReach);
+        }
+    }
+    void CloseSubpath() override
+    {
+        m_cairo.CloseSubpath();
+        m_exact.CloseSubpath();
+    }
+    void GetCurrentPoint(wxDouble* x, wxDouble* y) const override
+    {
+        if (m_far)
+            m_exact.GetCurrentPoint(x, y);
+        else
+            m_cairo.GetPathData()->GetCurrentPoint(x, y);
+    }
+    void AddArc(wxDouble x, wxDouble y, wxDouble r, wxDouble startAngle, wxDouble endAngle,
+                bool clockwise) override
+    {
+        m_cairo.AddArc(x, y, r, startAngle, endAngle, clockwise);
+        m_exact.AddArc(x, y, r, startAngle, endAngle, clockwise);
+        Note({x - r, y - r, x + r, y + r});
+    }
+    void AddQuadCurveToPoint(wxDouble cx, wxDouble cy, wxDouble x, wxDouble y) override
+    {
+        m_cairo.AddQuadCurveToPoint(cx, cy, x, y);
+        m_exact.AddQuadCurveToPoint(cx, cy, x, y);
+        Note({cx, cy, x, y});
+    }
+    void AddRectangle(wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
+    {
+        m_cairo.AddRectangle(x, y, w, h);
+        m_exact.AddRectangle(x, y, w, h);
+        Note({x, y, x + w, y + h});
+    }
+    void AddCircle(wxDouble x, wxDouble y, wxDouble r) override
+    {
+        m_cairo.AddCircle(x, y, r);
+        m_exact.AddCircle(x, y, r);
+        Note({x - r, y - r, x + r, y + r});
+    }
+    void AddArcToPoint(wxDouble x1, wxDouble y1, wxDouble x2, wxDouble y2, wxDouble r) override
+    {
+        m_cairo.AddArcToPoint(x1, y1, x2, y2, r);
+        m_exact.AddArcToPoint(x1, y1, x2, y2, r);
+        Note({x1, y1, x2, y2});
+        m_far = m_far || m_exact.Reaches(kCairoPathReach);
+    }
+    void AddEllipse(wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
+    {
+        m_cairo.AddEllipse(x, y, w, h);
+        m_exact.AddEllipse(x, y, w, h);
+        Note({x, y, x + w, y + h});
+    }
+    void AddRoundedRectangle(wxDouble x, wxDouble y, wxDouble w, wxDouble h, wxDouble radius) override
+    {
+        m_cairo.AddRoundedRectangle(x, y, w, h, radius);
+        m_exact.AddRoundedRectangle(x, y, w, h, radius);
+        Note({x, y, x + w, y + h});
+    }
+    void* GetNativePath() const override { return m_far ? m_exact.GetNativePath() : m_cairo.GetNativePath(); }
+    void UnGetNativePath(void* p) const override
+    {
+        if (m_far)
+            m_exact.UnGetNativePath(p);
+        else
+            m_cairo.UnGetNativePath(p);
+    }
+    void Transform(const wxGraphicsMatrixData* matrix) override
+    {
+        if (!matrix) return;
+        m_cairo.GetPathData()->Transform(matrix);
+        m_exact.Transform(matrix);
+        m_far = m_far || m_exact.Reaches(kCairoPathReach);
+    }
+    void GetBox(wxDouble* x, wxDouble* y, wxDouble* w, wxDouble* h) const override
+    {
+        if (m_far)
+            m_exact.GetBox(x, y, w, h);
+        else
+            m_cairo.GetPathData()->GetBox(x, y, w, h);
+    }
+    bool Contains(wxDouble x, wxDouble y, wxPolygonFillMode fillStyle) const override
+    {
+        return m_far ? m_exact.Contains(x, y, fillStyle) : m_cairo.Contains(x, y, fillStyle);
+    }
+
+private:
+    void Note(std::initializer_list<double> values)
+    {
+        for (const double v : values)
+            if (!(std::fabs(v) <= kCairoPathReach)) m_far = true;
+    }
+
+    wxGraphicsPath m_cairo;
+    TExactPoints m_exact;
+    bool m_far = false; // a point lies past what cairo's path keeps exactly
+};
 } // namespace
 
 wxGraphicsPath CreateExactPath(wxGraphicsRenderer* renderer)
@@ -321,4 +489,12 @@ wxGraphicsPath CreateExactPath(wxGraphicsRenderer* renderer)
     wxGraphicsPath path;
     path.SetRefData(new TExactPathData(renderer));
     return path;
+}
+
+double AsCairoPathKeepsIt(double value)
+{
+    const double shifted = value + 26388279066624.0; // 1.5 * 2^44 leaves 8 bits of fraction in the low word
+    uint64_t bits = 0;
+    std::memcpy(&bits, &shifted, sizeof bits);
+    return static_cast<int32_t>(static_cast<uint32_t>(bits)) / 256.0;
 }

@@ -17,6 +17,7 @@
 
 #include "render/clipped_cairo_context.h"
 #include "render/display_list.h"
+#include "render/exact_path.h"
 #include "render/forwarding_renderer.h"
 #include "render/made_from.h"
 #include "render/path_clip.h"
@@ -369,7 +370,9 @@ public:
         if (!pen->plain) return wxGraphicsContext::StrokeLine(x1, y1, x2, y2);
         TDisplayCommand command = DrawCommand(TCommandKind::STROKE, CurrentMatrix(true));
         SetStroke(command, *pen);
-        if (!PointsInBox(command.matrix, StrokeBox(command, *pen), {x1, y1, x2, y2})) {
+        const bool near = std::fabs(x1) <= kCairoPathReach && std::fabs(y1) <= kCairoPathReach &&
+                          std::fabs(x2) <= kCairoPathReach && std::fabs(y2) <= kCairoPathReach;
+        if (!near || !PointsInBox(command.matrix, StrokeBox(command, *pen), {x1, y1, x2, y2})) {
             // Far off the device: cut like any path.
             NewPath();
             AddMadePoint(CAIRO_PATH_MOVE_TO, x1, y1);
@@ -379,11 +382,11 @@ public:
         }
         double* numbers = m_list->numbers.Reserve(6);
         numbers[0] = PATH_MOVE;
-        numbers[1] = x1;
-        numbers[2] = y1;
+        numbers[1] = AsCairoPathKeepsIt(x1);
+        numbers[2] = AsCairoPathKeepsIt(y1);
         numbers[3] = PATH_LINE;
-        numbers[4] = x2;
-        numbers[5] = y2;
+        numbers[4] = AsCairoPathKeepsIt(x2);
+        numbers[5] = AsCairoPathKeepsIt(y2);
         m_list->numbers.Commit(6);
         command.path = numbers;
         command.pathSize = 6;
@@ -682,8 +685,17 @@ private:
     }
     // The made path emptied: paths made without a path object keep their points exactly, as the
     // renderer's path objects do.
-    void NewPath() { m_made.clear(); }
-    void AddMadePoint(cairo_path_data_type_t type, double x, double y)
+    // The made path emptied: paths made without a path object keep their points as a path object
+    // of the renderer does (exactly when they reach past what cairo's keep exactly).
+    void NewPath()
+    {
+        m_made.clear();
+        m_madeKept.clear();
+        m_madeFar = false;
+    }
+    // A point given exactly, and as cairo keeps it (for a rectangle's corners, moved from the last
+    // point kept as cairo moves relatively).
+    void AddMadePoint(cairo_path_data_type_t type, double x, double y, double keptX, double keptY)
     {
         cairo_path_data_t head, point;
         head.header.type = type;
@@ -692,6 +704,15 @@ private:
         point.point.y = y;
         m_made.push_back(head);
         m_made.push_back(point);
+        point.point.x = keptX;
+        point.point.y = keptY;
+        m_madeKept.push_back(head);
+        m_madeKept.push_back(point);
+        m_madeFar = m_madeFar || !(std::fabs(x) <= kCairoPathReach && std::fabs(y) <= kCairoPathReach);
+    }
+    void AddMadePoint(cairo_path_data_type_t type, double x, double y)
+    {
+        AddMadePoint(type, x, y, AsCairoPathKeepsIt(x), AsCairoPathKeepsIt(y));
     }
     void AddMadeClose()
     {
@@ -699,23 +720,27 @@ private:
         head.header.type = CAIRO_PATH_CLOSE_PATH;
         head.header.length = 1;
         m_made.push_back(head);
+        m_madeKept.push_back(head);
     }
     cairo_path_t MadePath()
     {
+        std::vector<cairo_path_data_t>& made = m_madeFar ? m_made : m_madeKept;
         cairo_path_t path;
         path.status = CAIRO_STATUS_SUCCESS;
-        path.data = m_made.data();
-        path.num_data = static_cast<int>(m_made.size());
+        path.data = made.data();
+        path.num_data = static_cast<int>(made.size());
         return path;
     }
-    // As cairo_rectangle makes it.
+    // As cairo_rectangle makes it: a move, then three moves relative to the last point.
     void MakeRectangle(double x, double y, double w, double h)
     {
         NewPath();
-        AddMadePoint(CAIRO_PATH_MOVE_TO, x, y);
-        AddMadePoint(CAIRO_PATH_LINE_TO, x + w, y);
-        AddMadePoint(CAIRO_PATH_LINE_TO, x + w, y + h);
-        AddMadePoint(CAIRO_PATH_LINE_TO, x, y + h);
+        const double kx = AsCairoPathKeepsIt(x), ky = AsCairoPathKeepsIt(y);
+        const double kw = AsCairoPathKeepsIt(w), kh = AsCairoPathKeepsIt(h);
+        AddMadePoint(CAIRO_PATH_MOVE_TO, x, y, kx, ky);
+        AddMadePoint(CAIRO_PATH_LINE_TO, x + w, y, kx + kw, ky);
+        AddMadePoint(CAIRO_PATH_LINE_TO, x + w, y + h, kx + kw, ky + kh);
+        AddMadePoint(CAIRO_PATH_LINE_TO, x, y + h, kx, ky + kh);
         AddMadeClose();
     }
     void AddLinesToMadePath(size_t n, const wxPoint2DDouble* points)
@@ -937,8 +962,10 @@ private:
 
     TDisplayList* m_list;
     cairo_t* m_probeCairo = nullptr;
-    std::vector<cairo_path_data_t> m_made;    // paths made without a path object
-    std::vector<cairo_path_data_t> m_clipped; // the last path cut to the device
+    std::vector<cairo_path_data_t> m_made;     // paths made without a path object, exactly
+    std::vector<cairo_path_data_t> m_madeKept; // the same as cairo keeps them
+    bool m_madeFar = false;                    // whether they reach past that
+    std::vector<cairo_path_data_t> m_clipped;  // the last path cut to the device
     cairo_path_t m_clippedPath{};
     std::unique_ptr<wxGraphicsContext> m_probe;
     std::vector<bool> m_states; // per pushed state: whether its save is in the list

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kWidth = 200, kHeight = 100;
 
-// The drawing on a white picture, straight or in tiles.
+// The drawing on a white picture, straight or in tiles laid over it.
 wxImage Draw(const std::function<void(wxGraphicsContext&)>& draw, bool inTiles)
 {
     wxBitmap bitmap(kWidth, kHeight, 24);
@@ -35,7 +35,7 @@ wxImage Draw(const std::function<void(wxGraphicsContext&)>& draw, bool inTiles)
         std::unique_ptr<wxGCDC> dc(CreateGCDC(&memory));
         const auto onDc = [&](wxGCDC& on) { draw(*on.GetGraphicsContext()); };
         TDisplayList list;
-        if (!inTiles || !DrawInTiles(*dc, wxRect(0, 0, kWidth, kHeight), onDc, list)) onDc(*dc);
+        if (!inTiles || !DrawInTiles(*dc, wxRect(0, 0, kWidth, kHeight), onDc, list, TILES_OVER)) onDc(*dc);
     }
     return bitmap.ConvertToImage();
 }
@@ -155,22 +155,22 @@ TEST(PathClip, WhatIsSeenOfAFarPathIsWhatANearOneShows)
 TEST(PathClip, AHugeCircleIsFilledWhereItLies)
 {
     for (const double radius : {1e6, 1e7})
-    for (const bool inTiles : {false, true}) {
-        SCOPED_TRACE(inTiles ? "in tiles" : "straight");
-        SCOPED_TRACE(radius);
-        const wxImage image = Draw(
-            [radius](wxGraphicsContext& gc) {
-                gc.SetPen(wxNullGraphicsPen);
-                gc.SetBrush(*wxBLACK_BRUSH);
-                gc.DrawEllipse(60, 50 - radius, 2 * radius, 2 * radius);
-            },
-            inTiles);
-        for (const int y : {5, 50, 95}) {
-            SCOPED_TRACE(y);
-            for (int x = 0; x < 58; ++x)
-                EXPECT_FALSE(Dark(image, x, y)) << x;
-            for (int x = 62; x < kWidth; ++x)
-                EXPECT_TRUE(Dark(image, x, y)) << x;
+        for (const bool inTiles : {false, true}) {
+            SCOPED_TRACE(inTiles ? "in tiles" : "straight");
+            SCOPED_TRACE(radius);
+            const wxImage image = Draw(
+                [radius](wxGraphicsContext& gc) {
+                    gc.SetPen(wxNullGraphicsPen);
+                    gc.SetBrush(*wxBLACK_BRUSH);
+                    gc.DrawEllipse(60, 50 - radius, 2 * radius, 2 * radius);
+                },
+                inTiles);
+            for (const int y : {5, 50, 95}) {
+                SCOPED_TRACE(y);
+                for (int x = 0; x < 58; ++x)
+                    EXPECT_FALSE(Dark(image, x, y)) << x;
+                for (int x = 62; x < kWidth; ++x)
+                    EXPECT_TRUE(Dark(image, x, y)) << x;
+            }
         }
-    }
 }
