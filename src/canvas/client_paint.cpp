@@ -13,6 +13,7 @@
 
 #include "base/command_ids.h"
 #include "base/session_end_asked.h"
+#include "base/toolkit_assert_guard.h"
 #include "canvas/client.h"
 #include "canvas/paint_log.h"
 #include "model/drawing_resources.h"
@@ -274,6 +275,10 @@ void TClient::DrawObjects(wxGCDC* dc, int, int code)
     // Counted over the whole page, so that every part of it and every export show the same frames.
     if (document->BoundPageDrawing(visibleLayers, kMaxPageDrawnObjects)) TellPageTooComplex();
     CollectDrawable(document, count, visibleLayers);
+    // The toolkit's DC reckons what it drew in int device pixels: an object reaching past them at a
+    // high zoom trips its check, whose dialog would offer to end the program. The drawing itself
+    // is made in doubles and cut to the device, so it stands.
+    const TToolkitAssertGuard reachGuard;
     const uint16_t savedLayer = m_page.GetActiveLayer();
     // Layer 8 first, layer 1 last and so on top; list order within a layer.
     for (uint16_t layer = LAYER_8; layer != 0 && !IsSessionEndAsked(); layer >>= 1) {

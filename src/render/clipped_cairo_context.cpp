@@ -28,6 +28,7 @@ wxGraphicsRenderer* Cairo()
 class TClippedCairoRenderer : public TForwardingRenderer
 {
 public:
+    // The pictures drawn on pixels know it by this name (shapes/picture_drawing.cpp).
     TClippedCairoRenderer() : TForwardingRenderer("cairo, clipped") {}
 };
 

@@ -914,18 +914,12 @@ TEST_F(ClientTest, LinesRunningFarOffThePageAreDrawnFromTheirStartToTheWindowsEd
                 wxString::Format("zoom %g, %s", zoom, inTiles ? "tiles" : "usual way").ToStdString());
             client->SetZoom(zoom);
             client->Scroll(0, 0);
-            // The toolkit's graphics DC takes a line's ends in device pixels (an int): 2,147,483,000 at
-            // 1000 % is past it, whatever the drawing beneath does, and is left on its layer 8 there.
-            for (size_t i = 0; i < std::size(far); ++i)
-                lines[i]->SetLayer(far[i] * zoom > 2e9 ? LAYER_8 : LAYER_1);
-            client->GetPage()->SetVisibleLayers(LAYER_1);
             Repaint();
             const wxImage shown = client->GetLastPaint().ConvertToImage();
             const int start = client->PageToDevice(wxPoint(10, 0)).x;
             // The round end reaches half the pen's width before the start.
             const int end = static_cast<int>(std::ceil(1.5 * zoom));
             for (size_t i = 0; i < std::size(far); ++i) {
-                if (far[i] * zoom > 2e9) continue;
                 const int y = client->PageToDevice(wxPoint(0, rows[i])).y;
                 SCOPED_TRACE(far[i]);
                 int drawn = 0, before = 0;
@@ -946,7 +940,8 @@ TEST_F(ClientTest, AnObjectSpanningTheWholeReachRefreshesTheWindowAtEveryZoom)
 {
     MakeClient(800, 600);
     client->GetPage()->SetBackgroundColour(*wxWHITE);
-    // A thick line along page y = 150, from x = -1,000,000,000 to 1,000,000,000 where the zoom allows.
+    // A thick line along page y = 150, from x = -1,000,000,000 to 1,000,000,000: past 2^29 device
+    // pixels either way from 100 % on, past the int range itself from 250 % on.
     auto* wide = new TDataLine(-1000000000, 150, 1000000000, 150);
     wide->SetPen(TPen(kBlue, 40, wxPENSTYLE_SOLID));
     wide->SetFlag(DATA_NO_CROSS, true);
@@ -955,12 +950,6 @@ TEST_F(ClientTest, AnObjectSpanningTheWholeReachRefreshesTheWindowAtEveryZoom)
     wxColour colour = kBlue;
     for (const double zoom : {0.1, 0.25, 0.5, 1.0, 1.5, 2.0, 2.5, 4.0, 5.0, 7.5, 10.0}) {
         SCOPED_TRACE(zoom);
-        // Reaching past 2^29 device pixels either way, and no further than the toolkit's graphics DC
-        // takes a line's ends in device pixels (an int).
-        const int reach = static_cast<int>(std::min(1e9, 2e9 / zoom));
-        wide->x1 = -reach;
-        wide->x2 = reach;
-        document->NotifyObservers(wide, NOTIFY_AFTER_CHANGE);
         client->SetZoom(zoom);
         // Page y = 150, the line's, in the window.
         client->Scroll(0, std::max(0, (static_cast<int>(150 * zoom) - 50) / 10));
