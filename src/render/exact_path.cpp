@@ -75,11 +75,6 @@ public:
 
 namespace {
 
-wxGraphicsRenderer* Cairo()
-{
-    return wxGraphicsRenderer::GetCairoRenderer();
-}
-
 // Where an arc's points are made by cairo itself, about the origin, so that they are the ones a
 // cairo path would hold; its radius is held within cairo's reach by a scale.
 constexpr double kArcReach = 4000000.0;
@@ -344,7 +339,7 @@ class TExactPathData : public wxGraphicsPathData
 {
 public:
     explicit TExactPathData(wxGraphicsRenderer* renderer)
-        : wxGraphicsPathData(renderer), m_cairo(Cairo()->CreatePath()), m_exact(renderer)
+        : wxGraphicsPathData(renderer), m_cairo(wxGraphicsRenderer::GetCairoRenderer()->CreatePath()), m_exact(renderer)
     {
     }
 
