@@ -339,7 +339,8 @@ class TExactPathData : public wxGraphicsPathData
 {
 public:
     explicit TExactPathData(wxGraphicsRenderer* renderer)
-        : wxGraphicsPathData(renderer), m_cairo(wxGraphicsRenderer::GetCairoRenderer()->CreatePath()), m_exact(renderer)
+        : wxGraphicsPathData(renderer), m_cairo(wxGraphicsRenderer::GetCairoRenderer()->CreatePath()),
+          m_exact(renderer)
     {
     }
 
