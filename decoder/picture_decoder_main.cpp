@@ -3,18 +3,21 @@
 // it, ends here. It loads its decoders, closes every descriptor but its socket, takes no new
 // privileges, sets its limits and lets the kernel allow it nothing but taking the next picture,
 // reading it, writing its answer, memory and its end. Each picture comes over its socket with a
-// memory file for the answer: the width, the height and whether there is an alpha channel (three
-// 32-bit words in the machine's order), then the red, green and blue of every pixel, row after row,
-// then the alpha of every pixel. The answer is closed as soon as it is written, before the next
-// picture is read.
+// memory file for the answer: the width, the height, whether there is an alpha channel and a zero
+// (four 32-bit words in the machine's order), then every pixel, row after row, as cairo draws it
+// (pictures/answer_pixel.h): the program draws the answer as it is, and the conversion is done
+// here, beside the other decoders, not in the program. The answer is closed as soon as it is
+// written, before the next picture is read.
 //
-//     drevon2-picture --pictures FAMILY LARGEST_PIXELS
+//     drevon2-picture --pictures FAMILY LARGEST_PIXELS TYPES
 //
 // FAMILY is pixbuf (PNG, JPEG, GIF, BMP, TIFF, TGA: gdk-pixbuf's loader of each) or toolkit (PCX,
 // which gdk-pixbuf lacks, and ICO, whose images stored as PNG gdk-pixbuf refuses: the toolkit's
 // handlers); LARGEST_PIXELS the pixels of the largest picture it is given, which set its memory
-// and answer limits. The program bounds its processor time, for all its pictures from its start,
-// and for each picture before it hands the picture over.
+// and answer limits; TYPES the types of its pictures, comma-separated (png,jpeg): only their
+// loaders are loaded, since loading them is most of a process's start. The program bounds its
+// processor time, for all its pictures from its start, and for each picture before it hands the
+// picture over.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -38,6 +41,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include "picture_decoder_toolkit.h"
+#include "pictures/answer_pixel.h"
 #include "pictures/image_header.h"
 #include "pictures/picture_decoder_protocol.h"
 
@@ -63,7 +67,7 @@ void LimitSelf(uint64_t largestPixels)
 {
     const rlim_t memory = rlim_t(kDecoderBaseMemory) + rlim_t(largestPixels) * kDecoderMemoryPerPixel;
     SetLimit(RLIMIT_AS, memory, memory);
-    const rlim_t answer = rlim_t(kDecoderAnswerHead) + rlim_t(largestPixels) * 4;
+    const rlim_t answer = rlim_t(kDecoderAnswerHead) + rlim_t(largestPixels) * kDecoderAnswerPixelBytes;
     SetLimit(RLIMIT_FSIZE, answer, answer);
     SetLimit(RLIMIT_CORE, 0, 0);
 }
@@ -125,7 +129,7 @@ bool WriteAll(const void* data, size_t size)
 
 bool WriteHead(int64_t width, int64_t height, bool alpha)
 {
-    const uint32_t head[3] = {uint32_t(width), uint32_t(height), alpha ? 1u : 0u};
+    const uint32_t head[kDecoderAnswerHead / 4] = {uint32_t(width), uint32_t(height), alpha ? 1u : 0u};
     return WriteAll(head, sizeof head);
 }
 
@@ -209,40 +213,12 @@ bool WritePixbuf(GdkPixbuf* pixbuf)
     if (BeyondHeader(width, height)) return WriteHead(width, height, alpha);
     const uint8_t* pixels = gdk_pixbuf_read_pixels(pixbuf);
     if (!WriteHead(width, height, alpha)) return false;
-    // Rows go out a megabyte at a time.
-    const size_t whole = size_t(width) * size_t(height) * (alpha ? 4 : 3);
-    const size_t capacity = std::max<size_t>(size_t(width) * 3, std::min<size_t>(whole, 1 << 20));
-    std::unique_ptr<uint8_t[]> out(new uint8_t[capacity]);
-    size_t filled = 0;
-    const auto room = [&](size_t count) -> uint8_t* {
-        if (filled + count > capacity) {
-            if (!WriteAll(out.get(), filled)) return nullptr;
-            filled = 0;
-        }
-        uint8_t* at = out.get() + filled;
-        filled += count;
-        return at;
-    };
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* source = pixels + size_t(y) * size_t(stride);
-        uint8_t* row = room(size_t(width) * 3);
-        if (!row) return false;
-        if (channels == 3) {
-            std::memcpy(row, source, size_t(width) * 3);
-            continue;
-        }
-        for (int x = 0; x < width; ++x)
-            std::memcpy(row + size_t(x) * 3, source + size_t(x) * 4, 3);
-    }
-    if (alpha)
-        for (int y = 0; y < height; ++y) {
-            const uint8_t* source = pixels + size_t(y) * size_t(stride);
-            uint8_t* row = room(size_t(width));
-            if (!row) return false;
-            for (int x = 0; x < width; ++x)
-                row[size_t(x)] = source[size_t(x) * 4 + 3];
-        }
-    return WriteAll(out.get(), filled);
+    return WriteAnswerRows(
+        width, height,
+        [&](int y, uint32_t* row) {
+            PackAnswerRow(pixels + size_t(y) * size_t(stride), channels, alpha, row, width);
+        },
+        &WriteAll);
 }
 
 // The answer and the word that the picture is done, its descriptors closed first: nothing decoded
@@ -282,13 +258,32 @@ GLogWriterOutput DropLog(GLogLevelFlags, const GLogField*, gsize, gpointer)
 
 const char* const kPixbufTypes[] = {"png", "jpeg", "gif", "bmp", "tiff", "tga"};
 
-// Each loader's module loaded before the filter, which lets no file be opened or mapped.
-bool PreparePixbuf()
+// The types named on the command line, each one this family decodes.
+std::vector<std::string> TypesOf(const char* list, bool toolkit)
+{
+    std::vector<std::string> types;
+    std::string all(list);
+    for (size_t at = 0; at <= all.size();) {
+        const size_t end = std::min(all.find(',', at), all.size());
+        const std::string type = all.substr(at, end - at);
+        const bool known = toolkit ? type == "pcx" || type == "ico"
+                                   : std::find(std::begin(kPixbufTypes), std::end(kPixbufTypes), type) !=
+                                         std::end(kPixbufTypes);
+        if (!known) return {};
+        if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
+        at = end + 1;
+    }
+    return types;
+}
+
+// The loaders' modules of those types, loaded before the filter, which lets no file be opened or
+// mapped: a picture of another type is refused.
+bool PreparePixbuf(const std::vector<std::string>& types)
 {
     // GLib's writer of warnings looks at what its output is, which the filter would not allow.
     g_log_set_writer_func(DropLog, nullptr, nullptr);
-    for (const char* type : kPixbufTypes) {
-        GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, nullptr);
+    for (const std::string& type : types) {
+        GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type.c_str(), nullptr);
         if (!loader) return false;
         gdk_pixbuf_loader_close(loader, nullptr);
         g_object_unref(loader);
@@ -353,7 +348,7 @@ bool KnownSize(int64_t width, int64_t height)
 }
 
 // The pictures handed over on the socket, one after another, until the program closes it.
-int DecodePictures(bool toolkit, uint64_t largestPixels)
+int DecodePictures(bool toolkit, uint64_t largestPixels, const std::vector<std::string>& types)
 {
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return kDecoderExitBadUse;
     LimitSelf(largestPixels);
@@ -361,7 +356,7 @@ int DecodePictures(bool toolkit, uint64_t largestPixels)
     // space taken for the next.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     const TToolkitDecode toolkitDecode = toolkit ? PrepareToolkit() : nullptr;
-    if (toolkit ? !toolkitDecode : !PreparePixbuf()) return kDecoderExitBadUse;
+    if (toolkit ? !toolkitDecode : !PreparePixbuf(types)) return kDecoderExitBadUse;
     ConfineSelf();
     for (;;) {
         TDecoderMessage received;
@@ -385,10 +380,12 @@ int DecodePictures(bool toolkit, uint64_t largestPixels)
         const std::string type(request.type, strnlen(request.type, sizeof request.type));
         TInput input = ReadInput();
         int code = kDecoderExitBadUse;
-        if (toolkit)
+        if (std::find(types.begin(), types.end(), type) == types.end())
+            code = kDecoderExitRefused;
+        else if (toolkit)
             code = toolkitDecode(type.c_str(), input.data(), input.size, expectedWidth, expectedHeight,
                                  &WriteAll);
-        else if (std::find(std::begin(kPixbufTypes), std::end(kPixbufTypes), type) != std::end(kPixbufTypes))
+        else
             code = DecodeWithPixbuf(type.c_str(), input);
         input = TInput();
         Done(code);
@@ -404,11 +401,13 @@ int main(int argc, char** argv)
     if (syscall(SYS_close_range, 1, ~0U, 0) != 0) return kDecoderExitBadUse;
     if (open("/dev/null", O_WRONLY | O_CLOEXEC) != 1 || open("/dev/null", O_WRONLY | O_CLOEXEC) != 2)
         return kDecoderExitBadUse;
-    if (argc != 4 || std::strcmp(argv[1], kDecoderPicturesArgument) != 0) return kDecoderExitBadUse;
+    if (argc != 5 || std::strcmp(argv[1], kDecoderPicturesArgument) != 0) return kDecoderExitBadUse;
     const bool toolkit = std::strcmp(argv[2], kDecoderToolkitFamily) == 0;
     if (!toolkit && std::strcmp(argv[2], kDecoderPixbufFamily) != 0) return kDecoderExitBadUse;
     char* end = nullptr;
     const unsigned long long largest = std::strtoull(argv[3], &end, 10);
     if (*end || largest == 0 || largest > uint64_t(kMaxImagePixels)) return kDecoderExitBadUse;
-    return DecodePictures(toolkit, largest);
+    const std::vector<std::string> types = TypesOf(argv[4], toolkit);
+    if (types.empty()) return kDecoderExitBadUse;
+    return DecodePictures(toolkit, largest, types);
 }

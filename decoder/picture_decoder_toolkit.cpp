@@ -1,6 +1,7 @@
 #include "picture_decoder_toolkit.h"
 
 #include <cstring>
+#include <vector>
 
 #include <wx/image.h>
 #include <wx/imagbmp.h>
@@ -10,6 +11,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include "pictures/answer_pixel.h"
 #include "pictures/picture_decoder_protocol.h"
 
 bool DrevonToolkitDecoderPrepare()
@@ -37,12 +39,26 @@ int DrevonToolkitDecoderDecode(const char* type, const uint8_t* data, size_t siz
     if (picture.HasMask() && !picture.HasAlpha()) picture.InitAlpha();
     const int64_t width = picture.GetWidth(), height = picture.GetHeight();
     const bool alpha = picture.HasAlpha();
-    const uint32_t head[3] = {uint32_t(width), uint32_t(height), alpha ? 1u : 0u};
+    const uint32_t head[kDecoderAnswerHead / 4] = {uint32_t(width), uint32_t(height), alpha ? 1u : 0u};
     if (!write(head, sizeof head)) return kDecoderExitRefused;
     // A size beyond the header's is answered alone, and refused by the program.
     if (width > maxWidth || height > maxHeight) return kDecoderExitDecoded;
-    const size_t pixels = size_t(width) * size_t(height);
-    if (!write(picture.GetData(), pixels * 3)) return kDecoderExitRefused;
-    if (alpha && !write(picture.GetAlpha(), pixels)) return kDecoderExitRefused;
+    const unsigned char* rgb = picture.GetData();
+    const unsigned char* opacity = alpha ? picture.GetAlpha() : nullptr;
+    std::vector<uint8_t> samples(size_t(width) * 4);
+    const bool written = WriteAnswerRows(
+        int(width), int(height),
+        [&](int y, uint32_t* row) {
+            const unsigned char* from = rgb + size_t(y) * size_t(width) * 3;
+            if (!opacity) return PackAnswerRow(from, 3, false, row, int(width));
+            const unsigned char* a = opacity + size_t(y) * size_t(width);
+            for (int64_t x = 0; x < width; ++x) {
+                std::memcpy(&samples[size_t(x) * 4], from + x * 3, 3);
+                samples[size_t(x) * 4 + 3] = a[x];
+            }
+            PackAnswerRow(samples.data(), 4, true, row, int(width));
+        },
+        write);
+    if (!written) return kDecoderExitRefused;
     return kDecoderExitDecoded;
 }

@@ -12,10 +12,10 @@
 #include "pictures/picture_embedding.h"
 #include "render/graphics_context.h"
 
-TCairoExport::TCairoExport(const wxString& path, int formatId, int width, int height) : wxGCDC(), m_path(path)
+TCairoExport::TCairoExport(const wxString& path, int formatId, int width, int height)
+    : wxGCDC(), m_path(path), m_file(path)
 {
-    // The surfaces write into memory; the file is written in one go when the page is complete,
-    // so a failed export never leaves half a file. The path never passes through the C locale.
+    // The surfaces write through our stream: the path never passes through the C locale.
     switch (formatId) {
     case ID_EXPORT_SVG:
         m_surface = cairo_svg_surface_create_for_stream(&TCairoExport::Append, this, width, height);
@@ -30,6 +30,7 @@ TCairoExport::TCairoExport(const wxString& path, int formatId, int width, int he
     default:
         return;
     }
+    m_writeFailed = !m_file.Open(&m_openError) || !m_out.Open(m_file.GetTempPath());
     m_pictures = std::make_unique<TPictureEmbedding>(cairo_surface_get_type(m_surface));
     m_context = cairo_create(m_surface);
     if (wxGraphicsContext* context = CreateGraphicsContext(m_context)) SetGraphicsContext(context);
@@ -50,13 +51,18 @@ TCairoExport::~TCairoExport()
 cairo_status_t TCairoExport::Append(void* closure, const unsigned char* data, unsigned int length)
 {
     auto* self = static_cast<TCairoExport*>(closure);
-    if (self->m_discarded) return CAIRO_STATUS_SUCCESS;
-    try {
-        self->m_bytes.append(reinterpret_cast<const char*>(data), length);
-    } catch (const std::bad_alloc&) {
-        return CAIRO_STATUS_NO_MEMORY;
-    }
+    // A write that failed is told when the page is closed, in the words of a file not written.
+    if (self->m_discarded || self->m_writeFailed) return CAIRO_STATUS_SUCCESS;
+    if (self->m_out.Write(data, length) != length) self->m_writeFailed = true;
     return CAIRO_STATUS_SUCCESS;
+}
+
+void TCairoExport::Discard()
+{
+    m_closed = true;
+    m_discarded = true;
+    m_out.Close();
+    m_file.Discard();
 }
 
 bool TCairoExport::Close(wxString* error)
@@ -69,11 +75,15 @@ bool TCairoExport::Close(wxString* error)
     }
     cairo_surface_finish(m_surface);
     const cairo_status_t status = cairo_surface_status(m_surface);
+    const bool written = !m_writeFailed && m_out.Close();
     if (status != CAIRO_STATUS_SUCCESS) {
+        m_out.Close();
+        m_file.Discard();
         if (error) *error = wxString::FromUTF8(cairo_status_to_string(status));
         return false;
     }
-    std::string bytes;
-    bytes.swap(m_bytes);
-    return SaveExportFile(m_path, bytes, error);
+    wxString reason = m_openError;
+    if (written ? m_file.Commit(&reason) : m_file.Fail(reason.empty() ? &reason : nullptr)) return true;
+    if (error) *error = ExportFileError(m_path, reason);
+    return false;
 }

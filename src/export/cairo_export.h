@@ -9,6 +9,9 @@
 #include <wx/dcgraph.h>
 #include <wx/string.h>
 
+#include "base/atomic_file.h"
+#include "model/stream.h"
+
 class TPictureEmbedding;
 
 class TCairoExport : public wxGCDC
@@ -25,22 +28,22 @@ public:
     // the file could not be written.
     bool Close(wxString* error = nullptr);
     // Gives the page up: nothing is written, now or when the DC is destroyed.
-    void Discard()
-    {
-        m_closed = true;
-        m_discarded = true;
-        std::string().swap(m_bytes);
-    }
+    void Discard();
 
 private:
     static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);
 
     wxString m_path;
+    // What cairo writes goes to a temporary beside the file as it comes, renamed over the file once
+    // the page is complete: a failed export leaves no half file, and the page is never held whole.
+    TAtomicFile m_file;
+    DStreamOut m_out;
+    wxString m_openError;
+    bool m_writeFailed = false;
     // The pictures drawn on the page carry their files; released after the surface is finished.
     std::unique_ptr<TPictureEmbedding> m_pictures;
     cairo_surface_t* m_surface = nullptr;
     cairo_t* m_context = nullptr;
-    std::string m_bytes;
     bool m_closed = false;
     bool m_discarded = false;
 };

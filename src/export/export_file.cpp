@@ -18,9 +18,13 @@ bool SaveExportFile(const wxString& path, const std::string& bytes, wxString* er
             return out.Close() && all;
         },
         &reason);
-    if (!written && error) {
-        *error = wxString::Format(_("The file \"%s\" could not be written."), PathInMessage(path));
-        if (!reason.empty()) *error += "\n" + reason;
-    }
+    if (!written && error) *error = ExportFileError(path, reason);
     return written;
+}
+
+wxString ExportFileError(const wxString& path, const wxString& reason)
+{
+    wxString error = wxString::Format(_("The file \"%s\" could not be written."), PathInMessage(path));
+    if (!reason.empty()) error += "\n" + reason;
+    return error;
 }

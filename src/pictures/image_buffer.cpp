@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pictures/picture_memory.h"
+#include "pictures/picture_pixels.h"
 
 namespace {
 
@@ -18,12 +19,6 @@ bool SamePlace(const TScaledPart& a, const TScaledPart& b)
            a.partHeight == b.partHeight && a.offsetX == b.offsetX && a.offsetY == b.offsetY &&
            a.width == b.width && a.height == b.height;
 }
-
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-constexpr int kRed = 2, kGreen = 1, kBlue = 0, kAlpha = 3;
-#else
-constexpr int kRed = 1, kGreen = 2, kBlue = 3, kAlpha = 0;
-#endif
 
 // Every picture, for the copies to give their memory back to a picture that needs it.
 std::mutex& LiveLock()
@@ -71,37 +66,21 @@ bool TImageBuffer::ReserveMemory(int64_t width, int64_t height)
 
 bool TImageBuffer::SetPicture(const wxImage& image)
 {
+    return SetPicture(PictureSurfaceOf(image));
+}
+
+bool TImageBuffer::SetPicture(cairo_surface_t* picture)
+{
     DropPicture();
-    if (!image.IsOk()) return false;
-    const int width = image.GetWidth(), height = image.GetHeight();
-    const bool alpha = image.HasAlpha();
-    cairo_surface_t* surface =
-        cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    if (!picture) return false;
+    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(picture) != CAIRO_SURFACE_TYPE_IMAGE ||
+        (cairo_image_surface_get_format(picture) != CAIRO_FORMAT_ARGB32 &&
+         cairo_image_surface_get_format(picture) != CAIRO_FORMAT_RGB24)) {
+        cairo_surface_destroy(picture);
         return false;
     }
-    unsigned char* to = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* rgb = image.GetData();
-    const unsigned char* opacity = alpha ? image.GetAlpha() : nullptr;
-    for (int y = 0; y < height; ++y) {
-        unsigned char* pixel = to + std::ptrdiff_t(y) * stride;
-        for (int x = 0; x < width; ++x, pixel += 4, rgb += 3) {
-            const unsigned a = opacity ? *opacity++ : 255;
-            // Premultiplied, rounded as cairo rounds.
-            const auto times = [a](unsigned c) {
-                const unsigned t = c * a + 0x80;
-                return static_cast<unsigned char>((t + (t >> 8)) >> 8);
-            };
-            pixel[kRed] = times(rgb[0]);
-            pixel[kGreen] = times(rgb[1]);
-            pixel[kBlue] = times(rgb[2]);
-            pixel[kAlpha] = static_cast<unsigned char>(a);
-        }
-    }
-    cairo_surface_mark_dirty(surface);
-    m_surface = surface;
+    m_surface = picture;
     return true;
 }
 
@@ -144,29 +123,7 @@ int TImageBuffer::GetDepth() const
 
 wxImage TImageBuffer::ConvertToImage() const
 {
-    if (!m_surface) return wxImage();
-    const int width = GetWidth(), height = GetHeight();
-    const bool alpha = cairo_image_surface_get_format(m_surface) == CAIRO_FORMAT_ARGB32;
-    wxImage image(width, height, false);
-    if (alpha) image.SetAlpha();
-    unsigned char* rgb = image.GetData();
-    unsigned char* opacity = alpha ? image.GetAlpha() : nullptr;
-    const unsigned char* from = cairo_image_surface_get_data(m_surface);
-    const int stride = cairo_image_surface_get_stride(m_surface);
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* pixel = from + std::ptrdiff_t(y) * stride;
-        for (int x = 0; x < width; ++x, pixel += 4, rgb += 3) {
-            const unsigned a = alpha ? pixel[kAlpha] : 255;
-            const auto straight = [a](unsigned c) {
-                return static_cast<unsigned char>(a == 0 ? 0 : std::min(255u, (c * 255 + a / 2) / a));
-            };
-            rgb[0] = straight(pixel[kRed]);
-            rgb[1] = straight(pixel[kGreen]);
-            rgb[2] = straight(pixel[kBlue]);
-            if (opacity) *opacity++ = static_cast<unsigned char>(a);
-        }
-    }
-    return image;
+    return ImageOfPictureSurface(m_surface);
 }
 
 cairo_surface_t* TImageBuffer::TakeScaledCopy(const TScaledPart& part, int width, int height)

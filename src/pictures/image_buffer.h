@@ -39,9 +39,11 @@ public:
     // it does not fit.
     bool ReserveMemory(int64_t width, int64_t height);
 
-    // The decoded picture, taken from image: its pixels are held once, in the cairo picture every drawing
-    // shares (opaque, or premultiplied with its transparency); the toolkit's bitmap this buffer is stays
-    // empty. False, with no picture, when cairo cannot make a picture of that size.
+    // The decoded picture: its pixels are held once, in the cairo picture every drawing shares (an
+    // image surface, opaque or premultiplied with its transparency), which the buffer takes; the
+    // toolkit's bitmap this buffer is stays empty. False, with no picture, for none or another kind.
+    bool SetPicture(cairo_surface_t* picture);
+    // The same, made from image: false when cairo cannot make a picture of its size.
     bool SetPicture(const wxImage& image);
     // Null without a picture. The buffer keeps it; drawings take their own references.
     cairo_surface_t* GetSurface() const { return m_surface; }

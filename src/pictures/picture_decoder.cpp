@@ -14,6 +14,7 @@
 #include "base/file_messages.h"
 #include "pictures/image_header.h"
 #include "pictures/picture_decoders.h"
+#include "pictures/picture_pixels.h"
 
 namespace {
 wxString& ChosenProgram()
@@ -106,11 +107,21 @@ void TPictureDecode::Start(int fd, wxBitmapType type, int64_t width, int64_t hei
     m_decoders = std::make_shared<TPictureDecoders>(std::move(one));
 }
 
-TPictureDecodeResult TPictureDecode::Finish(wxImage& picture)
+TPictureDecodeResult TPictureDecode::Finish(cairo_surface_t*& picture)
 {
+    picture = nullptr;
     if (!m_decoders || m_finished) return PICTURE_NO_DECODER;
     m_finished = true;
     return m_decoders->Finish(m_index, picture);
+}
+
+TPictureDecodeResult TPictureDecode::Finish(wxImage& picture)
+{
+    cairo_surface_t* decoded = nullptr;
+    const TPictureDecodeResult result = Finish(decoded);
+    picture = ImageOfPictureSurface(decoded);
+    if (decoded) cairo_surface_destroy(decoded);
+    return result;
 }
 
 wxString PictureDecodeMessage(TPictureDecodeResult result, const wxString& path)

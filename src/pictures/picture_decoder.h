@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include <cairo.h>
+
 #include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/string.h>
@@ -39,7 +41,9 @@ public:
     TPictureDecode& operator=(const TPictureDecode&) = delete;
 
     // Waits for the answer and takes the picture of the size the header declared (or within it,
-    // for the formats holding several pictures).
+    // for the formats holding several pictures): a new cairo picture, null unless decoded.
+    TPictureDecodeResult Finish(cairo_surface_t*& picture);
+    // The same as the toolkit's image, for those that want its pixels as such.
     TPictureDecodeResult Finish(wxImage& picture);
 
 private:

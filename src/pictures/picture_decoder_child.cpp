@@ -43,15 +43,19 @@ pid_t SpawnPictureDecoder(const std::string& program, const std::vector<std::str
 TDecoderChild::TDecoderChild(pid_t pid, int socket) : m_pid(pid), m_socket(socket) {}
 
 std::unique_ptr<TDecoderChild> TDecoderChild::Start(const std::string& program, bool toolkit,
+                                                    const std::vector<std::string>& types,
                                                     uint64_t largestPixels, unsigned seconds)
 {
-    if (program.empty()) return nullptr;
+    if (program.empty() || types.empty()) return nullptr;
+    std::string typeList;
+    for (const std::string& type : types)
+        typeList += (typeList.empty() ? "" : ",") + type;
     int ends[2] = {-1, -1};
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return nullptr;
     const pid_t pid =
         SpawnPictureDecoder(program,
                             {kDecoderPicturesArgument, toolkit ? kDecoderToolkitFamily : kDecoderPixbufFamily,
-                             std::to_string(largestPixels)},
+                             std::to_string(largestPixels), typeList},
                             ends[1]);
     close(ends[1]);
     if (pid < 0) {

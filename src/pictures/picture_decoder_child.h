@@ -19,10 +19,12 @@ pid_t SpawnPictureDecoder(const std::string& program, const std::vector<std::str
 class TDecoderChild
 {
 public:
-    // A child of that program for pictures of gdk-pixbuf's formats or the toolkit's, of at most
-    // that many pixels, taking that processor time for them all; null when none could be started.
+    // A child of that program for pictures of gdk-pixbuf's formats or the toolkit's, of those types
+    // (the decoder's names), of at most that many pixels, taking that processor time for them all;
+    // null when none could be started.
     static std::unique_ptr<TDecoderChild> Start(const std::string& program, bool toolkit,
-                                                uint64_t largestPixels, unsigned seconds);
+                                                const std::vector<std::string>& types, uint64_t largestPixels,
+                                                unsigned seconds);
     // Ends the process when it still runs.
     ~TDecoderChild();
     TDecoderChild(const TDecoderChild&) = delete;

@@ -13,11 +13,11 @@ constexpr int kDecoderExitRefused = 1;     // damaged, or not of its type
 constexpr int kDecoderExitOutOfMemory = 2; // the decoder ran out of the memory it may take
 constexpr int kDecoderExitBadUse = 3;      // started wrongly, or could not confine itself
 
-constexpr uint32_t kDecoderAnswerHead = 12;
+constexpr uint32_t kDecoderAnswerHead = 16;
+constexpr uint32_t kDecoderAnswerPixelBytes = 4;
 // Address space beside the picture's pixels: the libraries and the decoders' own tables.
 constexpr uint64_t kDecoderBaseMemory = uint64_t{512} << 20;
-// A decoded picture with its alpha, the decoder's own buffer of it, a progressive JPEG's
-// coefficients.
+// A decoded picture, the decoder's own buffer of it, a progressive JPEG's coefficients.
 constexpr uint64_t kDecoderMemoryPerPixel = 16;
 // Processor time the decoder may take for a picture of that many pixels: a few seconds for a
 // small one, whatever its file makes the decoder do, and about a second more for every ten
@@ -36,7 +36,7 @@ constexpr int DecoderOuterMilliseconds(uint64_t pixels)
     return int(DecoderProcessorSeconds(pixels)) * 20000;
 }
 
-// The decoder is started as "drevon2-picture --pictures FAMILY LARGEST_PIXELS" with a
+// The decoder is started as "drevon2-picture --pictures FAMILY LARGEST_PIXELS TYPES" with a
 // sequenced-packet socket as its standard input. It is handed one picture at a time: a
 // TDecoderRequest with the open picture and the answer's memory file, in that order. It writes the
 // answer, closes both, and says so with a TDecoderDone before it takes the next.

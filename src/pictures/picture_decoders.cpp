@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <string>
 #include <thread>
 
 #include <fcntl.h>
@@ -27,8 +28,12 @@ TPictureHandOverWatch& Watch()
 
 // Answers decoded ahead of the pictures being taken hold at most this much, beside the one awaited.
 constexpr int64_t kAnswersAheadBytes = int64_t{256} << 20;
-// What a picture costs beside its pixels, as a share's work is weighed.
-constexpr uint64_t kPictureWork = 1 << 20;
+// What a picture costs beside its pixels, as a share's work is weighed in pixels decoded: its
+// hand-over, its loader's set-up and its answer.
+constexpr uint64_t kPictureWork = 16384;
+// What a child's start costs, weighed the same way (its libraries and loaders take about as long
+// as decoding two million pixels): a share of less work is not worth a child of its own.
+constexpr uint64_t kChildStartWork = uint64_t{2} << 20;
 // How often the children holding a picture are looked at while an answer is awaited.
 constexpr int kLookMilliseconds = 100;
 
@@ -84,22 +89,55 @@ bool ReadAllAt(int fd, void* out, size_t size, off_t at)
 
 // The answer's size against the bounds and the header's, before a byte of the picture is taken.
 // Pictures of several images (frames, icon sizes, pages) measure as their largest one.
-bool AnswerFits(int answer, const TPictureToDecode& source, uint32_t head[3])
+bool AnswerFits(int answer, const TPictureToDecode& source, uint32_t head[kDecoderAnswerHead / 4])
 {
     struct stat info
     {
     };
-    if (fstat(answer, &info) != 0 || !ReadAllAt(answer, head, 3 * sizeof(uint32_t), 0)) return false;
+    if (fstat(answer, &info) != 0 || !ReadAllAt(answer, head, kDecoderAnswerHead, 0)) return false;
     const int64_t width = head[0], height = head[1];
     if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
-        width * height > kMaxImagePixels || head[2] > 1)
+        width * height > kMaxImagePixels || head[2] > 1 || head[3] != 0)
         return false;
     const bool exact = source.type != wxBITMAP_TYPE_GIF && source.type != wxBITMAP_TYPE_ICO &&
                        source.type != wxBITMAP_TYPE_TIFF;
     if (exact ? width != source.width || height != source.height
               : width > source.width || height > source.height)
         return false;
-    return info.st_size == int64_t(kDecoderAnswerHead) + width * height * (head[2] == 1 ? 4 : 3);
+    return info.st_size == int64_t(kDecoderAnswerHead) + width * height * kDecoderAnswerPixelBytes;
+}
+
+// The sealed answer mapped as cairo's picture, its pixels drawn where the decoder wrote them: no
+// copy is made. Mapped privately, so that whatever draws into the picture writes pages of its own.
+cairo_surface_t* MappedAnswer(int answer, int width, int height, bool alpha)
+{
+    const cairo_format_t format = alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+    const int stride = width * int(kDecoderAnswerPixelBytes);
+    if (cairo_format_stride_for_width(format, width) != stride) return nullptr;
+    const size_t size = kDecoderAnswerHead + size_t(stride) * size_t(height);
+    void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, answer, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        static_cast<unsigned char*>(mapped) + kDecoderAnswerHead, format, width, height, stride);
+    struct TMapping
+    {
+        void* at;
+        size_t size;
+    };
+    static const cairo_user_data_key_t kMapping = {};
+    auto* mapping = new TMapping{mapped, size};
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &kMapping, mapping, [](void* data) {
+            auto* held = static_cast<TMapping*>(data);
+            munmap(held->at, held->size);
+            delete held;
+        }) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        munmap(mapped, size);
+        delete mapping;
+        return nullptr;
+    }
+    return surface;
 }
 
 // How the picture in hand went when its child ended without a word.
@@ -148,8 +186,11 @@ TPictureDecoders::TPictureDecoders(std::vector<TPictureToDecode> pictures)
             if (m_pictures[i].state == WAITING && ByToolkit(m_pictures[i].source.type) == toolkit)
                 family.push_back(i);
         if (family.empty()) continue;
-        const size_t count =
-            std::clamp<size_t>((cores * family.size() + known / 2) / known, 1, family.size());
+        uint64_t familyWork = 0;
+        for (const size_t index : family)
+            familyWork += Pixels(m_pictures[index].source) + kPictureWork;
+        const size_t cap = std::clamp<size_t>((cores * family.size() + known / 2) / known, 1, family.size());
+        const size_t count = std::clamp<size_t>(size_t(familyWork / kChildStartWork), 1, cap);
         const size_t first = m_shares.size();
         std::vector<uint64_t> work(count, 0);
         for (size_t i = 0; i < count; ++i) {
@@ -191,12 +232,15 @@ void TPictureDecoders::Start(Share& share)
     share.started = true;
     uint64_t largest = 0;
     unsigned seconds = 1; // the child's own start
+    std::vector<std::string> types;
     for (const size_t index : share.pictures) {
         largest = std::max(largest, Pixels(m_pictures[index].source));
         seconds += DecoderProcessorSeconds(Pixels(m_pictures[index].source));
+        const std::string type = DecoderTypeName(m_pictures[index].source.type);
+        if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
     }
     share.child =
-        TDecoderChild::Start(PictureDecoderProgram().utf8_string(), share.toolkit, largest, seconds);
+        TDecoderChild::Start(PictureDecoderProgram().utf8_string(), share.toolkit, types, largest, seconds);
     if (!share.child) {
         for (const size_t index : share.pictures)
             if (m_pictures[index].state == WAITING) {
@@ -293,7 +337,7 @@ void TPictureDecoders::Answered(Share& share, int code)
     // Sealed: whatever the child does from now on, this answer stays as it was written.
     const bool sealed =
         fcntl(picture.answer, F_ADD_SEALS, F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE) == 0;
-    uint32_t head[3] = {};
+    uint32_t head[kDecoderAnswerHead / 4] = {};
     bool wrong = !sealed;
     if (code == kDecoderExitDecoded && sealed && AnswerFits(picture.answer, picture.source, head)) {
         picture.state = ANSWERED;
@@ -394,8 +438,9 @@ void TPictureDecoders::Step(size_t awaited)
     }
 }
 
-TPictureDecodeResult TPictureDecoders::Finish(size_t index, wxImage& picture)
+TPictureDecodeResult TPictureDecoders::Finish(size_t index, cairo_surface_t*& picture)
 {
+    picture = nullptr;
     if (index >= m_pictures.size()) return PICTURE_NO_DECODER;
     m_awaited = index;
     while (m_pictures[index].state == WAITING || m_pictures[index].state == HANDED)
@@ -405,20 +450,12 @@ TPictureDecodeResult TPictureDecoders::Finish(size_t index, wxImage& picture)
     if (taken.state != ANSWERED) return taken.result;
     taken.state = ENDED;
     taken.result = PICTURE_DAMAGED;
-    uint32_t head[3] = {};
+    uint32_t head[kDecoderAnswerHead / 4] = {};
     const int answer = taken.answer;
     taken.answer = -1;
     if (AnswerFits(answer, taken.source, head)) {
-        const int64_t width = head[0], height = head[1], pixels = width * height;
-        wxImage read(int(width), int(height), false);
-        if (read.IsOk() && ReadAllAt(answer, read.GetData(), size_t(pixels) * 3, kDecoderAnswerHead)) {
-            if (head[2] == 1) read.SetAlpha();
-            if (head[2] != 1 ||
-                ReadAllAt(answer, read.GetAlpha(), size_t(pixels), off_t(kDecoderAnswerHead + pixels * 3))) {
-                picture = read;
-                taken.result = PICTURE_DECODED;
-            }
-        }
+        picture = MappedAnswer(answer, int(head[0]), int(head[1]), head[2] == 1);
+        taken.result = picture ? PICTURE_DECODED : PICTURE_BEYOND_LIMITS;
     }
     close(answer);
     return taken.result;

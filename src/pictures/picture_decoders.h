@@ -14,6 +14,8 @@
 
 #include <sys/types.h>
 
+#include <cairo.h>
+
 #include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/string.h>
@@ -48,8 +50,9 @@ public:
     TPictureDecoders& operator=(const TPictureDecoders&) = delete;
 
     // Waits for the answer of picture index, the others going on meanwhile, and takes it at the
-    // size the header declared (or within it, for the formats holding several pictures).
-    TPictureDecodeResult Finish(size_t index, wxImage& picture);
+    // size the header declared (or within it, for the formats holding several pictures): a new
+    // cairo picture over the answer's pixels, null unless decoded.
+    TPictureDecodeResult Finish(size_t index, cairo_surface_t*& picture);
     // The picture will not be taken: it is not decoded, or its answer is dropped.
     void Drop(size_t index);
 

@@ -156,13 +156,10 @@ bool TImage::AttachImageBuffer(const wxString& path)
             PathInMessage(path), static_cast<long long>(GetPictureMemoryBudget() >> 20));
         return false;
     }
-    wxImage picture;
+    // The picture's pixels are held once, where the decoder answered them, by the shared picture.
+    cairo_surface_t* picture = nullptr;
     const TPictureDecodeResult decoded = started->decode->Finish(picture);
-    if (decoded == PICTURE_DECODED) {
-        // The picture's pixels are held once, by the shared picture: the decoded image goes now.
-        loaded->SetPicture(picture);
-        picture = wxImage();
-    }
+    if (decoded == PICTURE_DECODED) loaded->SetPicture(picture);
     if (decoded != PICTURE_DECODED || !loaded->IsOk()) {
         delete loaded;
         loadError = decoded != PICTURE_DECODED ? PictureDecodeMessage(decoded, path)

@@ -84,7 +84,9 @@ TEST(ImageBuffer, HoldsItsPictureOnceAndGivesItBack)
             EXPECT_NEAR(back.GetRed(p.x, p.y), picture.GetRed(p.x, p.y), 1);
             EXPECT_NEAR(back.GetGreen(p.x, p.y), picture.GetGreen(p.x, p.y), 1);
             EXPECT_NEAR(back.GetBlue(p.x, p.y), picture.GetBlue(p.x, p.y), 1);
-            if (alpha) EXPECT_EQ(back.GetAlpha(p.x, p.y), picture.GetAlpha(p.x, p.y));
+            if (alpha) {
+                EXPECT_EQ(back.GetAlpha(p.x, p.y), picture.GetAlpha(p.x, p.y));
+            }
         }
     }
 }

@@ -206,13 +206,13 @@ while True:
     for level, kind, data in extra:
         fds.frombytes(data[:len(data) - len(data) % fds.itemsize])
     width, height = struct.unpack('qq', message[8:24])
-    head = struct.pack('III', width, height, 0)
+    head = struct.pack('IIII', width, height, 0, 0)
     if kept is not None:
         try:
-            os.pwrite(kept, head + bytes([0, 0, 255]) * (width * height), 0)
+            os.pwrite(kept, head + struct.pack('I', 0xFF0000FF) * (width * height), 0)
         except OSError:
             pass
-    os.write(fds[1], head + bytes([255, 0, 0]) * (width * height))
+    os.write(fds[1], head + struct.pack('I', 0xFFFF0000) * (width * height))
     if kept is None:
         kept = os.dup(fds[1])
     os.close(fds[0])
@@ -226,18 +226,67 @@ while True:
     SetPictureHandOverWatch(
         [&](pid_t child, const wxString& path) { byChild[child].push_back(size_t(paths.Index(path))); });
     const TPictureBatch batch(paths, wxString());
-    // Each child's second picture first, so that every rewrite was tried before a first is taken.
+    // The last pictures first, so that every rewrite was tried before a child's first is taken.
     std::vector<wxImage> pictures(files.size());
     for (size_t i = files.size(); i-- > 0;)
         ASSERT_EQ(Take(paths[i], pictures[i]), PICTURE_DECODED) << i;
     ASSERT_FALSE(byChild.empty());
     for (const auto& [child, taken] : byChild) {
-        ASSERT_EQ(taken.size(), 2u) << child;
+        ASSERT_GE(taken.size(), 2u) << child;
         for (const size_t i : taken) {
             EXPECT_EQ(pictures[i].GetRed(0, 0), 255) << i;
             EXPECT_EQ(pictures[i].GetBlue(0, 0), 0) << i;
         }
     }
+}
+
+// A child's start costs more than many small pictures: a document's small pictures share one child,
+// which loads the decoders of their type alone; large pictures spread over children of their own.
+TEST_F(PictureDecodersTest, SmallPicturesShareAChildAndLargeOnesSpread)
+{
+    MakePictures(4 * PictureDecodesAtOnce());
+    // Looked at as its second picture goes: it has loaded what it loads by then.
+    std::map<pid_t, std::string> mapped;
+    std::map<pid_t, int> picturesOf;
+    SetPictureHandOverWatch([&](pid_t child, const wxString&) {
+        if (++picturesOf[child] == 2) mapped[child] = ProcFile(child, "maps");
+    });
+    {
+        const TPictureBatch batch(paths, wxString());
+        for (size_t i = 0; i < files.size(); ++i) {
+            wxImage picture;
+            ASSERT_EQ(Take(paths[i], picture), PICTURE_DECODED);
+            EXPECT_TRUE(HasColourOf(picture, i));
+        }
+    }
+    ASSERT_EQ(picturesOf.size(), 1u) << "small pictures share one child";
+    ASSERT_EQ(mapped.size(), 1u);
+    const std::string& maps = mapped.begin()->second;
+    EXPECT_NE(maps.find("libgdk_pixbuf"), std::string::npos) << maps;
+    for (const char* other : {"libpixbufloader-tiff", "libtiff", "libpixbufloader-gif", "libwx_"})
+        EXPECT_EQ(maps.find(other), std::string::npos) << other;
+
+    // Large ones, each of more pixels than a child's start is worth: one a child.
+    std::vector<std::unique_ptr<TempFile>> large;
+    wxArrayString largePaths;
+    const size_t count = PictureDecodesAtOnce();
+    for (size_t i = 0; i < count; ++i) {
+        large.push_back(std::make_unique<TempFile>(wxString::Format("large-%02zu.png", i)));
+        wxImage picture(1600, 1600);
+        picture.SetRGB(wxRect(0, 0, 1600, 1600), (unsigned char)i, 20, 30);
+        ASSERT_TRUE(picture.SaveFile(large.back()->Path(), wxBITMAP_TYPE_PNG));
+        largePaths.Add(large.back()->Path());
+    }
+    picturesOf.clear();
+    {
+        const TPictureBatch batch(largePaths, wxString());
+        for (size_t i = 0; i < count; ++i) {
+            wxImage picture;
+            ASSERT_EQ(Take(largePaths[i], picture), PICTURE_DECODED);
+            EXPECT_EQ(picture.GetRed(1599, 1599), i);
+        }
+    }
+    EXPECT_EQ(picturesOf.size(), count);
 }
 
 // Two documents opened together, and a picture picked alone meanwhile, never share a child.

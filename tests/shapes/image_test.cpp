@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -42,6 +45,19 @@
 #include "test_util.h"
 
 namespace {
+
+// Whether the address lies in a mapping of a picture decoder's answer.
+bool InAnswerMapping(const void* address)
+{
+    std::ifstream maps("/proc/self/maps");
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    for (std::string line; std::getline(maps, line);) {
+        unsigned long long start = 0, end = 0;
+        if (std::sscanf(line.c_str(), "%llx-%llx", &start, &end) == 2 && at >= start && at < end)
+            return line.find("picture-answer") != std::string::npos;
+    }
+    return false;
+}
 
 wxString documentPath;
 
@@ -405,10 +421,13 @@ TEST_F(ImageTest, DrawsThePictureIntoItsFrame)
     EXPECT_EQ(shown.GetGreen(35, 35), 255);
 }
 
+// Each format loads with its colours, its pixels held where the decoder wrote its answer: the
+// program makes no copy of them.
 TEST_F(ImageTest, EachFormatLoadsFromAFixtureMadeHere)
 {
     wxImage picture(6, 4);
     picture.SetRGB(wxRect(0, 0, 6, 4), 0, 0, 255);
+    picture.SetRGB(wxRect(0, 0, 3, 4), 200, 40, 0);
     for (const char* ext : {"png", "jpg", "bmp", "gif", "pcx", "tif", "tga", "ico"}) {
         SCOPED_TRACE(ext);
         TempFile file(wxString("fixture.") + ext);
@@ -425,6 +444,48 @@ TEST_F(ImageTest, EachFormatLoadsFromAFixtureMadeHere)
         EXPECT_EQ(image.GetImageBuffer()->GetWidth(), 6);
         EXPECT_EQ(image.GetImageBuffer()->GetHeight(), 4);
         EXPECT_EQ(image.GetHeight(), 40) << "proportional: 60 wide of 6 x 4";
+        const wxImage shown = image.GetImageBuffer()->ConvertToImage();
+        // A JPEG's colours blur into each other at this size; the palette the toolkit writes a GIF or
+        // an icon with moves them a little.
+        const wxBitmapType type = GetImageFileType(file.Path());
+        const int near = type == wxBITMAP_TYPE_JPEG                               ? 48
+                         : type == wxBITMAP_TYPE_GIF || type == wxBITMAP_TYPE_ICO ? 6
+                                                                                  : 0;
+        for (const auto& [x, red, green, blue] : {std::tuple{1, 200, 40, 0}, std::tuple{5, 0, 0, 255}}) {
+            EXPECT_NEAR(shown.GetRed(x, 2), red, near) << x;
+            EXPECT_NEAR(shown.GetGreen(x, 2), green, near) << x;
+            EXPECT_NEAR(shown.GetBlue(x, 2), blue, near) << x;
+        }
+        EXPECT_TRUE(InAnswerMapping(cairo_image_surface_get_data(image.GetImageBuffer()->GetSurface())));
+    }
+}
+
+// A picture's transparency comes premultiplied as cairo draws it, and back as it was.
+TEST_F(ImageTest, APictureWithTransparencyKeepsItsColours)
+{
+    wxImage picture(4, 2);
+    picture.SetRGB(wxRect(0, 0, 4, 2), 255, 128, 10);
+    picture.SetAlpha();
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 2; ++y)
+            picture.SetAlpha(x, y, (unsigned char)(x * 85));
+    TempFile file("transparent.png");
+    ASSERT_TRUE(picture.SaveFile(file.Path(), wxBITMAP_TYPE_PNG));
+    TImage image(0, 0, 40, 20);
+    ASSERT_TRUE(image.LoadFile(file.Path())) << image.GetLoadError();
+    cairo_surface_t* surface = image.GetImageBuffer()->GetSurface();
+    ASSERT_EQ(cairo_image_surface_get_format(surface), CAIRO_FORMAT_ARGB32);
+    const auto* words = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+    // Alpha 170: red 255 * 170 / 255, green 128 * 170 / 255 rounded, blue 10 * 170 / 255 rounded.
+    EXPECT_EQ(words[2], 0xAAAA5507u);
+    EXPECT_EQ(words[0] >> 24, 0u);
+    const wxImage shown = image.GetImageBuffer()->ConvertToImage();
+    ASSERT_TRUE(shown.HasAlpha());
+    for (int x = 1; x < 4; ++x) {
+        EXPECT_EQ(shown.GetAlpha(x, 1), x * 85);
+        EXPECT_EQ(shown.GetRed(x, 1), 255);
+        EXPECT_NEAR(shown.GetGreen(x, 1), 128, 1);
+        EXPECT_NEAR(shown.GetBlue(x, 1), 10, 3);
     }
 }
 
@@ -1014,9 +1075,9 @@ for level, kind, data in extra:
     } cases[] = {
         {"crashes", "os.kill(os.getpid(), signal.SIGSEGV)\n", "is damaged"},
         {"never answers", "time.sleep(600)\n", "more time or memory to decode"},
-        // Five by four pixels, no alpha, then their 60 bytes.
+        // Five by four pixels, no alpha, then their 80 bytes.
         {"answers 5 x 4",
-         "os.write(fds[1], struct.pack('III', 5, 4, 0) + bytes(60))\nos.close(fds[1])\n"
+         "os.write(fds[1], struct.pack('IIII', 5, 4, 0, 0) + bytes(80))\nos.close(fds[1])\n"
          "channel.send(struct.pack('i', 0))\nchannel.recv(1)\n",
          "is damaged"},
     };

@@ -1,0 +1,12 @@
+// A picture's pixels as cairo holds them (opaque, or premultiplied with their transparency) and as
+// the toolkit's image holds them (red, green, blue, then a plane of alpha).
+#pragma once
+
+#include <cairo.h>
+
+#include <wx/image.h>
+
+// A new cairo picture of the image's pixels; null when cairo cannot make one of its size.
+cairo_surface_t* PictureSurfaceOf(const wxImage& image);
+// The image of a cairo picture's pixels; an empty image for none.
+wxImage ImageOfPictureSurface(cairo_surface_t* surface);
