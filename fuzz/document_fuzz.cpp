@@ -52,11 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     document.ReadDocument(in);
 
     // What the first paint does: automatic texts brought up to date, the drawn bounds of every
-    // object, and a draw into a small picture, so that fuzzing finds paints that would not end.
-    // A document may draw up to a million objects per symbol by design; what lies within a few
-    // seconds is painted, so that a paint taking longer than what it draws shows as a time-out.
+    // object, the page's bound on what it draws, and a draw into a small picture, so that fuzzing
+    // finds paints that would not end. Past the bound the instances draw as their frames; the bound
+    // is what lies within a few seconds here, so that a paint taking longer than what it draws
+    // shows as a time-out.
     document.BroadcastMessage(DATA_FIELD_TEXT, ID_UPDATE_FIELDS, 0, 0, nullptr);
-    if (document.CountDrawnObjects() <= kPaintedObjects) {
+    document.BoundPageDrawing(0xFF, kPaintedObjects);
+    {
         wxBitmap picture(64, 64, 24);
         wxMemoryDC memory(picture);
         wxGCDC dc(memory);

@@ -12,6 +12,8 @@
 #include <wx/evtloop.h>
 #include <wx/evtloopsrc.h>
 
+#include "base/session_end_asked.h"
+
 namespace {
 int SignalPipe[2] = {-1, -1};
 
@@ -25,6 +27,8 @@ std::function<void()>& EndAction()
 void OnSessionEndSignal(int)
 {
     const int saved = errno;
+    // A paint running now stops at once and lets the loop read the pipe.
+    NoteSessionEndAsked();
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(SignalPipe[1], &byte, 1);
     errno = saved;

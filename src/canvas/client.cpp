@@ -26,9 +26,9 @@ int ShowPopupMenu(TClient* view, TPopupMenu& menu, const wxPoint& position)
     return view->RunPopupMenu(menu, position);
 }
 
-// Far past any window, yet near enough that a device rectangle's far edge, its inflation and its
-// union with another stay in the int range.
-constexpr int64_t kDeviceReach = int64_t(1) << 30;
+// Far past any window, yet near enough that a device rectangle reaching from one side to the other,
+// its far edge, its inflation and its union with another stay in the int range.
+constexpr int64_t kDeviceReach = int64_t(1) << 29;
 
 // ScaleRound on 64 bits: a page coordinate times the zoom always fits.
 int64_t ScaleRound64(int64_t value, double factor)

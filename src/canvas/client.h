@@ -450,6 +450,8 @@ private:
     wxRect DrawnDeviceRect(TData* object) const;
     // The entries to draw in this paint: visible layer, bounds meeting the cull area.
     void CollectDrawable(TDataManager* document, int count, uint16_t visibleLayers);
+    // Tells the user once, after the paint, that the page's symbols were cut short.
+    void TellPageTooComplex();
     // PaintArea onto a target whose pixel (0, 0) lies at origin in unscrolled pixels: in tiles on
     // several threads where the drawing allows it.
     void PaintAreaAt(wxDC& target, const wxRect& area, const wxPoint& origin);
@@ -492,6 +494,8 @@ private:
     std::vector<TDrawEntry> m_drawList;
     bool m_paintInTiles = true;
     bool m_lastPaintInTiles = false;
+    // The page was found too complex to be drawn in full, and the user was told.
+    bool m_toldPageTooComplex = false;
     bool m_lastVectorPageFromList = false;
     TDisplayList m_displayList; // kept between paints for its room
 };

@@ -4,12 +4,16 @@
 #include <utility>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
+#include <wx/msgdlg.h>
 #include <wx/region.h>
 
 #include "base/command_ids.h"
+#include "base/session_end_asked.h"
+#include "base/toolkit_assert_guard.h"
 #include "canvas/client.h"
 #include "canvas/paint_log.h"
 #include "model/drawing_resources.h"
@@ -19,6 +23,7 @@
 #include "model/data.h"
 #include "model/data_manager.h"
 #include "model/pen.h"
+#include "model/symbol.h"
 
 namespace {
 
@@ -119,11 +124,16 @@ void TClient::RenewLastPaint(const wxRect* update)
     const wxRect pictureArea = m_pagePicture.GetArea();
     const std::vector<wxRect> stale = m_pagePicture.StaleIn(window);
     if (!stale.empty()) {
+        if (PaintLogOn()) {
+            TDataManager* document = GetManager();
+            LogPaintBegun(document ? document->GetCount() : 0);
+        }
         wxMemoryDC picture(m_pagePicture.GetBitmap());
         for (const wxRect& area : stale) {
             PaintAreaAt(picture, wxRect(area.GetPosition() - pictureArea.GetPosition(), area.GetSize()),
                         pictureArea.GetPosition());
-            m_pagePicture.MarkDrawn(area);
+            // A paint cut short by the session's end is not kept as drawn.
+            if (!IsSessionEndAsked()) m_pagePicture.MarkDrawn(area);
         }
     }
     {
@@ -262,14 +272,35 @@ void TClient::DrawObjects(wxGCDC* dc, int, int code)
     document->BroadcastMessage(DATA_FIELD_TEXT, ID_UPDATE_FIELDS, 0, 0, nullptr);
 
     const uint16_t visibleLayers = m_page.GetVisibleLayers();
+    // Counted over the whole page, so that every part of it and every export show the same frames.
+    if (document->BoundPageDrawing(visibleLayers, kMaxPageDrawnObjects)) TellPageTooComplex();
     CollectDrawable(document, count, visibleLayers);
+    // The toolkit's DC reckons what it drew in int device pixels: an object reaching past them at a
+    // high zoom trips its check, whose dialog would offer to end the program. The drawing itself
+    // is made in doubles and cut to the device, so it stands.
+    const TToolkitAssertGuard reachGuard;
     const uint16_t savedLayer = m_page.GetActiveLayer();
     // Layer 8 first, layer 1 last and so on top; list order within a layer.
-    for (uint16_t layer = LAYER_8; layer != 0; layer >>= 1) {
+    for (uint16_t layer = LAYER_8; layer != 0 && !IsSessionEndAsked(); layer >>= 1) {
         if (!(visibleLayers & layer)) continue;
         m_page.SetActiveLayer(layer);
-        for (const TDrawEntry& entry : m_drawList)
+        for (const TDrawEntry& entry : m_drawList) {
+            if (IsSessionEndAsked()) break; // the end of the session is taken when the paint returns
             if (entry.layers & layer) entry.object->Draw(dc, DRAW_NORMAL, code, &m_page);
+        }
     }
     m_page.SetActiveLayer(savedLayer);
+}
+
+void TClient::TellPageTooComplex()
+{
+    if (m_toldPageTooComplex || !wxTheApp) return;
+    m_toldPageTooComplex = true;
+    const wxString message = wxString::Format(
+        _("This page is too complex to be drawn in full: its symbols would draw more than %s objects. The "
+          "symbols past that number are drawn as their frames."),
+        wxString::Format("%llu", static_cast<unsigned long long>(kMaxPageDrawnObjects)));
+    // Told once the paint is over, not from inside it.
+    wxTheApp->CallAfter(
+        [message] { wxMessageBox(message, _("Symbols"), wxOK | wxICON_INFORMATION, nullptr); });
 }

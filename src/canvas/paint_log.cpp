@@ -16,6 +16,13 @@ void LogShowAsked(const char* why)
     std::fflush(stderr);
 }
 
+void LogPaintBegun(int objects)
+{
+    if (!PaintLogOn()) return;
+    std::fprintf(stderr, "paint begun: %d objects\n", objects);
+    std::fflush(stderr);
+}
+
 void LogPaintDone(int objects, const wxSize& window)
 {
     if (!PaintLogOn()) return;

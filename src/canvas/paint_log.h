@@ -9,4 +9,6 @@
 bool PaintLogOn();
 // why names the request: "scroll", "refresh".
 void LogShowAsked(const char* why);
+// A paint begins to draw what it must show (a long one can be told apart from one that is over).
+void LogPaintBegun(int objects);
 void LogPaintDone(int objects, const wxSize& window);

@@ -19,6 +19,7 @@
 #include "export/emf_writer.h"
 #include "render/forwarding_renderer.h"
 #include "render/made_from.h"
+#include "render/path_clip.h"
 
 namespace {
 
@@ -309,7 +310,7 @@ public:
     void StrokePath(const wxGraphicsPath& path) override
     {
         if (!HasPen()) return;
-        const wxRect box = WritePath(path, PenDeviceWidth(), [this] {
+        const wxRect box = WritePath(path, PenDeviceWidth(), TPathUse::STROKE, [this] {
             SelectPen();
             m_writer->SelectNullBrush();
         });
@@ -318,7 +319,7 @@ public:
     void FillPath(const wxGraphicsPath& path, wxPolygonFillMode fillStyle) override
     {
         if (!HasBrush()) return;
-        const wxRect box = WritePath(path, 0, [this, fillStyle] {
+        const wxRect box = WritePath(path, 0, TPathUse::FILL, [this, fillStyle] {
             m_writer->SelectNullPen();
             SelectBrush();
             m_writer->SetPolyFillMode(fillStyle == wxWINDING_RULE);
@@ -333,7 +334,7 @@ public:
             if (pen) StrokePath(path);
             return;
         }
-        const wxRect box = WritePath(path, PenDeviceWidth(), [this, fillStyle] {
+        const wxRect box = WritePath(path, PenDeviceWidth(), TPathUse::FILL, [this, fillStyle] {
             SelectPen();
             SelectBrush();
             m_writer->SetPolyFillMode(fillStyle == wxWINDING_RULE);
@@ -447,10 +448,28 @@ private:
 
     // Writes the path between BeginPath and EndPath, select run first: readers take the pen and brush
     // in force when the path begins. The drawn box (empty: nothing written, nothing selected).
-    wxRect WritePath(const wxGraphicsPath& path, double lineWidth, const std::function<void()>& select)
+    // A path both filled and stroked is cut as a polygon: the edges the cut adds lie outside the page
+    // by more than the pen reaches.
+    wxRect WritePath(const wxGraphicsPath& path, double lineWidth, TPathUse use,
+                     const std::function<void()>& select)
     {
-        auto* native = static_cast<cairo_path_t*>(path.GetNativePath());
-        if (!native) return wxRect();
+        auto* given = static_cast<cairo_path_t*>(path.GetNativePath());
+        if (!given) return wxRect();
+        // Cut to the page, or the clip, a little widened: a point far off it would leave the
+        // record's numbers.
+        const wxRect area = m_hasClip ? m_clip : wxRect(0, 0, Round(m_width), Round(m_height));
+        const TClipBox box =
+            MakeClipBox(area.x, area.y, area.GetRight() + 1, area.GetBottom() + 1,
+                        lineWidth > 0 ? StrokeReach(lineWidth, m_penInfo.GetJoin() == wxJOIN_MITER) : 4);
+        const TAffine& t = m_transform;
+        const cairo_matrix_t matrix{t.a, t.b, t.c, t.d, t.tx, t.ty};
+        cairo_path_t clipped{CAIRO_STATUS_SUCCESS, nullptr, 0};
+        const cairo_path_t* native = given;
+        if (ClipPath(*given, matrix, box, use, 0, m_clipped)) {
+            clipped.data = m_clipped.data();
+            clipped.num_data = static_cast<int>(m_clipped.size());
+            native = &clipped;
+        }
         bool begun = false;
         double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
         std::vector<wxPoint> curves;
@@ -493,7 +512,7 @@ private:
                 break;
             }
         }
-        path.UnGetNativePath(native);
+        path.UnGetNativePath(given);
         if (!begun) return wxRect();
         flushCurves();
         m_writer->EndPath();
@@ -566,6 +585,7 @@ private:
     }
 
     TEmfWriter* m_writer;
+    std::vector<cairo_path_data_t> m_clipped; // the last path cut to the page
     std::unique_ptr<wxGraphicsContext> m_measure;
     TAffine m_transform;
     bool m_hasClip = false;

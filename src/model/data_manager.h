@@ -119,6 +119,11 @@ public:
     int ReadDocument(DStreamIn& in);
     // How many objects a paint of the whole document draws, instances expanded.
     uint64_t CountDrawnObjects() const;
+    // Bounds what one paint of the page draws: in list order, each object counted with what it draws
+    // (an instance with its definition's objects) once per visible layer it is drawn on, the
+    // instances that would take the count past most (kMaxPageDrawnObjects for a paint) are drawn as
+    // their frames. True when at least one is.
+    bool BoundPageDrawing(uint16_t visibleLayers, uint64_t most);
     // Why definitions read since the last ReadDocument were left out, one text each.
     const wxArrayString& GetReadMessages() const { return m_readMessages; }
     // False when the last ReadDocument stopped before the end: a record that could not be created,

@@ -8,6 +8,7 @@
 #include <wx/graphics.h>
 
 #include "base/command_ids.h"
+#include "base/session_end_asked.h"
 #include "model/draw_scope.h"
 #include "model/data_managed.h"
 #include "model/data_manager.h"
@@ -459,10 +460,12 @@ bool TDataSymbol::Draw(wxGCDC* dc, int mode, int code, TPage* page)
         DrawOutline(dc, false);
         DrawReferenceCross(dc, referenceX, referenceY, 8);
     } else {
-        TDataGroupSymbol* definition = SymbolDepthGuard::TooDeep() ? nullptr : GetDefinition();
+        TDataGroupSymbol* definition =
+            SymbolDepthGuard::TooDeep() || drawnAsFrame ? nullptr : GetDefinition();
         if (definition) {
             SymbolDepthGuard guard;
-            for (int i = 0; i < definition->GetCount(); ++i)
+            // A definition may draw a million objects: the session's end does not wait for them.
+            for (int i = 0; i < definition->GetCount() && !IsSessionEndAsked(); ++i)
                 if (TData* member = definition->GetChild(i)) member->Draw(dc, mode, code, nullptr);
         } else {
             DrawOutline(dc, true);

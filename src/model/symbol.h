@@ -20,6 +20,9 @@ constexpr int kMaxSymbolDepth = 32;
 // would draw more is refused on adding and on reading, so that a small file cannot make a paint
 // run for hours.
 constexpr uint64_t kMaxSymbolExpansion = 1000000;
+// Most objects one paint of a page may draw, its instances expanded, so that a definition placed
+// many times cannot make a paint run for minutes either (TDataManager::BoundPageDrawing).
+constexpr uint64_t kMaxPageDrawnObjects = kMaxSymbolExpansion;
 
 // The definition: a group that owns its members, stored relative to its origin.
 class TDataGroupSymbol : public TDataGroup
@@ -147,6 +150,9 @@ public:
 
     // The objects drawing the instance draws (see TDataGroupSymbol::GetDrawnCount).
     uint64_t GetDrawnCount() const;
+    // Drawn as its frame and name, whatever its definition: the page would draw too much otherwise.
+    void SetDrawnAsFrame(bool asFrame) { drawnAsFrame = asFrame; }
+    bool IsDrawnAsFrame() const { return drawnAsFrame; }
     // Takes the definition's size and reference offset, keeping the reference point in place.
     void Refit();
     // Appends unrotated clones of the definition's members, placed at the instance's bounding
@@ -160,4 +166,5 @@ private:
     int32_t referenceX = 0;
     int32_t referenceY = 0;
     TDataManager* manager = nullptr; // not owned
+    bool drawnAsFrame = false;       // set by the page's bound before each paint, never copied
 };

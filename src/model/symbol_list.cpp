@@ -241,6 +241,36 @@ uint64_t TDataManager::CountDrawnObjects() const
     return total;
 }
 
+bool TDataManager::BoundPageDrawing(uint16_t visibleLayers, uint64_t most)
+{
+    uint64_t total = 0;
+    bool framed = false;
+    for (int i = 0; i < m_objects.GetCount(); ++i) {
+        TData* object = m_objects.Get(i);
+        if (!object) continue;
+        const uint16_t layers = object->GetLayer() & visibleLayers;
+        uint64_t passes = 0;
+        for (uint16_t bits = layers; bits; bits &= static_cast<uint16_t>(bits - 1))
+            ++passes;
+        if (!object->IsKindOf(KIND_DATA_SYMBOL)) {
+            total += passes; // at most a few billion plain objects: no overflow
+            continue;
+        }
+        auto* instance = static_cast<TDataSymbol*>(object);
+        instance->SetDrawnAsFrame(false);
+        const uint64_t drawn = instance->GetDrawnCount();
+        // Tested apart first, so that the product and the sum cannot overflow; a frame counts as one.
+        if (passes && (drawn > most || total + drawn * passes > most)) {
+            instance->SetDrawnAsFrame(true);
+            framed = true;
+            total += passes;
+        } else {
+            total += drawn * passes;
+        }
+    }
+    return framed;
+}
+
 void TDataManager::InvalidateSymbolIndex()
 {
     ++m_symbolListVersion;

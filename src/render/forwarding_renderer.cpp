@@ -1,5 +1,7 @@
 #include "render/forwarding_renderer.h"
 
+#include "render/exact_path.h"
+
 namespace {
 
 wxGraphicsRenderer* ForwardedTo()
@@ -51,9 +53,10 @@ wxGraphicsContext* TForwardingRenderer::CreateMeasuringContext()
     return ForwardedTo()->CreateMeasuringContext();
 }
 
+// Our contexts read the points before cairo holds them in its fixed point numbers, which wrap.
 wxGraphicsPath TForwardingRenderer::CreatePath()
 {
-    return ForwardedTo()->CreatePath();
+    return CreateExactPath(this);
 }
 
 wxGraphicsMatrix TForwardingRenderer::CreateMatrix(wxDouble a, wxDouble b, wxDouble c, wxDouble d,

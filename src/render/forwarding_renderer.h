@@ -1,5 +1,6 @@
-// A renderer of our own whose paths, matrices, pens, brushes, fonts and bitmaps are the cairo
-// renderer's: contexts of our own (recording, metafile) draw with cairo's objects and read them.
+// A renderer of our own whose matrices, pens, brushes, fonts and bitmaps are the cairo renderer's,
+// and whose paths keep their points exactly (exact_path.h): contexts of our own (recording,
+// metafile, the clipping context over cairo) draw with cairo's objects and read them.
 // It makes no context over a window, DC or image; a subclass makes its own kind of context.
 #pragma once
 

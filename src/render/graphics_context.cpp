@@ -8,6 +8,8 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 
+#include "render/clipped_cairo_context.h"
+
 namespace {
 
 wxGraphicsRenderer* CairoOrDefaultRenderer()
@@ -20,6 +22,8 @@ wxGraphicsRenderer* CairoOrDefaultRenderer()
 wxGCDC* Wrap(wxGraphicsContext* context)
 {
     if (!context) return nullptr;
+    // Paths far off the device are cut before cairo takes them.
+    if (context->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer()) context = ClipPathsOf(context);
     auto* gcdc = new wxGCDC(context);
     SetupGraphicsContext(gcdc);
     return gcdc;
@@ -64,10 +68,15 @@ wxGCDC* CreateGCDC(wxDC* dc)
 
 wxGCDC* CreateGCDC(cairo_t* context)
 {
+    return Wrap(CreateGraphicsContext(context));
+}
+
+wxGraphicsContext* CreateGraphicsContext(cairo_t* context)
+{
     if (!context) return nullptr;
     wxGraphicsRenderer* cairo = wxGraphicsRenderer::GetCairoRenderer();
     if (!cairo) return nullptr;
-    return Wrap(cairo->CreateContextFromNativeContext(context));
+    return ClipPathsOf(cairo->CreateContextFromNativeContext(context));
 }
 
 wxGCDC* CreateGCDC(cairo_surface_t* image)
@@ -101,7 +110,7 @@ void SetupGraphicsContext(wxGCDC* dc)
     wxGraphicsContext* context = dc->GetGraphicsContext();
     if (!context) return;
     context->SetAntialiasMode(wxANTIALIAS_DEFAULT);
-    if (context->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer()) return;
+    if (!DrawsWithCairo(context)) return;
     auto* cr = static_cast<cairo_t*>(context->GetNativeContext());
     if (!cr) return;
     // Grey-scale smoothing of text: sub-pixel colour fringes would show on prints and exports.

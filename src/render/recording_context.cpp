@@ -15,9 +15,13 @@
 #include <wx/image.h>
 #include <wx/region.h>
 
+#include "render/clipped_cairo_context.h"
 #include "render/display_list.h"
+#include "render/exact_path.h"
 #include "render/forwarding_renderer.h"
 #include "render/made_from.h"
+#include "render/path_clip.h"
+#include "render/pen_dashes.h"
 #include "render/stand_in_pool.h"
 #include "render/vector_page.h"
 
@@ -50,17 +54,6 @@ struct TBrushValues
     bool plain = false;
     double rgba[4] = {0, 0, 0, 0};
 };
-
-// A path point as cairo keeps it (24.8 fixed point, rounded half to even, wrapping as cairo wraps
-// what lies out of its range) and as a path read back from cairo gives it: points written straight
-// into the list are those the same path made of cairo's objects would hold.
-double AsCairoPathKeepsIt(double value)
-{
-    const double shifted = value + 26388279066624.0; // 1.5 * 2^44 leaves 8 bits of fraction in the low word
-    uint64_t bits = 0;
-    std::memcpy(&bits, &shifted, sizeof bits);
-    return static_cast<int32_t>(static_cast<uint32_t>(bits)) / 256.0;
-}
 
 void ColourValues(const wxColour& colour, bool transparent, double (&rgba)[4])
 {
@@ -111,37 +104,7 @@ void SetPenValues(const wxGraphicsPenInfo& info, TPenValues& pen)
         pen.join = CAIRO_LINE_JOIN_MITER;
         break;
     }
-    pen.dashes.clear();
-    const double unit = pen.width < 1.0 ? 1.0 : pen.width;
-    switch (info.GetStyle()) {
-    case wxPENSTYLE_DOT:
-        pen.dashes = {unit, unit + 2.0};
-        break;
-    case wxPENSTYLE_LONG_DASH:
-        pen.dashes = {19.0, 9.0};
-        break;
-    case wxPENSTYLE_SHORT_DASH:
-        pen.dashes = {9.0, 6.0};
-        break;
-    case wxPENSTYLE_DOT_DASH:
-        pen.dashes = {9.0, 6.0, 3.0, 3.0};
-        break;
-    case wxPENSTYLE_USER_DASH: {
-        wxDash* dashes = nullptr;
-        const int count = info.GetDashes(&dashes);
-        for (int i = 0; dashes && i < count; ++i) {
-            double length = dashes[i] * unit;
-            if (i % 2 == 1 && length < unit + 2.0)
-                length = unit + 2.0;
-            else if (i % 2 == 0 && length < unit)
-                length = unit;
-            pen.dashes.push_back(length);
-        }
-        break;
-    }
-    default:
-        break;
-    }
+    pen.dashes = CairoPenDashes(info);
 }
 
 uint32_t ColourKey(const wxColour& colour)
@@ -284,7 +247,6 @@ public:
     {
         m_probe.reset();
         cairo_destroy(m_probeCairo);
-        if (m_pathMaker) cairo_destroy(m_pathMaker);
     }
 
     bool IsComplete() const { return m_complete; }
@@ -408,6 +370,16 @@ public:
         if (!pen->plain) return wxGraphicsContext::StrokeLine(x1, y1, x2, y2);
         TDisplayCommand command = DrawCommand(TCommandKind::STROKE, CurrentMatrix(true));
         SetStroke(command, *pen);
+        const bool near = std::fabs(x1) <= kCairoPathReach && std::fabs(y1) <= kCairoPathReach &&
+                          std::fabs(x2) <= kCairoPathReach && std::fabs(y2) <= kCairoPathReach;
+        if (!near || !PointsInBox(command.matrix, StrokeBox(command, *pen), {x1, y1, x2, y2})) {
+            // Far off the device: cut like any path.
+            NewPath();
+            AddMadePoint(CAIRO_PATH_MOVE_TO, x1, y1);
+            AddMadePoint(CAIRO_PATH_LINE_TO, x2, y2);
+            StrokeMadePath();
+            return;
+        }
         double* numbers = m_list->numbers.Reserve(6);
         numbers[0] = PATH_MOVE;
         numbers[1] = AsCairoPathKeepsIt(x1);
@@ -436,7 +408,7 @@ public:
     void DrawRoundedRectangle(wxDouble x, wxDouble y, wxDouble w, wxDouble h, wxDouble radius) override
     {
         if (radius != 0) return wxGraphicsContext::DrawRoundedRectangle(x, y, w, h, radius);
-        cairo_rectangle(NewPath(), x, y, w, h);
+        MakeRectangle(x, y, w, h);
         DrawMadePath(wxODDEVEN_RULE);
     }
     void StrokeLines(size_t n, const wxPoint2DDouble* points) override
@@ -450,19 +422,33 @@ public:
     {
         if (n < 2) return wxGraphicsContext::DrawLines(n, points, fillStyle);
         AddLinesToMadePath(n, points);
-        cairo_close_path(m_pathMaker);
+        AddMadeClose();
         DrawMadePath(fillStyle);
     }
     void ClearRectangle(wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
     {
         TDisplayCommand command = DrawCommand(TCommandKind::FILL, CurrentMatrix(false));
         command.op = CAIRO_OPERATOR_CLEAR;
+        if (!PointsInBox(command.matrix, FillBox(), {x, y, x + w, y + h, x + w, y, x, y + h})) {
+            MakeRectangle(x, y, w, h);
+            TPathBox box;
+            AddNativePath(command, *Clipped(MadePath(), command.matrix, TPathUse::FILL, FillBox(), 0), box);
+            SetBox(command, box, 0);
+            m_list->Add(command);
+            return;
+        }
         AddRectangle(command, x, y, w, h, 0);
         m_list->Add(command);
     }
     // As the cairo renderer draws it: the fill on the plain matrix, the outline offset like a path.
     void DrawRectangle(wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
     {
+        // Far off the device: drawn as a path, which is cut.
+        if (!PointsInBox(CurrentMatrix(false), StrokeBoxOfPen(), {x, y, x + w, y + h, x + w, y, x, y + h})) {
+            MakeRectangle(x, y, w, h);
+            DrawMadePath(wxWINDING_RULE);
+            return;
+        }
         if (const TBrushValues* brush = Brush()) {
             if (!brush->plain) {
                 wxGraphicsPath path = CreatePath();
@@ -593,11 +579,12 @@ private:
         static const TBrushValues pattern;
         return brush ? brush : &pattern;
     }
-    // The path of a path object as cairo holds it; null, with the recording incomplete, for a path
-    // of another renderer.
+    // The path of a path object as cairo holds it (exactly, for the paths of our own renderers);
+    // null, with the recording incomplete, for a path of another renderer.
     cairo_path_t* NativePath(const wxGraphicsPath& path)
     {
-        if (path.IsNull() || path.GetRenderer() != Cairo()) {
+        if (path.IsNull() ||
+            (path.GetRenderer() != Cairo() && !dynamic_cast<TForwardingRenderer*>(path.GetRenderer()))) {
             m_complete = false;
             return nullptr;
         }
@@ -610,14 +597,21 @@ private:
         const cairo_matrix_t matrix = CurrentMatrix(true);
         TPathBox box;
         if (!pen->plain) {
+            const double width = pen->width <= 0 ? HairlineWidth(matrix) : pen->width;
+            const TClipBox clip = ClipBoxOf(
+                m_probeCairo, StrokeReach(DeviceWidth(matrix, width), pen->join == CAIRO_LINE_JOIN_MITER));
+            const cairo_path_t* path = Clipped(native, matrix, TPathUse::STROKE, clip, 0);
             TDisplayCommand& command = GuiCommand(TGuiItem::STROKE, matrix);
             m_list->guiItems.back().pen = m_pen;
-            AddNativePath(command, native, box);
+            AddNativePath(command, *path, box);
             return;
         }
         TDisplayCommand command = DrawCommand(TCommandKind::STROKE, matrix);
         SetStroke(command, *pen);
-        AddNativePath(command, native, box);
+        const cairo_path_t* path =
+            Clipped(native, matrix, TPathUse::STROKE, StrokeBox(command, *pen),
+                    DashPeriod(pen->dashes.data(), static_cast<int>(pen->dashes.size())));
+        AddNativePath(command, *path, box);
         AddStroke(command, *pen, box);
     }
     void FillNative(const cairo_path_t& native, wxPolygonFillMode fillStyle)
@@ -627,53 +621,146 @@ private:
         const cairo_matrix_t matrix = CurrentMatrix(true);
         const cairo_fill_rule_t rule =
             fillStyle == wxODDEVEN_RULE ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
+        const cairo_path_t* path = Clipped(native, matrix, TPathUse::FILL, FillBox(), 0);
         TPathBox box;
         if (!brush->plain) {
             TDisplayCommand& command = GuiCommand(TGuiItem::FILL, matrix);
             m_list->guiItems.back().brush = m_brush;
             command.fillRule = rule;
-            AddNativePath(command, native, box);
+            AddNativePath(command, *path, box);
             return;
         }
         TDisplayCommand command = DrawCommand(TCommandKind::FILL, matrix);
         command.fillRule = rule;
         SetColour(command, brush->rgba);
-        AddNativePath(command, native, box);
+        AddNativePath(command, *path, box);
         SetBox(command, box, 0);
         m_list->Add(command);
     }
-    // The path maker emptied, as a new path object's context is (made again if cairo gave up on it).
-    cairo_t* NewPath()
+    // The part of the device a drawing may reach into, widened for a stroke of the command's pen.
+    TClipBox StrokeBox(const TDisplayCommand& command, const TPenValues& pen) const
     {
-        if (!m_pathMaker || cairo_status(m_pathMaker) != CAIRO_STATUS_SUCCESS) {
-            if (m_pathMaker) cairo_destroy(m_pathMaker);
-            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-            m_pathMaker = cairo_create(surface);
-            cairo_surface_destroy(surface);
+        return ClipBoxOf(m_probeCairo, StrokeReach(DeviceWidth(command.matrix, command.lineWidth),
+                                                   pen.join == CAIRO_LINE_JOIN_MITER));
+    }
+    // The same for the current pen, whatever it is (none: a fill's).
+    TClipBox StrokeBoxOfPen() const
+    {
+        const TPenValues* pen = FindPen();
+        if (!pen) return FillBox();
+        const cairo_matrix_t matrix = CurrentMatrix(true);
+        const double width = pen->width <= 0 ? HairlineWidth(matrix) : pen->width;
+        return ClipBoxOf(m_probeCairo,
+                         StrokeReach(DeviceWidth(matrix, width), pen->join == CAIRO_LINE_JOIN_MITER));
+    }
+    TClipBox FillBox() const { return ClipBoxOf(m_probeCairo, 4); }
+    // A width in user units across the device, the larger way.
+    static double DeviceWidth(const cairo_matrix_t& matrix, double width)
+    {
+        double x = width, y = 0, u = 0, v = width;
+        cairo_matrix_transform_distance(&matrix, &x, &y);
+        cairo_matrix_transform_distance(&matrix, &u, &v);
+        return std::max(std::hypot(x, y), std::hypot(u, v));
+    }
+    // Whether the points (x, y pairs) lie in box under matrix.
+    static bool PointsInBox(const cairo_matrix_t& matrix, const TClipBox& box,
+                            std::initializer_list<double> xy)
+    {
+        for (auto it = xy.begin(); it + 1 < xy.end(); it += 2) {
+            double x = it[0], y = it[1];
+            cairo_matrix_transform_point(&matrix, &x, &y);
+            if (!(x >= box.left && x <= box.right && y >= box.top && y <= box.bottom)) return false;
         }
-        cairo_new_path(m_pathMaker);
-        return m_pathMaker;
+        return true;
+    }
+    // native cut to box, or native itself when it lies in the box; the result lives until the next call.
+    const cairo_path_t* Clipped(const cairo_path_t& native, const cairo_matrix_t& matrix, TPathUse use,
+                                const TClipBox& box, double dashPeriod)
+    {
+        if (!ClipPath(native, matrix, box, use, dashPeriod, m_clipped)) return &native;
+        m_clippedPath.status = CAIRO_STATUS_SUCCESS;
+        m_clippedPath.data = m_clipped.data();
+        m_clippedPath.num_data = static_cast<int>(m_clipped.size());
+        return &m_clippedPath;
+    }
+    // The made path emptied: paths made without a path object keep their points exactly, as the
+    // renderer's path objects do.
+    // The made path emptied: paths made without a path object keep their points as a path object
+    // of the renderer does (exactly when they reach past what cairo's keep exactly).
+    void NewPath()
+    {
+        m_made.clear();
+        m_madeKept.clear();
+        m_madeFar = false;
+    }
+    // A point given exactly, and as cairo keeps it (for a rectangle's corners, moved from the last
+    // point kept as cairo moves relatively).
+    void AddMadePoint(cairo_path_data_type_t type, double x, double y, double keptX, double keptY)
+    {
+        cairo_path_data_t head, point;
+        head.header.type = type;
+        head.header.length = 2;
+        point.point.x = x;
+        point.point.y = y;
+        m_made.push_back(head);
+        m_made.push_back(point);
+        point.point.x = keptX;
+        point.point.y = keptY;
+        m_madeKept.push_back(head);
+        m_madeKept.push_back(point);
+        m_madeFar = m_madeFar || !(std::fabs(x) <= kCairoPathReach && std::fabs(y) <= kCairoPathReach);
+    }
+    void AddMadePoint(cairo_path_data_type_t type, double x, double y)
+    {
+        AddMadePoint(type, x, y, AsCairoPathKeepsIt(x), AsCairoPathKeepsIt(y));
+    }
+    void AddMadeClose()
+    {
+        cairo_path_data_t head;
+        head.header.type = CAIRO_PATH_CLOSE_PATH;
+        head.header.length = 1;
+        m_made.push_back(head);
+        m_madeKept.push_back(head);
+    }
+    cairo_path_t MadePath()
+    {
+        std::vector<cairo_path_data_t>& made = m_madeFar ? m_made : m_madeKept;
+        cairo_path_t path;
+        path.status = CAIRO_STATUS_SUCCESS;
+        path.data = made.data();
+        path.num_data = static_cast<int>(made.size());
+        return path;
+    }
+    // As cairo_rectangle makes it: a move, then three moves relative to the last point.
+    void MakeRectangle(double x, double y, double w, double h)
+    {
+        NewPath();
+        const double kx = AsCairoPathKeepsIt(x), ky = AsCairoPathKeepsIt(y);
+        const double kw = AsCairoPathKeepsIt(w), kh = AsCairoPathKeepsIt(h);
+        AddMadePoint(CAIRO_PATH_MOVE_TO, x, y, kx, ky);
+        AddMadePoint(CAIRO_PATH_LINE_TO, x + w, y, kx + kw, ky);
+        AddMadePoint(CAIRO_PATH_LINE_TO, x + w, y + h, kx + kw, ky + kh);
+        AddMadePoint(CAIRO_PATH_LINE_TO, x, y + h, kx, ky + kh);
+        AddMadeClose();
     }
     void AddLinesToMadePath(size_t n, const wxPoint2DDouble* points)
     {
-        cairo_t* maker = NewPath();
-        cairo_move_to(maker, points[0].m_x, points[0].m_y);
+        NewPath();
+        AddMadePoint(CAIRO_PATH_MOVE_TO, points[0].m_x, points[0].m_y);
         for (size_t i = 1; i < n; ++i)
-            cairo_line_to(maker, points[i].m_x, points[i].m_y);
+            AddMadePoint(CAIRO_PATH_LINE_TO, points[i].m_x, points[i].m_y);
     }
     void StrokeMadePath()
     {
-        cairo_path_t* native = cairo_copy_path(m_pathMaker);
-        StrokeNative(*native);
-        cairo_path_destroy(native);
+        const cairo_path_t native = MadePath();
+        StrokeNative(native);
     }
     // The fill and the outline, as the base class draws a path.
     void DrawMadePath(wxPolygonFillMode fillStyle)
     {
-        cairo_path_t* native = cairo_copy_path(m_pathMaker);
-        FillNative(*native, fillStyle);
-        StrokeNative(*native);
-        cairo_path_destroy(native);
+        const cairo_path_t native = MadePath();
+        FillNative(native, fillStyle);
+        StrokeNative(native);
     }
     TDisplayCommand StateCommand(TCommandKind kind) const
     {
@@ -728,7 +815,7 @@ private:
             return;
         }
         TPathBox box;
-        AddNativePath(command, *native, box);
+        AddNativePath(command, *Clipped(*native, command.matrix, TPathUse::FILL, FillBox(), 0), box);
         path.UnGetNativePath(native);
         KeepStates();
         m_list->Add(command);
@@ -875,7 +962,11 @@ private:
 
     TDisplayList* m_list;
     cairo_t* m_probeCairo = nullptr;
-    cairo_t* m_pathMaker = nullptr; // paths made without a path object
+    std::vector<cairo_path_data_t> m_made;     // paths made without a path object, exactly
+    std::vector<cairo_path_data_t> m_madeKept; // the same as cairo keeps them
+    bool m_madeFar = false;                    // whether they reach past that
+    std::vector<cairo_path_data_t> m_clipped;  // the last path cut to the device
+    cairo_path_t m_clippedPath{};
     std::unique_ptr<wxGraphicsContext> m_probe;
     std::vector<bool> m_states; // per pushed state: whether its save is in the list
     std::vector<double> m_lastDashes;
@@ -895,7 +986,7 @@ wxGraphicsContext* CreateRecordingContext(TDisplayList* list, wxGraphicsContext*
                                           const wxRect& area)
 {
     if (!list || !Cairo()) return nullptr;
-    if (like && like->GetRenderer() != Cairo()) return nullptr;
+    if (like && !DrawsWithCairo(like)) return nullptr;
     return new TRecordingContext(list, like, width, height, area);
 }
 

@@ -17,6 +17,7 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
+#include "render/clipped_cairo_context.h"
 #include "render/display_list.h"
 #include "render/paint_threads.h"
 #include "render/recording_context.h"
@@ -414,7 +415,7 @@ bool DrawInTiles(wxGCDC& dc, const wxRect& area, const std::function<void(wxGCDC
     static bool painting = false;
     if (painting || GetPaintThreadCount() < 2 || PaintThreads().IsBusy()) return false;
     wxGraphicsContext* gc = dc.GetGraphicsContext();
-    if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer()) return false;
+    if (!DrawsWithCairo(gc)) return false;
     auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
     if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return false;
     // Printers and vector files keep their drawing as it is.

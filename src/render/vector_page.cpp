@@ -12,6 +12,7 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
+#include "render/clipped_cairo_context.h"
 #include "render/display_list.h"
 #include "render/recording_context.h"
 #include "render/tile_painter.h"
@@ -214,8 +215,7 @@ bool DrawOnVectorPage(wxGCDC& dc, int width, int height, const std::function<voi
                       TDisplayList& list)
 {
     wxGraphicsContext* gc = dc.GetGraphicsContext();
-    wxGraphicsRenderer* cairoRenderer = wxGraphicsRenderer::GetCairoRenderer();
-    if (!gc || !cairoRenderer || gc->GetRenderer() != cairoRenderer) return false;
+    if (!DrawsWithCairo(gc)) return false;
     auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
     if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS || !IsVectorSurface(cairo_get_target(cr)))
         return false;

@@ -18,14 +18,23 @@ constexpr double kFarOut = 1e7;
 // cairo's largest picture side.
 constexpr double kLargestCopySide = 32767;
 
+// Whether gc draws straight with cairo: the cairo renderer's own contexts, and those of the renderer
+// that cuts far paths before they reach one ("cairo, clipped").
+bool DrawsStraightWithCairo(const wxGraphicsContext& gc)
+{
+    const wxGraphicsRenderer* renderer = gc.GetRenderer();
+    if (!renderer) return false;
+    const wxString name = renderer->GetName();
+    return name == "cairo" || name == "cairo, clipped";
+}
+
 // The cairo context of gc when it draws on pixels: the cairo renderer's own, or the recording context
 // the paint's tiles are replayed from, both over a picture in memory.
 cairo_t* PixelCairoOf(wxGraphicsContext& gc)
 {
     wxGraphicsRenderer* renderer = gc.GetRenderer();
     if (!renderer) return nullptr;
-    const wxString name = renderer->GetName();
-    if (name != "cairo" && name != "recording") return nullptr;
+    if (!DrawsStraightWithCairo(gc) && renderer->GetName() != "recording") return nullptr;
     auto* cr = static_cast<cairo_t*>(gc.GetNativeContext());
     if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return nullptr;
     cairo_surface_t* target = cairo_get_target(cr);
@@ -80,7 +89,7 @@ void DrawPicturePart(wxGraphicsContext& gc, TImageBuffer& picture, const wxRect&
 {
     if (!picture.GetSurface() || part.width <= 0 || part.height <= 0 || width <= 0 || height <= 0) return;
     cairo_t* pixels = forVectorPage ? nullptr : PixelCairoOf(gc);
-    const bool cairoDevice = gc.GetRenderer() && gc.GetRenderer()->GetName() == "cairo";
+    const bool cairoDevice = DrawsStraightWithCairo(gc);
     if (!pixels) return DrawWhole(gc, picture, part, width, height, forVectorPage || cairoDevice);
     // A part reaching out of the picture (a record from elsewhere) shows nothing there.
     if (!wxRect(picture.GetSize()).Contains(part)) return DrawWhole(gc, picture, part, width, height, true);

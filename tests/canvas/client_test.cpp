@@ -1,5 +1,6 @@
 #include <memory>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <random>
@@ -886,6 +887,92 @@ TEST_F(ClientTest, InstancesFarFromTheOriginAreDrawnWholeInAnyRepaintedPart)
     const wxImage part = PaintToImage(wxRect(110, 110, 60, 60));
     EXPECT_EQ(PixelAt(part, 20, 20), kBlue) << "no hole where the part lies inside the instance";
     EXPECT_EQ(PixelAt(part, 50, 50), *wxWHITE);
+}
+
+// Lines from inside the window to far off the page, at x = 10^7, 10^8 and 2,147,483,000, are drawn
+// from their start to the window's edge, at 100 % and at 1000 %, in tiles and the usual way: cairo's
+// numbers would wrap past 8,388,607 device pixels and draw a stub pointing the other way.
+TEST_F(ClientTest, LinesRunningFarOffThePageAreDrawnFromTheirStartToTheWindowsEdge)
+{
+    MakeClient(4000, 4000);
+    client->GetPage()->SetBackgroundColour(*wxWHITE);
+    const int far[] = {10000000, 100000000, 2147483000};
+    const int rows[] = {6, 13, 20};
+    std::vector<TDataLine*> lines;
+    for (size_t i = 0; i < std::size(far); ++i) {
+        auto* line = new TDataLine(10, rows[i], far[i], rows[i]);
+        line->SetPen(TPen(kRed, 3, wxPENSTYLE_SOLID));
+        line->SetFlag(DATA_NO_CROSS, true);
+        document->AddObject(line, NOTIFY_ADDED, true, false);
+        lines.push_back(line);
+    }
+    const int width = client->GetClientSize().x;
+    for (const bool inTiles : {true, false}) {
+        client->SetPaintInTiles(inTiles);
+        for (const double zoom : {1.0, 10.0}) {
+            SCOPED_TRACE(
+                wxString::Format("zoom %g, %s", zoom, inTiles ? "tiles" : "usual way").ToStdString());
+            client->SetZoom(zoom);
+            client->Scroll(0, 0);
+            Repaint();
+            const wxImage shown = client->GetLastPaint().ConvertToImage();
+            const int start = client->PageToDevice(wxPoint(10, 0)).x;
+            // The round end reaches half the pen's width before the start.
+            const int end = static_cast<int>(std::ceil(1.5 * zoom));
+            for (size_t i = 0; i < std::size(far); ++i) {
+                const int y = client->PageToDevice(wxPoint(0, rows[i])).y;
+                SCOPED_TRACE(far[i]);
+                int drawn = 0, before = 0;
+                for (int x = start + 2; x < width; ++x)
+                    drawn += PixelAt(shown, x, y) == kRed;
+                for (int x = 0; x < start - end - 2; ++x)
+                    before += PixelAt(shown, x, y) == kRed;
+                EXPECT_EQ(width - start - 2, drawn) << "the line from its start to the window's edge";
+                EXPECT_EQ(0, before) << "nothing left of its start";
+            }
+        }
+    }
+}
+
+// An object reaching from one end of the device's reach to the other, at every zoom: its refresh is
+// as wide as the window at least, and what it marks is painted.
+TEST_F(ClientTest, AnObjectSpanningTheWholeReachRefreshesTheWindowAtEveryZoom)
+{
+    MakeClient(800, 600);
+    client->GetPage()->SetBackgroundColour(*wxWHITE);
+    // A thick line along page y = 150, from x = -1,000,000,000 to 1,000,000,000: past 2^29 device
+    // pixels either way from 100 % on, past the int range itself from 250 % on.
+    auto* wide = new TDataLine(-1000000000, 150, 1000000000, 150);
+    wide->SetPen(TPen(kBlue, 40, wxPENSTYLE_SOLID));
+    wide->SetFlag(DATA_NO_CROSS, true);
+    document->AddObject(wide, NOTIFY_ADDED, true, false);
+    const wxRect window(client->GetClientSize());
+    wxColour colour = kBlue;
+    for (const double zoom : {0.1, 0.25, 0.5, 1.0, 1.5, 2.0, 2.5, 4.0, 5.0, 7.5, 10.0}) {
+        SCOPED_TRACE(zoom);
+        client->SetZoom(zoom);
+        // Page y = 150, the line's, in the window.
+        client->Scroll(0, std::max(0, (static_cast<int>(150 * zoom) - 50) / 10));
+        Repaint();
+        // A colour that only the line's own refresh brings to the window.
+        colour = colour == kBlue ? kGreen : kBlue;
+        wide->SetPen(TPen(colour, 40, wxPENSTYLE_SOLID));
+        client->refreshed.clear();
+        client->RefreshObject(wide, false);
+        ASSERT_EQ(1u, client->refreshed.size());
+        const wxRect area = client->refreshed[0];
+        EXPECT_GT(area.width, 0);
+        EXPECT_GT(area.height, 0);
+        EXPECT_LE(area.x, 0);
+        EXPECT_GE(int64_t(area.x) + area.width, window.width);
+        client->Update();
+        YieldEvents();
+        const wxImage shown = client->GetLastPaint().ConvertToImage();
+        const int y = client->PageToDevice(wxPoint(0, 150)).y;
+        ASSERT_LT(y, shown.GetHeight());
+        for (const int x : {0, window.width / 2, window.width - 1})
+            EXPECT_EQ(colour, PixelAt(shown, x, y)) << "at x = " << x;
+    }
 }
 
 TEST_F(ClientTest, NoticesAttachRefreshAndMarkModified)

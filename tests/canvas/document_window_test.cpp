@@ -893,6 +893,104 @@ TEST_F(DocumentWindowTest, WidePensAndFarObjectsOpenPaintAndAreFound)
     }
 }
 
+namespace {
+
+// A file of a few kilobytes: a chain of definitions, each drawing the one before it twice, beside it
+// or below it, so that the last draws 2^19 lines; the page places it that many times, one over the
+// other. Unbounded, 64 of them painted for minutes in gigabytes.
+void WriteSymbolChain(MyClient* source, const wxString& path, int placed)
+{
+    TDataManager* document = source->GetDocument();
+    int width = 2, height = 2;
+    for (int k = 0; k <= 19; ++k) {
+        auto* definition = new TDataGroupSymbol();
+        definition->SetName(wxString::Format("L%d", k));
+        if (k == 0) {
+            definition->Add(new TDataLine(0, 0, 1, 1));
+        } else {
+            const wxString inner = wxString::Format("L%d", k - 1);
+            const bool beside = k % 2 == 1;
+            definition->Add(new TDataSymbol(document, 0, 0, inner));
+            definition->Add(new TDataSymbol(document, beside ? width : 0, beside ? 0 : height, inner));
+            (beside ? width : height) *= 2;
+        }
+        definition->x2 = width;
+        definition->y2 = height;
+        definition->SetChildrenFlag(DATA_NO_CROSS, true);
+        ASSERT_TRUE(document->AddSymbols({definition}).empty()) << k;
+    }
+    ASSERT_EQ(uint64_t(1) << 19, document->FindSymbol("L19")->GetDrawnCount());
+    for (int i = 0; i < placed; ++i)
+        document->AddObject(new TDataSymbol(document, 20 + i, 20 + i, "L19"), NOTIFY_ADDED, true, false);
+    SetFileChooser([path](const TFileChooserRequest&, wxString& chosen) {
+        chosen = path;
+        return true;
+    });
+    ASSERT_EQ(SAVE_NEW_NAME, source->Save(false, false, false));
+}
+
+} // namespace
+
+// Past what one paint may draw, the instances that remain are drawn as their frames: the document
+// opens, paints within a bounded processor time and memory, the same however often the symbol is
+// placed, and the user is told once that the page is too complex to be drawn in full.
+TEST_F(DocumentWindowTest, ASymbolPlacedManyTimesPaintsWithinThePagesBoundAndIsToldOnce)
+{
+    ModalScript modal;
+    modal.Answer(wxID_OK, ModalScript::TitleIs("Symbols"));
+    const auto told = [&] {
+        return static_cast<int>(std::count(modal.seen.begin(), modal.seen.end(), wxString("Symbols")));
+    };
+    frame->Show();
+    long peakAfterFew = 0;
+    for (const int placed : {8, 64}) {
+        SCOPED_TRACE(placed);
+        TempFile file("chain.dv1");
+        ASSERT_NO_FATAL_FAILURE(WriteSymbolChain(NewWindow(), file.Path(), placed));
+        EXPECT_LT(file.Read().size(), 20000u) << "a small file";
+        const int toldBefore = told();
+        const long peakBefore = PeakMemoryKb();
+        MyClient* client = NewWindow();
+        frame->SendSizeEvent();
+        HangGuard guard(300, "painting the chain");
+        const double start = ProcessorSeconds();
+        ASSERT_EQ(1, client->Open(file.Path()));
+        ASSERT_TRUE(WaitUntilPainted(client));
+        ASSERT_TRUE(WaitUntil([&] { return told() == toldBefore + 1; })) << "the page is too complex";
+        const double seconds = ProcessorSeconds() - start;
+        // One instance of 524,288 lines drawn, the others as frames.
+        EXPECT_LT(seconds, 40.0 * kSanitizerSlowdown);
+        TDataManager* document = client->GetDocument();
+        ASSERT_EQ(placed, document->GetCount());
+        int frames = 0;
+        for (int i = 0; i < placed; ++i)
+            frames += static_cast<TDataSymbol*>(document->GetObject(i))->IsDrawnAsFrame();
+        EXPECT_FALSE(static_cast<TDataSymbol*>(document->GetObject(0))->IsDrawnAsFrame());
+        EXPECT_EQ(placed - 1, frames);
+        const wxString message = modal.seen.at(modal.seen.size() - 1);
+        EXPECT_TRUE(message.Contains("too complex to be drawn in full")) << message;
+        // Gigabytes before the bound.
+        EXPECT_LT(PeakMemoryKb() - peakBefore, 1500L * 1024) << "kB more at the peak";
+        if (placed == 8)
+            peakAfterFew = PeakMemoryKb();
+        else
+            EXPECT_LT(PeakMemoryKb() - peakAfterFew, 100L * 1024) << "kB more for 64 than for 8";
+
+        // Painted again: told only once.
+        client->Refresh();
+        ASSERT_TRUE(WaitUntilPainted(client));
+        YieldEvents();
+        EXPECT_EQ(toldBefore + 1, told());
+
+        // With DREVON_CORPUS_DIR set, the file is a seed of the document fuzzer, which paints it too.
+        wxString dir;
+        if (wxGetEnv("DREVON_CORPUS_DIR", &dir))
+            std::ofstream(std::string(dir.utf8_str()) + "/symbol-chain-" + std::to_string(placed) + ".dv1",
+                          std::ios::binary)
+                << file.Read();
+    }
+}
+
 TEST_F(DocumentWindowTest, FilesThatAreNotDocumentsOrNewerAsk)
 {
     TempFile file("plan.dv1");

@@ -375,6 +375,53 @@ void WriteColouredPage(const wxString& path)
     DeleteDrawingResources();
 }
 
+// A page that takes seconds to paint: a definition drawing 983,040 lines through a chain of
+// definitions (each drawing the one before it twice), placed 64 times, one over the other.
+void WriteLongPaintPage(const wxString& path)
+{
+    CreateDrawingResources();
+    RegisterAllFactories();
+    auto* frame = new ReadFrame;
+    auto* client = new MyClient(frame, 800, 1000, frame);
+    TDataManager* document = client->GetDocument();
+    int width = 2, height = 2;
+    for (int k = 0; k <= 19; ++k) {
+        auto* definition = new TDataGroupSymbol();
+        definition->SetName(wxString::Format("L%d", k));
+        if (k == 0) {
+            definition->Add(new TDataLine(0, 0, 1, 1));
+        } else {
+            const wxString inner = wxString::Format("L%d", k - 1);
+            const bool beside = k % 2 == 1;
+            definition->Add(new TDataSymbol(document, 0, 0, inner));
+            definition->Add(new TDataSymbol(document, beside ? width : 0, beside ? 0 : height, inner));
+            (beside ? width : height) *= 2;
+        }
+        definition->x2 = width;
+        definition->y2 = height;
+        definition->SetChildrenFlag(DATA_NO_CROSS, true);
+        ASSERT_TRUE(document->AddSymbols({definition}).empty());
+    }
+    auto* big = new TDataGroupSymbol();
+    big->SetName("Big");
+    for (int k = 16; k <= 19; ++k)
+        big->Add(new TDataSymbol(document, 0, 0, wxString::Format("L%d", k)));
+    big->x2 = width;
+    big->y2 = height;
+    big->SetChildrenFlag(DATA_NO_CROSS, true);
+    ASSERT_TRUE(document->AddSymbols({big}).empty());
+    ASSERT_EQ(983040u, big->GetDrawnCount());
+    for (int i = 0; i < 64; ++i)
+        document->AddObject(new TDataSymbol(document, 10 + i, 10 + i, "Big"), NOTIFY_ADDED, true, false);
+    DStreamOut out;
+    ASSERT_TRUE(out.Open(path));
+    client->WriteDocumentFile(out);
+    ASSERT_TRUE(out.Close());
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    DeleteDrawingResources();
+}
+
 std::vector<Drawn> ReadDocument(const wxString& path)
 {
     std::vector<Drawn> objects;
@@ -842,6 +889,30 @@ TEST_F(ProgramTest, TheSessionsEndWritesTheWindowsPlaceAndTheRecentFiles)
                   placed);
         EXPECT_EQ(ini.Read("DPrefs/recent_files/0", ""), document);
     }
+}
+
+// The session's end comes while a long paint runs: the paint stops, the program ends with 0 and
+// writes what it keeps, as it does when idle.
+TEST_F(ProgramTest, TheSessionsEndIsTakenDuringALongPaint)
+{
+    const wxString document = folder + "/long.dv1";
+    ASSERT_NO_FATAL_FAILURE(WriteLongPaintPage(document));
+    const wxString settings = home + "/.config/Osterlin/Drevon2/";
+    const wxString log = folder + "/program.log";
+    setenv("DREVON_PAINT_LOG", "1", 1);
+    Program program(home, folder, {document.ToStdString()});
+    unsetenv("DREVON_PAINT_LOG");
+    ASSERT_NE(program.windows->WaitForWindow("Drevon2"), 0u) << "the program shows no window";
+    ASSERT_TRUE(program.windows->WaitUntil([&] {
+        return ProgramLog(log).find("paint begun: 64 objects") != std::string::npos;
+    })) << "the document's paint did not begin";
+    ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
+    ASSERT_TRUE(program.WaitForExit()) << "the program did not end";
+    EXPECT_EQ(program.ExitCode(), 0);
+    ASSERT_TRUE(wxFileExists(settings + "Drevon2.ini")) << "the preferences were not written";
+    wxFileConfig ini(wxEmptyString, wxEmptyString, settings + "Drevon2.ini", wxEmptyString,
+                     wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(ini.Read("DPrefs/recent_files/0", ""), document);
 }
 
 // A shell pattern or a file manager hands the program several names: it starts and opens the first,

@@ -1058,6 +1058,97 @@ TEST_F(ExportTest, VectorTextsHaveTheSizeOfTheScreenAndStayInsideTheirFrame)
     }
 }
 
+// Lines from inside the page to x = 10^7, 10^8 and 2,147,483,000 come out in every format as the part
+// of them on the page, from their start to the page's edge: cairo's numbers, and the metafile's, would
+// have wrapped them into a stub pointing the other way. Each file is read back by a reader of its own.
+TEST_F(ExportTest, LinesRunningFarOffThePageAreExportedFromTheirStartToThePagesEdge)
+{
+    MakePage(400, 300, false);
+    const int far[] = {10000000, 100000000, 2147483000};
+    const int rows[] = {60, 150, 240};
+    const wxColour blue(0, 0, 220);
+    for (size_t i = 0; i < std::size(far); ++i) {
+        auto* line = new TDataLine(100, rows[i], far[i], rows[i]);
+        line->SetPen(TPen(blue, 3, wxPENSTYLE_SOLID));
+        line->SetLayer(LAYER_1);
+        document->AddObject(line, NOTIFY_ADDED, true, false);
+    }
+    // Every row of a line is blue from its start to the page's edge, and nothing is left of it.
+    const auto checkPicture = [&](const wxImage& page) {
+        ASSERT_TRUE(page.IsOk());
+        ASSERT_EQ(wxSize(400, 300), page.GetSize());
+        const auto isBlue = [&](int x, int y) {
+            return page.GetBlue(x, y) > 150 && page.GetRed(x, y) < 90 && page.GetGreen(x, y) < 90 &&
+                   (!page.HasAlpha() || page.GetAlpha(x, y) > 200);
+        };
+        for (size_t i = 0; i < std::size(far); ++i) {
+            SCOPED_TRACE(far[i]);
+            int drawn = 0, before = 0;
+            for (int x = 103; x < 400; ++x)
+                drawn += isBlue(x, rows[i]);
+            for (int x = 0; x < 97; ++x)
+                before += isBlue(x, rows[i]);
+            EXPECT_EQ(400 - 103, drawn) << "the line from its start to the page's edge";
+            EXPECT_EQ(0, before) << "nothing left of its start";
+        }
+    };
+    {
+        SCOPED_TRACE("PNG");
+        TempFile png("far.png");
+        ASSERT_TRUE(client->ExportRaster(png.Path(), wxBITMAP_TYPE_PNG));
+        checkPicture(wxImage(png.Path(), wxBITMAP_TYPE_PNG));
+    }
+    struct Case
+    {
+        int format;
+        const char* name;
+        std::string rasterise; // a command that turns "%in" into the PNG picture "%out"
+    };
+    const Case cases[] = {
+        {ID_EXPORT_PDF, "far.pdf", "pdftoppm -r 72 -png -singlefile '%in' '%out_base'"},
+        {ID_EXPORT_SVG, "far.svg", "rsvg-convert -d 72 -p 72 -b white -o '%out' '%in'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile file(c.name);
+        ASSERT_TRUE(client->ExportVector(file.Path(), c.format));
+        const std::string in = file.Path().utf8_string();
+        const std::string outBase = in + "-raster";
+        std::string command = c.rasterise;
+        command = std::regex_replace(command, std::regex("%in"), in);
+        command = std::regex_replace(command, std::regex("%out_base"), outBase);
+        command = std::regex_replace(command, std::regex("%out"), outBase + ".png");
+        ASSERT_EQ(0, std::system(command.c_str())) << command;
+        const wxImage page(wxString::FromUTF8(outBase + ".png"), wxBITMAP_TYPE_PNG);
+        wxRemoveFile(wxString::FromUTF8(outBase + ".png"));
+        checkPicture(page);
+    }
+    {
+        // The reader scales the drawing to a picture of its own: each line's path runs from its start
+        // to the page's edge (and a little past it, where nothing shows), in that picture's units.
+        SCOPED_TRACE("EMF");
+        TempFile emf("far.emf");
+        ASSERT_TRUE(client->ExportEmf(emf.Path()));
+        const std::string svg = EmfAsSvg(emf.Read(), 400, 300);
+        ASSERT_FALSE(svg.empty()) << "the reader refused the file";
+        const std::vector<TSvgPath> paths = SvgPaths(svg);
+        const std::string stroke = blue.GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
+        std::vector<TSvgPath> lines;
+        for (const TSvgPath& path : paths)
+            if (path.stroke == stroke) lines.push_back(path);
+        ASSERT_EQ(std::size(far), lines.size()) << svg;
+        const double scale = lines[0].top / rows[0];
+        for (size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(far[i]);
+            EXPECT_NEAR(100, lines[i].left / scale, 0.5) << "from its start";
+            EXPECT_GE(lines[i].right / scale, 400) << "to the page's edge";
+            EXPECT_LT(lines[i].right / scale, 100000) << "cut near the page";
+            EXPECT_NEAR(rows[i], lines[i].top / scale, 0.5);
+            EXPECT_NEAR(rows[i], lines[i].bottom / scale, 0.5);
+        }
+    }
+}
+
 } // namespace
 
 namespace {

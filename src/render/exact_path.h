@@ -1,0 +1,18 @@
+// Paths that keep their points as they are given. Cairo's own path objects hold 24.8 fixed point
+// numbers, which wrap past 8,388,607: a line to x = 10,000,000 would come out pointing the other
+// way before any context could clip it. The renderers of our own make these instead: a path whose
+// points all lie within kCairoPathReach is cairo's own path to the last bit, as the toolkit would
+// draw it; one that reaches beyond gives its exact points, as a cairo_path_t.
+#pragma once
+
+#include <wx/graphics.h>
+
+// How far from the origin a path's points may lie for cairo's path objects to keep them exactly.
+constexpr double kCairoPathReach = 4194304.0;
+
+// A new empty path of renderer (whose matrices are the cairo renderer's).
+wxGraphicsPath CreateExactPath(wxGraphicsRenderer* renderer);
+
+// A number as cairo's path objects keep it: 24.8 fixed point, rounded half to even, wrapping as
+// cairo wraps what lies out of its range.
+double AsCairoPathKeepsIt(double value);

@@ -1,0 +1,44 @@
+// Paths cut to a box a little larger than what a surface shows, before cairo or the metafile writer
+// takes them. Cairo keeps device coordinates in 24.8 fixed point, which wraps past 8,388,607: a line
+// running far off the page would be drawn pointing the other way. What lies in the box is kept as
+// it is; only what lies outside it, where nothing can be seen, is cut away.
+#pragma once
+
+#include <vector>
+
+#include <cairo.h>
+
+// A part of the device, in device units.
+struct TClipBox
+{
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+enum class TPathUse
+{
+    STROKE,
+    FILL,
+};
+
+// The farthest a box reaches from the device's origin: well within cairo's fixed point numbers.
+constexpr double kClipReach = 4194304.0;
+
+// The device area from (left, top) to (right, bottom), widened by margin on each side and held
+// within kClipReach.
+TClipBox MakeClipBox(double left, double top, double right, double bottom, double margin);
+// The box of what cr can draw on now (its clip, in device units), widened by margin.
+TClipBox ClipBoxOf(cairo_t* cr, double margin);
+// How far past its points a stroke of that width in device units reaches with its ends and corners,
+// with a few pixels of smoothing.
+double StrokeReach(double deviceWidth, bool miterJoins);
+// The length after which a dash pattern repeats, in its own units (0 for no dashes).
+double DashPeriod(const double* dashes, int count);
+
+// The part of path (user units, which matrix takes to device units) in box. A fill is cut as
+// polygons, each part of the path by itself, so that what lies in the box is filled as before under
+// either fill rule; a stroke's lines are cut as segments, each piece kept led in from outside the
+// box so that a dash pattern repeating every dashPeriod user units (0: solid) keeps its phase, and
+// a closed part cut somewhere keeps its corners. Curves that lie in the box stay curves. False,
+// with out untouched, when the path lies wholly in the box: it is drawn as it is.
+bool ClipPath(const cairo_path_t& path, const cairo_matrix_t& matrix, const TClipBox& box, TPathUse use,
+              double dashPeriod, std::vector<cairo_path_data_t>& out);
