@@ -36,6 +36,8 @@ constexpr uint64_t kPictureWork = 16384;
 constexpr uint64_t kChildStartWork = uint64_t{2} << 20;
 // How often the children holding a picture are looked at while an answer is awaited.
 constexpr int kLookMilliseconds = 100;
+// How many times they are looked at without sleeping first.
+constexpr int kQuickLooks = 200;
 
 const char* DecoderTypeName(wxBitmapType type)
 {
@@ -341,6 +343,9 @@ void TPictureDecoders::Answered(Share& share, int code)
     bool wrong = !sealed;
     if (code == kDecoderExitDecoded && sealed && AnswerFits(picture.answer, picture.source, head)) {
         picture.state = ANSWERED;
+        picture.answerWidth = int(head[0]);
+        picture.answerHeight = int(head[1]);
+        picture.answerAlpha = head[2] == 1;
     } else {
         picture.state = ENDED;
         picture.result = code == kDecoderExitOutOfMemory ? PICTURE_BEYOND_LIMITS : PICTURE_DAMAGED;
@@ -405,7 +410,12 @@ void TPictureDecoders::Step(size_t awaited)
         StartShares();
         return;
     }
-    if (poll(waits.data(), nfds_t(waits.size()), kLookMilliseconds) < 0 && errno != EINTR) return;
+    // A small picture's answer comes within a fraction of a millisecond: looked for a while before the
+    // program sleeps, it is taken without waiting for the program to be woken again.
+    int ready = 0;
+    for (int i = 0; i < kQuickLooks && ready == 0; ++i)
+        ready = poll(waits.data(), nfds_t(waits.size()), 0);
+    if (ready == 0 && poll(waits.data(), nfds_t(waits.size()), kLookMilliseconds) < 0 && errno != EINTR) return;
     // Every answer already waiting is read before any child is found late.
     for (Share* share : holding) {
         if (!share->child || share->held == SIZE_MAX) continue;
@@ -449,14 +459,11 @@ TPictureDecodeResult TPictureDecoders::Finish(size_t index, cairo_surface_t*& pi
     Picture& taken = m_pictures[index];
     if (taken.state != ANSWERED) return taken.result;
     taken.state = ENDED;
-    taken.result = PICTURE_DAMAGED;
-    uint32_t head[kDecoderAnswerHead / 4] = {};
+    // Sealed when it was checked: it is still what was checked.
     const int answer = taken.answer;
     taken.answer = -1;
-    if (AnswerFits(answer, taken.source, head)) {
-        picture = MappedAnswer(answer, int(head[0]), int(head[1]), head[2] == 1);
-        taken.result = picture ? PICTURE_DECODED : PICTURE_BEYOND_LIMITS;
-    }
+    picture = MappedAnswer(answer, taken.answerWidth, taken.answerHeight, taken.answerAlpha);
+    taken.result = picture ? PICTURE_DECODED : PICTURE_BEYOND_LIMITS;
     close(answer);
     return taken.result;
 }

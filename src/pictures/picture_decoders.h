@@ -70,6 +70,9 @@ private:
         TState state = WAITING;
         TPictureDecodeResult result = PICTURE_NO_DECODER;
         int answer = -1;
+        // The answer's size and alpha, checked once it was sealed.
+        int answerWidth = 0, answerHeight = 0;
+        bool answerAlpha = false;
         bool dropped = false;
     };
     struct Share
