@@ -299,15 +299,21 @@ int TDataGroupSymbol::BuildFrom(const TDataGroup* selection)
 
 // ---- TDataSymbol ----
 
+namespace {
+std::atomic<int> liveInstances{0};
+} // namespace
+
 TDataSymbol::TDataSymbol()
 {
     m_kind = KIND_DATA_SYMBOL;
+    ++liveInstances;
 }
 
 TDataSymbol::TDataSymbol(TDataManager* owningManager, int x, int y, const wxString& symbolName)
     : name(symbolName), manager(owningManager)
 {
     m_kind = KIND_DATA_SYMBOL;
+    ++liveInstances;
     x1 = x;
     y1 = y;
     x2 = x + 1;
@@ -315,7 +321,15 @@ TDataSymbol::TDataSymbol(TDataManager* owningManager, int x, int y, const wxStri
     Refit();
 }
 
-TDataSymbol::~TDataSymbol() = default;
+TDataSymbol::~TDataSymbol()
+{
+    --liveInstances;
+}
+
+int TDataSymbol::GetLiveCount()
+{
+    return liveInstances;
+}
 
 void TDataSymbol::Register()
 {

@@ -103,6 +103,9 @@ public:
     // At (x, y), refitted to the definition of that name when the manager knows it.
     TDataSymbol(TDataManager* manager, int x, int y, const wxString& symbolName);
     ~TDataSymbol() override;
+    // How many instances exist, in every document: with none, no page draws through one and the
+    // count of what a page draws need not look at its objects.
+    static int GetLiveCount();
 
     // Enters the instance factory, then registers the definition and the group.
     static void Register();

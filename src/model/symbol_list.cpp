@@ -243,6 +243,8 @@ uint64_t TDataManager::CountDrawnObjects() const
 
 bool TDataManager::BoundPageDrawing(uint16_t visibleLayers, uint64_t most)
 {
+    // Only instances are drawn as their frames: a page without any draws what it holds.
+    if (TDataSymbol::GetLiveCount() == 0) return false;
     uint64_t total = 0;
     bool framed = false;
     for (int i = 0; i < m_objects.GetCount(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -362,10 +363,22 @@ TClipBox ClipBoxOf(cairo_t* cr, double margin)
     // path that lies within it is drawn as it was, alike in every part painted apart, and only what
     // runs on past it is cut.
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-    cairo_restore(cr);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    if (matrix.xy == 0 && matrix.yx == 0) {
+        // Upright, as nearly every drawing is: the clip's user extents taken to the device, without
+        // a saved state to make and drop at every path.
+        cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+        cairo_matrix_transform_point(&matrix, &x1, &y1);
+        cairo_matrix_transform_point(&matrix, &x2, &y2);
+        if (x2 < x1) std::swap(x1, x2);
+        if (y2 < y1) std::swap(y1, y2);
+    } else {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+        cairo_restore(cr);
+    }
     const double reach = kClipReach / 2;
     return MakeClipBox(std::min(x1, -reach), std::min(y1, -reach), std::max(x2, reach), std::max(y2, reach),
                        margin);
