@@ -57,6 +57,7 @@
 #include "shapes/rectangle.h"
 #include "shapes/register_all.h"
 #include "tab_frame.h"
+#include "symbol_chain.h"
 #include "test_util.h"
 #include "units/preference_guard.h"
 #include "units/unit.h"
@@ -901,25 +902,8 @@ namespace {
 void WriteSymbolChain(MyClient* source, const wxString& path, int placed)
 {
     TDataManager* document = source->GetDocument();
-    int width = 2, height = 2;
-    for (int k = 0; k <= 19; ++k) {
-        auto* definition = new TDataGroupSymbol();
-        definition->SetName(wxString::Format("L%d", k));
-        if (k == 0) {
-            definition->Add(new TDataLine(0, 0, 1, 1));
-        } else {
-            const wxString inner = wxString::Format("L%d", k - 1);
-            const bool beside = k % 2 == 1;
-            definition->Add(new TDataSymbol(document, 0, 0, inner));
-            definition->Add(new TDataSymbol(document, beside ? width : 0, beside ? 0 : height, inner));
-            (beside ? width : height) *= 2;
-        }
-        definition->x2 = width;
-        definition->y2 = height;
-        definition->SetChildrenFlag(DATA_NO_CROSS, true);
-        ASSERT_TRUE(document->AddSymbols({definition}).empty()) << k;
-    }
-    ASSERT_EQ(uint64_t(1) << 19, document->FindSymbol("L19")->GetDrawnCount());
+    int width = 0, height = 0;
+    ASSERT_NO_FATAL_FAILURE(AddSymbolChain(document, width, height));
     for (int i = 0; i < placed; ++i)
         document->AddObject(new TDataSymbol(document, 20 + i, 20 + i, "L19"), NOTIFY_ADDED, true, false);
     SetFileChooser([path](const TFileChooserRequest&, wxString& chosen) {

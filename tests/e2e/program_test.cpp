@@ -43,6 +43,7 @@
 #include "shapes/regular_polygon.h"
 #include "shapes/register_all.h"
 #include "program_windows.h"
+#include "symbol_chain.h"
 #include "test_util.h"
 
 namespace {
@@ -384,24 +385,8 @@ void WriteLongPaintPage(const wxString& path)
     auto* frame = new ReadFrame;
     auto* client = new MyClient(frame, 800, 1000, frame);
     TDataManager* document = client->GetDocument();
-    int width = 2, height = 2;
-    for (int k = 0; k <= 19; ++k) {
-        auto* definition = new TDataGroupSymbol();
-        definition->SetName(wxString::Format("L%d", k));
-        if (k == 0) {
-            definition->Add(new TDataLine(0, 0, 1, 1));
-        } else {
-            const wxString inner = wxString::Format("L%d", k - 1);
-            const bool beside = k % 2 == 1;
-            definition->Add(new TDataSymbol(document, 0, 0, inner));
-            definition->Add(new TDataSymbol(document, beside ? width : 0, beside ? 0 : height, inner));
-            (beside ? width : height) *= 2;
-        }
-        definition->x2 = width;
-        definition->y2 = height;
-        definition->SetChildrenFlag(DATA_NO_CROSS, true);
-        ASSERT_TRUE(document->AddSymbols({definition}).empty());
-    }
+    int width = 0, height = 0;
+    ASSERT_NO_FATAL_FAILURE(AddSymbolChain(document, width, height));
     auto* big = new TDataGroupSymbol();
     big->SetName("Big");
     for (int k = 16; k <= 19; ++k)
