@@ -463,13 +463,7 @@ private:
                         lineWidth > 0 ? StrokeReach(lineWidth, m_penInfo.GetJoin() == wxJOIN_MITER) : 4);
         const TAffine& t = m_transform;
         const cairo_matrix_t matrix{t.a, t.b, t.c, t.d, t.tx, t.ty};
-        cairo_path_t clipped{CAIRO_STATUS_SUCCESS, nullptr, 0};
-        const cairo_path_t* native = given;
-        if (ClipPath(*given, matrix, box, use, 0, m_clipped)) {
-            clipped.data = m_clipped.data();
-            clipped.num_data = static_cast<int>(m_clipped.size());
-            native = &clipped;
-        }
+        const cairo_path_t* native = m_cut.Of(*given, matrix, box, use, 0);
         bool begun = false;
         double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
         std::vector<wxPoint> curves;
@@ -585,7 +579,7 @@ private:
     }
 
     TEmfWriter* m_writer;
-    std::vector<cairo_path_data_t> m_clipped; // the last path cut to the page
+    TPathCut m_cut; // the last path cut to the page
     std::unique_ptr<wxGraphicsContext> m_measure;
     TAffine m_transform;
     bool m_hasClip = false;

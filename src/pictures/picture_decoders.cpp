@@ -182,15 +182,16 @@ TPictureDecoders::TPictureDecoders(std::vector<TPictureToDecode> pictures)
     const size_t cores = PictureDecodesAtOnce();
     const auto known = size_t(std::count_if(m_pictures.begin(), m_pictures.end(),
                                             [](const Picture& p) { return p.state == WAITING; }));
+    const auto workOf = [this](size_t index) { return Pixels(m_pictures[index].source) + kPictureWork; };
     for (const bool toolkit : {false, true}) {
         std::vector<size_t> family;
-        for (size_t i = 0; i < m_pictures.size(); ++i)
-            if (m_pictures[i].state == WAITING && ByToolkit(m_pictures[i].source.type) == toolkit)
-                family.push_back(i);
-        if (family.empty()) continue;
         uint64_t familyWork = 0;
-        for (const size_t index : family)
-            familyWork += Pixels(m_pictures[index].source) + kPictureWork;
+        for (size_t i = 0; i < m_pictures.size(); ++i)
+            if (m_pictures[i].state == WAITING && ByToolkit(m_pictures[i].source.type) == toolkit) {
+                family.push_back(i);
+                familyWork += workOf(i);
+            }
+        if (family.empty()) continue;
         const size_t cap = std::clamp<size_t>((cores * family.size() + known / 2) / known, 1, family.size());
         const size_t count = std::clamp<size_t>(size_t(familyWork / kChildStartWork), 1, cap);
         const size_t first = m_shares.size();
@@ -202,7 +203,7 @@ TPictureDecoders::TPictureDecoders(std::vector<TPictureToDecode> pictures)
         for (const size_t index : family) {
             const size_t least = size_t(std::min_element(work.begin(), work.end()) - work.begin());
             m_shares[first + least]->pictures.push_back(index);
-            work[least] += Pixels(m_pictures[index].source) + kPictureWork;
+            work[least] += workOf(index);
         }
     }
     StartShares();

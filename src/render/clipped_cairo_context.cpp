@@ -157,15 +157,15 @@ public:
         double width = kClipReach, period = 0;
         bool miter = true;
         if (info) {
-            width = DeviceWidth(matrix, info->GetWidth(), info->GetWidth() <= 0);
+            width = DeviceWidthOf(matrix, *info);
             miter = info->GetJoin() == wxJOIN_MITER;
             const std::vector<double> dashes = CairoPenDashes(*info);
             period = DashPeriod(dashes.data(), static_cast<int>(dashes.size()));
         }
-        const TClipBox box = ClipBoxOf(cr, StrokeReach(width, miter));
-        if (!ClipPath(*native.Get(), matrix, box, TPathUse::STROKE, period, m_clipped))
-            return m_inner->StrokePath(path);
-        m_inner->StrokePath(ClippedPath());
+        const cairo_path_t* cut =
+            m_cut.Of(*native.Get(), matrix, ClipBoxOf(cr, StrokeReach(width, miter)), TPathUse::STROKE, period);
+        if (cut == native.Get()) return m_inner->StrokePath(path);
+        m_inner->StrokePath(PathOf(*cut));
     }
     void FillPath(const wxGraphicsPath& path, wxPolygonFillMode fillStyle) override
     {
@@ -175,33 +175,23 @@ public:
         cairo_t* cr = Native();
         cairo_matrix_t matrix;
         cairo_get_matrix(cr, &matrix);
-        if (!ClipPath(*native.Get(), matrix, ClipBoxOf(cr, 4), TPathUse::FILL, 0, m_clipped))
-            return m_inner->FillPath(path, fillStyle);
-        m_inner->FillPath(ClippedPath(), fillStyle);
+        const cairo_path_t* cut = m_cut.Of(*native.Get(), matrix, ClipBoxOf(cr, 4), TPathUse::FILL, 0);
+        if (cut == native.Get()) return m_inner->FillPath(path, fillStyle);
+        m_inner->FillPath(PathOf(*cut), fillStyle);
     }
     // The cairo context's own rectangle where it lies in the device; a path, which is cut, where not.
     void DrawRectangle(wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
     {
         cairo_t* cr = Native();
+        cairo_matrix_t matrix;
+        cairo_get_matrix(cr, &matrix);
         double reach = 4;
         if (!m_pen.IsNull()) {
-            cairo_matrix_t matrix;
-            cairo_get_matrix(cr, &matrix);
             const wxGraphicsPenInfo* info = m_pens.Find(m_pen);
-            reach = info ? StrokeReach(DeviceWidth(matrix, info->GetWidth(), info->GetWidth() <= 0),
-                                       info->GetJoin() == wxJOIN_MITER)
-                         : kClipReach;
+            reach = info ? StrokeReach(DeviceWidthOf(matrix, *info), info->GetJoin() == wxJOIN_MITER) : kClipReach;
         }
-        const TClipBox box = ClipBoxOf(cr, reach);
-        const double xs[2] = {x, x + w}, ys[2] = {y, y + h};
-        bool inside = true;
-        for (double px : xs)
-            for (double py : ys) {
-                double dx = px, dy = py;
-                cairo_user_to_device(cr, &dx, &dy);
-                inside = inside && dx >= box.left && dx <= box.right && dy >= box.top && dy <= box.bottom;
-            }
-        if (inside) return m_inner->DrawRectangle(x, y, w, h);
+        if (PointsInBox(matrix, ClipBoxOf(cr, reach), {x, y, x + w, y, x, y + h, x + w, y + h}))
+            return m_inner->DrawRectangle(x, y, w, h);
         wxGraphicsContext::DrawRectangle(x, y, w, h);
     }
     void ClearRectangle(wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
@@ -242,42 +232,21 @@ protected:
 
 private:
     cairo_t* Native() const { return static_cast<cairo_t*>(m_inner->GetNativeContext()); }
-    // A width in user units across the device, the larger way; a hairline is one device pixel.
-    static double DeviceWidth(const cairo_matrix_t& matrix, double width, bool hairline)
+    // A pen's width in user units across the device, the larger way; a hairline is one device pixel.
+    static double DeviceWidthOf(const cairo_matrix_t& matrix, const wxGraphicsPenInfo& info)
     {
-        if (hairline) return 1;
-        double x = width, y = 0, u = 0, v = width;
-        cairo_matrix_transform_distance(&matrix, &x, &y);
-        cairo_matrix_transform_distance(&matrix, &u, &v);
-        return std::max(std::hypot(x, y), std::hypot(u, v));
+        return info.GetWidth() <= 0 ? 1 : DeviceLineWidth(matrix, info.GetWidth());
     }
-    wxGraphicsPath ClippedPath()
+    // The path object of a cut path's points.
+    static wxGraphicsPath PathOf(const cairo_path_t& cut)
     {
         wxGraphicsPath path = CreateExactPath(Renderer());
-        const cairo_path_t native{CAIRO_STATUS_SUCCESS, m_clipped.data(), static_cast<int>(m_clipped.size())};
-        for (int i = 0; i < native.num_data; i += native.data[i].header.length) {
-            const cairo_path_data_t* d = &native.data[i];
-            switch (d->header.type) {
-            case CAIRO_PATH_MOVE_TO:
-                path.MoveToPoint(d[1].point.x, d[1].point.y);
-                break;
-            case CAIRO_PATH_LINE_TO:
-                path.AddLineToPoint(d[1].point.x, d[1].point.y);
-                break;
-            case CAIRO_PATH_CURVE_TO:
-                path.AddCurveToPoint(d[1].point.x, d[1].point.y, d[2].point.x, d[2].point.y, d[3].point.x,
-                                     d[3].point.y);
-                break;
-            case CAIRO_PATH_CLOSE_PATH:
-                path.CloseSubpath();
-                break;
-            }
-        }
+        AppendCairoPath(path, cut);
         return path;
     }
 
     std::unique_ptr<wxGraphicsContext> m_inner;
-    std::vector<cairo_path_data_t> m_clipped;
+    TPathCut m_cut;
     mutable TMadeFrom<wxGraphicsPen, wxGraphicsPenInfo> m_pens;
 };
 

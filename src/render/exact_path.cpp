@@ -165,24 +165,7 @@ public:
         if (!path) return;
         auto* native = static_cast<cairo_path_t*>(path->GetNativePath());
         if (!native) return;
-        for (int i = 0; i < native->num_data; i += native->data[i].header.length) {
-            const cairo_path_data_t* d = &native->data[i];
-            switch (d->header.type) {
-            case CAIRO_PATH_MOVE_TO:
-                MoveToPoint(d[1].point.x, d[1].point.y);
-                break;
-            case CAIRO_PATH_LINE_TO:
-                AddLineToPoint(d[1].point.x, d[1].point.y);
-                break;
-            case CAIRO_PATH_CURVE_TO:
-                AddCurveToPoint(d[1].point.x, d[1].point.y, d[2].point.x, d[2].point.y, d[3].point.x,
-                                d[3].point.y);
-                break;
-            case CAIRO_PATH_CLOSE_PATH:
-                CloseSubpath();
-                break;
-            }
-        }
+        AppendCairoPath(*this, *native);
         path->UnGetNativePath(native);
     }
     void CloseSubpath() override

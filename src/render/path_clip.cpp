@@ -472,3 +472,31 @@ bool ClipPath(const cairo_path_t& path, const cairo_matrix_t& matrix, const TCli
     }
     return true;
 }
+
+double DeviceLineWidth(const cairo_matrix_t& matrix, double width)
+{
+    double x = width, y = 0, u = 0, v = width;
+    cairo_matrix_transform_distance(&matrix, &x, &y);
+    cairo_matrix_transform_distance(&matrix, &u, &v);
+    return std::max(std::hypot(x, y), std::hypot(u, v));
+}
+
+bool PointsInBox(const cairo_matrix_t& matrix, const TClipBox& box, std::initializer_list<double> xy)
+{
+    for (auto it = xy.begin(); it + 1 < xy.end(); it += 2) {
+        double x = it[0], y = it[1];
+        cairo_matrix_transform_point(&matrix, &x, &y);
+        if (!(x >= box.left && x <= box.right && y >= box.top && y <= box.bottom)) return false;
+    }
+    return true;
+}
+
+const cairo_path_t* TPathCut::Of(const cairo_path_t& path, const cairo_matrix_t& matrix, const TClipBox& box,
+                                 TPathUse use, double dashPeriod)
+{
+    if (!ClipPath(path, matrix, box, use, dashPeriod, m_data)) return &path;
+    m_path.status = CAIRO_STATUS_SUCCESS;
+    m_path.data = m_data.data();
+    m_path.num_data = static_cast<int>(m_data.size());
+    return &m_path;
+}

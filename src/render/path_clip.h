@@ -4,6 +4,7 @@
 // it is; only what lies outside it, where nothing can be seen, is cut away.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include <cairo.h>
@@ -33,6 +34,10 @@ TClipBox ClipBoxOf(cairo_t* cr, double margin);
 double StrokeReach(double deviceWidth, bool miterJoins);
 // The length after which a dash pattern repeats, in its own units (0 for no dashes).
 double DashPeriod(const double* dashes, int count);
+// A line width in user units across the device, the larger way.
+double DeviceLineWidth(const cairo_matrix_t& matrix, double width);
+// Whether the points (x, y pairs, user units) lie in box under matrix.
+bool PointsInBox(const cairo_matrix_t& matrix, const TClipBox& box, std::initializer_list<double> xy);
 
 // The part of path (user units, which matrix takes to device units) in box. A fill is cut as
 // polygons, each part of the path by itself, so that what lies in the box is filled as before under
@@ -42,3 +47,16 @@ double DashPeriod(const double* dashes, int count);
 // with out untouched, when the path lies wholly in the box: it is drawn as it is.
 bool ClipPath(const cairo_path_t& path, const cairo_matrix_t& matrix, const TClipBox& box, TPathUse use,
               double dashPeriod, std::vector<cairo_path_data_t>& out);
+
+// What a path is drawn as: the path itself while it lies in the box, else its cut (ClipPath), which
+// lives here until the next.
+class TPathCut
+{
+public:
+    const cairo_path_t* Of(const cairo_path_t& path, const cairo_matrix_t& matrix, const TClipBox& box,
+                           TPathUse use, double dashPeriod);
+
+private:
+    std::vector<cairo_path_data_t> m_data;
+    cairo_path_t m_path{};
+};

@@ -432,7 +432,7 @@ public:
         if (!PointsInBox(command.matrix, FillBox(), {x, y, x + w, y + h, x + w, y, x, y + h})) {
             MakeRectangle(x, y, w, h);
             TPathBox box;
-            AddNativePath(command, *Clipped(MadePath(), command.matrix, TPathUse::FILL, FillBox(), 0), box);
+            AddNativePath(command, *m_cut.Of(MadePath(), command.matrix, FillBox(), TPathUse::FILL, 0), box);
             SetBox(command, box, 0);
             m_list->Add(command);
             return;
@@ -599,8 +599,8 @@ private:
         if (!pen->plain) {
             const double width = pen->width <= 0 ? HairlineWidth(matrix) : pen->width;
             const TClipBox clip = ClipBoxOf(
-                m_probeCairo, StrokeReach(DeviceWidth(matrix, width), pen->join == CAIRO_LINE_JOIN_MITER));
-            const cairo_path_t* path = Clipped(native, matrix, TPathUse::STROKE, clip, 0);
+                m_probeCairo, StrokeReach(DeviceLineWidth(matrix, width), pen->join == CAIRO_LINE_JOIN_MITER));
+            const cairo_path_t* path = m_cut.Of(native, matrix, clip, TPathUse::STROKE, 0);
             TDisplayCommand& command = GuiCommand(TGuiItem::STROKE, matrix);
             m_list->guiItems.back().pen = m_pen;
             AddNativePath(command, *path, box);
@@ -609,7 +609,7 @@ private:
         TDisplayCommand command = DrawCommand(TCommandKind::STROKE, matrix);
         SetStroke(command, *pen);
         const cairo_path_t* path =
-            Clipped(native, matrix, TPathUse::STROKE, StrokeBox(command, *pen),
+            m_cut.Of(native, matrix, StrokeBox(command, *pen), TPathUse::STROKE,
                     DashPeriod(pen->dashes.data(), static_cast<int>(pen->dashes.size())));
         AddNativePath(command, *path, box);
         AddStroke(command, *pen, box);
@@ -621,7 +621,7 @@ private:
         const cairo_matrix_t matrix = CurrentMatrix(true);
         const cairo_fill_rule_t rule =
             fillStyle == wxODDEVEN_RULE ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
-        const cairo_path_t* path = Clipped(native, matrix, TPathUse::FILL, FillBox(), 0);
+        const cairo_path_t* path = m_cut.Of(native, matrix, FillBox(), TPathUse::FILL, 0);
         TPathBox box;
         if (!brush->plain) {
             TDisplayCommand& command = GuiCommand(TGuiItem::FILL, matrix);
@@ -640,7 +640,7 @@ private:
     // The part of the device a drawing may reach into, widened for a stroke of the command's pen.
     TClipBox StrokeBox(const TDisplayCommand& command, const TPenValues& pen) const
     {
-        return ClipBoxOf(m_probeCairo, StrokeReach(DeviceWidth(command.matrix, command.lineWidth),
+        return ClipBoxOf(m_probeCairo, StrokeReach(DeviceLineWidth(command.matrix, command.lineWidth),
                                                    pen.join == CAIRO_LINE_JOIN_MITER));
     }
     // The same for the current pen, whatever it is (none: a fill's).
@@ -651,40 +651,9 @@ private:
         const cairo_matrix_t matrix = CurrentMatrix(true);
         const double width = pen->width <= 0 ? HairlineWidth(matrix) : pen->width;
         return ClipBoxOf(m_probeCairo,
-                         StrokeReach(DeviceWidth(matrix, width), pen->join == CAIRO_LINE_JOIN_MITER));
+                         StrokeReach(DeviceLineWidth(matrix, width), pen->join == CAIRO_LINE_JOIN_MITER));
     }
     TClipBox FillBox() const { return ClipBoxOf(m_probeCairo, 4); }
-    // A width in user units across the device, the larger way.
-    static double DeviceWidth(const cairo_matrix_t& matrix, double width)
-    {
-        double x = width, y = 0, u = 0, v = width;
-        cairo_matrix_transform_distance(&matrix, &x, &y);
-        cairo_matrix_transform_distance(&matrix, &u, &v);
-        return std::max(std::hypot(x, y), std::hypot(u, v));
-    }
-    // Whether the points (x, y pairs) lie in box under matrix.
-    static bool PointsInBox(const cairo_matrix_t& matrix, const TClipBox& box,
-                            std::initializer_list<double> xy)
-    {
-        for (auto it = xy.begin(); it + 1 < xy.end(); it += 2) {
-            double x = it[0], y = it[1];
-            cairo_matrix_transform_point(&matrix, &x, &y);
-            if (!(x >= box.left && x <= box.right && y >= box.top && y <= box.bottom)) return false;
-        }
-        return true;
-    }
-    // native cut to box, or native itself when it lies in the box; the result lives until the next call.
-    const cairo_path_t* Clipped(const cairo_path_t& native, const cairo_matrix_t& matrix, TPathUse use,
-                                const TClipBox& box, double dashPeriod)
-    {
-        if (!ClipPath(native, matrix, box, use, dashPeriod, m_clipped)) return &native;
-        m_clippedPath.status = CAIRO_STATUS_SUCCESS;
-        m_clippedPath.data = m_clipped.data();
-        m_clippedPath.num_data = static_cast<int>(m_clipped.size());
-        return &m_clippedPath;
-    }
-    // The made path emptied: paths made without a path object keep their points exactly, as the
-    // renderer's path objects do.
     // The made path emptied: paths made without a path object keep their points as a path object
     // of the renderer does (exactly when they reach past what cairo's keep exactly).
     void NewPath()
@@ -815,7 +784,7 @@ private:
             return;
         }
         TPathBox box;
-        AddNativePath(command, *Clipped(*native, command.matrix, TPathUse::FILL, FillBox(), 0), box);
+        AddNativePath(command, *m_cut.Of(*native, command.matrix, FillBox(), TPathUse::FILL, 0), box);
         path.UnGetNativePath(native);
         KeepStates();
         m_list->Add(command);
@@ -965,8 +934,7 @@ private:
     std::vector<cairo_path_data_t> m_made;     // paths made without a path object, exactly
     std::vector<cairo_path_data_t> m_madeKept; // the same as cairo keeps them
     bool m_madeFar = false;                    // whether they reach past that
-    std::vector<cairo_path_data_t> m_clipped;  // the last path cut to the device
-    cairo_path_t m_clippedPath{};
+    TPathCut m_cut; // the last path cut to the device
     std::unique_ptr<wxGraphicsContext> m_probe;
     std::vector<bool> m_states; // per pushed state: whether its save is in the list
     std::vector<double> m_lastDashes;
