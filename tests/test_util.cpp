@@ -195,6 +195,32 @@ long PeakMemoryKb()
     return usage.ru_maxrss;
 }
 
+namespace {
+
+// A "Vm..." line of the process's status, in kilobytes (0 when it is not there).
+long StatusKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    const std::string name = std::string(field) + ":";
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, name.size(), name) == 0) return std::atol(line.c_str() + name.size());
+    return 0;
+}
+
+} // namespace
+
+TPeakMemory::TPeakMemory()
+{
+    // Writing 5 sets the peak back to what is resident now.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    m_startKb = StatusKb("VmRSS");
+}
+
+long TPeakMemory::GrowthKb() const
+{
+    return StatusKb("VmHWM") - m_startKb;
+}
+
 std::string KeepPictures(const std::string& of, const std::vector<std::pair<std::string, wxImage>>& pictures,
                          bool keep)
 {

@@ -58,6 +58,19 @@ double ProcessorSeconds();
 // The most memory this process has held so far, in kilobytes.
 long PeakMemoryKb();
 
+// The memory a piece of work takes at its peak, over what the process held when it began, in
+// kilobytes: the kernel's mark of the most held is set back to what is held now when it is made, so
+// that neither an earlier peak hides the work's nor what earlier work still holds counts as its.
+class TPeakMemory
+{
+public:
+    TPeakMemory();
+    long GrowthKb() const;
+
+private:
+    long m_startKb;
+};
+
 // When keep is set, writes each picture as PNG into the folder "failed-pictures" of the test's
 // working folder, named after what it is of, so that a failure shows what was compared; returns a
 // text for the failure message naming where they are (empty when nothing was kept).

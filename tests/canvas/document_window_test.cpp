@@ -926,14 +926,14 @@ TEST_F(DocumentWindowTest, ASymbolPlacedManyTimesPaintsWithinThePagesBoundAndIsT
         return static_cast<int>(std::count(modal.seen.begin(), modal.seen.end(), wxString("Symbols")));
     };
     frame->Show();
-    long peakAfterFew = 0;
+    long growthForFew = 0;
     for (const int placed : {8, 64}) {
         SCOPED_TRACE(placed);
         TempFile file("chain.dv1");
         ASSERT_NO_FATAL_FAILURE(WriteSymbolChain(NewWindow(), file.Path(), placed));
         EXPECT_LT(file.Read().size(), 20000u) << "a small file";
         const int toldBefore = told();
-        const long peakBefore = PeakMemoryKb();
+        const TPeakMemory peak;
         MyClient* client = NewWindow();
         frame->SendSizeEvent();
         HangGuard guard(300, "painting the chain");
@@ -954,11 +954,12 @@ TEST_F(DocumentWindowTest, ASymbolPlacedManyTimesPaintsWithinThePagesBoundAndIsT
         const wxString message = modal.seen.at(modal.seen.size() - 1);
         EXPECT_TRUE(message.Contains("too complex to be drawn in full")) << message;
         // Gigabytes before the bound.
-        EXPECT_LT(PeakMemoryKb() - peakBefore, 1500L * 1024) << "kB more at the peak";
+        const long growth = peak.GrowthKb();
+        EXPECT_LT(growth, 1500L * 1024) << "kB more at the peak";
         if (placed == 8)
-            peakAfterFew = PeakMemoryKb();
+            growthForFew = growth;
         else
-            EXPECT_LT(PeakMemoryKb() - peakAfterFew, 100L * 1024) << "kB more for 64 than for 8";
+            EXPECT_LT(growth - growthForFew, 100L * 1024) << "kB more for 64 than for 8";
 
         // Painted again: told only once.
         client->Refresh();
