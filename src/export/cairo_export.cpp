@@ -42,10 +42,17 @@ TCairoExport::~TCairoExport()
     Close();
     // The toolkit's context keeps the surface alive past this destructor; a page given up is finished
     // here, while this object still takes what cairo writes, and not when the toolkit lets it go.
-    if (m_surface) cairo_surface_finish(m_surface);
+    FinishPage();
     // The toolkit's context holds its own reference to the cairo context, released with the DC.
     if (m_context) cairo_destroy(m_context);
     if (m_surface) cairo_surface_destroy(m_surface);
+}
+
+void TCairoExport::FinishPage()
+{
+    if (!m_surface) return;
+    cairo_surface_finish(m_surface);
+    if (m_pictures) m_pictures->PageWritten();
 }
 
 cairo_status_t TCairoExport::Append(void* closure, const unsigned char* data, unsigned int length)
@@ -73,7 +80,7 @@ bool TCairoExport::Close(wxString* error)
         if (error) *error = _("This format cannot be written.");
         return false;
     }
-    cairo_surface_finish(m_surface);
+    FinishPage();
     const cairo_status_t status = cairo_surface_status(m_surface);
     const bool written = !m_writeFailed && m_out.Close();
     if (status != CAIRO_STATUS_SUCCESS) {

@@ -31,6 +31,9 @@ public:
     void Discard();
 
 private:
+    // Finishes the surface, which writes the rest of the page, and gives back what only the writing
+    // needed.
+    void FinishPage();
     static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);
 
     wxString m_path;

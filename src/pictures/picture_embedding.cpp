@@ -7,6 +7,8 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/regular_file.h"
@@ -21,31 +23,64 @@ std::vector<TPictureEmbedding*>& Embeddings()
     return embeddings;
 }
 
+} // namespace
+
+// A file's bytes in pages of their own, so that once the page that carries them is written their
+// memory can be given back while cairo still holds the pointer: reading them then gives zeros.
+class TPictureEmbedding::TFileBytes
+{
+public:
+    explicit TFileBytes(size_t size) : m_size(size)
+    {
+        void* pages = size ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                           : MAP_FAILED;
+        if (pages != MAP_FAILED) m_data = static_cast<unsigned char*>(pages);
+    }
+    ~TFileBytes()
+    {
+        if (m_data) munmap(m_data, m_size);
+    }
+    TFileBytes(const TFileBytes&) = delete;
+    TFileBytes& operator=(const TFileBytes&) = delete;
+
+    unsigned char* Data() const { return m_data; }
+    size_t Size() const { return m_data ? m_size : 0; }
+    void GiveBack()
+    {
+        if (m_data) madvise(m_data, m_size, MADV_DONTNEED);
+    }
+
+private:
+    unsigned char* m_data = nullptr;
+    size_t m_size;
+};
+
+namespace {
+
+using TSharedBytes = std::shared_ptr<TPictureEmbedding::TFileBytes>;
+
 // The bytes of the file the picture was decoded from, when the file is still that one (the same
 // file, size and modification time) and no larger than the pixels it would stand for.
-bool ReadDecodedFile(const TImageBuffer& picture, std::string& bytes)
+TSharedBytes ReadDecodedFile(const TImageBuffer& picture)
 {
     struct stat before
     {
     };
     const int fd = OpenRegularFile(picture.GetFileName(), &before);
-    if (fd < 0) return false;
+    if (fd < 0) return nullptr;
     const int64_t pixelBytes = int64_t(picture.GetWidth()) * picture.GetHeight() * 4;
-    bool read = FileIdentityOf(before) == picture.GetIdentity() && before.st_size > 0 &&
-                before.st_size <= pixelBytes + 65536;
-    if (read) {
-        try {
-            bytes.resize(size_t(before.st_size));
-        } catch (const std::bad_alloc&) {
-            read = false;
-        }
+    TSharedBytes bytes;
+    if (FileIdentityOf(before) == picture.GetIdentity() && before.st_size > 0 &&
+        before.st_size <= pixelBytes + 65536) {
+        bytes = std::make_shared<TPictureEmbedding::TFileBytes>(size_t(before.st_size));
+        if (bytes->Size() != size_t(before.st_size)) bytes.reset();
     }
     size_t done = 0;
-    while (read && done < bytes.size()) {
-        const ssize_t got = ::read(fd, &bytes[done], bytes.size() - done);
+    while (bytes && done < bytes->Size()) {
+        const ssize_t got = ::read(fd, bytes->Data() + done, bytes->Size() - done);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0)
-            read = false;
+            bytes.reset();
         else
             done += size_t(got);
     }
@@ -53,24 +88,28 @@ bool ReadDecodedFile(const TImageBuffer& picture, std::string& bytes)
     struct stat after
     {
     };
-    read = read && fstat(fd, &after) == 0 && FileIdentityOf(after) == picture.GetIdentity();
+    if (bytes && !(fstat(fd, &after) == 0 && FileIdentityOf(after) == picture.GetIdentity())) bytes.reset();
     close(fd);
-    if (!read) std::string().swap(bytes);
-    return read;
+    return bytes;
 }
 
-void DeleteBytes(void* bytes)
+void DeleteFileBytes(void* bytes)
 {
-    delete static_cast<std::string*>(bytes);
+    delete static_cast<TSharedBytes*>(bytes);
 }
 
-// Gives bytes to the surface as its data of that type; cairo deletes them once nothing needs them.
-bool AttachMimeData(cairo_surface_t* surface, const char* type, std::string* bytes)
+void DeleteText(void* text)
 {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
-    if (cairo_surface_set_mime_data(surface, type, data, bytes->size(), &DeleteBytes, bytes) !=
-        CAIRO_STATUS_SUCCESS) {
-        delete bytes;
+    delete static_cast<std::string*>(text);
+}
+
+// Gives the surface data of that type; cairo calls release once nothing needs it, and release is
+// called here when cairo refuses it.
+bool AttachMimeData(cairo_surface_t* surface, const char* type, const unsigned char* data, size_t size,
+                    void (*release)(void*), void* owner)
+{
+    if (cairo_surface_set_mime_data(surface, type, data, size, release, owner) != CAIRO_STATUS_SUCCESS) {
+        release(owner);
         return false;
     }
     return true;
@@ -89,6 +128,15 @@ TPictureEmbedding::~TPictureEmbedding()
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
+void TPictureEmbedding::PageWritten()
+{
+    // cairo keeps the files' bytes as long as the pictures' surfaces, which copy their pixels when
+    // they are let go: the bytes' memory is given back first.
+    for (const TSharedBytes& bytes : m_files)
+        bytes->GiveBack();
+    m_files.clear();
+}
+
 TPictureEmbedding* TPictureEmbedding::Current()
 {
     return Embeddings().empty() ? nullptr : Embeddings().back();
@@ -104,11 +152,10 @@ wxGraphicsBitmap TPictureEmbedding::BitmapFor(const TImageBuffer& picture)
     if (m_page != CAIRO_SURFACE_TYPE_PDF && m_page != CAIRO_SURFACE_TYPE_PS &&
         m_page != CAIRO_SURFACE_TYPE_SVG)
         return made;
-    auto bytes = std::make_unique<std::string>();
-    if (!ReadDecodedFile(picture, *bytes)) return made;
+    const TSharedBytes bytes = ReadDecodedFile(picture);
+    if (!bytes) return made;
     const TEmbeddablePicture kind =
-        EmbeddablePictureOf(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(),
-                            picture.GetWidth(), picture.GetHeight());
+        EmbeddablePictureOf(bytes->Data(), bytes->Size(), picture.GetWidth(), picture.GetHeight());
     // cairo writes a JPEG into every vector format, a PNG into SVG only; an SVG reader may turn a
     // JPEG as its Exif data says, which the decoder never did.
     const bool svg = m_page == CAIRO_SURFACE_TYPE_SVG;
@@ -146,9 +193,13 @@ wxGraphicsBitmap TPictureEmbedding::BitmapFor(const TImageBuffer& picture)
     auto unique = std::make_unique<std::string>("drevon2-picture:" + std::to_string(id.device) + ":" +
                                                 std::to_string(id.inode) + ":" + std::to_string(id.size) +
                                                 ":" + std::to_string(id.modifiedNs));
-    if (!AttachMimeData(surface, jpeg ? CAIRO_MIME_TYPE_JPEG : CAIRO_MIME_TYPE_PNG, bytes.release()))
+    if (!AttachMimeData(surface, jpeg ? CAIRO_MIME_TYPE_JPEG : CAIRO_MIME_TYPE_PNG, bytes->Data(),
+                        bytes->Size(), &DeleteFileBytes, new TSharedBytes(bytes)))
         return made;
-    AttachMimeData(surface, CAIRO_MIME_TYPE_UNIQUE_ID, unique.release());
+    const unsigned char* uniqueText = reinterpret_cast<const unsigned char*>(unique->data());
+    const size_t uniqueSize = unique->size();
+    AttachMimeData(surface, CAIRO_MIME_TYPE_UNIQUE_ID, uniqueText, uniqueSize, &DeleteText, unique.release());
+    m_files.push_back(bytes);
     made = bitmap;
     return made;
 }

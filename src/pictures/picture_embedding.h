@@ -6,6 +6,7 @@
 // its bytes live as long as cairo needs them, not longer.
 #pragma once
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -38,9 +39,16 @@ public:
     // changed since it was decoded, is of another kind, or the page's format does not take it).
     wxGraphicsBitmap BitmapFor(const TImageBuffer& picture);
 
+    // Once the page is written in full (its surface finished), cairo no longer reads the files'
+    // bytes: their memory is given back.
+    void PageWritten();
+
+    class TFileBytes;
+
 private:
     cairo_surface_type_t m_page;
     std::unordered_map<TFileIdentity, wxGraphicsBitmap, TFileIdentityHash> m_bitmaps;
+    std::vector<std::shared_ptr<TFileBytes>> m_files;
 };
 
 // Draws the part of picture (in picture pixels) stretched onto (0, 0, width, height) of gc, with
