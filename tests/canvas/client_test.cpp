@@ -972,6 +972,9 @@ TEST_F(ClientTest, AnObjectSpanningTheWholeReachRefreshesTheWindowAtEveryZoom)
         ASSERT_LT(y, shown.GetHeight());
         for (const int x : {0, window.width / 2, window.width - 1})
             EXPECT_EQ(colour, PixelAt(shown, x, y)) << "at x = " << x;
+        // Drawn over the window as it is while it is edited, and taken away again.
+        EXPECT_TRUE(client->DrawOverlayObject(wide, DRAW_GHOST, ID_DRAW_OVERLAY));
+        client->DrawOverlayObject(wide, 0, 0);
     }
 }
 
