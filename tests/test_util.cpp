@@ -211,9 +211,12 @@ long StatusKb(const char* field)
 
 TPeakMemory::TPeakMemory()
 {
-    // Writing 5 sets the peak back to what is resident now.
-    std::ofstream("/proc/self/clear_refs") << "5";
-    m_startKb = StatusKb("VmRSS");
+    // Writing 5 sets the peak back to what is resident now; where the kernel refuses, growth is
+    // counted past the peak so far, which may count less than the work took, never more.
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5";
+    reset.close();
+    m_startKb = StatusKb(reset.fail() ? "VmHWM" : "VmRSS");
 }
 
 long TPeakMemory::GrowthKb() const
