@@ -1,7 +1,6 @@
 #include "picture_decoder_toolkit.h"
 
 #include <cstring>
-#include <vector>
 
 #include <wx/image.h>
 #include <wx/imagbmp.h>
@@ -45,18 +44,15 @@ int DrevonToolkitDecoderDecode(const char* type, const uint8_t* data, size_t siz
     if (width > maxWidth || height > maxHeight) return kDecoderExitDecoded;
     const unsigned char* rgb = picture.GetData();
     const unsigned char* opacity = alpha ? picture.GetAlpha() : nullptr;
-    std::vector<uint8_t> samples(size_t(width) * 4);
     const bool written = WriteAnswerRows(
         int(width), int(height),
         [&](int y, uint32_t* row) {
             const unsigned char* from = rgb + size_t(y) * size_t(width) * 3;
             if (!opacity) return PackAnswerRow(from, 3, false, row, int(width));
+            // The alpha is a plane of its own.
             const unsigned char* a = opacity + size_t(y) * size_t(width);
-            for (int64_t x = 0; x < width; ++x) {
-                std::memcpy(&samples[size_t(x) * 4], from + x * 3, 3);
-                samples[size_t(x) * 4 + 3] = a[x];
-            }
-            PackAnswerRow(samples.data(), 4, true, row, int(width));
+            for (int64_t x = 0; x < width; ++x, from += 3)
+                row[x] = AnswerPixel(from[0], from[1], from[2], a[x]);
         },
         write);
     if (!written) return kDecoderExitRefused;

@@ -82,9 +82,8 @@ bool TCairoExport::Close(wxString* error)
     }
     FinishPage();
     const cairo_status_t status = cairo_surface_status(m_surface);
-    const bool written = !m_writeFailed && m_out.Close();
+    const bool written = m_out.Close() && !m_writeFailed;
     if (status != CAIRO_STATUS_SUCCESS) {
-        m_out.Close();
         m_file.Discard();
         if (error) *error = wxString::FromUTF8(cairo_status_to_string(status));
         return false;

@@ -113,13 +113,12 @@ public:
         m_startX = other.m_startX;
         m_startY = other.m_startY;
     }
-    // Whether a point lies farther than reach from the origin either way (or is not a number).
-    bool Reaches(double reach) const
+    // Whether a point lies where cairo's path objects do not keep it exactly.
+    bool ReachesFar() const
     {
         for (size_t i = 0; i < m_data.size(); i += m_data[i].header.length)
             for (int k = 1; k < m_data[i].header.length; ++k)
-                if (!(std::fabs(m_data[i + k].point.x) <= reach && std::fabs(m_data[i + k].point.y) <= reach))
-                    return true;
+                if (!InCairoPathReach(m_data[i + k].point.x, m_data[i + k].point.y)) return true;
         return false;
     }
 
@@ -364,7 +363,7 @@ public:
             m_far = m_far || exact->m_far;
         } else {
             m_exact.AddPath(path);
-            m_far = m_far || m_exact.Reaches(kCairoPathReach);
+            m_far = m_far || m_exact.ReachesFar();
         }
     }
     void CloseSubpath() override
@@ -409,7 +408,7 @@ public:
         m_cairo.AddArcToPoint(x1, y1, x2, y2, r);
         m_exact.AddArcToPoint(x1, y1, x2, y2, r);
         Note({x1, y1, x2, y2});
-        m_far = m_far || m_exact.Reaches(kCairoPathReach);
+        m_far = m_far || m_exact.ReachesFar();
     }
     void AddEllipse(wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
     {
@@ -436,7 +435,7 @@ public:
         if (!matrix) return;
         m_cairo.GetPathData()->Transform(matrix);
         m_exact.Transform(matrix);
-        m_far = m_far || m_exact.Reaches(kCairoPathReach);
+        m_far = m_far || m_exact.ReachesFar();
     }
     void GetBox(wxDouble* x, wxDouble* y, wxDouble* w, wxDouble* h) const override
     {
@@ -451,10 +450,11 @@ public:
     }
 
 private:
-    void Note(std::initializer_list<double> values)
+    // Points as x, y pairs.
+    void Note(std::initializer_list<double> xy)
     {
-        for (const double v : values)
-            if (!(std::fabs(v) <= kCairoPathReach)) m_far = true;
+        for (auto it = xy.begin(); it + 1 < xy.end(); it += 2)
+            if (!InCairoPathReach(it[0], it[1])) m_far = true;
     }
 
     wxGraphicsPath m_cairo;

@@ -5,12 +5,20 @@
 // draw it; one that reaches beyond gives its exact points, as a cairo_path_t.
 #pragma once
 
+#include <cmath>
+
 #include <cairo.h>
 
 #include <wx/graphics.h>
 
 // How far from the origin a path's points may lie for cairo's path objects to keep them exactly.
 constexpr double kCairoPathReach = 4194304.0;
+
+// Whether cairo's path objects keep the point exactly (never for a number that is not one).
+inline bool InCairoPathReach(double x, double y)
+{
+    return std::fabs(x) <= kCairoPathReach && std::fabs(y) <= kCairoPathReach;
+}
 
 // A new empty path of renderer (whose matrices are the cairo renderer's).
 wxGraphicsPath CreateExactPath(wxGraphicsRenderer* renderer);

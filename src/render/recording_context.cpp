@@ -370,9 +370,8 @@ public:
         if (!pen->plain) return wxGraphicsContext::StrokeLine(x1, y1, x2, y2);
         TDisplayCommand command = DrawCommand(TCommandKind::STROKE, CurrentMatrix(true));
         SetStroke(command, *pen);
-        const bool near = std::fabs(x1) <= kCairoPathReach && std::fabs(y1) <= kCairoPathReach &&
-                          std::fabs(x2) <= kCairoPathReach && std::fabs(y2) <= kCairoPathReach;
-        if (!near || !PointsInBox(command.matrix, StrokeBox(command, *pen), {x1, y1, x2, y2})) {
+        if (!InCairoPathReach(x1, y1) || !InCairoPathReach(x2, y2) ||
+            !PointsInBox(command.matrix, StrokeBox(command, *pen), {x1, y1, x2, y2})) {
             // Far off the device: cut like any path.
             NewPath();
             AddMadePoint(CAIRO_PATH_MOVE_TO, x1, y1);
@@ -677,7 +676,7 @@ private:
         point.point.y = keptY;
         m_madeKept.push_back(head);
         m_madeKept.push_back(point);
-        m_madeFar = m_madeFar || !(std::fabs(x) <= kCairoPathReach && std::fabs(y) <= kCairoPathReach);
+        m_madeFar = m_madeFar || !InCairoPathReach(x, y);
     }
     void AddMadePoint(cairo_path_data_type_t type, double x, double y)
     {
