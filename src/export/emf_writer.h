@@ -10,8 +10,6 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
-class wxImage;
-
 // The text in UTF-16 code units, as the file's texts and names are stored.
 std::u16string ToUtf16(const wxString& text);
 
@@ -45,6 +43,7 @@ enum TEmfRecord : uint32_t
     EMR_EXTCREATEFONTINDIRECTW = 82,
     EMR_EXTTEXTOUTW = 84,
     EMR_EXTCREATEPEN = 95,
+    EMR_ALPHABLEND = 114,
 };
 
 constexpr uint32_t EMF_STOCK_NULL_BRUSH = 0x80000005;
@@ -75,6 +74,17 @@ struct TEmfBrush
     {
         return style == o.style && colour == o.colour && hatch == o.hatch;
     }
+};
+
+// A picture's pixels as cairo keeps them: four bytes each (blue, green, red, alpha in memory),
+// premultiplied, rows stride bytes apart; transparent when some pixel is not opaque.
+struct TEmfPixels
+{
+    const unsigned char* data = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    bool transparent = false;
 };
 
 struct TEmfFont
@@ -132,9 +142,11 @@ public:
     void TextOut(const wxPoint& reference, const std::u16string& text, const std::vector<int32_t>& advances,
                  const wxRect& bounds);
     // The picture stretched onto the destination rectangle given in the coordinates of the
-    // transform (a, b, c, d, tx, ty), which applies to this record only.
-    void StretchImage(const wxImage& image, const double transform[6], const wxRect& destination,
-                      const wxRect& bounds);
+    // transform (a, b, c, d, tx, ty), which applies to this record only: blended with what lies
+    // beneath (EMR_ALPHABLEND, 32 bits premultiplied, as GDI takes it) when it is transparent, copied
+    // (EMR_STRETCHDIBITS, 24 bits) when it is opaque.
+    void DrawPicture(const TEmfPixels& pixels, const double transform[6], const wxRect& destination,
+                     const wxRect& bounds);
 
     // The complete file: header, records, end record.
     std::string Finish();
