@@ -20,6 +20,7 @@
 
 #include "base/drawing_device.h"
 #include "export/emf_writer.h"
+#include "pictures/picture_pixels.h"
 #include "render/forwarding_renderer.h"
 #include "render/made_from.h"
 #include "render/path_clip.h"
@@ -572,18 +573,9 @@ private:
 
     void DrawPicture(cairo_surface_t* picture, double x, double y, double w, double h)
     {
-        if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS || w <= 0 || h <= 0) return;
-        cairo_surface_flush(picture);
-        TEmfPixels pixels;
-        pixels.data = cairo_image_surface_get_data(picture);
-        pixels.width = cairo_image_surface_get_width(picture);
-        pixels.height = cairo_image_surface_get_height(picture);
-        pixels.stride = cairo_image_surface_get_stride(picture);
-        if (!pixels.data || pixels.width <= 0 || pixels.height <= 0) return;
-        // The toolkit's bitmaps are of these two kinds.
-        const cairo_format_t format = cairo_image_surface_get_format(picture);
-        if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return;
-        pixels.transparent = format == CAIRO_FORMAT_ARGB32 && !IsOpaque(pixels);
+        const TPicturePixels pixels = PixelsOfPicture(picture);
+        if (!pixels.data || pixels.width <= 0 || pixels.height <= 0 || w <= 0 || h <= 0) return;
+        const bool blend = !pixels.opaque && !IsOpaque(pixels);
         const TAffine& t = m_transform;
         // The record's coordinates are whole numbers: the place goes into the transform.
         const double transform[6] = {t.a, t.b, t.c, t.d, t.a * x + t.c * y + t.tx, t.b * x + t.d * y + t.ty};
@@ -591,17 +583,17 @@ private:
         const double sx = w / pixels.width, sy = h / pixels.height;
         // Scaled into the transform as well when the size is not whole.
         if (std::fabs(w - std::round(w)) < 1e-6 && std::fabs(h - std::round(h)) < 1e-6) {
-            m_writer->DrawPicture(pixels, transform, wxRect(0, 0, Round(w), Round(h)), box);
+            m_writer->DrawPicture(pixels, blend, transform, wxRect(0, 0, Round(w), Round(h)), box);
         } else {
             const double scaled[6] = {transform[0] * sx, transform[1] * sx, transform[2] * sy,
                                       transform[3] * sy, transform[4],      transform[5]};
-            m_writer->DrawPicture(pixels, scaled, wxRect(0, 0, pixels.width, pixels.height), box);
+            m_writer->DrawPicture(pixels, blend, scaled, wxRect(0, 0, pixels.width, pixels.height), box);
         }
     }
-    static bool IsOpaque(const TEmfPixels& pixels)
+    static bool IsOpaque(const TPicturePixels& pixels)
     {
         for (int y = 0; y < pixels.height; ++y) {
-            const unsigned char* row = pixels.data + static_cast<size_t>(y) * pixels.stride;
+            const uint8_t* row = pixels.data + static_cast<size_t>(y) * pixels.stride;
             for (int x = 0; x < pixels.width; ++x) {
                 uint32_t word;
                 std::memcpy(&word, row + static_cast<size_t>(x) * 4, 4);

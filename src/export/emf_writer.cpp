@@ -361,8 +361,8 @@ void TEmfWriter::TextOut(const wxPoint& reference, const std::u16string& text,
     AddBounds(bounds);
 }
 
-void TEmfWriter::DrawPicture(const TEmfPixels& pixels, const double transform[6], const wxRect& destination,
-                             const wxRect& bounds)
+void TEmfWriter::DrawPicture(const TPicturePixels& pixels, bool blend, const double transform[6],
+                             const wxRect& destination, const wxRect& bounds)
 {
     if (!pixels.data || pixels.width <= 0 || pixels.height <= 0 || destination.IsEmpty()) return;
     const int w = pixels.width, h = pixels.height;
@@ -371,7 +371,6 @@ void TEmfWriter::DrawPicture(const TEmfPixels& pixels, const double transform[6]
         PutFloat(static_cast<float>(transform[i]));
     End();
 
-    const bool blend = pixels.transparent;
     const uint32_t fixedPart = blend ? 108 : 80;
     constexpr uint32_t kInfoSize = 40;
     const uint32_t bitCount = blend ? 32 : 24;

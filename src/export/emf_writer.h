@@ -10,6 +10,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include "pictures/picture_scaling.h"
+
 // The text in UTF-16 code units, as the file's texts and names are stored.
 std::u16string ToUtf16(const wxString& text);
 
@@ -76,17 +78,6 @@ struct TEmfBrush
     }
 };
 
-// A picture's pixels as cairo keeps them: four bytes each (blue, green, red, alpha in memory),
-// premultiplied, rows stride bytes apart; transparent when some pixel is not opaque.
-struct TEmfPixels
-{
-    const unsigned char* data = nullptr;
-    int width = 0;
-    int height = 0;
-    int stride = 0;
-    bool transparent = false;
-};
-
 struct TEmfFont
 {
     int32_t height = 0; // negative: the em height
@@ -143,10 +134,10 @@ public:
                  const wxRect& bounds);
     // The picture stretched onto the destination rectangle given in the coordinates of the
     // transform (a, b, c, d, tx, ty), which applies to this record only: blended with what lies
-    // beneath (EMR_ALPHABLEND, 32 bits premultiplied, as GDI takes it) when it is transparent, copied
-    // (EMR_STRETCHDIBITS, 24 bits) when it is opaque.
-    void DrawPicture(const TEmfPixels& pixels, const double transform[6], const wxRect& destination,
-                     const wxRect& bounds);
+    // beneath (EMR_ALPHABLEND, 32 bits premultiplied, as GDI takes it), or copied (EMR_STRETCHDIBITS,
+    // 24 bits) when it is opaque.
+    void DrawPicture(const TPicturePixels& pixels, bool blend, const double transform[6],
+                     const wxRect& destination, const wxRect& bounds);
 
     // The complete file: header, records, end record.
     std::string Finish();

@@ -11,6 +11,7 @@
 
 #include "base/drawing_device.h"
 #include "pictures/image_buffer.h"
+#include "pictures/picture_pixels.h"
 #include "pictures/picture_scaling.h"
 
 namespace {
@@ -73,14 +74,12 @@ cairo_surface_t* CopyOf(cairo_surface_t* picture, const wxRect& pixels, int copy
         cairo_surface_destroy(copy);
         return nullptr;
     }
-    cairo_surface_flush(picture);
+    const TPicturePixels from = PixelsOfPicture(picture);
+    if (!from.data) {
+        cairo_surface_destroy(copy);
+        return nullptr;
+    }
     cairo_surface_flush(copy);
-    TPicturePixels from;
-    from.data = cairo_image_surface_get_data(picture);
-    from.width = cairo_image_surface_get_width(picture);
-    from.height = cairo_image_surface_get_height(picture);
-    from.stride = cairo_image_surface_get_stride(picture);
-    from.opaque = format != CAIRO_FORMAT_ARGB32;
     TScaledPart part;
     part.partX = pixels.x;
     part.partY = pixels.y;
