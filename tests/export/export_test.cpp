@@ -1562,6 +1562,23 @@ TEST_F(PicturesAtShownSizeTest, PicturesWrittenAsPixelsAreTheShownPartAtTheShown
     EXPECT_LT(at(250, 60).Blue(), 200);
 }
 
+// A turned frame on a vector page shows its picture's part as the page shows it, from a copy along
+// the picture's own directions.
+TEST_F(PicturesAtShownSizeTest, ATurnedPictureIsWrittenAsThePageShowsIt)
+{
+    ASSERT_TRUE(TestPicture(960, 720, 3, true).SaveFile(drawing.Path(), wxBITMAP_TYPE_PNG));
+    MakePage(kWidth, kHeight, false);
+    TImage* image = Show(drawing.Path(), wxRect(120, 60, 200, 150), wxRect(0, 0, 720, 540));
+    image->SetAngle(30, ID_ANGLE);
+    const wxImage reference = Reference();
+    TempFile pdf("turned.pdf");
+    ASSERT_TRUE(client->ExportVector(pdf.Path(), ID_EXPORT_PDF));
+    const auto pictures = PdfPictureSizes(pdf.Path());
+    ASSERT_EQ(1u, pictures.size());
+    EXPECT_EQ(wxSize(400, 300), pictures[0].first);
+    ExpectLooksLike(reference, ID_EXPORT_PDF, pdf.Path(), 0.04);
+}
+
 // A frame too large for its copy to be one value of an SVG file: the copy goes in bands, which the
 // reader shows as one picture.
 TEST_F(PicturesAtShownSizeTest, AFrameTooLargeForOneSvgValueIsWrittenInBands)
