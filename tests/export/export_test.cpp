@@ -1545,8 +1545,9 @@ TEST_F(PicturesAtShownSizeTest, PicturesWrittenAsPixelsAreTheShownPartAtTheShown
     ASSERT_EQ(drawn.GetSize(), page.GetSize());
     // The photograph as the page shows it; the page, not black, through the PNG's hole.
     const wxRect photoFrame(12, 12, 196, 146);
-    const Apart apart = Compare(reference.GetSubImage(photoFrame),
-                                page.GetSubImage(wxRect(photoFrame.GetTopLeft() - drawn.GetTopLeft(), photoFrame.GetSize())));
+    const Apart apart =
+        Compare(reference.GetSubImage(photoFrame),
+                page.GetSubImage(wxRect(photoFrame.GetTopLeft() - drawn.GetTopLeft(), photoFrame.GetSize())));
     EXPECT_LT(apart.mean, 3.0);
     EXPECT_LT(apart.farShare, 0.01);
     const auto at = [&](int x, int y) {
