@@ -8,6 +8,7 @@
 #include <wx/graphics.h>
 
 #include "pictures/image_buffer.h"
+#include "pictures/picture_painting.h"
 #include "pictures/picture_scaling.h"
 
 namespace {
@@ -47,6 +48,20 @@ wxGraphicsBitmap BitmapOf(wxGraphicsContext& gc, cairo_surface_t* surface)
     return gc.GetRenderer()->CreateBitmapFromNativeBitmap(surface);
 }
 
+// Draws surface (one reference taken over) into (x, y, width, height). On pixels it is sampled inside
+// its edges: here straight with cairo, and by the recording's replay where the recording is painted.
+void DrawSurface(wxGraphicsContext& gc, cairo_surface_t* surface, double x, double y, double width,
+                 double height)
+{
+    cairo_t* cr = DrawsStraightWithCairo(gc) ? PixelCairoOf(gc) : nullptr;
+    if (cr &&
+        PaintPictureInside(cr, surface, x, y, width, height, FilterOfQuality(gc.GetInterpolationQuality()))) {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    gc.DrawBitmap(BitmapOf(gc, surface), x, y, width, height);
+}
+
 // The part alone, for a device that cannot clip a picture drawn whole (a metafile).
 cairo_surface_t* CopyOfPart(cairo_surface_t* picture, const wxRect& part)
 {
@@ -67,18 +82,17 @@ void DrawWhole(wxGraphicsContext& gc, TImageBuffer& picture, const wxRect& part,
     cairo_surface_t* surface = picture.GetSurface();
     const wxSize size = picture.GetSize();
     if (part == wxRect(size)) {
-        gc.DrawBitmap(BitmapOf(gc, cairo_surface_reference(surface)), 0, 0, width, height);
+        DrawSurface(gc, cairo_surface_reference(surface), 0, 0, width, height);
         return;
     }
     if (!canClip) {
-        gc.DrawBitmap(BitmapOf(gc, CopyOfPart(surface, part)), 0, 0, width, height);
+        DrawSurface(gc, CopyOfPart(surface, part), 0, 0, width, height);
         return;
     }
     const double kx = double(width) / part.width, ky = double(height) / part.height;
     gc.PushState();
     gc.Clip(0, 0, width, height);
-    gc.DrawBitmap(BitmapOf(gc, cairo_surface_reference(surface)), -part.x * kx, -part.y * ky, size.x * kx,
-                  size.y * ky);
+    DrawSurface(gc, cairo_surface_reference(surface), -part.x * kx, -part.y * ky, size.x * kx, size.y * ky);
     gc.PopState();
 }
 
@@ -133,7 +147,7 @@ void DrawPicturePart(wxGraphicsContext& gc, TImageBuffer& picture, const wxRect&
         gc.PushState();
         gc.SetTransform(gc.CreateMatrix(1, 0, 0, 1, left, top));
         gc.SetInterpolationQuality(wxINTERPOLATION_NONE);
-        gc.DrawBitmap(BitmapOf(gc, copy), 0, 0, copyWidth, copyHeight);
+        DrawSurface(gc, copy, 0, 0, copyWidth, copyHeight);
         gc.SetInterpolationQuality(quality);
         gc.PopState();
         return;
@@ -145,5 +159,5 @@ void DrawPicturePart(wxGraphicsContext& gc, TImageBuffer& picture, const wxRect&
     scaled.height = copyHeight;
     cairo_surface_t* copy = picture.TakeScaledCopy(scaled, copyWidth, copyHeight);
     if (!copy) return DrawWhole(gc, picture, part, width, height, true);
-    gc.DrawBitmap(BitmapOf(gc, copy), 0, 0, width, height);
+    DrawSurface(gc, copy, 0, 0, width, height);
 }
