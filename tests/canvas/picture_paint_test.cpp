@@ -157,7 +157,8 @@ protected:
         }
         return bitmap.ConvertToImage();
     }
-    // The decoded picture of image drawn whole into its frame, at zoom, on a white or clear picture.
+    // The decoded picture of image drawn whole into its frame, at zoom, on a white or clear picture,
+    // its edge pixels extended for the filter.
     cairo_surface_t* Reference(const TShown& shown, const TImage& image, double zoom, int width, int height,
                                bool clear)
     {
@@ -174,6 +175,8 @@ protected:
         cairo_scale(cr, double(image.GetWidth()) / part.width, double(image.GetHeight()) / part.height);
         cairo_set_source_surface(cr, surfaces[Index(shown.picture)], -part.x, -part.y);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        // Sampled inside the picture, as every drawing of a picture on pixels is.
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
         cairo_rectangle(cr, 0, 0, part.width, part.height);
         cairo_fill(cr);
         cairo_destroy(cr);
