@@ -17,8 +17,8 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
+#include "base/drawing_device.h"
 #include "pictures/picture_painting.h"
-#include "render/clipped_cairo_context.h"
 #include "render/display_list.h"
 #include "render/paint_threads.h"
 #include "render/recording_context.h"
