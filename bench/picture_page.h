@@ -12,6 +12,7 @@
 #include <wx/image.h>
 
 #include "bench_util.h"
+#include "canvas/document_window.h"
 #include "mixed_shapes.h"
 #include "model/data_manager.h"
 #include "model/layer.h"
@@ -22,6 +23,16 @@ struct TPlaced
     wxString file;
     int x, y, width, height;
 };
+
+// How many image objects of the window's document hold their picture.
+inline int LoadedPictures(MyClient* window)
+{
+    int loaded = 0;
+    for (int i = 0; i < window->GetDocument()->GetCount(); ++i)
+        if (auto* image = dynamic_cast<TImage*>(window->GetDocument()->GetObject(i)))
+            loaded += image->HasPicture() ? 1 : 0;
+    return loaded;
+}
 
 // A photograph-like picture: soft gradients and rings, different for each i.
 inline bool MakePicture(const wxString& file, int width, int height, int i, wxBitmapType type)

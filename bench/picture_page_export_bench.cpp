@@ -75,10 +75,7 @@ double OpenAndExportSeconds(BenchDocumentFrame* frame, const wxString& document,
     openSeconds = timer.Seconds();
     const bool exported = read && window->ExportRaster(png, wxBITMAP_TYPE_PNG);
     const double seconds = timer.Seconds();
-    int loaded = 0;
-    for (int i = 0; i < window->GetDocument()->GetCount(); ++i)
-        if (auto* image = dynamic_cast<TImage*>(window->GetDocument()->GetObject(i)))
-            loaded += image->HasPicture() ? 1 : 0;
+    const int loaded = LoadedPictures(window);
     // The pictures are given back with the window: the next open decodes them again.
     window->Destroy();
     if (!exported || loaded != pictures) {
