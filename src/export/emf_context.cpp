@@ -23,11 +23,6 @@
 
 namespace {
 
-wxGraphicsRenderer* Cairo()
-{
-    return wxGraphicsRenderer::GetCairoRenderer();
-}
-
 // The paths, matrices, pens and fonts are cairo's: the EMF context only reads them.
 class TEmfRenderer : public TForwardingRenderer
 {
@@ -128,7 +123,7 @@ class TEmfContext : public wxGraphicsContext
 {
 public:
     TEmfContext(wxGraphicsRenderer* renderer, TEmfWriter* writer)
-        : wxGraphicsContext(renderer), m_writer(writer), m_measure(Cairo()->CreateMeasuringContext())
+        : wxGraphicsContext(renderer), m_writer(writer), m_measure(CairoRenderer()->CreateMeasuringContext())
     {
         m_width = writer->GetWidth();
         m_height = writer->GetHeight();
@@ -263,19 +258,19 @@ public:
     wxGraphicsMatrix GetTransform() const override
     {
         const TAffine& t = m_transform;
-        return Cairo()->CreateMatrix(t.a, t.b, t.c, t.d, t.tx, t.ty);
+        return CairoRenderer()->CreateMatrix(t.a, t.b, t.c, t.d, t.tx, t.ty);
     }
 
     wxGraphicsBrush CreateBrush(const wxBrush& brush) const override
     {
-        wxGraphicsBrush made = Cairo()->CreateBrush(brush);
+        wxGraphicsBrush made = CairoRenderer()->CreateBrush(brush);
         m_brushes.Add(made, brush);
         return made;
     }
     wxGraphicsFont CreateFont(const wxFont& font, const wxColour& col) const override
     {
         wxGraphicsFont made =
-            Cairo()->CreateFontAtDPI(font, wxRealPoint(EMF_REFERENCE_DPI, EMF_REFERENCE_DPI), col);
+            CairoRenderer()->CreateFontAtDPI(font, wxRealPoint(EMF_REFERENCE_DPI, EMF_REFERENCE_DPI), col);
         m_fonts.Add(made, {font, col});
         return made;
     }
@@ -373,7 +368,7 @@ public:
 protected:
     wxGraphicsPen DoCreatePen(const wxGraphicsPenInfo& info) const override
     {
-        wxGraphicsPen made = Cairo()->CreatePen(info);
+        wxGraphicsPen made = CairoRenderer()->CreatePen(info);
         m_pens.Add(made, info);
         return made;
     }
@@ -603,6 +598,6 @@ wxGraphicsRenderer* GetEmfRenderer()
 
 wxGraphicsContext* CreateEmfContext(TEmfWriter* writer)
 {
-    if (!writer || !Cairo()) return nullptr;
+    if (!writer || !CairoRenderer()) return nullptr;
     return new TEmfContext(GetEmfRenderer(), writer);
 }
