@@ -28,6 +28,7 @@ class TPopupMenu;
 class wxDC;
 class TImage;
 class TInputLoop;
+class TWorkProgress;
 class wxCursor;
 class wxFrame;
 class wxGCDC;
@@ -173,6 +174,8 @@ public:
     bool WasLastPaintInTiles() const { return m_lastPaintInTiles; }
     // Whether the last vector page (EPS, SVG, PDF) was drawn from a list of plain values.
     bool WasLastVectorPageFromList() const { return m_lastVectorPageFromList; }
+    // While set, DrawObjects shows its progress through it and stops when it answers stop.
+    void SetDrawProgress(TWorkProgress* progress) { m_drawProgress = progress; }
     // The picture of the last paint, client-sized: what the overlay draws over.
     const wxBitmap& GetLastPaint() const { return m_lastPaint; }
     // Brings the last paint to the window's scroll position, zoom and size. What the page picture
@@ -498,6 +501,24 @@ private:
     bool m_toldPageTooComplex = false;
     bool m_lastVectorPageFromList = false;
     TDisplayList m_displayList; // kept between paints for its room
+    // The export or print drawing the objects now shows its progress through it.
+    TWorkProgress* m_drawProgress = nullptr;
+};
+
+// The canvas draws its objects with the progress given while this lives.
+class TDrawProgressScope
+{
+public:
+    TDrawProgressScope(TClient& client, TWorkProgress& progress) : m_client(client)
+    {
+        client.SetDrawProgress(&progress);
+    }
+    ~TDrawProgressScope() { m_client.SetDrawProgress(nullptr); }
+    TDrawProgressScope(const TDrawProgressScope&) = delete;
+    TDrawProgressScope& operator=(const TDrawProgressScope&) = delete;
+
+private:
+    TClient& m_client;
 };
 
 // Small helpers of the canvas, also used by the page reader and the image object.
