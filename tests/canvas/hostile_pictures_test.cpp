@@ -18,8 +18,6 @@
 
 #include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/progdlg.h>
-#include <wx/timer.h>
 
 #include "base/command_ids.h"
 #include "base/prompts.h"
@@ -388,23 +386,12 @@ TEST_F(HostilePicturesTest, CancelInTheProgressEndsATricklingDecode)
     ASSERT_EQ(FindImageBuffer(sound.Path()), nullptr);
     SetPictureDecoderProgram(standIn.Path());
     // The user presses Cancel once the progress shows.
-    wxProgressDialog* shown = nullptr;
-    wxTimer looks;
-    looks.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* top : wxTopLevelWindows)
-            if (auto* progress = dynamic_cast<wxProgressDialog*>(top); progress && progress->IsShown()) {
-                shown = progress;
-                looks.Stop();
-                PressButton(progress, wxID_CANCEL);
-            }
-    });
-    looks.Start(50);
+    const CancelShownProgress user;
     MyClient* reader = NewWindow();
     const int opened = reader->Open(document.Path());
-    looks.Stop();
     SetPictureDecoderProgram(wxString());
     ASSERT_EQ(opened, 1);
-    EXPECT_NE(shown, nullptr) << "no progress was shown";
+    EXPECT_TRUE(user.Shown()) << "no progress was shown";
     TDataManager* read = reader->GetDocument();
     ASSERT_EQ(read->GetCount(), 2);
     auto* first = dynamic_cast<TImage*>(read->GetObject(0));

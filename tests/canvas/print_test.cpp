@@ -19,8 +19,6 @@
 #include <wx/filename.h>
 #include <wx/gtk/print.h>
 #include <wx/print.h>
-#include <wx/progdlg.h>
-#include <wx/timer.h>
 #include <wx/textctrl.h>
 
 #include "canvas/client.h"
@@ -233,20 +231,9 @@ TEST_F(PrintToQueueTest, CancelInThePrintsProgressSendsNothing)
     const int before = JobsOf(TCupsTestServer::kPdfQueue);
     ModalScript modal;
     modal.Script([](wxDialog*) {}, ModalScript::TitleIs("Print"), 1);
-    wxProgressDialog* shown = nullptr;
-    wxTimer looks;
-    looks.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* top : wxTopLevelWindows)
-            if (auto* progress = dynamic_cast<wxProgressDialog*>(top); progress && progress->IsShown()) {
-                shown = progress;
-                looks.Stop();
-                PressButton(progress, wxID_CANCEL);
-            }
-    });
-    looks.Start(50);
+    const CancelShownProgress user;
     page.client->PrintWith(wxPrintDialogData(data), false);
-    looks.Stop();
-    EXPECT_NE(shown, nullptr) << "no progress was shown";
+    EXPECT_TRUE(user.Shown()) << "no progress was shown";
     EXPECT_EQ(JobsOf(TCupsTestServer::kPdfQueue), before) << "a cancelled print was sent";
 }
 

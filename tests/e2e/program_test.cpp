@@ -916,6 +916,21 @@ std::vector<wxString> TemporariesIn(const wxString& folder)
     return found;
 }
 
+// The session's end sent while the program works: it ends with 0 at once (within 2 s), its
+// preferences written.
+void EndsAtOnceOnTheSessionsEnd(Program& program, const wxString& home, const char* work)
+{
+    ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
+    const auto signalled = std::chrono::steady_clock::now();
+    ASSERT_TRUE(program.WaitForExit()) << "the program did not end";
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
+    EXPECT_LT(seconds, 2.0) << work << " held the session's end back";
+    EXPECT_EQ(program.ExitCode(), 0);
+    EXPECT_TRUE(wxFileExists(home + "/.config/Osterlin/Drevon2/Drevon2.ini"))
+        << "the preferences were not written";
+}
+
 // The session's end comes while a vector export of a long page writes its file: the export stops,
 // its temporary goes, the file it would have replaced stays as it was, and the program ends with 0
 // at once, its preferences written.
@@ -960,20 +975,48 @@ TEST_F(ProgramTest, TheSessionsEndStopsAVectorExport)
             wxFile old(target, wxFile::write);
             ASSERT_TRUE(old.Write(before.data(), before.size()));
         }
-        ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
-        const auto signalled = std::chrono::steady_clock::now();
-        ASSERT_TRUE(program.WaitForExit()) << "the program did not end";
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
-        EXPECT_LT(seconds, 2.0) << "the export held the session's end back";
-        EXPECT_EQ(program.ExitCode(), 0);
-        EXPECT_TRUE(wxFileExists(settings + "Drevon2.ini")) << "the preferences were not written";
+        ASSERT_NO_FATAL_FAILURE(EndsAtOnceOnTheSessionsEnd(program, home, "the export"));
         EXPECT_EQ(TemporariesIn(folder), std::vector<wxString>()) << "a temporary is left";
         wxFile kept(target);
         std::string after(before.size() + 16, '\0');
         after.resize(size_t(std::max<ssize_t>(0, kept.Read(after.data(), after.size()))));
         EXPECT_EQ(after, before) << "the file the export would have replaced was changed";
     }
+}
+
+// The session's end comes while a long page is printed (to a file, the printer a machine without one
+// offers): the program, which shows the print's progress meanwhile, ends with 0 at once.
+TEST_F(ProgramTest, TheSessionsEndStopsAPrint)
+{
+    const wxString document = folder + "/many.dv1";
+    ASSERT_NO_FATAL_FAILURE(WriteColouredPage(document, 400000));
+    const wxString log = folder + "/program.log";
+    setenv("DREVON_PAINT_LOG", "1", 1);
+    Program program(home, folder, {document.ToStdString()});
+    unsetenv("DREVON_PAINT_LOG");
+    const unsigned long window = program.windows->WaitForWindow("Drevon2");
+    ASSERT_NE(window, 0u) << "the program shows no window";
+    ASSERT_TRUE(program.windows->WaitUntil([&] { return PaintsLogged(log) > 0; }))
+        << "the document was not painted";
+    Keys(program, window, "alt+f Right Return"); // Printing > Print...
+    const unsigned long dialog = program.windows->WaitForWindow("Print");
+    ASSERT_NE(dialog, 0u) << "no print dialog";
+    ASSERT_TRUE(program.windows->Focus(dialog));
+    // The print's progress is a window of its own once the dialog has gone. The dialog's one printer,
+    // the first row of its list, is chosen with a click once the dialog has found it; then Print.
+    const wxRect at = program.windows->Geometry(dialog);
+    const std::string choose =
+        wxString::Format("mousemove %d %d click 1", at.x + 80, at.y + 85).ToStdString();
+    unsigned long progress = 0;
+    ASSERT_TRUE(program.windows->WaitUntil([&] {
+        for (unsigned long shown : program.windows->Shown("Print"))
+            if (shown != dialog) progress = shown;
+        if (progress == 0 && !program.windows->Shown("Print").empty()) {
+            std::system(("xdotool " + choose + " key alt+p").c_str());
+        }
+        return progress != 0;
+    })) << "the print's progress does not show";
+    EndsAtOnceOnTheSessionsEnd(program, home, "the print");
 }
 
 // The session's end comes while a document's picture is decoded by a decoder that trickles (a
@@ -1024,18 +1067,10 @@ while os.getppid() == parent:
         wxTheApp->ProcessIdle();
         DeleteDrawingResources();
     }
-    const wxString settings = home + "/.config/Osterlin/Drevon2/";
     Program started(home, folder, {document.ToStdString()}, program);
     ASSERT_NE(started.windows->WaitForWindow("Drevon2"), 0u) << "the program shows no window";
     ASSERT_NE(started.windows->WaitForWindow("Pictures"), 0u) << "the decode's progress does not show";
-    ASSERT_EQ(kill(started.Pid(), SIGTERM), 0);
-    const auto signalled = std::chrono::steady_clock::now();
-    ASSERT_TRUE(started.WaitForExit()) << "the program did not end";
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
-    EXPECT_LT(seconds, 2.0) << "the decode held the session's end back";
-    EXPECT_EQ(started.ExitCode(), 0);
-    EXPECT_TRUE(wxFileExists(settings + "Drevon2.ini")) << "the preferences were not written";
+    EndsAtOnceOnTheSessionsEnd(started, home, "the decode");
 }
 
 // A shell pattern or a file manager hands the program several names: it starts and opens the first,
