@@ -96,7 +96,7 @@ bool TClientPrintout::OnPrintPage(int)
     // device takes their pixels at the size printed.
     std::unique_ptr<TPictureEmbedding> pictures;
     if (cairo_surface_t* job = PrintSurfaceOf(*gcdc); IsVectorSurface(job))
-        pictures = std::make_unique<TPictureEmbedding>(cairo_surface_get_type(job));
+        pictures = std::make_unique<TPictureEmbedding>(job);
     TDisplayList list;
     if (!m_client->IsPaintInTiles() || !DrawInTiles(*gcdc, wxRect(), draw, list, TILES_OVER)) draw(*gcdc);
     if (progress && progress->Stopped()) m_cancel();
