@@ -190,21 +190,27 @@ std::string Output(const std::string& command)
     return out;
 }
 
-TEST_F(PrintToQueueTest, OnePageReachesTheTestQueue)
+// Prints the page to the test server's PDF queue and waits until the job has written its file there.
+void PrintToPdfQueue(TClient& client, const std::string& output)
 {
-    const std::string output = Server().OutputPath(TCupsTestServer::kPdfQueue);
     std::remove(output.c_str());
-    PrintedPage page;
     wxPrintData data;
     data.SetPrinterName(TCupsTestServer::kPdfQueue);
     // The toolkit runs the print job through its print dialog object, told not to show itself.
     ModalScript modal;
     modal.Script([](wxDialog*) {}, ModalScript::TitleIs("Print"), 1);
     TQueueOutputWatch written(output);
-    ASSERT_TRUE(page.client->PrintWith(wxPrintDialogData(data), false));
+    ASSERT_TRUE(client.PrintWith(wxPrintDialogData(data), false));
     // The job runs in the server: wait until it has written its file.
     std::string error;
     ASSERT_TRUE(written.Wait(error)) << error;
+}
+
+TEST_F(PrintToQueueTest, OnePageReachesTheTestQueue)
+{
+    const std::string output = Server().OutputPath(TCupsTestServer::kPdfQueue);
+    PrintedPage page;
+    ASSERT_NO_FATAL_FAILURE(PrintToPdfQueue(*page.client, output));
     const std::string info = Output("pdfinfo '" + output + "'");
     EXPECT_NE(std::string::npos, info.find("Pages:           1")) << info;
 }
@@ -278,17 +284,7 @@ TEST_F(PrintToQueueTest, APageOfPhotographsCarriesEachJpegsBytes)
     for (const std::string& bytes : photoBytes)
         jpegBytes += bytes.size();
     const std::string output = Server().OutputPath(TCupsTestServer::kPdfQueue);
-    std::remove(output.c_str());
-    wxPrintData data;
-    data.SetPrinterName(TCupsTestServer::kPdfQueue);
-    {
-        ModalScript modal;
-        modal.Script([](wxDialog*) {}, ModalScript::TitleIs("Print"), 1);
-        TQueueOutputWatch written(output);
-        ASSERT_TRUE(page.client->PrintWith(wxPrintDialogData(data), false));
-        std::string error;
-        ASSERT_TRUE(written.Wait(error)) << error;
-    }
+    ASSERT_NO_FATAL_FAILURE(PrintToPdfQueue(*page.client, output));
     {
         const TempFile folder("images");
         ASSERT_TRUE(wxFileName::Mkdir(folder.Path(), 0700));

@@ -356,21 +356,14 @@ void ReadBack(const wxString& path, const std::function<void(TDataManager&)>& ch
     DeleteDrawingResources();
 }
 
-// A document of filled rectangles of many colours all over its page, written with the library.
-void WriteColouredPage(const wxString& path, int count = 500)
+// A document written with the library, its objects added by fill.
+void WriteDocument(const wxString& path, const std::function<void(TDataManager&)>& fill)
 {
     CreateDrawingResources();
     RegisterAllFactories();
     auto* frame = new ReadFrame;
     auto* client = new MyClient(frame, 800, 1000, frame);
-    std::mt19937 random(7);
-    auto uniform = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    for (int i = 0; i < count; ++i) {
-        auto* box = new TDataRectangle(uniform(0, 770), uniform(0, 970), uniform(5, 30), uniform(5, 30));
-        box->SetBrush(
-            TBrush(wxColour(uniform(0, 255), uniform(0, 255), uniform(0, 255)), wxBRUSHSTYLE_SOLID));
-        client->GetDocument()->AddObject(box, NOTIFY_ADDED, true, false);
-    }
+    fill(*client->GetDocument());
     DStreamOut out;
     ASSERT_TRUE(out.Open(path));
     client->WriteDocumentFile(out);
@@ -378,6 +371,23 @@ void WriteColouredPage(const wxString& path, int count = 500)
     frame->Destroy();
     wxTheApp->ProcessIdle();
     DeleteDrawingResources();
+}
+
+// A document of filled rectangles of many colours all over its page.
+void WriteColouredPage(const wxString& path, int count = 500)
+{
+    WriteDocument(path, [count](TDataManager& document) {
+        std::mt19937 random(7);
+        auto uniform = [&random](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
+        for (int i = 0; i < count; ++i) {
+            auto* box = new TDataRectangle(uniform(0, 770), uniform(0, 970), uniform(5, 30), uniform(5, 30));
+            box->SetBrush(
+                TBrush(wxColour(uniform(0, 255), uniform(0, 255), uniform(0, 255)), wxBRUSHSTYLE_SOLID));
+            document.AddObject(box, NOTIFY_ADDED, true, false);
+        }
+    });
 }
 
 // A page that takes seconds to paint: a definition drawing 983,040 lines through a chain of
@@ -1051,22 +1061,11 @@ while os.getppid() == parent:
     const wxString picture = folder + "/slow.png";
     ASSERT_TRUE(wxImage(40, 30).SaveFile(picture, wxBITMAP_TYPE_PNG));
     const wxString document = folder + "/pictures.dv1";
-    {
-        CreateDrawingResources();
-        RegisterAllFactories();
-        auto* frame = new ReadFrame;
-        auto* client = new MyClient(frame, 800, 1000, frame);
+    ASSERT_NO_FATAL_FAILURE(WriteDocument(document, [&](TDataManager& objects) {
         auto* image = new TImage(20, 20, 200, 150);
         ASSERT_TRUE(image->LoadFile(picture));
-        client->GetDocument()->AddObject(image, NOTIFY_ADDED, true, false);
-        DStreamOut out;
-        ASSERT_TRUE(out.Open(document));
-        client->WriteDocumentFile(out);
-        ASSERT_TRUE(out.Close());
-        frame->Destroy();
-        wxTheApp->ProcessIdle();
-        DeleteDrawingResources();
-    }
+        objects.AddObject(image, NOTIFY_ADDED, true, false);
+    }));
     Program started(home, folder, {document.ToStdString()}, program);
     ASSERT_NE(started.windows->WaitForWindow("Drevon2"), 0u) << "the program shows no window";
     ASSERT_NE(started.windows->WaitForWindow("Pictures"), 0u) << "the decode's progress does not show";
