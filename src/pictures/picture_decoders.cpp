@@ -15,6 +15,7 @@
 
 #include <wx/intl.h>
 
+#include "base/interrupted_calls.h"
 #include "base/regular_file.h"
 #include "pictures/image_header.h"
 #include "pictures/picture_decoder_child.h"
@@ -81,8 +82,7 @@ bool ReadAllAt(int fd, void* out, size_t size, off_t at)
 {
     auto* bytes = static_cast<uint8_t*>(out);
     while (size > 0) {
-        const ssize_t got = pread(fd, bytes, size, at);
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got = RetryInterrupted([&] { return pread(fd, bytes, size, at); });
         if (got <= 0) return false;
         bytes += got;
         size -= size_t(got);
