@@ -608,71 +608,54 @@ TEST_F(UpdateTest, AnInstallerThatDoesNotMatchItsChecksumIsDeleted)
     EXPECT_EQ(script.seen.back(), "Unable to launch update program!\n\nYou may try later.");
 }
 
+// Whether the server sends the installer's length or not (chunked, or ended by closing), slowly: the
+// progress dialog is drawn, its gauge moves as the bytes come, and its Cancel button stops the download and
+// leaves no file.
 TEST_F(UpdateTest, CancellingTheDownloadLeavesNoFile)
 {
     const std::string installer(400000, 'i');
     ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
-    ServeInstaller({200, installer, "", true, 4000, 30});
-    DUpdate update = MakeUpdate(1);
-    ASSERT_EQ(update.Check(), 1);
-    // The progress dialog is not a modal dialog: its Cancel button is pressed while the transfer runs.
-    wxTimer presser;
-    int pressed = 0;
-    presser.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* progress = dynamic_cast<wxGenericProgressDialog*>(window))
-                if (PressButton(progress, wxID_CANCEL)) ++pressed;
-    });
-    presser.Start(100);
-    ModalScript script; // a cancel shows no message
-    EXPECT_EQ(update.DownloadAndLaunch(), 0);
-    presser.Stop();
-    EXPECT_GT(pressed, 0);
-    EXPECT_FALSE(update.SetupPath().empty());
-    EXPECT_TRUE(FilesIn(update.TempFolder()).empty());
-    EXPECT_TRUE(started.empty());
-    EXPECT_EQ(script.Count(), 0);
-}
-
-// A server that sends the installer without a length (chunked or ended by closing), slowly: the progress
-// dialog is drawn, its gauge moves as the bytes come, and its Cancel button stops the download.
-TEST_F(UpdateTest, AnInstallerSentWithoutALengthPulsesAndCanBeCancelled)
-{
-    const std::string installer(400000, 'i');
-    ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
-    ServeInstaller({200, installer, "", false, 2000, 50});
-    DUpdate update = MakeUpdate(1);
-    ASSERT_EQ(update.Check(), 1);
-    wxImage first;
-    bool moved = false;
-    int pressed = 0;
-    wxTimer presser;
-    presser.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* window : wxTopLevelWindows) {
-            auto* progress = dynamic_cast<wxGenericProgressDialog*>(window);
-            auto* gauge = progress ? FindChild<wxGauge>(progress) : nullptr;
-            if (!gauge) continue;
-            // What the screen shows of the gauge, taken again until it differs from the first picture.
-            const wxImage now = ShownPictureOf(gauge);
-            if (!first.IsOk()) {
-                first = now;
-            } else if (!moved && now.IsOk() && now.GetSize() == first.GetSize() &&
-                       memcmp(now.GetData(), first.GetData(), size_t(now.GetWidth()) * now.GetHeight() * 3)) {
-                moved = true;
+    for (bool sendLength : {true, false}) {
+        SCOPED_TRACE(sendLength ? "length sent" : "no length");
+        ServeInstaller({200, installer, "", sendLength, 2000, 50});
+        const int completed = server.Completed("/download/Drevon2Setup.run");
+        DUpdate update = MakeUpdate(1);
+        ASSERT_EQ(update.Check(), 1);
+        // The progress dialog is not a modal dialog: what the screen shows of its gauge is taken again until
+        // it differs from the first picture, then its Cancel button is pressed while the transfer runs.
+        wxImage first;
+        bool moved = false;
+        int pressed = 0;
+        wxTimer presser;
+        presser.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows) {
+                auto* progress = dynamic_cast<wxGenericProgressDialog*>(window);
+                auto* gauge = progress ? FindChild<wxGauge>(progress) : nullptr;
+                if (!gauge) continue;
+                const wxImage now = ShownPictureOf(gauge);
+                if (!first.IsOk()) {
+                    first = now;
+                } else if (!moved && now.IsOk() && now.GetSize() == first.GetSize() &&
+                           memcmp(now.GetData(), first.GetData(),
+                                  size_t(now.GetWidth()) * now.GetHeight() * 3)) {
+                    moved = true;
+                }
+                if (moved && PressButton(progress, wxID_CANCEL)) ++pressed;
             }
-            if (moved && PressButton(progress, wxID_CANCEL)) ++pressed;
-        }
-    });
-    presser.Start(100);
-    ModalScript script; // a cancel shows no message
-    EXPECT_EQ(update.DownloadAndLaunch(), 0);
-    presser.Stop();
-    EXPECT_TRUE(moved) << "the gauge did not move while the installer came";
-    EXPECT_GT(pressed, 0);
-    EXPECT_EQ(server.Completed("/download/Drevon2Setup.run"), 0) << "the download went on to its end";
-    EXPECT_TRUE(FilesIn(update.TempFolder()).empty());
-    EXPECT_TRUE(started.empty());
-    EXPECT_EQ(script.Count(), 0);
+        });
+        presser.Start(100);
+        ModalScript script; // a cancel shows no message
+        EXPECT_EQ(update.DownloadAndLaunch(), 0);
+        presser.Stop();
+        EXPECT_TRUE(moved) << "the gauge did not move while the installer came";
+        EXPECT_GT(pressed, 0);
+        EXPECT_EQ(server.Completed("/download/Drevon2Setup.run"), completed)
+            << "the download went on to its end";
+        EXPECT_FALSE(update.SetupPath().empty());
+        EXPECT_TRUE(FilesIn(update.TempFolder()).empty());
+        EXPECT_TRUE(started.empty());
+        EXPECT_EQ(script.Count(), 0);
+    }
 }
 
 TEST_F(UpdateTest, NothingIsDownloadedWithoutANewerVersion)
@@ -1432,8 +1415,9 @@ TEST_F(UpdateTest, TheSessionsEndDuringTheInstallersDownloadStartsNothingAndWrit
             ASSERT_NE(window, 0u) << "the program shows no window";
             placed = program.windows->Geometry(window);
             ASSERT_TRUE(program.windows->Focus(window));
-            // Preferences > Check for Update Now..., then Install update, the default button.
-            program.Keys(window, "alt+p Down Return");
+            // Preferences > Check for Update Now... (the third item from the end, whether the menu opens on
+            // its first item or on none), then Install update, the default button.
+            program.Keys(window, "alt+p Home Down Return");
             const unsigned long dialog = program.windows->WaitForWindow("Software Update");
             ASSERT_NE(dialog, 0u) << "no update dialog";
             ASSERT_TRUE(program.windows->Focus(dialog));
@@ -1473,21 +1457,24 @@ TEST_F(UpdateTest, TheSessionsEndDuringTheMenusListCheckEndsTheProgram)
     const wxString settings = wxString::FromUTF8(home) + "/.config/Osterlin/Drevon2/";
     const std::string listPath = "/download/Drevon2Update.xml";
     // Eight bytes every half second: the list would take about twenty seconds.
-    const std::string list = ListOf(Entry("2.1.0", "new"));
+    const std::string list = ListOf(Entry("2.1.0", std::string(200, 'n')));
     ServeListAnswer({200, list, "", true, 8, 500});
     UpdatingProgram program(std::string(cacheDir.utf8_str()), server.BaseUrl(), signer.PublicHex(),
                             server.CaFile());
     ASSERT_TRUE(program.windows->Error().empty()) << program.windows->Error();
+    // The session ends as soon as the list is asked for.
+    const pid_t pid = program.Pid();
+    server.OnRequest([pid] { kill(pid, SIGTERM); });
     const unsigned long window = program.windows->WaitForWindow("Drevon2");
     ASSERT_NE(window, 0u) << "the program shows no window";
     ASSERT_TRUE(program.windows->Focus(window));
-    program.Keys(window, "alt+p");
-    // Check for Update Now... blocks the window's events until the check ends: the keys are not waited for.
-    EXPECT_EQ(std::system("xdotool key Down key Return"), 0);
-    ASSERT_TRUE(program.windows->WaitUntil([&] { return server.Requests(listPath) > 0; }))
-        << "the list is not being fetched";
-    ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
-    ASSERT_TRUE(program.WaitForExit()) << "the program did not end";
+    // Check for Update Now..., the item after the first, whether the menu opens on its first item or on
+    // none; the last key is taken once the check has ended, or the program.
+    program.Keys(window, "alt+p Home Down Return");
+    EXPECT_EQ(server.Requests(listPath), 1) << "the list was not asked for";
+    const bool ended = program.WaitForExit();
+    server.OnRequest(nullptr);
+    ASSERT_TRUE(ended) << "the program did not end";
     EXPECT_EQ(program.ExitCode(), 0);
     EXPECT_EQ(server.Completed(listPath), 0) << "the check went on until the list had come";
     EXPECT_EQ(server.Requests(listPath + ".sig"), 0);
