@@ -128,6 +128,9 @@ public:
     // canvas can tell a change from none by them. Objects whose inner points move within the
     // same box answer false and answer 0 themselves for a command that changed nothing.
     virtual bool ChangeShowsInBounds(int /*command*/) const { return true; }
+    // What drawing the object costs (model/draw_work.h): its share as an object, and its points,
+    // glyphs and picture pixels where it has many.
+    virtual uint64_t GetDrawWork() const;
 
     // The property menu of the object on the view; the chosen command id, 0 for none.
     int ChooseCommand(TClient* view);
