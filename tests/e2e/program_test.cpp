@@ -966,8 +966,8 @@ TEST_F(ProgramTest, TheSessionsEndIsTakenDuringALongPaint)
         SCOPED_TRACE(c.name);
         const wxString document = folder + "/long.dv1";
         ASSERT_NO_FATAL_FAILURE(c.write(document));
-        wxRemoveFile(settings + "Drevon2.ini");
-        wxRemoveFile(log);
+        for (const wxString& left : {settings + "Drevon2.ini", log})
+            if (wxFileExists(left)) wxRemoveFile(left);
         setenv("DREVON_PAINT_LOG", "1", 1);
         Program program(home, folder, {document.ToStdString()});
         unsetenv("DREVON_PAINT_LOG");
