@@ -119,6 +119,9 @@ uint16_t ViewLayer(TClient* view)
 
 int ViewMouse(TClient* view, wxPoint* out)
 {
+    wxPoint client;
+    view->GetMouseClientPosition(&client);
+    if (!wxRect(view->GetClientSize()).Contains(client)) return 0;
     return view->GetMousePagePosition(out);
 }
 

@@ -131,6 +131,10 @@ public:
     // What drawing the object costs (model/draw_work.h): its share as an object, and its points,
     // glyphs and picture pixels where it has many.
     virtual uint64_t GetDrawWork() const;
+    // Turns the object by angle degrees about centre as it is drawn: the pivot goes round the
+    // centre and the angle grows. Objects drawn from their points whatever their angle turn
+    // their points instead.
+    virtual void TurnAbout(int angle, const wxPoint& centre);
 
     // The property menu of the object on the view; the chosen command id, 0 for none.
     int ChooseCommand(TClient* view);

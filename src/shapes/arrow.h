@@ -25,6 +25,8 @@ public:
     void MoveTo(int x, int y) override;
     void SetSize(int width, int height) override;
     void GetBounds(TRect* out, int mode) const override;
+    // The tail and tip turn; the head follows them.
+    void TurnAbout(int angle, const wxPoint& centre) override;
     bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override;
     uint64_t GetCommandMask() const override;
     int DoCommand(TClient* view, int command) override;
