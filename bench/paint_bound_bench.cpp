@@ -18,6 +18,7 @@
 #include "bench_document_frame.h"
 #include "bench_toolkit.h"
 #include "bench_util.h"
+#include "../tests/heavy_drawings.h"
 #include "base/command_ids.h"
 #include "canvas/document_window.h"
 #include "model/data_manager.h"
@@ -52,27 +53,6 @@ double ResidentMiB()
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-TData* PolygonLeaf()
-{
-    std::vector<wxPoint> ring;
-    for (int i = 0; i < 20000; ++i) {
-        const double turn = 2 * M_PI * i / 20000;
-        ring.emplace_back(static_cast<int>(std::lround(50 + 50 * std::cos(turn))),
-                          static_cast<int>(std::lround(50 + 50 * std::sin(turn))));
-    }
-    return new TDataPolygone(ring.data(), static_cast<unsigned>(ring.size()));
-}
-
-TData* TextLeaf()
-{
-    wxString text;
-    for (int i = 0; i < 10000; ++i)
-        text += i % 100 == 99 ? wxString("\n") : wxString(wxUniChar(0xE9 + i % 7));
-    auto* leaf = new TDataTexte(0, 0);
-    leaf->SetText(text);
-    return leaf;
-}
-
 // The worst of polygons: 20,000 points that the device shows apart, zigzagging over 200 pixels.
 TData* ZigzagLeaf()
 {
@@ -87,29 +67,15 @@ TData* LineLeaf()
     return new TDataLine(0, 0, 1, 1);
 }
 
-// The chain L0 to L<levels>, each drawing the one before it twice, L0 the leaf; placed once.
+// The chain L0 to L<levels>, L0 the leaf, placed once.
 void AddChain(TDataManager* document, int levels, TData* leaf)
 {
-    int width = 2, height = 2;
-    for (int k = 0; k <= levels; ++k) {
-        auto* definition = new TDataGroupSymbol();
-        definition->SetName(wxString::Format("L%d", k));
-        if (k == 0) {
-            definition->Add(leaf);
-        } else {
-            const wxString inner = wxString::Format("L%d", k - 1);
-            const bool beside = k % 2 == 1;
-            definition->Add(new TDataSymbol(document, 0, 0, inner));
-            definition->Add(new TDataSymbol(document, beside ? width : 0, beside ? 0 : height, inner));
-            (beside ? width : height) *= 2;
-        }
-        definition->x2 = width;
-        definition->y2 = height;
-        definition->SetChildrenFlag(DATA_NO_CROSS, true);
-        document->AddSymbols({definition});
-    }
-    document->AddObject(new TDataSymbol(document, 20, 20, wxString::Format("L%d", levels)), NOTIFY_ADDED, true,
-                        false);
+    int width = 0, height = 0;
+    MakeSymbolChain(document, levels, width, height, leaf, [&](TDataGroupSymbol* definition, int) {
+        return document->AddSymbols({definition}).empty();
+    });
+    document->AddObject(new TDataSymbol(document, 20, 20, wxString::Format("L%d", levels)), NOTIFY_ADDED,
+                        true, false);
 }
 
 struct TWindow
@@ -141,13 +107,13 @@ void ChainFigures()
         TData* (*leaf)();
         int levels;
     } cases[] = {
-        {"chain of 2^19 polygons of 20,000 points, placed once", PolygonLeaf, 19},
-        {"chain of 2^19 texts of 10,000 characters, placed once", TextLeaf, 19},
+        {"chain of 2^19 polygons of 20,000 points, placed once", HeavyPolygonLeaf, 19},
+        {"chain of 2^19 texts of 10,000 characters, placed once", HeavyTextLeaf, 19},
         {"2^18 lines", LineLeaf, 18},
         {"under the bound: 2^17 lines", LineLeaf, 17},
         {"under the bound: 2^8 zigzags of 20,000 points", ZigzagLeaf, 8},
-        {"under the bound: 2^8 polygons of 20,000 points", PolygonLeaf, 8},
-        {"under the bound: 2^7 texts of 10,000 characters", TextLeaf, 7},
+        {"under the bound: 2^8 polygons of 20,000 points", HeavyPolygonLeaf, 8},
+        {"under the bound: 2^7 texts of 10,000 characters", HeavyTextLeaf, 7},
     };
     for (const auto& c : cases) {
         TWindow window;
@@ -163,20 +129,6 @@ void ChainFigures()
                     ResidentMiB() - before);
         document->DeleteAll();
     }
-}
-
-std::vector<wxPoint> TenMillionPoints()
-{
-    constexpr int kCount = 10000000;
-    std::vector<wxPoint> ring;
-    ring.reserve(kCount);
-    for (int i = 0; i < kCount; ++i) {
-        const double turn = 2 * M_PI * 12.0 * i / kCount;
-        const double radius = 300 + 40 * std::sin(turn * 0.37);
-        ring.emplace_back(static_cast<int>(std::lround(400 + radius * std::cos(turn))),
-                          static_cast<int>(std::lround(450 + radius * std::sin(turn))));
-    }
-    return ring;
 }
 
 void TenMillionFigures()
@@ -238,7 +190,8 @@ void FarDottedLineFigures()
                                  : window.client->ExportRaster(out, wxBITMAP_TYPE_PNG);
         figures[format] = timer.Seconds();
         std::printf("seven dotted lines 4 x 10^9 px long to %s: %.3f s, %.1f MiB more resident, %s\n",
-                    format ? "PDF" : "PNG", figures[format], ResidentMiB() - before, done ? "written" : "FAILED");
+                    format ? "PDF" : "PNG", figures[format], ResidentMiB() - before,
+                    done ? "written" : "FAILED");
         wxRemoveFile(out);
     }
     std::printf("PDF export %.2f times the PNG export\n", figures[0] > 0 ? figures[1] / figures[0] : 0.0);

@@ -115,6 +115,20 @@ void AppendPathNear(cairo_t* cr, const TDisplayCommand& command, const TClipBox&
         runHasPending = false;
         runBits = 0;
     };
+    // Takes a piece ending at (x, y), whose points all lie beyond the sides b, into the run when
+    // they share a side with it; else ends the run, which the piece (drawn by the caller) begins.
+    const auto intoRun = [&](unsigned b, double x, double y, unsigned endBits) {
+        if (runBits & b) {
+            runBits &= b;
+            runHasPending = true;
+            pendingX = x;
+            pendingY = y;
+            return true;
+        }
+        endRun();
+        runBits = endBits;
+        return false;
+    };
     const double* p = command.path;
     const double* end = p + command.pathSize;
     while (p < end) {
@@ -127,32 +141,15 @@ void AppendPathNear(cairo_t* cr, const TDisplayCommand& command, const TClipBox&
             break;
         case PATH_LINE: {
             const unsigned b = bits(p[0], p[1]);
-            if (runBits & b) {
-                runBits &= b;
-                runHasPending = true;
-                pendingX = p[0];
-                pendingY = p[1];
-            } else {
-                endRun();
-                cairo_line_to(cr, p[0], p[1]);
-                runBits = b;
-            }
+            if (!intoRun(b, p[0], p[1], b)) cairo_line_to(cr, p[0], p[1]);
             p += 2;
             break;
         }
         case PATH_CURVE: {
             // A curve lies within its control points: beyond a side with all of them, it is too.
-            const unsigned b = bits(p[0], p[1]) & bits(p[2], p[3]) & bits(p[4], p[5]);
-            if (runBits & b) {
-                runBits &= b;
-                runHasPending = true;
-                pendingX = p[4];
-                pendingY = p[5];
-            } else {
-                endRun();
+            const unsigned end = bits(p[4], p[5]);
+            if (!intoRun(bits(p[0], p[1]) & bits(p[2], p[3]) & end, p[4], p[5], end))
                 cairo_curve_to(cr, p[0], p[1], p[2], p[3], p[4], p[5]);
-                runBits = bits(p[4], p[5]);
-            }
             p += 6;
             break;
         }

@@ -355,80 +355,73 @@ void ReadBack(const wxString& path, const std::function<void(TDataManager&)>& ch
     DeleteDrawingResources();
 }
 
-// A document of filled rectangles of many colours all over its page, written with the library.
-void WriteColouredPage(const wxString& path)
+// A document written with the library: fill gives it its objects.
+void WritePage(const wxString& path, const std::function<void(TDataManager*)>& fill)
 {
     CreateDrawingResources();
     RegisterAllFactories();
     auto* frame = new ReadFrame;
     auto* client = new MyClient(frame, 800, 1000, frame);
-    std::mt19937 random(7);
-    auto uniform = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    for (int i = 0; i < 500; ++i) {
-        auto* box = new TDataRectangle(uniform(0, 770), uniform(0, 970), uniform(5, 30), uniform(5, 30));
-        box->SetBrush(
-            TBrush(wxColour(uniform(0, 255), uniform(0, 255), uniform(0, 255)), wxBRUSHSTYLE_SOLID));
-        client->GetDocument()->AddObject(box, NOTIFY_ADDED, true, false);
-    }
-    DStreamOut out;
-    ASSERT_TRUE(out.Open(path));
-    client->WriteDocumentFile(out);
-    ASSERT_TRUE(out.Close());
+    fill(client->GetDocument());
+    if (!testing::Test::HasFatalFailure())
+        [&] {
+            DStreamOut out;
+            ASSERT_TRUE(out.Open(path));
+            client->WriteDocumentFile(out);
+            ASSERT_TRUE(out.Close());
+        }();
     frame->Destroy();
     wxTheApp->ProcessIdle();
     DeleteDrawingResources();
+}
+
+// A document of filled rectangles of many colours all over its page.
+void WriteColouredPage(const wxString& path)
+{
+    WritePage(path, [](TDataManager* document) {
+        std::mt19937 random(7);
+        auto uniform = [&random](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
+        for (int i = 0; i < 500; ++i) {
+            auto* box = new TDataRectangle(uniform(0, 770), uniform(0, 970), uniform(5, 30), uniform(5, 30));
+            box->SetBrush(
+                TBrush(wxColour(uniform(0, 255), uniform(0, 255), uniform(0, 255)), wxBRUSHSTYLE_SOLID));
+            document->AddObject(box, NOTIFY_ADDED, true, false);
+        }
+    });
 }
 
 // A page that takes seconds to paint: a definition drawing 983,040 lines through a chain of
 // definitions (each drawing the one before it twice), placed 64 times, one over the other.
 void WriteLongPaintPage(const wxString& path)
 {
-    CreateDrawingResources();
-    RegisterAllFactories();
-    auto* frame = new ReadFrame;
-    auto* client = new MyClient(frame, 800, 1000, frame);
-    TDataManager* document = client->GetDocument();
-    int width = 0, height = 0;
-    ASSERT_NO_FATAL_FAILURE(AddSymbolChain(document, width, height));
-    auto* big = new TDataGroupSymbol();
-    big->SetName("Big");
-    for (int k = 16; k <= 19; ++k)
-        big->Add(new TDataSymbol(document, 0, 0, wxString::Format("L%d", k)));
-    big->x2 = width;
-    big->y2 = height;
-    big->SetChildrenFlag(DATA_NO_CROSS, true);
-    ASSERT_TRUE(document->AddSymbols({big}).empty());
-    ASSERT_EQ(983040u, big->GetDrawnCount());
-    for (int i = 0; i < 64; ++i)
-        document->AddObject(new TDataSymbol(document, 10 + i, 10 + i, "Big"), NOTIFY_ADDED, true, false);
-    DStreamOut out;
-    ASSERT_TRUE(out.Open(path));
-    client->WriteDocumentFile(out);
-    ASSERT_TRUE(out.Close());
-    frame->Destroy();
-    wxTheApp->ProcessIdle();
-    DeleteDrawingResources();
+    WritePage(path, [](TDataManager* document) {
+        int width = 0, height = 0;
+        ASSERT_NO_FATAL_FAILURE(AddSymbolChain(document, width, height));
+        auto* big = new TDataGroupSymbol();
+        big->SetName("Big");
+        for (int k = 16; k <= 19; ++k)
+            big->Add(new TDataSymbol(document, 0, 0, wxString::Format("L%d", k)));
+        big->x2 = width;
+        big->y2 = height;
+        big->SetChildrenFlag(DATA_NO_CROSS, true);
+        ASSERT_TRUE(document->AddSymbols({big}).empty());
+        ASSERT_EQ(983040u, big->GetDrawnCount());
+        for (int i = 0; i < 64; ++i)
+            document->AddObject(new TDataSymbol(document, 10 + i, 10 + i, "Big"), NOTIFY_ADDED, true, false);
+    });
 }
 
 // A page of one object that paints long without a bound: an instance of the chain of symbols whose
 // leaf is heavy, or a polygon or freehand line of ten million points, a ring turned twelve times.
 void WriteOneObjectPage(const wxString& path, const std::function<TData*(TDataManager*)>& make)
 {
-    CreateDrawingResources();
-    RegisterAllFactories();
-    auto* frame = new ReadFrame;
-    auto* client = new MyClient(frame, 800, 1000, frame);
-    TDataManager* document = client->GetDocument();
-    TData* object = make(document);
-    ASSERT_NE(object, nullptr);
-    document->AddObject(object, NOTIFY_ADDED, true, false);
-    DStreamOut out;
-    ASSERT_TRUE(out.Open(path));
-    client->WriteDocumentFile(out);
-    ASSERT_TRUE(out.Close());
-    frame->Destroy();
-    wxTheApp->ProcessIdle();
-    DeleteDrawingResources();
+    WritePage(path, [&make](TDataManager* document) {
+        TData* object = make(document);
+        ASSERT_NE(object, nullptr);
+        document->AddObject(object, NOTIFY_ADDED, true, false);
+    });
 }
 
 TData* HeavyLeafChain(TDataManager* document, TData* leaf)
@@ -438,18 +431,14 @@ TData* HeavyLeafChain(TDataManager* document, TData* leaf)
     return testing::Test::HasFatalFailure() ? nullptr : new TDataSymbol(document, 10, 10, "L19");
 }
 
-std::vector<wxPoint> TenMillionPoints()
+void WriteTenMillionPointPage(const wxString& path, bool freehand)
 {
-    constexpr int kCount = 10000000;
-    std::vector<wxPoint> ring;
-    ring.reserve(kCount);
-    for (int i = 0; i < kCount; ++i) {
-        const double turn = 2 * M_PI * 12.0 * i / kCount;
-        const double radius = 300 + 40 * std::sin(turn * 0.37);
-        ring.emplace_back(static_cast<int>(std::lround(400 + radius * std::cos(turn))),
-                          static_cast<int>(std::lround(450 + radius * std::sin(turn))));
-    }
-    return ring;
+    WriteOneObjectPage(path, [freehand](TDataManager*) -> TData* {
+        const std::vector<wxPoint> points = TenMillionPoints();
+        const auto n = static_cast<unsigned>(points.size());
+        if (freehand) return new TDataFreehand(points.data(), n);
+        return new TDataPolygone(points.data(), n);
+    });
 }
 
 std::vector<Drawn> ReadDocument(const wxString& path)
@@ -944,21 +933,9 @@ TEST_F(ProgramTest, TheSessionsEndIsTakenDuringALongPaint)
          },
          "paint begun: 1 objects"},
         {"a polygon of ten million points",
-         [](const wxString& path) {
-             WriteOneObjectPage(path, [](TDataManager*) {
-                 const std::vector<wxPoint> points = TenMillionPoints();
-                 return new TDataPolygone(points.data(), static_cast<unsigned>(points.size()));
-             });
-         },
-         "paint begun: 1 objects"},
+         [](const wxString& path) { WriteTenMillionPointPage(path, false); }, "paint begun: 1 objects"},
         {"a freehand line of ten million points",
-         [](const wxString& path) {
-             WriteOneObjectPage(path, [](TDataManager*) {
-                 const std::vector<wxPoint> points = TenMillionPoints();
-                 return new TDataFreehand(points.data(), static_cast<unsigned>(points.size()));
-             });
-         },
-         "paint begun: 1 objects"},
+         [](const wxString& path) { WriteTenMillionPointPage(path, true); }, "paint begun: 1 objects"},
     };
     const wxString settings = home + "/.config/Osterlin/Drevon2/";
     const wxString log = folder + "/program.log";
