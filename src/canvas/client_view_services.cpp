@@ -15,6 +15,11 @@ wxString ViewFileName(TClient* view)
     return view->GetFileName();
 }
 
+TPictureBatch* ViewPictureBatch(TClient* view)
+{
+    return view->GetPictureBatch();
+}
+
 void RefreshViewPageArea(TClient* view, const TRect& area, bool update)
 {
     view->RefreshRect(view->PageAreaToDevice(area), true);
@@ -152,6 +157,7 @@ void TClient::InstallViewServices()
 {
     TShapeViewServices services;
     services.getFileName = &ViewFileName;
+    services.pictureBatch = &ViewPictureBatch;
     services.refreshArea = &RefreshViewPageArea;
     services.dragInImage = &ViewDragInImage;
     SetShapeViewServices(services);

@@ -12,6 +12,7 @@
 #include <wx/icon.h>
 #include <wx/region.h>
 
+#include "base/drawing_device.h"
 #include "render/exact_path.h"
 #include "render/forwarding_renderer.h"
 #include "render/made_from.h"
@@ -28,7 +29,6 @@ wxGraphicsRenderer* Cairo()
 class TClippedCairoRenderer : public TForwardingRenderer
 {
 public:
-    // The pictures drawn on pixels know it by this name (shapes/picture_drawing.cpp).
     TClippedCairoRenderer() : TForwardingRenderer("cairo, clipped") {}
 };
 
@@ -59,7 +59,7 @@ private:
     cairo_path_t* m_native;
 };
 
-class TClippedCairoContext : public wxGraphicsContext
+class TClippedCairoContext : public wxGraphicsContext, public TDrawingDevice
 {
 public:
     TClippedCairoContext(wxGraphicsContext* inner)
@@ -232,6 +232,12 @@ protected:
 
 private:
     cairo_t* Native() const { return static_cast<cairo_t*>(m_inner->GetNativeContext()); }
+    TDrawingKind GetDrawingKind() const override { return DRAWING_CAIRO; }
+    cairo_surface_t* GetDeviceSurface() const override
+    {
+        cairo_t* cr = Native();
+        return cr && cairo_status(cr) == CAIRO_STATUS_SUCCESS ? cairo_get_target(cr) : nullptr;
+    }
     // A pen's width in user units across the device, the larger way; a hairline is one device pixel.
     static double DeviceWidthOf(const cairo_matrix_t& matrix, const wxGraphicsPenInfo& info)
     {
@@ -256,11 +262,4 @@ wxGraphicsContext* ClipPathsOf(wxGraphicsContext* cairoContext)
 {
     if (!cairoContext) return nullptr;
     return new TClippedCairoContext(cairoContext);
-}
-
-bool DrawsWithCairo(const wxGraphicsContext* context)
-{
-    if (!context) return false;
-    const wxGraphicsRenderer* renderer = context->GetRenderer();
-    return renderer && (renderer == Cairo() || renderer == Renderer());
 }

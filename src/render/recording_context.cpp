@@ -15,7 +15,7 @@
 #include <wx/image.h>
 #include <wx/region.h>
 
-#include "render/clipped_cairo_context.h"
+#include "base/drawing_device.h"
 #include "render/display_list.h"
 #include "render/exact_path.h"
 #include "render/forwarding_renderer.h"
@@ -170,7 +170,7 @@ TRecordingRenderer* Renderer()
     return &renderer;
 }
 
-class TRecordingContext : public wxGraphicsContext
+class TRecordingContext : public wxGraphicsContext, public TDrawingDevice
 {
 public:
     TRecordingContext(TDisplayList* list, wxGraphicsContext* model, int width, int height, const wxRect& area)
@@ -195,6 +195,8 @@ public:
                        : cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(width, 1), std::max(height, 1));
         m_probeCairo = cairo_create(surface);
         cairo_surface_destroy(surface);
+        // Without the device's own context the probe stands for it: a picture of the device's size.
+        m_device = cairo_surface_reference(like ? cairo_get_target(like) : cairo_get_target(m_probeCairo));
         cairo_matrix_t matrix;
         cairo_matrix_init_identity(&matrix);
         // The clip, in device pixels, of what is being painted: the device's own clip and the area
@@ -247,7 +249,11 @@ public:
     {
         m_probe.reset();
         cairo_destroy(m_probeCairo);
+        cairo_surface_destroy(m_device);
     }
+
+    TDrawingKind GetDrawingKind() const override { return DRAWING_RECORDED; }
+    cairo_surface_t* GetDeviceSurface() const override { return m_device; }
 
     bool IsComplete() const { return m_complete; }
 
@@ -932,6 +938,8 @@ private:
 
     TDisplayList* m_list;
     cairo_t* m_probeCairo = nullptr;
+    // The surface the recording is drawn onto (one reference).
+    cairo_surface_t* m_device = nullptr;
     std::vector<cairo_path_data_t> m_made;     // paths made without a path object, exactly
     std::vector<cairo_path_data_t> m_madeKept; // the same as cairo keeps them
     bool m_madeFar = false;                    // whether they reach past that
