@@ -27,11 +27,6 @@
 
 namespace {
 
-wxGraphicsRenderer* Cairo()
-{
-    return wxGraphicsRenderer::GetCairoRenderer();
-}
-
 // The paths, matrices, pens and fonts are cairo's: the EMF context only reads them.
 class TEmfRenderer : public TForwardingRenderer
 {
@@ -132,7 +127,7 @@ class TEmfContext : public wxGraphicsContext, public TDrawingDevice
 {
 public:
     TEmfContext(wxGraphicsRenderer* renderer, TEmfWriter* writer)
-        : wxGraphicsContext(renderer), m_writer(writer), m_measure(Cairo()->CreateMeasuringContext())
+        : wxGraphicsContext(renderer), m_writer(writer), m_measure(CairoRenderer()->CreateMeasuringContext())
     {
         m_width = writer->GetWidth();
         m_height = writer->GetHeight();
@@ -269,19 +264,19 @@ public:
     wxGraphicsMatrix GetTransform() const override
     {
         const TAffine& t = m_transform;
-        return Cairo()->CreateMatrix(t.a, t.b, t.c, t.d, t.tx, t.ty);
+        return CairoRenderer()->CreateMatrix(t.a, t.b, t.c, t.d, t.tx, t.ty);
     }
 
     wxGraphicsBrush CreateBrush(const wxBrush& brush) const override
     {
-        wxGraphicsBrush made = Cairo()->CreateBrush(brush);
+        wxGraphicsBrush made = CairoRenderer()->CreateBrush(brush);
         m_brushes.Add(made, brush);
         return made;
     }
     wxGraphicsFont CreateFont(const wxFont& font, const wxColour& col) const override
     {
         wxGraphicsFont made =
-            Cairo()->CreateFontAtDPI(font, wxRealPoint(EMF_REFERENCE_DPI, EMF_REFERENCE_DPI), col);
+            CairoRenderer()->CreateFontAtDPI(font, wxRealPoint(EMF_REFERENCE_DPI, EMF_REFERENCE_DPI), col);
         m_fonts.Add(made, {font, col});
         return made;
     }
@@ -365,15 +360,15 @@ public:
         auto* surface = static_cast<cairo_surface_t*>(bmp.GetNativeBitmap());
         if (surface && cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE)
             return DrawPicture(surface, x, y, w, h);
-        DrawBitmap(Cairo()->CreateBitmapFromImage(bmp.ConvertToImage()), x, y, w, h);
+        DrawBitmap(CairoRenderer()->CreateBitmapFromImage(bmp.ConvertToImage()), x, y, w, h);
     }
     void DrawBitmap(const wxBitmap& bmp, wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
     {
-        if (bmp.IsOk()) DrawBitmap(Cairo()->CreateBitmap(bmp), x, y, w, h);
+        if (bmp.IsOk()) DrawBitmap(CairoRenderer()->CreateBitmap(bmp), x, y, w, h);
     }
     void DrawIcon(const wxIcon& icon, wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
     {
-        if (icon.IsOk()) DrawBitmap(Cairo()->CreateBitmap(wxBitmap(icon)), x, y, w, h);
+        if (icon.IsOk()) DrawBitmap(CairoRenderer()->CreateBitmap(wxBitmap(icon)), x, y, w, h);
     }
     void GetDPI(wxDouble* dpiX, wxDouble* dpiY) const override
     {
@@ -384,7 +379,7 @@ public:
 protected:
     wxGraphicsPen DoCreatePen(const wxGraphicsPenInfo& info) const override
     {
-        wxGraphicsPen made = Cairo()->CreatePen(info);
+        wxGraphicsPen made = CairoRenderer()->CreatePen(info);
         m_pens.Add(made, info);
         return made;
     }
@@ -628,6 +623,6 @@ wxGraphicsRenderer* GetEmfRenderer()
 
 wxGraphicsContext* CreateEmfContext(TEmfWriter* writer)
 {
-    if (!writer || !Cairo()) return nullptr;
+    if (!writer || !CairoRenderer()) return nullptr;
     return new TEmfContext(GetEmfRenderer(), writer);
 }

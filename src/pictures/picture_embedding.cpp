@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "base/drawing_device.h"
+#include "base/interrupted_calls.h"
 #include "base/regular_file.h"
 #include "pictures/embeddable_picture.h"
 #include "pictures/image_buffer.h"
@@ -70,8 +71,8 @@ TSharedBytes ReadDecodedFile(const TImageBuffer& picture)
     }
     size_t done = 0;
     while (bytes && done < bytes->Size()) {
-        const ssize_t got = ::read(fd, bytes->Data() + done, bytes->Size() - done);
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got =
+            RetryInterrupted([&] { return ::read(fd, bytes->Data() + done, bytes->Size() - done); });
         if (got <= 0)
             bytes.reset();
         else

@@ -27,11 +27,6 @@
 
 namespace {
 
-wxGraphicsRenderer* Cairo()
-{
-    return wxGraphicsRenderer::GetCairoRenderer();
-}
-
 // A pen as cairo applies it.
 struct TPenValues
 {
@@ -242,7 +237,7 @@ public:
             SetRectanglePath(clip, x1, y1, x2 - x1, y2 - y1);
             m_list->Add(clip);
         }
-        m_probe.reset(Cairo()->CreateContextFromNativeContext(m_probeCairo));
+        m_probe.reset(CairoRenderer()->CreateContextFromNativeContext(m_probeCairo));
         if (!m_probe) m_complete = false;
     }
     ~TRecordingContext() override
@@ -494,11 +489,11 @@ public:
     }
     void DrawBitmap(const wxBitmap& bmp, wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
     {
-        DrawBitmap(Cairo()->CreateBitmap(bmp), x, y, w, h);
+        DrawBitmap(CairoRenderer()->CreateBitmap(bmp), x, y, w, h);
     }
     void DrawIcon(const wxIcon& icon, wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
     {
-        DrawBitmap(Cairo()->CreateBitmap(icon), x, y, w, h);
+        DrawBitmap(CairoRenderer()->CreateBitmap(icon), x, y, w, h);
     }
     void GetTextExtent(const wxString& text, wxDouble* width, wxDouble* height, wxDouble* descent,
                        wxDouble* externalLeading) const override
@@ -589,7 +584,7 @@ private:
     cairo_path_t* NativePath(const wxGraphicsPath& path)
     {
         if (path.IsNull() ||
-            (path.GetRenderer() != Cairo() && !dynamic_cast<TForwardingRenderer*>(path.GetRenderer()))) {
+            (path.GetRenderer() != CairoRenderer() && !dynamic_cast<TForwardingRenderer*>(path.GetRenderer()))) {
             m_complete = false;
             return nullptr;
         }
@@ -950,9 +945,9 @@ private:
     const double* m_lastDashesAt = nullptr;
     uint64_t m_lastDashesRecycle = 0; // the list's recycles when the lengths went in
     mutable TStandInPool<wxGraphicsPen, TPenValues, TPenKey> m_standInPens{
-        [] { return Cairo()->CreatePen(wxGraphicsPenInfo(*wxBLACK)); }};
+        [] { return CairoRenderer()->CreatePen(wxGraphicsPenInfo(*wxBLACK)); }};
     mutable TStandInPool<wxGraphicsBrush, TBrushValues, TBrushKey> m_standInBrushes{
-        [] { return Cairo()->CreateBrush(*wxBLACK_BRUSH); }};
+        [] { return CairoRenderer()->CreateBrush(*wxBLACK_BRUSH); }};
     bool m_complete = true;
     bool m_keepEveryState = false;
 };
@@ -962,7 +957,7 @@ private:
 wxGraphicsContext* CreateRecordingContext(TDisplayList* list, wxGraphicsContext* like, int width, int height,
                                           const wxRect& area)
 {
-    if (!list || !Cairo()) return nullptr;
+    if (!list || !CairoRenderer()) return nullptr;
     if (like && !DrawsWithCairo(like)) return nullptr;
     return new TRecordingContext(list, like, width, height, area);
 }

@@ -1545,8 +1545,9 @@ TEST_F(PicturesAtShownSizeTest, PicturesWrittenAsPixelsAreTheShownPartAtTheShown
     ASSERT_EQ(drawn.GetSize(), page.GetSize());
     // The photograph as the page shows it; the page, not black, through the PNG's hole.
     const wxRect photoFrame(12, 12, 196, 146);
-    const Apart apart = Compare(reference.GetSubImage(photoFrame),
-                                page.GetSubImage(wxRect(photoFrame.GetTopLeft() - drawn.GetTopLeft(), photoFrame.GetSize())));
+    const Apart apart =
+        Compare(reference.GetSubImage(photoFrame),
+                page.GetSubImage(wxRect(photoFrame.GetTopLeft() - drawn.GetTopLeft(), photoFrame.GetSize())));
     EXPECT_LT(apart.mean, 3.0);
     EXPECT_LT(apart.farShare, 0.01);
     const auto at = [&](int x, int y) {
@@ -1560,6 +1561,23 @@ TEST_F(PicturesAtShownSizeTest, PicturesWrittenAsPixelsAreTheShownPartAtTheShown
     }
     // Beside the hole the picture shows.
     EXPECT_LT(at(250, 60).Blue(), 200);
+}
+
+// A turned frame on a vector page shows its picture's part as the page shows it, from a copy along
+// the picture's own directions.
+TEST_F(PicturesAtShownSizeTest, ATurnedPictureIsWrittenAsThePageShowsIt)
+{
+    ASSERT_TRUE(TestPicture(960, 720, 3, true).SaveFile(drawing.Path(), wxBITMAP_TYPE_PNG));
+    MakePage(kWidth, kHeight, false);
+    TImage* image = Show(drawing.Path(), wxRect(120, 60, 200, 150), wxRect(0, 0, 720, 540));
+    image->SetAngle(30, ID_ANGLE);
+    const wxImage reference = Reference();
+    TempFile pdf("turned.pdf");
+    ASSERT_TRUE(client->ExportVector(pdf.Path(), ID_EXPORT_PDF));
+    const auto pictures = PdfPictureSizes(pdf.Path());
+    ASSERT_EQ(1u, pictures.size());
+    EXPECT_EQ(wxSize(400, 300), pictures[0].first);
+    ExpectLooksLike(reference, ID_EXPORT_PDF, pdf.Path(), 0.04);
 }
 
 // A frame too large for its copy to be one value of an SVG file: the copy goes in bands, which the
