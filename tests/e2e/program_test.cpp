@@ -979,6 +979,17 @@ std::vector<wxString> TemporariesIn(const wxString& folder)
     return found;
 }
 
+// The main window of a program started on a document with its paints logged to log, once it has
+// painted the document; 0 when it did not.
+unsigned long PaintedWindow(Program& program, const wxString& log)
+{
+    const unsigned long window = program.windows->WaitForWindow("Drevon2");
+    EXPECT_NE(window, 0u) << "the program shows no window";
+    const bool painted = window && program.windows->WaitUntil([&] { return PaintsLogged(log) > 0; });
+    EXPECT_TRUE(painted) << "the document was not painted";
+    return painted ? window : 0;
+}
+
 // The session's end sent while the program works: it ends with 0 at once (within 2 s), its
 // preferences written.
 void EndsAtOnceOnTheSessionsEnd(Program& program, const wxString& home, const char* work)
@@ -1016,10 +1027,8 @@ TEST_F(ProgramTest, TheSessionsEndStopsAVectorExport)
         setenv("DREVON_PAINT_LOG", "1", 1);
         Program program(home, folder, {document.ToStdString()});
         unsetenv("DREVON_PAINT_LOG");
-        const unsigned long window = program.windows->WaitForWindow("Drevon2");
-        ASSERT_NE(window, 0u) << "the program shows no window";
-        ASSERT_TRUE(program.windows->WaitUntil([&] { return PaintsLogged(log) > 0; }))
-            << "the document was not painted";
+        const unsigned long window = PaintedWindow(program, log);
+        ASSERT_NE(window, 0u);
         std::string keys = "alt+f Down Down Down Down Down Down Down Down Down Right";
         for (int i = 0; i < c.downs; ++i)
             keys += " Down";
@@ -1057,10 +1066,8 @@ TEST_F(ProgramTest, TheSessionsEndStopsAPrint)
     setenv("DREVON_PAINT_LOG", "1", 1);
     Program program(home, folder, {document.ToStdString()});
     unsetenv("DREVON_PAINT_LOG");
-    const unsigned long window = program.windows->WaitForWindow("Drevon2");
-    ASSERT_NE(window, 0u) << "the program shows no window";
-    ASSERT_TRUE(program.windows->WaitUntil([&] { return PaintsLogged(log) > 0; }))
-        << "the document was not painted";
+    const unsigned long window = PaintedWindow(program, log);
+    ASSERT_NE(window, 0u);
     Keys(program, window, "alt+f Right Return"); // Printing > Print...
     const unsigned long dialog = program.windows->WaitForWindow("Print");
     ASSERT_NE(dialog, 0u) << "no print dialog";
