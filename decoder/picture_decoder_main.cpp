@@ -40,6 +40,7 @@
 #include <dlfcn.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include "base/interrupted_calls.h"
 #include "picture_decoder_toolkit.h"
 #include "pictures/answer_pixel.h"
 #include "pictures/image_header.h"
@@ -118,8 +119,7 @@ bool WriteAll(const void* data, size_t size)
 {
     const auto* bytes = static_cast<const uint8_t*>(data);
     while (size > 0) {
-        const ssize_t written = write(kAnswer, bytes, size);
-        if (written < 0 && errno == EINTR) continue;
+        const ssize_t written = RetryInterrupted([&] { return write(kAnswer, bytes, size); });
         if (written <= 0) return false;
         bytes += written;
         size -= size_t(written);
@@ -160,8 +160,8 @@ TInput ReadInput()
             input.bytes = std::move(larger);
             capacity *= 2;
         }
-        const ssize_t got = read(kInput, input.bytes.get() + input.size, capacity - input.size);
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got = RetryInterrupted(
+            [&] { return read(kInput, input.bytes.get() + input.size, capacity - input.size); });
         if (got <= 0) return input;
         input.size += size_t(got);
     }
@@ -362,8 +362,7 @@ int DecodePictures(bool toolkit, uint64_t largestPixels, const std::vector<std::
         TDecoderMessage received;
         const TDecoderRequest& request = received.request;
         msghdr& message = received.header;
-        const ssize_t got = recvmsg(0, &message, MSG_CMSG_CLOEXEC);
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got = RetryInterrupted([&] { return recvmsg(0, &message, MSG_CMSG_CLOEXEC); });
         if (got == 0) return kDecoderExitDecoded;
         int fds[2] = {-1, -1};
         const cmsghdr* header = CMSG_FIRSTHDR(&message);

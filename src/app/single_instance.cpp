@@ -26,6 +26,7 @@
 #include <wx/utils.h>
 
 #include "base/events.h"
+#include "base/interrupted_calls.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -93,12 +94,8 @@ int RemainingMs(Clock::time_point deadline)
 
 bool WaitFor(int fd, short events, Clock::time_point deadline)
 {
-    for (;;) {
-        pollfd entry = {fd, events, 0};
-        const int result = poll(&entry, 1, RemainingMs(deadline));
-        if (result > 0) return true;
-        if (result == 0 || errno != EINTR) return false;
-    }
+    pollfd entry = {fd, events, 0};
+    return RetryInterrupted([&] { return poll(&entry, 1, RemainingMs(deadline)); }) > 0;
 }
 
 bool PeerIsThisUser(int fd)
@@ -113,11 +110,10 @@ bool WriteAll(int fd, const std::string& bytes, Clock::time_point deadline)
 {
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        const ssize_t n = RetryInterrupted(
+            [&] { return send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL); });
         if (n > 0) {
             done += static_cast<size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             if (!WaitFor(fd, POLLOUT, deadline)) return false;
         } else {
@@ -208,8 +204,9 @@ bool SendToRunningInstance(const wxString& address, const wxString& topic, const
     if (busy) *busy = false;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        if (connect(fd, reinterpret_cast<const sockaddr*>(&socketAddress), length) == 0) break;
-        if (errno == EINTR) continue;
+        if (RetryInterrupted(
+                [&] { return connect(fd, reinterpret_cast<const sockaddr*>(&socketAddress), length); }) == 0)
+            break;
         if (errno == EAGAIN) {
             // The running copy's queue is full: it is there, only busy. A second copy would take its
             // place under it, so this start waits its turn and, when none comes, ends all the same.
@@ -239,12 +236,12 @@ bool SendToRunningInstance(const wxString& address, const wxString& topic, const
     shutdown(fd, SHUT_WR);
     while (WaitFor(fd, POLLIN, deadline)) {
         char answer = 0;
-        const ssize_t n = recv(fd, &answer, 1, 0);
+        const ssize_t n = RetryInterrupted([&] { return recv(fd, &answer, 1, 0); });
         if (n == 1) {
             if (busy) *busy = answer == AnswerBusy;
             return true;
         }
-        if (n == 0 || (errno != EINTR && errno != EAGAIN)) break;
+        if (n == 0 || errno != EAGAIN) break;
     }
     // Given up. The connection is shut first, so that a copy that wakes up later can no longer
     // answer and drops the request; an answer that came in between still counts.
@@ -421,11 +418,9 @@ void DIpcServer::AcceptConnections()
     // Connections closed from their own callbacks are freed here, outside those callbacks.
     m_closed.clear();
     for (;;) {
-        const int connection = accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (connection < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
+        const int connection = RetryInterrupted(
+            [&] { return accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK); });
+        if (connection < 0) return;
         if (!PeerIsThisUser(connection)) {
             close(connection);
             continue;
@@ -446,7 +441,7 @@ void DIpcServer::ReadRequest(TConnection& connection)
 {
     char buffer[4096];
     for (;;) {
-        const ssize_t n = recv(connection.fd, buffer, sizeof buffer, 0);
+        const ssize_t n = RetryInterrupted([&] { return recv(connection.fd, buffer, sizeof buffer, 0); });
         if (n > 0) {
             if (connection.request.size() + static_cast<size_t>(n) > MaxRequestBytes)
                 connection.tooLong = true;
@@ -459,8 +454,6 @@ void DIpcServer::ReadRequest(TConnection& connection)
                 AnswerRequest(connection.fd, connection.request);
             }
             break;
-        } else if (errno == EINTR) {
-            continue;
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
             return; // the rest comes later, or the deadline ends it
         } else {

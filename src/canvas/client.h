@@ -28,6 +28,7 @@ class TPopupMenu;
 class wxDC;
 class TImage;
 class TInputLoop;
+class TPictureBatch;
 class wxCursor;
 class wxFrame;
 class wxGCDC;
@@ -173,6 +174,10 @@ public:
     bool WasLastPaintInTiles() const { return m_lastPaintInTiles; }
     // Whether the last vector page (EPS, SVG, PDF) was drawn from a list of plain values.
     bool WasLastVectorPageFromList() const { return m_lastVectorPageFromList; }
+    // While the document is opened, its pictures decoded together, which its images take as they
+    // load; null otherwise.
+    TPictureBatch* GetPictureBatch() const { return m_pictureBatch; }
+    void SetPictureBatch(TPictureBatch* batch) { m_pictureBatch = batch; }
     // The picture of the last paint, client-sized: what the overlay draws over.
     const wxBitmap& GetLastPaint() const { return m_lastPaint; }
     // Brings the last paint to the window's scroll position, zoom and size. What the page picture
@@ -497,6 +502,7 @@ private:
     // The page was found too complex to be drawn in full, and the user was told.
     bool m_toldPageTooComplex = false;
     bool m_lastVectorPageFromList = false;
+    TPictureBatch* m_pictureBatch = nullptr;
     TDisplayList m_displayList; // kept between paints for its room
 };
 

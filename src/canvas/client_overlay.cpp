@@ -10,7 +10,7 @@
 
 #include "base/command_ids.h"
 #include "base/events.h"
-#include "base/toolkit_assert_guard.h"
+#include "base/int_range_assert_guard.h"
 #include "canvas/client.h"
 #include "render/graphics_context.h"
 #include "model/data.h"
@@ -102,9 +102,8 @@ bool TClient::ComposeOverlay(TData* first, int mode, int code, bool withHighligh
         if (dc) {
             dc->SetClippingRegion(drawn);
             MapPageToClient(*dc);
-            // As in the paint: an object reaching past the toolkit's int device pixels trips its
-            // check, whose dialog would offer to end the program while the object is edited.
-            const TToolkitAssertGuard reachGuard;
+            // As in the paint: the DC reckons what an object drew in int device pixels.
+            const TIntRangeAssertGuard farObjects;
             if (first) result = first->Draw(dc.get(), mode, code, &m_page);
             if (withHighlight && m_highlightObject)
                 m_highlightObject->Draw(dc.get(), DRAW_GHOST, ID_DRAW_OVERLAY, &m_page);

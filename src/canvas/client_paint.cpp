@@ -13,7 +13,7 @@
 
 #include "base/command_ids.h"
 #include "base/session_end_asked.h"
-#include "base/toolkit_assert_guard.h"
+#include "base/int_range_assert_guard.h"
 #include "canvas/client.h"
 #include "canvas/paint_log.h"
 #include "model/drawing_resources.h"
@@ -275,10 +275,6 @@ void TClient::DrawObjects(wxGCDC* dc, int, int code)
     // Counted over the whole page, so that every part of it and every export show the same frames.
     if (document->BoundPageDrawing(visibleLayers, kMaxPageDrawnObjects)) TellPageTooComplex();
     CollectDrawable(document, count, visibleLayers);
-    // The toolkit's DC reckons what it drew in int device pixels: an object reaching past them at a
-    // high zoom trips its check, whose dialog would offer to end the program. The drawing itself
-    // is made in doubles and cut to the device, so it stands.
-    const TToolkitAssertGuard reachGuard;
     const uint16_t savedLayer = m_page.GetActiveLayer();
     // Layer 8 first, layer 1 last and so on top; list order within a layer.
     for (uint16_t layer = LAYER_8; layer != 0 && !IsSessionEndAsked(); layer >>= 1) {
@@ -286,7 +282,11 @@ void TClient::DrawObjects(wxGCDC* dc, int, int code)
         m_page.SetActiveLayer(layer);
         for (const TDrawEntry& entry : m_drawList) {
             if (IsSessionEndAsked()) break; // the end of the session is taken when the paint returns
-            if (entry.layers & layer) entry.object->Draw(dc, DRAW_NORMAL, code, &m_page);
+            if (!(entry.layers & layer)) continue;
+            // The DC reckons what an object drew in int device pixels, past which a far object
+            // reaches at a high zoom; the drawing itself is made in doubles and cut to the device.
+            const TIntRangeAssertGuard farObjects;
+            entry.object->Draw(dc, DRAW_NORMAL, code, &m_page);
         }
     }
     m_page.SetActiveLayer(savedLayer);

@@ -15,6 +15,11 @@ wxString ViewFileName(TClient* view)
     return view->GetFileName();
 }
 
+TPictureBatch* ViewPictureBatch(TClient* view)
+{
+    return view->GetPictureBatch();
+}
+
 void RefreshViewPageArea(TClient* view, const TRect& area, bool update)
 {
     view->RefreshRect(view->PageAreaToDevice(area), true);
@@ -119,6 +124,9 @@ uint16_t ViewLayer(TClient* view)
 
 int ViewMouse(TClient* view, wxPoint* out)
 {
+    wxPoint client;
+    view->GetMouseClientPosition(&client);
+    if (!wxRect(view->GetClientSize()).Contains(client)) return 0;
     return view->GetMousePagePosition(out);
 }
 
@@ -149,6 +157,7 @@ void TClient::InstallViewServices()
 {
     TShapeViewServices services;
     services.getFileName = &ViewFileName;
+    services.pictureBatch = &ViewPictureBatch;
     services.refreshArea = &RefreshViewPageArea;
     services.dragInImage = &ViewDragInImage;
     SetShapeViewServices(services);

@@ -254,7 +254,8 @@ int MyClient::ReadFile(const wxString& path, bool replace, bool setName, bool as
     // place and load them.
     wxArrayString pictures;
     read.BroadcastMessage(0xFFFF, ID_SHOW_LINKED_FILES, 0, 0, &pictures);
-    const TPictureBatch pictureDecodes(pictures, GetFileName());
+    TPictureBatch pictureDecodes(pictures, GetFileName());
+    SetPictureBatch(&pictureDecodes);
     for (TDataGroupSymbol* refused : m_manager->AddSymbols(read.TakeSymbols()))
         delete refused;
     for (int i = 0; i < read.GetCount(); ++i) {
@@ -263,6 +264,7 @@ int MyClient::ReadFile(const wxString& path, bool replace, bool setName, bool as
         object->SetOwner(this);
         object->HandleMessage(ID_UPDATE_FIELDS, 0, 0, nullptr);
     }
+    SetPictureBatch(nullptr);
     read.ClearList();
     UpdateVirtualSize();
     Thaw();

@@ -31,7 +31,7 @@ TCairoExport::TCairoExport(const wxString& path, int formatId, int width, int he
         return;
     }
     m_writeFailed = !m_file.Open(&m_openError) || !m_out.Open(m_file.GetTempPath());
-    m_pictures = std::make_unique<TPictureEmbedding>(cairo_surface_get_type(m_surface));
+    m_pictures = std::make_unique<TPictureEmbedding>(m_surface);
     m_context = cairo_create(m_surface);
     if (wxGraphicsContext* context = CreateGraphicsContext(m_context)) SetGraphicsContext(context);
     SetupGraphicsContext(this);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,17 +18,14 @@
 #include <wx/image.h>
 #include <wx/region.h>
 
+#include "base/drawing_device.h"
 #include "export/emf_writer.h"
+#include "pictures/picture_pixels.h"
 #include "render/forwarding_renderer.h"
 #include "render/made_from.h"
 #include "render/path_clip.h"
 
 namespace {
-
-wxGraphicsRenderer* Cairo()
-{
-    return wxGraphicsRenderer::GetCairoRenderer();
-}
 
 // The paths, matrices, pens and fonts are cairo's: the EMF context only reads them.
 class TEmfRenderer : public TForwardingRenderer
@@ -124,11 +123,11 @@ uint32_t HatchOf(wxBrushStyle style)
     }
 }
 
-class TEmfContext : public wxGraphicsContext
+class TEmfContext : public wxGraphicsContext, public TDrawingDevice
 {
 public:
     TEmfContext(wxGraphicsRenderer* renderer, TEmfWriter* writer)
-        : wxGraphicsContext(renderer), m_writer(writer), m_measure(Cairo()->CreateMeasuringContext())
+        : wxGraphicsContext(renderer), m_writer(writer), m_measure(CairoRenderer()->CreateMeasuringContext())
     {
         m_width = writer->GetWidth();
         m_height = writer->GetHeight();
@@ -199,6 +198,8 @@ public:
         if (h) *h = bottom - top;
     }
     void* GetNativeContext() override { return m_writer; }
+    TDrawingKind GetDrawingKind() const override { return DRAWING_OTHER; }
+    cairo_surface_t* GetDeviceSurface() const override { return nullptr; }
 
     bool SetAntialiasMode(wxAntialiasMode antialias) override
     {
@@ -263,19 +264,19 @@ public:
     wxGraphicsMatrix GetTransform() const override
     {
         const TAffine& t = m_transform;
-        return Cairo()->CreateMatrix(t.a, t.b, t.c, t.d, t.tx, t.ty);
+        return CairoRenderer()->CreateMatrix(t.a, t.b, t.c, t.d, t.tx, t.ty);
     }
 
     wxGraphicsBrush CreateBrush(const wxBrush& brush) const override
     {
-        wxGraphicsBrush made = Cairo()->CreateBrush(brush);
+        wxGraphicsBrush made = CairoRenderer()->CreateBrush(brush);
         m_brushes.Add(made, brush);
         return made;
     }
     wxGraphicsFont CreateFont(const wxFont& font, const wxColour& col) const override
     {
         wxGraphicsFont made =
-            Cairo()->CreateFontAtDPI(font, wxRealPoint(EMF_REFERENCE_DPI, EMF_REFERENCE_DPI), col);
+            CairoRenderer()->CreateFontAtDPI(font, wxRealPoint(EMF_REFERENCE_DPI, EMF_REFERENCE_DPI), col);
         m_fonts.Add(made, {font, col});
         return made;
     }
@@ -354,15 +355,20 @@ public:
 
     void DrawBitmap(const wxGraphicsBitmap& bmp, wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
     {
-        DrawImage(bmp.ConvertToImage(), x, y, w, h);
+        if (bmp.IsNull()) return;
+        // The bitmaps of the cairo renderer (this renderer's own) hold cairo's picture.
+        auto* surface = static_cast<cairo_surface_t*>(bmp.GetNativeBitmap());
+        if (surface && cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE)
+            return DrawPicture(surface, x, y, w, h);
+        DrawBitmap(CairoRenderer()->CreateBitmapFromImage(bmp.ConvertToImage()), x, y, w, h);
     }
     void DrawBitmap(const wxBitmap& bmp, wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
     {
-        if (bmp.IsOk()) DrawImage(bmp.ConvertToImage(), x, y, w, h);
+        if (bmp.IsOk()) DrawBitmap(CairoRenderer()->CreateBitmap(bmp), x, y, w, h);
     }
     void DrawIcon(const wxIcon& icon, wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
     {
-        if (icon.IsOk()) DrawImage(wxBitmap(icon).ConvertToImage(), x, y, w, h);
+        if (icon.IsOk()) DrawBitmap(CairoRenderer()->CreateBitmap(wxBitmap(icon)), x, y, w, h);
     }
     void GetDPI(wxDouble* dpiX, wxDouble* dpiY) const override
     {
@@ -373,7 +379,7 @@ public:
 protected:
     wxGraphicsPen DoCreatePen(const wxGraphicsPenInfo& info) const override
     {
-        wxGraphicsPen made = Cairo()->CreatePen(info);
+        wxGraphicsPen made = CairoRenderer()->CreatePen(info);
         m_pens.Add(made, info);
         return made;
     }
@@ -560,22 +566,36 @@ private:
         m_writer->TextOut(ToPoint(t.Apply(x, y)), units, advances, box);
     }
 
-    void DrawImage(const wxImage& image, double x, double y, double w, double h)
+    void DrawPicture(cairo_surface_t* picture, double x, double y, double w, double h)
     {
-        if (!image.IsOk() || w <= 0 || h <= 0) return;
+        const TPicturePixels pixels = PixelsOfPicture(picture);
+        if (!pixels.data || pixels.width <= 0 || pixels.height <= 0 || w <= 0 || h <= 0) return;
+        const bool blend = !pixels.opaque && !IsOpaque(pixels);
         const TAffine& t = m_transform;
         // The record's coordinates are whole numbers: the place goes into the transform.
         const double transform[6] = {t.a, t.b, t.c, t.d, t.a * x + t.c * y + t.tx, t.b * x + t.d * y + t.ty};
         const wxRect box = DeviceBox({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, 0);
-        const double sx = w / image.GetWidth(), sy = h / image.GetHeight();
+        const double sx = w / pixels.width, sy = h / pixels.height;
         // Scaled into the transform as well when the size is not whole.
         if (std::fabs(w - std::round(w)) < 1e-6 && std::fabs(h - std::round(h)) < 1e-6) {
-            m_writer->StretchImage(image, transform, wxRect(0, 0, Round(w), Round(h)), box);
+            m_writer->DrawPicture(pixels, blend, transform, wxRect(0, 0, Round(w), Round(h)), box);
         } else {
             const double scaled[6] = {transform[0] * sx, transform[1] * sx, transform[2] * sy,
                                       transform[3] * sy, transform[4],      transform[5]};
-            m_writer->StretchImage(image, scaled, wxRect(0, 0, image.GetWidth(), image.GetHeight()), box);
+            m_writer->DrawPicture(pixels, blend, scaled, wxRect(0, 0, pixels.width, pixels.height), box);
         }
+    }
+    static bool IsOpaque(const TPicturePixels& pixels)
+    {
+        for (int y = 0; y < pixels.height; ++y) {
+            const uint8_t* row = pixels.data + static_cast<size_t>(y) * pixels.stride;
+            for (int x = 0; x < pixels.width; ++x) {
+                uint32_t word;
+                std::memcpy(&word, row + static_cast<size_t>(x) * 4, 4);
+                if ((word >> 24) != 0xFF) return false;
+            }
+        }
+        return true;
     }
 
     TEmfWriter* m_writer;
@@ -603,6 +623,6 @@ wxGraphicsRenderer* GetEmfRenderer()
 
 wxGraphicsContext* CreateEmfContext(TEmfWriter* writer)
 {
-    if (!writer || !Cairo()) return nullptr;
+    if (!writer || !CairoRenderer()) return nullptr;
     return new TEmfContext(GetEmfRenderer(), writer);
 }

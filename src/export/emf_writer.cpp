@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include <wx/image.h>
-
 namespace {
 
 constexpr uint32_t kHeaderSize = 108;
@@ -363,57 +361,84 @@ void TEmfWriter::TextOut(const wxPoint& reference, const std::u16string& text,
     AddBounds(bounds);
 }
 
-void TEmfWriter::StretchImage(const wxImage& image, const double transform[6], const wxRect& destination,
-                              const wxRect& bounds)
+void TEmfWriter::DrawPicture(const TPicturePixels& pixels, bool blend, const double transform[6],
+                             const wxRect& destination, const wxRect& bounds)
 {
-    if (!image.IsOk() || destination.IsEmpty()) return;
-    const int w = image.GetWidth(), h = image.GetHeight();
+    if (!pixels.data || pixels.width <= 0 || pixels.height <= 0 || destination.IsEmpty()) return;
+    const int w = pixels.width, h = pixels.height;
     Begin(EMR_SETWORLDTRANSFORM);
     for (int i = 0; i < 6; ++i)
         PutFloat(static_cast<float>(transform[i]));
     End();
 
-    constexpr uint32_t kFixedPart = 80;
+    const uint32_t fixedPart = blend ? 108 : 80;
     constexpr uint32_t kInfoSize = 40;
-    const uint32_t rowBytes = static_cast<uint32_t>((w * 3 + 3) / 4 * 4);
+    const uint32_t bitCount = blend ? 32 : 24;
+    const uint32_t rowBytes = static_cast<uint32_t>((w * (blend ? 4 : 3) + 3) / 4 * 4);
     const uint32_t bitsSize = rowBytes * static_cast<uint32_t>(h);
-    Begin(EMR_STRETCHDIBITS);
-    PutRect(bounds);
-    Put32(static_cast<uint32_t>(destination.x));
-    Put32(static_cast<uint32_t>(destination.y));
-    Put32(0); // source origin
-    Put32(0);
+    const auto putSource = [&] {
+        Put32(fixedPart); // the bitmap header, then the pixels, right after the record's fields
+        Put32(kInfoSize);
+        Put32(fixedPart + kInfoSize);
+        Put32(bitsSize);
+    };
+    if (blend) {
+        Begin(EMR_ALPHABLEND);
+        PutRect(bounds);
+        Put32(static_cast<uint32_t>(destination.x));
+        Put32(static_cast<uint32_t>(destination.y));
+        Put32(static_cast<uint32_t>(destination.width));
+        Put32(static_cast<uint32_t>(destination.height));
+        // Over what lies beneath, the source's own alpha (premultiplied), no constant alpha.
+        Put32(0x00u | 0x00u << 8 | 0xFFu << 16 | 0x01u << 24);
+        Put32(0); // source origin
+        Put32(0);
+        for (float f : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) // the source's transform
+            PutFloat(f);
+        Put32(0); // no background colour
+        Put32(0); // colours are RGB values
+        putSource();
+        Put32(static_cast<uint32_t>(w));
+        Put32(static_cast<uint32_t>(h));
+    } else {
+        Begin(EMR_STRETCHDIBITS);
+        PutRect(bounds);
+        Put32(static_cast<uint32_t>(destination.x));
+        Put32(static_cast<uint32_t>(destination.y));
+        Put32(0); // source origin
+        Put32(0);
+        Put32(static_cast<uint32_t>(w));
+        Put32(static_cast<uint32_t>(h));
+        putSource();
+        Put32(0); // colours are RGB values
+        Put32(kSourceCopy);
+        Put32(static_cast<uint32_t>(destination.width));
+        Put32(static_cast<uint32_t>(destination.height));
+    }
+    // Bitmap header: bottom-up rows, uncompressed.
+    Put32(kInfoSize);
     Put32(static_cast<uint32_t>(w));
     Put32(static_cast<uint32_t>(h));
-    Put32(kFixedPart);
-    Put32(kInfoSize);
-    Put32(kFixedPart + kInfoSize);
-    Put32(bitsSize);
-    Put32(0); // colours are RGB values
-    Put32(kSourceCopy);
-    Put32(static_cast<uint32_t>(destination.width));
-    Put32(static_cast<uint32_t>(destination.height));
-    // Bitmap header: 24 bits, bottom-up rows, uncompressed.
-    Put32(kInfoSize);
-    Put32(static_cast<uint32_t>(w));
-    Put32(static_cast<uint32_t>(h));
-    Put32(1 | 24 << 16);
+    Put32(1 | bitCount << 16);
     Put32(0);
     Put32(bitsSize);
     Put32(3780); // 96 dpi in pixels per metre
     Put32(3780);
     Put32(0);
     Put32(0);
-    const unsigned char* rgb = image.GetData();
     const size_t start = m_records.size();
     m_records.resize(start + bitsSize, 0);
     for (int y = 0; y < h; ++y) {
-        const unsigned char* from = rgb + static_cast<size_t>(h - 1 - y) * w * 3;
+        const unsigned char* from = pixels.data + static_cast<size_t>(h - 1 - y) * pixels.stride;
         unsigned char* to = &m_records[start + static_cast<size_t>(y) * rowBytes];
-        for (int x = 0; x < w; ++x) {
-            to[x * 3] = from[x * 3 + 2];
-            to[x * 3 + 1] = from[x * 3 + 1];
-            to[x * 3 + 2] = from[x * 3];
+        for (int x = 0; x < w; ++x, to += blend ? 4 : 3) {
+            // cairo's word, alpha in the top byte, red, green, blue below; premultiplied as GDI's.
+            uint32_t word;
+            std::memcpy(&word, from + static_cast<size_t>(x) * 4, 4);
+            to[0] = static_cast<unsigned char>(word);
+            to[1] = static_cast<unsigned char>(word >> 8);
+            to[2] = static_cast<unsigned char>(word >> 16);
+            if (blend) to[3] = static_cast<unsigned char>(word >> 24);
         }
     }
     End();

@@ -10,7 +10,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
-class wxImage;
+#include "pictures/picture_scaling.h"
 
 // The text in UTF-16 code units, as the file's texts and names are stored.
 std::u16string ToUtf16(const wxString& text);
@@ -45,6 +45,7 @@ enum TEmfRecord : uint32_t
     EMR_EXTCREATEFONTINDIRECTW = 82,
     EMR_EXTTEXTOUTW = 84,
     EMR_EXTCREATEPEN = 95,
+    EMR_ALPHABLEND = 114,
 };
 
 constexpr uint32_t EMF_STOCK_NULL_BRUSH = 0x80000005;
@@ -132,9 +133,11 @@ public:
     void TextOut(const wxPoint& reference, const std::u16string& text, const std::vector<int32_t>& advances,
                  const wxRect& bounds);
     // The picture stretched onto the destination rectangle given in the coordinates of the
-    // transform (a, b, c, d, tx, ty), which applies to this record only.
-    void StretchImage(const wxImage& image, const double transform[6], const wxRect& destination,
-                      const wxRect& bounds);
+    // transform (a, b, c, d, tx, ty), which applies to this record only: blended with what lies
+    // beneath (EMR_ALPHABLEND, 32 bits premultiplied, as GDI takes it), or copied (EMR_STRETCHDIBITS,
+    // 24 bits) when it is opaque.
+    void DrawPicture(const TPicturePixels& pixels, bool blend, const double transform[6],
+                     const wxRect& destination, const wxRect& bounds);
 
     // The complete file: header, records, end record.
     std::string Finish();

@@ -219,6 +219,16 @@ TData* TData::Clone(TData* target, int /*flag*/) const
     return target;
 }
 
+void TData::TurnAbout(int turn, const wxPoint& centre)
+{
+    if (turn % 360 == 0) return;
+    const wxPoint pivot = GetPivot();
+    wxPoint turned = pivot;
+    RotatePoint(&turned, centre.x, centre.y, turn);
+    MoveBy(turned.x - pivot.x, turned.y - pivot.y);
+    SetAngle(GetAngle(ID_ANGLE) + turn, ID_ANGLE);
+}
+
 void TData::SetFlag(uint16_t mask, bool set)
 {
     if (set)

@@ -128,6 +128,10 @@ public:
     // canvas can tell a change from none by them. Objects whose inner points move within the
     // same box answer false and answer 0 themselves for a command that changed nothing.
     virtual bool ChangeShowsInBounds(int /*command*/) const { return true; }
+    // Turns the object by angle degrees about centre as it is drawn: the pivot goes round the
+    // centre and the angle grows. Objects drawn from their points whatever their angle turn
+    // their points instead.
+    virtual void TurnAbout(int angle, const wxPoint& centre);
 
     // The property menu of the object on the view; the chosen command id, 0 for none.
     int ChooseCommand(TClient* view);

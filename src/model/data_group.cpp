@@ -6,6 +6,7 @@
 #include "base/dialog_runners.h"
 #include "model/data_view.h"
 #include "model/font.h"
+#include "model/geometry.h"
 
 #include "model/record.h"
 #include "model/registry.h"
@@ -152,6 +153,24 @@ bool TDataGroup::ResizeBy(int dw, int dh)
     }
     OnMembersChanged();
     return TRect::ResizeBy(dw, dh);
+}
+
+void TDataGroup::TurnAbout(int turn, const wxPoint& centre)
+{
+    if (turn % 360 == 0) return;
+    wxPoint reference(x1 + referenceX, y1 + referenceY);
+    RotatePoint(&reference, centre.x, centre.y, turn);
+    for (int i = 0; i < members.GetCount(); ++i)
+        if (TData* member = members.Get(i)) member->TurnAbout(turn, centre);
+    TRect united;
+    if (GetChildrenBounds(united, BOUNDS_RECT)) {
+        x1 = united.x1;
+        y1 = united.y1;
+        x2 = united.x2;
+        y2 = united.y2;
+    }
+    SetReference(reference.x - x1, reference.y - y1);
+    OnMembersChanged();
 }
 
 void TDataGroup::GetBounds(TRect* out, int mode) const

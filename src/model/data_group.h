@@ -49,6 +49,9 @@ public:
     // Into a group with members: member i into target member i where the kinds agree. Into an
     // empty group (or a new one): clones of every member, which the target then holds.
     TData* Clone(TData* target, int flag) const override;
+    // Every member turns about centre; the group then encloses them again, its reference point
+    // turned with them.
+    void TurnAbout(int angle, const wxPoint& centre) override;
 
     // Mode PLACE_MOVE puts the reference point on target's top-left corner, moving the members;
     // other modes place the group's own rectangle only.

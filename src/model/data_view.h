@@ -83,7 +83,7 @@ bool ViewRunValueDialog(TClient* view, int& value, const wxString& title, const 
 uint16_t ViewActiveLayer(TClient* view);
 // The document the view shows; null without one.
 TDataManager* ViewManager(TClient* view);
-// Where the pointer is, in page coordinates: 1 known, 0 not.
+// Where the pointer is, in page coordinates: 1 when it is over the view's window, 0 not.
 int ViewMousePagePosition(TClient* view, wxPoint* out);
 // Fills group with objects the user picks on the view (they stay in the document): 1 chosen, 0 none.
 int ViewSelectObjects(TClient* view, TDataGroup* group, const wxString& clickPrompt,

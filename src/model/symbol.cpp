@@ -9,6 +9,7 @@
 
 #include "base/command_ids.h"
 #include "base/session_end_asked.h"
+#include "model/centre_on_page.h"
 #include "model/draw_scope.h"
 #include "model/data_managed.h"
 #include "model/data_manager.h"
@@ -346,9 +347,13 @@ TStreamable* TDataSymbol::Create(TClient* view, const wchar_t*)
     if (!definition) return nullptr;
     auto* instance = new TDataSymbol(document, 0, 0, wxString(definition->GetName()));
     PlaceOnView(instance, view);
-    wxPoint mouse;
-    ViewMousePagePosition(view, &mouse);
-    instance->PlaceAt(TRect(mouse.x, mouse.y, 1, 1), PLACE_MOVE);
+    // Under the pointer when it is over the canvas (not over the toolbar button that started the
+    // tool), else at the page's centre; with its centre on the page, as the drag keeps it.
+    const TRect* page = ViewPage(view);
+    wxPoint start;
+    if (!ViewMousePagePosition(view, &start) && page) start = page->GetCentre();
+    instance->PlaceAt(TRect(start.x, start.y, 1, 1), PLACE_MOVE);
+    KeepCentreOnPage(*instance, page);
     if (instance->DoCommand(view, ID_POSITION) == 0) {
         delete instance;
         return nullptr;
@@ -400,6 +405,32 @@ DStreamOut& TDataSymbol::Write(DStreamOut& out) const
 bool TDataSymbol::IsKindOf(int kind) const
 {
     return kind == KIND_DATA_SYMBOL || TData::IsKindOf(kind);
+}
+
+namespace {
+
+// How far a point lies outside the limit, squared; 0 on it.
+int64_t SquaredDistanceOutside(const TRect& limit, const wxPoint& p)
+{
+    const auto outside = [](int64_t v, int64_t low, int64_t high) {
+        return v < low ? low - v : v > high ? v - high : 0;
+    };
+    const int64_t dx = outside(p.x, std::min(limit.x1, limit.x2), std::max(limit.x1, limit.x2));
+    const int64_t dy = outside(p.y, std::min(limit.y1, limit.y2), std::max(limit.y1, limit.y2));
+    return dx * dx + dy * dy;
+}
+
+} // namespace
+
+bool TDataSymbol::CanMoveBy(const TRect* limit, int dx, int dy) const
+{
+    if (!limit || TData::CanMoveBy(limit, dx, dy)) return true;
+    // An instance whose centre lies off the page may still be brought back to it.
+    wxPoint centre = GetCentre();
+    const wxPoint pivot = GetPivot();
+    RotatePoint(&centre, pivot.x, pivot.y, angle);
+    const wxPoint moved(ClampToInt32(int64_t(centre.x) + dx), ClampToInt32(int64_t(centre.y) + dy));
+    return SquaredDistanceOutside(*limit, moved) < SquaredDistanceOutside(*limit, centre);
 }
 
 wxPoint TDataSymbol::GetPivot() const
@@ -580,16 +611,18 @@ int TDataSymbol::Explode(TDataGroup* out)
     if (!out || SymbolDepthGuard::TooDeep()) return 0;
     TDataGroupSymbol* definition = GetDefinition();
     if (!definition) return 0;
-    TRect bounds;
-    GetBounds(&bounds, BOUNDS_RECT);
     SymbolDepthGuard guard;
+    // Each piece goes where the instance draws it: moved into the instance's frame, then turned
+    // with it about its reference point.
+    const wxPoint pivot = GetPivot();
     int appended = 0;
     for (int i = 0; i < definition->GetCount(); ++i) {
         const TData* member = definition->GetChild(i);
         if (!member) break;
         TData* piece = member->Clone(nullptr, 0);
         if (!piece) break;
-        piece->MoveBy(bounds.x1, bounds.y1);
+        piece->MoveBy(x1, y1);
+        if (angle % 360 != 0) piece->TurnAbout(angle, pivot);
         piece->SetFlag(DATA_NO_CROSS, false);
         if (!out->Add(piece)) {
             delete piece;

@@ -115,6 +115,8 @@ public:
     DStreamIn& Read(DStreamIn& in) override;
     DStreamOut& Write(DStreamOut& out) const override;
     bool IsKindOf(int kind) const override;
+    // Also a step that brings a centre lying off the limit nearer to it.
+    bool CanMoveBy(const TRect* limit, int dx, int dy) const override;
     wxPoint GetPivot() const override;
     void GetBounds(TRect* out, int mode) const override;
     void SetOwner(TClient* view) override;
@@ -158,8 +160,8 @@ public:
     bool IsDrawnAsFrame() const { return drawnAsFrame; }
     // Takes the definition's size and reference offset, keeping the reference point in place.
     void Refit();
-    // Appends unrotated clones of the definition's members, placed at the instance's bounding
-    // box; the number appended.
+    // Appends clones of the definition's members placed and turned as the instance draws them;
+    // the number appended.
     int Explode(TDataGroup* out);
 
 private:

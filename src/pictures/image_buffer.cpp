@@ -80,6 +80,8 @@ bool TImageBuffer::SetPicture(cairo_surface_t* picture)
         cairo_surface_destroy(picture);
         return false;
     }
+    // Painting threads read it under the copies' lock.
+    std::lock_guard<std::mutex> lock(m_copiesLock);
     m_surface = picture;
     return true;
 }
@@ -96,13 +98,15 @@ void TImageBuffer::DropAllScaledCopies()
 
 void TImageBuffer::DropPicture()
 {
+    cairo_surface_t* dropped = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_copiesLock);
         while (!m_copies.empty())
             DropCopy(m_copies.size() - 1);
+        dropped = m_surface;
+        m_surface = nullptr;
     }
-    if (m_surface) cairo_surface_destroy(m_surface);
-    m_surface = nullptr;
+    if (dropped) cairo_surface_destroy(dropped);
 }
 
 int TImageBuffer::GetWidth() const
@@ -128,8 +132,9 @@ wxImage TImageBuffer::ConvertToImage() const
 
 cairo_surface_t* TImageBuffer::TakeScaledCopy(const TScaledPart& part, int width, int height)
 {
-    if (!m_surface || width <= 0 || height <= 0) return nullptr;
+    if (width <= 0 || height <= 0) return nullptr;
     std::lock_guard<std::mutex> lock(m_copiesLock);
+    if (!m_surface) return nullptr;
     ++m_uses;
     for (size_t i = m_copies.size(); i-- > 0;)
         if (m_uses - m_copies[i].lastUse > kUnusedAfter) DropCopy(i);

@@ -9,19 +9,10 @@
 #include "pictures/picture_decoders.h"
 #include "pictures/shared_pictures.h"
 
-namespace {
-
-TPictureBatch*& CurrentBatch()
+std::unique_ptr<TStartedPicture> TakeStartedPicture(const wxString& path, wxBitmapType type,
+                                                    TPictureBatch* batch)
 {
-    static TPictureBatch* batch = nullptr;
-    return batch;
-}
-
-} // namespace
-
-std::unique_ptr<TStartedPicture> TakeStartedPicture(const wxString& path, wxBitmapType type)
-{
-    if (TPictureBatch* batch = CurrentBatch())
+    if (batch)
         if (auto started = batch->Take(path)) return started;
     auto started = std::make_unique<TStartedPicture>();
     // Opening a pipe, a device or a kernel file could wait for ever or never end.
@@ -35,7 +26,6 @@ std::unique_ptr<TStartedPicture> TakeStartedPicture(const wxString& path, wxBitm
 }
 
 TPictureBatch::TPictureBatch(const wxArrayString& files, const wxString& documentPath)
-    : m_outer(CurrentBatch())
 {
     for (const wxString& file : files) {
         const wxString foundPath = FindImageFile(file, documentPath);
@@ -68,13 +58,9 @@ TPictureBatch::TPictureBatch(const wxArrayString& files, const wxString& documen
         pictures.push_back(picture);
     }
     if (!pictures.empty()) m_decoders = std::make_shared<TPictureDecoders>(std::move(pictures));
-    CurrentBatch() = this;
 }
 
-TPictureBatch::~TPictureBatch()
-{
-    CurrentBatch() = m_outer;
-}
+TPictureBatch::~TPictureBatch() = default;
 
 std::unique_ptr<TStartedPicture> TPictureBatch::Take(const wxString& path)
 {

@@ -27,13 +27,16 @@ struct TStartedPicture
     std::unique_ptr<TPictureDecode> decode;
 };
 
-// The picture of the file at path (a full path), as the image objects load it: from the batch
-// that lives, or now, by a child of its own.
-std::unique_ptr<TStartedPicture> TakeStartedPicture(const wxString& path, wxBitmapType type);
+class TPictureBatch;
+
+// The picture of the file at path (a full path), as the image objects load it: from batch (the one
+// of the document being opened, or null) when it holds it, otherwise now, by a child of its own.
+std::unique_ptr<TStartedPicture> TakeStartedPicture(const wxString& path, wxBitmapType type,
+                                                    TPictureBatch* batch);
 
 // While it lives, the pictures of the files given (as image objects name them, found as they find
 // them, beside the document when they moved with it) are decoded by the document's children, and
-// the image objects take them as they load. What no image took is dropped with it.
+// the image objects of that document take them as they load. What no image took is dropped with it.
 class TPictureBatch
 {
 public:
@@ -58,5 +61,4 @@ private:
 
     std::vector<Entry> m_entries;
     std::shared_ptr<TPictureDecoders> m_decoders;
-    TPictureBatch* m_outer = nullptr;
 };

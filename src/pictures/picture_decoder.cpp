@@ -12,6 +12,7 @@
 #include <wx/intl.h>
 
 #include "base/file_messages.h"
+#include "base/interrupted_calls.h"
 #include "pictures/image_header.h"
 #include "pictures/picture_decoders.h"
 #include "pictures/picture_pixels.h"
@@ -75,8 +76,7 @@ TPictureDecode::TPictureDecode(const void* data, size_t size, wxBitmapType type,
     const auto* bytes = static_cast<const uint8_t*>(data);
     size_t written = 0;
     while (written < size) {
-        const ssize_t n = write(input, bytes + written, size - written);
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = RetryInterrupted([&] { return write(input, bytes + written, size - written); });
         if (n <= 0) break;
         written += size_t(n);
     }

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/interrupted_calls.h"
 #include "pictures/picture_decoder_protocol.h"
 
 pid_t SpawnPictureDecoder(const std::string& program, const std::vector<std::string>& arguments, int input)
@@ -108,10 +109,7 @@ bool TDecoderChild::Send(int input, int answer, const char* type, int64_t width,
     header->cmsg_len = CMSG_LEN(2 * sizeof(int));
     const int fds[2] = {input, answer};
     std::memcpy(CMSG_DATA(header), fds, sizeof fds);
-    ssize_t written;
-    do
-        written = sendmsg(m_socket, &message, MSG_NOSIGNAL);
-    while (written < 0 && errno == EINTR);
+    const ssize_t written = RetryInterrupted([&] { return sendmsg(m_socket, &message, MSG_NOSIGNAL); });
     return written == ssize_t(sizeof request);
 }
 
@@ -119,10 +117,8 @@ TDecoderChild::TWord TDecoderChild::TakeDone(int& code)
 {
     // Room for one byte more: a longer message is no word of a decoder's.
     char message[sizeof(TDecoderDone) + 1];
-    ssize_t got;
-    do
-        got = recv(m_socket, message, sizeof message, MSG_DONTWAIT);
-    while (got < 0 && errno == EINTR);
+    const ssize_t got =
+        RetryInterrupted([&] { return recv(m_socket, message, sizeof message, MSG_DONTWAIT); });
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return NOTHING_YET;
     if (got != ssize_t(sizeof(TDecoderDone))) return LOST;
     TDecoderDone done;
@@ -135,8 +131,7 @@ int TDecoderChild::End()
 {
     if (!m_reaped) {
         kill(m_pid, SIGKILL);
-        while (waitpid(m_pid, &m_status, 0) < 0 && errno == EINTR) {
-        }
+        RetryInterrupted([&] { return waitpid(m_pid, &m_status, 0); });
         m_reaped = true;
     }
     return m_status;

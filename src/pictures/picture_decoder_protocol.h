@@ -1,7 +1,12 @@
 // What the program and its picture decoder (decoder/picture_decoder_main.cpp), a process of its
-// own, agree on: the decoder's limits, its exit codes and its messages. An answer is three 32-bit
-// words in the machine's order (width, height, 1 with an alpha channel, else 0), then red, green
-// and blue of each pixel, row after row, then, with an alpha channel, the alpha of each pixel.
+// own, agree on: the decoder's limits, its exit codes and its messages.
+//
+// An answer is a head of kDecoderAnswerHead (16) bytes, four 32-bit words in the machine's order:
+// the width, the height, 1 when the picture has transparency (else 0), and 0. The pixels follow, row
+// after row from the top, width words a row with nothing between the rows: one 32-bit word a pixel,
+// as answer_pixel.h makes it and cairo draws it (alpha in the top byte, red, green and blue below it
+// premultiplied by it; 255 there in an opaque picture). The program maps the answer and draws the
+// pixels where they are: the head's size keeps them aligned as cairo wants them.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/interrupted_calls.h"
 #include "base/regular_file.h"
 #include "pictures/image_header.h"
 #include "pictures/picture_decoder_child.h"
@@ -79,8 +80,7 @@ bool ReadAllAt(int fd, void* out, size_t size, off_t at)
 {
     auto* bytes = static_cast<uint8_t*>(out);
     while (size > 0) {
-        const ssize_t got = pread(fd, bytes, size, at);
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got = RetryInterrupted([&] { return pread(fd, bytes, size, at); });
         if (got <= 0) return false;
         bytes += got;
         size -= size_t(got);
@@ -416,7 +416,8 @@ void TPictureDecoders::Step(size_t awaited)
     int ready = 0;
     for (int i = 0; i < kQuickLooks && ready == 0; ++i)
         ready = poll(waits.data(), nfds_t(waits.size()), 0);
-    if (ready == 0 && poll(waits.data(), nfds_t(waits.size()), kLookMilliseconds) < 0 && errno != EINTR) return;
+    if (ready == 0 && poll(waits.data(), nfds_t(waits.size()), kLookMilliseconds) < 0 && errno != EINTR)
+        return;
     // Every answer already waiting is read before any child is found late.
     for (Share* share : holding) {
         if (!share->child || share->held == SIZE_MAX) continue;

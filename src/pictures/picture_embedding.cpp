@@ -1,6 +1,5 @@
 #include "pictures/picture_embedding.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <new>
@@ -11,22 +10,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/drawing_device.h"
+#include "base/interrupted_calls.h"
 #include "base/regular_file.h"
 #include "pictures/embeddable_picture.h"
 #include "pictures/image_buffer.h"
 
 namespace {
 
-std::vector<TPictureEmbedding*>& Embeddings()
-{
-    static std::vector<TPictureEmbedding*> embeddings;
-    return embeddings;
-}
+// The key under which a page surface holds its embedding.
+const cairo_user_data_key_t kEmbeddingOfPage = {};
 
 } // namespace
 
-// A file's bytes in pages of their own, so that once the page that carries them is written their
-// memory can be given back while cairo still holds the pointer: reading them then gives zeros.
+// A file's bytes in pages of their own, handed back to the system as soon as the last holder lets
+// them go, whatever the allocator would keep.
 class TPictureEmbedding::TFileBytes
 {
 public:
@@ -45,10 +43,6 @@ public:
 
     unsigned char* Data() const { return m_data; }
     size_t Size() const { return m_data ? m_size : 0; }
-    void GiveBack()
-    {
-        if (m_data) madvise(m_data, m_size, MADV_DONTNEED);
-    }
 
 private:
     unsigned char* m_data = nullptr;
@@ -77,8 +71,8 @@ TSharedBytes ReadDecodedFile(const TImageBuffer& picture)
     }
     size_t done = 0;
     while (bytes && done < bytes->Size()) {
-        const ssize_t got = ::read(fd, bytes->Data() + done, bytes->Size() - done);
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got =
+            RetryInterrupted([&] { return ::read(fd, bytes->Data() + done, bytes->Size() - done); });
         if (got <= 0)
             bytes.reset();
         else
@@ -117,29 +111,43 @@ bool AttachMimeData(cairo_surface_t* surface, const char* type, const unsigned c
 
 } // namespace
 
-TPictureEmbedding::TPictureEmbedding(cairo_surface_type_t page) : m_page(page)
+TPictureEmbedding::TPictureEmbedding(cairo_surface_t* page)
+    : m_page(page ? cairo_surface_reference(page) : nullptr),
+      m_pageType(page ? cairo_surface_get_type(page) : CAIRO_SURFACE_TYPE_IMAGE)
 {
-    Embeddings().push_back(this);
+    if (m_page &&
+        cairo_surface_set_user_data(m_page, &kEmbeddingOfPage, this, nullptr) != CAIRO_STATUS_SUCCESS)
+        m_pageType = CAIRO_SURFACE_TYPE_IMAGE;
 }
 
 TPictureEmbedding::~TPictureEmbedding()
 {
-    std::vector<TPictureEmbedding*>& all = Embeddings();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    PageWritten();
+    if (!m_page) return;
+    if (cairo_surface_get_user_data(m_page, &kEmbeddingOfPage) == this)
+        cairo_surface_set_user_data(m_page, &kEmbeddingOfPage, nullptr, nullptr);
+    cairo_surface_destroy(m_page);
+}
+
+TPictureEmbedding* TPictureEmbedding::Of(cairo_surface_t* page)
+{
+    if (!page || cairo_surface_status(page) != CAIRO_STATUS_SUCCESS) return nullptr;
+    return static_cast<TPictureEmbedding*>(cairo_surface_get_user_data(page, &kEmbeddingOfPage));
 }
 
 void TPictureEmbedding::PageWritten()
 {
-    // cairo keeps the files' bytes as long as the pictures' surfaces, which copy their pixels when
-    // they are let go: the bytes' memory is given back first.
-    for (const TSharedBytes& bytes : m_files)
-        bytes->GiveBack();
-    m_files.clear();
-}
-
-TPictureEmbedding* TPictureEmbedding::Current()
-{
-    return Embeddings().empty() ? nullptr : Embeddings().back();
+    // The page no longer reads the files' bytes: each picture's surface lets them go now, and cairo
+    // releases them (DeleteFileBytes) once nothing of its own holds them either. The pictures'
+    // surfaces go with them.
+    for (auto& made : m_bitmaps) {
+        if (made.second.IsNull()) continue;
+        auto* surface = static_cast<cairo_surface_t*>(made.second.GetNativeBitmap());
+        if (!surface) continue;
+        for (const char* type : {CAIRO_MIME_TYPE_JPEG, CAIRO_MIME_TYPE_PNG, CAIRO_MIME_TYPE_UNIQUE_ID})
+            cairo_surface_set_mime_data(surface, type, nullptr, 0, nullptr, nullptr);
+    }
+    m_bitmaps.clear();
 }
 
 wxGraphicsBitmap TPictureEmbedding::BitmapFor(const TImageBuffer& picture)
@@ -149,8 +157,8 @@ wxGraphicsBitmap TPictureEmbedding::BitmapFor(const TImageBuffer& picture)
     wxGraphicsBitmap& made = m_bitmaps[picture.GetIdentity()];
     wxGraphicsRenderer* cairo = wxGraphicsRenderer::GetCairoRenderer();
     if (!cairo || !picture.IsOk()) return made;
-    if (m_page != CAIRO_SURFACE_TYPE_PDF && m_page != CAIRO_SURFACE_TYPE_PS &&
-        m_page != CAIRO_SURFACE_TYPE_SVG)
+    if (m_pageType != CAIRO_SURFACE_TYPE_PDF && m_pageType != CAIRO_SURFACE_TYPE_PS &&
+        m_pageType != CAIRO_SURFACE_TYPE_SVG)
         return made;
     const TSharedBytes bytes = ReadDecodedFile(picture);
     if (!bytes) return made;
@@ -158,7 +166,7 @@ wxGraphicsBitmap TPictureEmbedding::BitmapFor(const TImageBuffer& picture)
         EmbeddablePictureOf(bytes->Data(), bytes->Size(), picture.GetWidth(), picture.GetHeight());
     // cairo writes a JPEG into every vector format, a PNG into SVG only; an SVG reader may turn a
     // JPEG as its Exif data says, which the decoder never did.
-    const bool svg = m_page == CAIRO_SURFACE_TYPE_SVG;
+    const bool svg = m_pageType == CAIRO_SURFACE_TYPE_SVG;
     const bool jpeg = kind.kind == EMBEDDABLE_JPEG && !(svg && kind.turnedByExif);
     const bool png = kind.kind == EMBEDDABLE_PNG && svg;
     if (!jpeg && !png) return made;
@@ -199,7 +207,6 @@ wxGraphicsBitmap TPictureEmbedding::BitmapFor(const TImageBuffer& picture)
     const unsigned char* uniqueText = reinterpret_cast<const unsigned char*>(unique->data());
     const size_t uniqueSize = unique->size();
     AttachMimeData(surface, CAIRO_MIME_TYPE_UNIQUE_ID, uniqueText, uniqueSize, &DeleteText, unique.release());
-    m_files.push_back(bytes);
     made = bitmap;
     return made;
 }
@@ -207,8 +214,8 @@ wxGraphicsBitmap TPictureEmbedding::BitmapFor(const TImageBuffer& picture)
 bool DrawPictureWithItsFile(wxGraphicsContext& gc, const TImageBuffer& picture, const wxRect& part,
                             double width, double height)
 {
-    // Only a vector page's cairo context, or the recording of it, draws while an embedding lives.
-    TPictureEmbedding* embedding = TPictureEmbedding::Current();
+    // A vector page's cairo context, or the recording drawn onto it.
+    TPictureEmbedding* embedding = TPictureEmbedding::Of(DeviceSurfaceOf(&gc));
     if (!embedding) return false;
     const int pictureWidth = picture.GetWidth(), pictureHeight = picture.GetHeight();
     if (width <= 0 || height <= 0 || part.width <= 0 || part.height <= 0 ||

@@ -75,7 +75,9 @@ void ReturnPictureMemory(int64_t bytes)
 
 bool TakePictureMemoryNotice()
 {
-    if (Memory().told) return false;
-    Memory().told = true;
+    TPictureMemory& memory = Memory();
+    std::lock_guard<std::mutex> guard(memory.lock);
+    if (memory.told) return false;
+    memory.told = true;
     return true;
 }

@@ -60,3 +60,20 @@ wxImage ImageOfPictureSurface(cairo_surface_t* surface)
     }
     return image;
 }
+
+TPicturePixels PixelsOfPicture(cairo_surface_t* surface)
+{
+    TPicturePixels pixels;
+    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return pixels;
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return pixels;
+    cairo_surface_flush(surface);
+    pixels.data = cairo_image_surface_get_data(surface);
+    pixels.width = cairo_image_surface_get_width(surface);
+    pixels.height = cairo_image_surface_get_height(surface);
+    pixels.stride = cairo_image_surface_get_stride(surface);
+    pixels.opaque = format == CAIRO_FORMAT_RGB24;
+    return pixels;
+}

@@ -6,7 +6,12 @@
 
 #include <wx/image.h>
 
+#include "pictures/picture_scaling.h"
+
 // A new cairo picture of the image's pixels; null when cairo cannot make one of its size.
 cairo_surface_t* PictureSurfaceOf(const wxImage& image);
 // The image of a cairo picture's pixels; an empty image for none.
 wxImage ImageOfPictureSurface(cairo_surface_t* surface);
+// The pixels of a cairo picture (ARGB32 or RGB24) as they lie, flushed for reading; empty (no data)
+// for any other kind.
+TPicturePixels PixelsOfPicture(cairo_surface_t* surface);

@@ -12,6 +12,7 @@
 #include <wx/icon.h>
 #include <wx/region.h>
 
+#include "base/drawing_device.h"
 #include "render/exact_path.h"
 #include "render/forwarding_renderer.h"
 #include "render/made_from.h"
@@ -20,15 +21,9 @@
 
 namespace {
 
-wxGraphicsRenderer* Cairo()
-{
-    return wxGraphicsRenderer::GetCairoRenderer();
-}
-
 class TClippedCairoRenderer : public TForwardingRenderer
 {
 public:
-    // The pictures drawn on pixels know it by this name (shapes/picture_drawing.cpp).
     TClippedCairoRenderer() : TForwardingRenderer("cairo, clipped") {}
 };
 
@@ -38,13 +33,15 @@ TClippedCairoRenderer* Renderer()
     return &renderer;
 }
 
-// A path's points as cairo takes them: the exact points of our own paths, or cairo's own.
+// A path's points as cairo takes them: those of our own paths read from the path itself, another
+// renderer's from its native path, given back when this goes.
 class TNativePath
 {
 public:
-    explicit TNativePath(const wxGraphicsPath& path)
-        : m_path(path), m_native(static_cast<cairo_path_t*>(path.GetNativePath()))
+    TNativePath(const wxGraphicsPath& path, std::vector<cairo_path_data_t>& points) : m_path(path)
     {
+        m_points = CairoPointsOf(path, points, m_header);
+        if (!m_points) m_native = static_cast<cairo_path_t*>(path.GetNativePath());
     }
     ~TNativePath()
     {
@@ -52,14 +49,16 @@ public:
     }
     TNativePath(const TNativePath&) = delete;
     TNativePath& operator=(const TNativePath&) = delete;
-    const cairo_path_t* Get() const { return m_native; }
+    const cairo_path_t* Get() const { return m_points ? m_points : m_native; }
 
 private:
     const wxGraphicsPath& m_path;
-    cairo_path_t* m_native;
+    cairo_path_t m_header{};
+    const cairo_path_t* m_points = nullptr;
+    cairo_path_t* m_native = nullptr;
 };
 
-class TClippedCairoContext : public wxGraphicsContext
+class TClippedCairoContext : public wxGraphicsContext, public TDrawingDevice
 {
 public:
     TClippedCairoContext(wxGraphicsContext* inner)
@@ -147,7 +146,7 @@ public:
     void StrokePath(const wxGraphicsPath& path) override
     {
         if (m_pen.IsNull()) return;
-        const TNativePath native(path);
+        const TNativePath native(path, m_points);
         if (!native.Get()) return m_inner->StrokePath(path);
         const wxGraphicsPenInfo* info = m_pens.Find(m_pen);
         cairo_t* cr = Native();
@@ -162,22 +161,21 @@ public:
             const std::vector<double> dashes = CairoPenDashes(*info);
             period = DashPeriod(dashes.data(), static_cast<int>(dashes.size()));
         }
-        const cairo_path_t* cut =
-            m_cut.Of(*native.Get(), matrix, ClipBoxOf(cr, StrokeReach(width, miter)), TPathUse::STROKE, period);
-        if (cut == native.Get()) return m_inner->StrokePath(path);
-        m_inner->StrokePath(PathOf(*cut));
+        // The points tested are the points drawn: the cairo context takes them as they are.
+        const cairo_path_t* cut = m_cut.Of(*native.Get(), matrix, ClipBoxOf(cr, StrokeReach(width, miter)),
+                                           TPathUse::STROKE, period);
+        m_inner->StrokePath(m_lent.Of(*cut));
     }
     void FillPath(const wxGraphicsPath& path, wxPolygonFillMode fillStyle) override
     {
         if (m_brush.IsNull()) return;
-        const TNativePath native(path);
+        const TNativePath native(path, m_points);
         if (!native.Get()) return m_inner->FillPath(path, fillStyle);
         cairo_t* cr = Native();
         cairo_matrix_t matrix;
         cairo_get_matrix(cr, &matrix);
         const cairo_path_t* cut = m_cut.Of(*native.Get(), matrix, ClipBoxOf(cr, 4), TPathUse::FILL, 0);
-        if (cut == native.Get()) return m_inner->FillPath(path, fillStyle);
-        m_inner->FillPath(PathOf(*cut), fillStyle);
+        m_inner->FillPath(m_lent.Of(*cut), fillStyle);
     }
     // The cairo context's own rectangle where it lies in the device; a path, which is cut, where not.
     void DrawRectangle(wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
@@ -188,7 +186,8 @@ public:
         double reach = 4;
         if (!m_pen.IsNull()) {
             const wxGraphicsPenInfo* info = m_pens.Find(m_pen);
-            reach = info ? StrokeReach(DeviceWidthOf(matrix, *info), info->GetJoin() == wxJOIN_MITER) : kClipReach;
+            reach = info ? StrokeReach(DeviceWidthOf(matrix, *info), info->GetJoin() == wxJOIN_MITER)
+                         : kClipReach;
         }
         if (PointsInBox(matrix, ClipBoxOf(cr, reach), {x, y, x + w, y, x, y + h, x + w, y + h}))
             return m_inner->DrawRectangle(x, y, w, h);
@@ -224,7 +223,7 @@ public:
 protected:
     wxGraphicsPen DoCreatePen(const wxGraphicsPenInfo& info) const override
     {
-        wxGraphicsPen made = Cairo()->CreatePen(info);
+        wxGraphicsPen made = CairoRenderer()->CreatePen(info);
         m_pens.Add(made, info);
         return made;
     }
@@ -232,21 +231,21 @@ protected:
 
 private:
     cairo_t* Native() const { return static_cast<cairo_t*>(m_inner->GetNativeContext()); }
+    TDrawingKind GetDrawingKind() const override { return DRAWING_CAIRO; }
+    cairo_surface_t* GetDeviceSurface() const override
+    {
+        cairo_t* cr = Native();
+        return cr && cairo_status(cr) == CAIRO_STATUS_SUCCESS ? cairo_get_target(cr) : nullptr;
+    }
     // A pen's width in user units across the device, the larger way; a hairline is one device pixel.
     static double DeviceWidthOf(const cairo_matrix_t& matrix, const wxGraphicsPenInfo& info)
     {
         return info.GetWidth() <= 0 ? 1 : DeviceLineWidth(matrix, info.GetWidth());
     }
-    // The path object of a cut path's points.
-    static wxGraphicsPath PathOf(const cairo_path_t& cut)
-    {
-        wxGraphicsPath path = CreateExactPath(Renderer());
-        AppendCairoPath(path, cut);
-        return path;
-    }
-
     std::unique_ptr<wxGraphicsContext> m_inner;
+    std::vector<cairo_path_data_t> m_points; // of the path being drawn
     TPathCut m_cut;
+    TLentPath m_lent;
     mutable TMadeFrom<wxGraphicsPen, wxGraphicsPenInfo> m_pens;
 };
 
@@ -256,11 +255,4 @@ wxGraphicsContext* ClipPathsOf(wxGraphicsContext* cairoContext)
 {
     if (!cairoContext) return nullptr;
     return new TClippedCairoContext(cairoContext);
-}
-
-bool DrawsWithCairo(const wxGraphicsContext* context)
-{
-    if (!context) return false;
-    const wxGraphicsRenderer* renderer = context->GetRenderer();
-    return renderer && (renderer == Cairo() || renderer == Renderer());
 }

@@ -8,6 +8,3 @@ class wxGraphicsContext;
 
 // Takes cairoContext (of the cairo renderer, or null: null is answered).
 wxGraphicsContext* ClipPathsOf(wxGraphicsContext* cairoContext);
-// Whether context draws with cairo and its native context is a cairo_t: the cairo renderer's own or
-// one of those above.
-bool DrawsWithCairo(const wxGraphicsContext* context);

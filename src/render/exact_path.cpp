@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -11,67 +12,7 @@
 
 #include <wx/graphics.h>
 
-// The toolkit does not install the declaration of its path objects' base class (its private
-// graphics header); this is that of wxWidgets 3.2, whose library exports the classes.
-class WXDLLIMPEXP_CORE wxGraphicsObjectRefData : public wxObjectRefData
-{
-public:
-    wxGraphicsObjectRefData(wxGraphicsRenderer* renderer);
-    wxGraphicsObjectRefData(const wxGraphicsObjectRefData* data);
-    wxGraphicsRenderer* GetRenderer() const;
-    virtual wxGraphicsObjectRefData* Clone() const;
-
-protected:
-    wxGraphicsRenderer* m_renderer;
-};
-
-class WXDLLIMPEXP_CORE wxGraphicsMatrixData : public wxGraphicsObjectRefData
-{
-public:
-    wxGraphicsMatrixData(wxGraphicsRenderer* renderer) : wxGraphicsObjectRefData(renderer) {}
-    virtual ~wxGraphicsMatrixData() {}
-    virtual void Concat(const wxGraphicsMatrixData* t) = 0;
-    virtual void Set(wxDouble a = 1.0, wxDouble b = 0.0, wxDouble c = 0.0, wxDouble d = 1.0,
-                     wxDouble tx = 0.0, wxDouble ty = 0.0) = 0;
-    virtual void Get(wxDouble* a = nullptr, wxDouble* b = nullptr, wxDouble* c = nullptr,
-                     wxDouble* d = nullptr, wxDouble* tx = nullptr, wxDouble* ty = nullptr) const = 0;
-    virtual void Invert() = 0;
-    virtual bool IsEqual(const wxGraphicsMatrixData* t) const = 0;
-    virtual bool IsIdentity() const = 0;
-    virtual void Translate(wxDouble dx, wxDouble dy) = 0;
-    virtual void Scale(wxDouble xScale, wxDouble yScale) = 0;
-    virtual void Rotate(wxDouble angle) = 0;
-    virtual void TransformPoint(wxDouble* x, wxDouble* y) const = 0;
-    virtual void TransformDistance(wxDouble* dx, wxDouble* dy) const = 0;
-    virtual void* GetNativeMatrix() const = 0;
-};
-
-class WXDLLIMPEXP_CORE wxGraphicsPathData : public wxGraphicsObjectRefData
-{
-public:
-    wxGraphicsPathData(wxGraphicsRenderer* renderer) : wxGraphicsObjectRefData(renderer) {}
-    virtual ~wxGraphicsPathData() {}
-    virtual void MoveToPoint(wxDouble x, wxDouble y) = 0;
-    virtual void AddLineToPoint(wxDouble x, wxDouble y) = 0;
-    virtual void AddCurveToPoint(wxDouble cx1, wxDouble cy1, wxDouble cx2, wxDouble cy2, wxDouble x,
-                                 wxDouble y) = 0;
-    virtual void AddPath(const wxGraphicsPathData* path) = 0;
-    virtual void CloseSubpath() = 0;
-    virtual void GetCurrentPoint(wxDouble* x, wxDouble* y) const = 0;
-    virtual void AddArc(wxDouble x, wxDouble y, wxDouble r, wxDouble startAngle, wxDouble endAngle,
-                        bool clockwise) = 0;
-    virtual void AddQuadCurveToPoint(wxDouble cx, wxDouble cy, wxDouble x, wxDouble y);
-    virtual void AddRectangle(wxDouble x, wxDouble y, wxDouble w, wxDouble h);
-    virtual void AddCircle(wxDouble x, wxDouble y, wxDouble r);
-    virtual void AddArcToPoint(wxDouble x1, wxDouble y1, wxDouble x2, wxDouble y2, wxDouble r);
-    virtual void AddEllipse(wxDouble x, wxDouble y, wxDouble w, wxDouble h);
-    virtual void AddRoundedRectangle(wxDouble x, wxDouble y, wxDouble w, wxDouble h, wxDouble radius);
-    virtual void* GetNativePath() const = 0;
-    virtual void UnGetNativePath(void* p) const = 0;
-    virtual void Transform(const wxGraphicsMatrixData* matrix) = 0;
-    virtual void GetBox(wxDouble* x, wxDouble* y, wxDouble* w, wxDouble* h) const = 0;
-    virtual bool Contains(wxDouble x, wxDouble y, wxPolygonFillMode fillStyle = wxODDEVEN_RULE) const = 0;
-};
+#include "render/toolkit_path_classes.h"
 
 namespace {
 
@@ -90,37 +31,48 @@ cairo_t* ArcMaker()
     return maker;
 }
 
-// The points of a path exactly as they are given.
-class TExactPoints : public wxGraphicsPathData
+// The points of a path exactly as they are given, in the parts cairo makes of them.
+class TExactPathData : public wxGraphicsPathData
 {
 public:
-    explicit TExactPoints(wxGraphicsRenderer* renderer) : wxGraphicsPathData(renderer) {}
+    explicit TExactPathData(wxGraphicsRenderer* renderer) : wxGraphicsPathData(renderer) {}
 
     wxGraphicsObjectRefData* Clone() const override
     {
-        auto* copy = new TExactPoints(m_renderer);
-        copy->CopyFrom(*this);
+        auto* copy = new TExactPathData(m_renderer);
+        copy->m_data = m_data;
+        copy->m_lastMove = m_lastMove;
+        copy->m_hasCurrent = m_hasCurrent;
+        copy->m_closed = m_closed;
+        copy->m_currentX = m_currentX;
+        copy->m_currentY = m_currentY;
+        copy->m_startX = m_startX;
+        copy->m_startY = m_startY;
         return copy;
     }
-    void CopyFrom(const TExactPoints& other)
+
+    // The points as the native path gives them: as cairo's path objects keep them while every point
+    // lies where they keep it exactly, else exactly.
+    void CairoPoints(cairo_path_data_t* out) const
     {
-        m_data = other.m_data;
-        m_lastMove = other.m_lastMove;
-        m_hasCurrent = other.m_hasCurrent;
-        m_closed = other.m_closed;
-        m_currentX = other.m_currentX;
-        m_currentY = other.m_currentY;
-        m_startX = other.m_startX;
-        m_startY = other.m_startY;
-    }
-    // Whether a point lies where cairo's path objects do not keep it exactly.
-    bool ReachesFar() const
-    {
-        for (size_t i = 0; i < m_data.size(); i += m_data[i].header.length)
+        const size_t count = m_data.size();
+        bool far = false;
+        for (size_t i = 0; i < count && !far; i += m_data[i].header.length)
             for (int k = 1; k < m_data[i].header.length; ++k)
-                if (!InCairoPathReach(m_data[i + k].point.x, m_data[i + k].point.y)) return true;
-        return false;
+                if (!InCairoPathReach(m_data[i + k].point.x, m_data[i + k].point.y)) far = true;
+        if (far || count == 0) {
+            if (count) std::memcpy(out, m_data.data(), count * sizeof(cairo_path_data_t));
+            return;
+        }
+        for (size_t i = 0; i < count; i += m_data[i].header.length) {
+            out[i] = m_data[i];
+            for (int k = 1; k < m_data[i].header.length; ++k) {
+                out[i + k].point.x = AsCairoPathKeepsIt(m_data[i + k].point.x);
+                out[i + k].point.y = AsCairoPathKeepsIt(m_data[i + k].point.y);
+            }
+        }
     }
+    size_t Size() const { return m_data.size(); }
 
     // As cairo does: a move after a move replaces it.
     void MoveToPoint(wxDouble x, wxDouble y) override
@@ -159,12 +111,20 @@ public:
         m_currentX = x;
         m_currentY = y;
     }
+    // Every point of a path of ours as it holds it; another's as its native path gives it, given
+    // back as that path gives it back.
     void AddPath(const wxGraphicsPathData* path) override
     {
         if (!path) return;
+        if (const auto* exact = dynamic_cast<const TExactPathData*>(path)) {
+            std::vector<cairo_path_data_t> parts = exact->m_data; // path may be this one
+            const cairo_path_t native{CAIRO_STATUS_SUCCESS, parts.data(), static_cast<int>(parts.size())};
+            AppendCairoPath(*this, native);
+            return;
+        }
         auto* native = static_cast<cairo_path_t*>(path->GetNativePath());
         if (!native) return;
-        AppendCairoPath(*this, *native);
+        if (native->status == CAIRO_STATUS_SUCCESS) AppendCairoPath(*this, *native);
         path->UnGetNativePath(native);
     }
     void CloseSubpath() override
@@ -190,15 +150,51 @@ public:
             AddLineToPoint(x, y);
             return;
         }
+        AddMadeArc(x, y, r, r, startAngle, endAngle, clockwise || endAngle - startAngle >= 2 * M_PI);
+    }
+    // As cairo's path objects make a circle: a sub-path of its own, closed.
+    void AddCircle(wxDouble x, wxDouble y, wxDouble r) override
+    {
+        m_hasCurrent = false;
+        AddArc(x, y, r, 0, 2 * M_PI, true);
+        CloseSubpath();
+    }
+    // As cairo's path objects make them: a rectangle turning as cairo_rectangle turns, an ellipse as
+    // the toolkit's cairo path makes it, its circle's arc drawn on a scaled path.
+    void AddRectangle(wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
+    {
+        MoveToPoint(x, y);
+        AddLineToPoint(x + w, y);
+        AddLineToPoint(x + w, y + h);
+        AddLineToPoint(x, y + h);
+        CloseSubpath();
+    }
+    void AddEllipse(wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
+    {
+        if (!(w > 0) || !(h > 0)) return;
+        MoveToPoint(x + w, y + h / 2);
+        AddMadeArc(x + w / 2, y + h / 2, w / 2, h / 2, 0, 2 * M_PI, true);
+        CloseSubpath();
+    }
+
+private:
+    // The arc cairo makes of an ellipse of radii rx, ry about the origin, moved to (x, y); held
+    // within cairo's reach by a scale.
+    void AddMadeArc(double x, double y, double rx, double ry, double startAngle, double endAngle, bool clockwise)
+    {
+        if (!std::isfinite(rx) || !std::isfinite(ry) || !std::isfinite(x) || !std::isfinite(y)) return;
         cairo_t* maker = ArcMaker();
         cairo_new_path(maker);
         cairo_identity_matrix(maker);
-        const double scale = std::min(1.0, kArcReach / r);
-        cairo_scale(maker, scale, scale);
-        if (clockwise || endAngle - startAngle >= 2 * M_PI)
-            cairo_arc(maker, 0, 0, r, startAngle, endAngle);
+        const double scale = std::min(1.0, kArcReach / std::max(rx, ry));
+        cairo_scale(maker, scale, scale * ry / rx);
+        if (clockwise)
+            cairo_arc(maker, 0, 0, rx, startAngle, endAngle);
         else
-            cairo_arc_negative(maker, 0, 0, r, startAngle, endAngle);
+            cairo_arc_negative(maker, 0, 0, rx, startAngle, endAngle);
+        // Read in the frame of the radii.
+        cairo_identity_matrix(maker);
+        cairo_scale(maker, scale, scale);
         cairo_path_t* arc = cairo_copy_path(maker);
         cairo_new_path(maker);
         for (int i = 0; arc->status == CAIRO_STATUS_SUCCESS && i < arc->num_data;
@@ -219,22 +215,29 @@ public:
         }
         cairo_path_destroy(arc);
     }
-    // As cairo's path objects make a circle: a sub-path of its own, closed.
-    void AddCircle(wxDouble x, wxDouble y, wxDouble r) override
-    {
-        m_hasCurrent = false;
-        AddArc(x, y, r, 0, 2 * M_PI, true);
-        CloseSubpath();
-    }
+
+public:
+    // Made as cairo_copy_path makes one, so that cairo_path_destroy gives it back: the toolkit's
+    // cairo path gives back so the paths added to it.
     void* GetNativePath() const override
     {
-        auto* path = new cairo_path_t;
+        auto* path = static_cast<cairo_path_t*>(std::malloc(sizeof(cairo_path_t)));
+        if (!path) return nullptr;
         path->status = CAIRO_STATUS_SUCCESS;
-        path->data = const_cast<cairo_path_data_t*>(m_data.data());
         path->num_data = static_cast<int>(m_data.size());
+        path->data = nullptr;
+        if (!m_data.empty()) {
+            path->data =
+                static_cast<cairo_path_data_t*>(std::malloc(m_data.size() * sizeof(cairo_path_data_t)));
+            if (!path->data) {
+                std::free(path);
+                return nullptr;
+            }
+            CairoPoints(path->data);
+        }
         return path;
     }
-    void UnGetNativePath(void* p) const override { delete static_cast<cairo_path_t*>(p); }
+    void UnGetNativePath(void* p) const override { cairo_path_destroy(static_cast<cairo_path_t*>(p)); }
     void Transform(const wxGraphicsMatrixData* matrix) override
     {
         if (!matrix) return;
@@ -269,9 +272,9 @@ public:
         cairo_t* maker = ArcMaker();
         cairo_new_path(maker);
         cairo_identity_matrix(maker);
-        cairo_path_t* native = static_cast<cairo_path_t*>(GetNativePath());
-        cairo_append_path(maker, native);
-        UnGetNativePath(native);
+        const cairo_path_t native{CAIRO_STATUS_SUCCESS, const_cast<cairo_path_data_t*>(m_data.data()),
+                                  static_cast<int>(m_data.size())};
+        cairo_append_path(maker, &native);
         cairo_set_fill_rule(maker,
                             fillStyle == wxWINDING_RULE ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
         const bool inside = cairo_in_fill(maker, x, y);
@@ -284,6 +287,8 @@ private:
 
     void Add(cairo_path_data_type_t type, int length)
     {
+        // A square's parts at one allocation.
+        if (m_data.empty()) m_data.reserve(16);
         cairo_path_data_t head;
         head.header.type = type;
         head.header.length = length;
@@ -307,160 +312,46 @@ private:
     }
 
     std::vector<cairo_path_data_t> m_data;
-    size_t m_lastMove = kNone;
+    size_t m_lastMove = kNone; // the parts' index of the last move
     bool m_hasCurrent = false;
     bool m_closed = false;
     double m_currentX = 0, m_currentY = 0, m_startX = 0, m_startY = 0;
 };
 
-// A path that cairo's own path object makes alongside the exact points: while every point lies
-// where cairo's path keeps it exactly, the path is cairo's own to the last bit (its points, arcs and
-// rectangles as cairo makes them), so that drawings near the page come out as the toolkit draws
-// them; a path with a point beyond that is given as its exact points.
-class TExactPathData : public wxGraphicsPathData
+// A cairo path of the caller's, handed as it is to a context that takes it from its path object.
+class TLentPathData : public wxGraphicsPathData
 {
 public:
-    explicit TExactPathData(wxGraphicsRenderer* renderer)
-        : wxGraphicsPathData(renderer), m_cairo(wxGraphicsRenderer::GetCairoRenderer()->CreatePath()),
-          m_exact(renderer)
-    {
-    }
+    TLentPathData() : wxGraphicsPathData(wxGraphicsRenderer::GetCairoRenderer()) {}
 
-    wxGraphicsObjectRefData* Clone() const override
-    {
-        auto* copy = new TExactPathData(m_renderer);
-        copy->m_cairo.SetRefData(m_cairo.GetPathData()->Clone());
-        copy->m_exact.CopyFrom(m_exact);
-        copy->m_far = m_far;
-        return copy;
-    }
+    void Lend(const cairo_path_t& native) { m_native = &native; }
 
-    void MoveToPoint(wxDouble x, wxDouble y) override
-    {
-        m_cairo.MoveToPoint(x, y);
-        m_exact.MoveToPoint(x, y);
-        Note({x, y});
-    }
-    void AddLineToPoint(wxDouble x, wxDouble y) override
-    {
-        m_cairo.AddLineToPoint(x, y);
-        m_exact.AddLineToPoint(x, y);
-        Note({x, y});
-    }
-    void AddCurveToPoint(wxDouble cx1, wxDouble cy1, wxDouble cx2, wxDouble cy2, wxDouble x,
-                         wxDouble y) override
-    {
-        m_cairo.AddCurveToPoint(cx1, cy1, cx2, cy2, x, y);
-        m_exact.AddCurveToPoint(cx1, cy1, cx2, cy2, x, y);
-        Note({cx1, cy1, cx2, cy2, x, y});
-    }
-    void AddPath(const wxGraphicsPathData* path) override
-    {
-        if (!path) return;
-        m_cairo.GetPathData()->AddPath(path);
-        if (auto* exact = dynamic_cast<const TExactPathData*>(path)) {
-            m_exact.AddPath(&exact->m_exact);
-            m_far = m_far || exact->m_far;
-        } else {
-            m_exact.AddPath(path);
-            m_far = m_far || m_exact.ReachesFar();
-        }
-    }
-    void CloseSubpath() override
-    {
-        m_cairo.CloseSubpath();
-        m_exact.CloseSubpath();
-    }
+    void* GetNativePath() const override { return const_cast<cairo_path_t*>(m_native); }
+    void UnGetNativePath(void*) const override {}
+    // Nothing else is asked of it: it is only drawn.
+    void MoveToPoint(wxDouble, wxDouble) override {}
+    void AddLineToPoint(wxDouble, wxDouble) override {}
+    void AddCurveToPoint(wxDouble, wxDouble, wxDouble, wxDouble, wxDouble, wxDouble) override {}
+    void AddPath(const wxGraphicsPathData*) override {}
+    void CloseSubpath() override {}
     void GetCurrentPoint(wxDouble* x, wxDouble* y) const override
     {
-        if (m_far)
-            m_exact.GetCurrentPoint(x, y);
-        else
-            m_cairo.GetPathData()->GetCurrentPoint(x, y);
+        if (x) *x = 0;
+        if (y) *y = 0;
     }
-    void AddArc(wxDouble x, wxDouble y, wxDouble r, wxDouble startAngle, wxDouble endAngle,
-                bool clockwise) override
-    {
-        m_cairo.AddArc(x, y, r, startAngle, endAngle, clockwise);
-        m_exact.AddArc(x, y, r, startAngle, endAngle, clockwise);
-        Note({x - r, y - r, x + r, y + r});
-    }
-    void AddQuadCurveToPoint(wxDouble cx, wxDouble cy, wxDouble x, wxDouble y) override
-    {
-        m_cairo.AddQuadCurveToPoint(cx, cy, x, y);
-        m_exact.AddQuadCurveToPoint(cx, cy, x, y);
-        Note({cx, cy, x, y});
-    }
-    void AddRectangle(wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
-    {
-        m_cairo.AddRectangle(x, y, w, h);
-        m_exact.AddRectangle(x, y, w, h);
-        Note({x, y, x + w, y + h});
-    }
-    void AddCircle(wxDouble x, wxDouble y, wxDouble r) override
-    {
-        m_cairo.AddCircle(x, y, r);
-        m_exact.AddCircle(x, y, r);
-        Note({x - r, y - r, x + r, y + r});
-    }
-    void AddArcToPoint(wxDouble x1, wxDouble y1, wxDouble x2, wxDouble y2, wxDouble r) override
-    {
-        m_cairo.AddArcToPoint(x1, y1, x2, y2, r);
-        m_exact.AddArcToPoint(x1, y1, x2, y2, r);
-        Note({x1, y1, x2, y2});
-        m_far = m_far || m_exact.ReachesFar();
-    }
-    void AddEllipse(wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
-    {
-        m_cairo.AddEllipse(x, y, w, h);
-        m_exact.AddEllipse(x, y, w, h);
-        Note({x, y, x + w, y + h});
-    }
-    void AddRoundedRectangle(wxDouble x, wxDouble y, wxDouble w, wxDouble h, wxDouble radius) override
-    {
-        m_cairo.AddRoundedRectangle(x, y, w, h, radius);
-        m_exact.AddRoundedRectangle(x, y, w, h, radius);
-        Note({x, y, x + w, y + h});
-    }
-    void* GetNativePath() const override { return m_far ? m_exact.GetNativePath() : m_cairo.GetNativePath(); }
-    void UnGetNativePath(void* p) const override
-    {
-        if (m_far)
-            m_exact.UnGetNativePath(p);
-        else
-            m_cairo.UnGetNativePath(p);
-    }
-    void Transform(const wxGraphicsMatrixData* matrix) override
-    {
-        if (!matrix) return;
-        m_cairo.GetPathData()->Transform(matrix);
-        m_exact.Transform(matrix);
-        m_far = m_far || m_exact.ReachesFar();
-    }
+    void AddArc(wxDouble, wxDouble, wxDouble, wxDouble, wxDouble, bool) override {}
+    void Transform(const wxGraphicsMatrixData*) override {}
     void GetBox(wxDouble* x, wxDouble* y, wxDouble* w, wxDouble* h) const override
     {
-        if (m_far)
-            m_exact.GetBox(x, y, w, h);
-        else
-            m_cairo.GetPathData()->GetBox(x, y, w, h);
+        for (wxDouble* value : {x, y, w, h})
+            if (value) *value = 0;
     }
-    bool Contains(wxDouble x, wxDouble y, wxPolygonFillMode fillStyle) const override
-    {
-        return m_far ? m_exact.Contains(x, y, fillStyle) : m_cairo.Contains(x, y, fillStyle);
-    }
+    bool Contains(wxDouble, wxDouble, wxPolygonFillMode) const override { return false; }
 
 private:
-    // Points as x, y pairs.
-    void Note(std::initializer_list<double> xy)
-    {
-        for (auto it = xy.begin(); it + 1 < xy.end(); it += 2)
-            if (!InCairoPathReach(it[0], it[1])) m_far = true;
-    }
-
-    wxGraphicsPath m_cairo;
-    TExactPoints m_exact;
-    bool m_far = false; // a point lies past what cairo's path keeps exactly
+    const cairo_path_t* m_native = nullptr;
 };
+
 } // namespace
 
 wxGraphicsPath CreateExactPath(wxGraphicsRenderer* renderer)
@@ -468,6 +359,30 @@ wxGraphicsPath CreateExactPath(wxGraphicsRenderer* renderer)
     wxGraphicsPath path;
     path.SetRefData(new TExactPathData(renderer));
     return path;
+}
+
+const cairo_path_t* CairoPointsOf(const wxGraphicsPath& path, std::vector<cairo_path_data_t>& out,
+                                  cairo_path_t& header)
+{
+    const auto* exact = dynamic_cast<const TExactPathData*>(path.GetRefData());
+    if (!exact) return nullptr;
+    out.resize(exact->Size());
+    exact->CairoPoints(out.data());
+    header.status = CAIRO_STATUS_SUCCESS;
+    header.data = out.data();
+    header.num_data = static_cast<int>(out.size());
+    return &header;
+}
+
+TLentPath::TLentPath()
+{
+    m_path.SetRefData(new TLentPathData);
+}
+
+const wxGraphicsPath& TLentPath::Of(const cairo_path_t& native)
+{
+    static_cast<TLentPathData*>(m_path.GetRefData())->Lend(native);
+    return m_path;
 }
 
 double AsCairoPathKeepsIt(double value)

@@ -2,14 +2,10 @@
 
 #include "render/exact_path.h"
 
-namespace {
-
-wxGraphicsRenderer* ForwardedTo()
+wxGraphicsRenderer* CairoRenderer()
 {
     return wxGraphicsRenderer::GetCairoRenderer();
 }
-
-} // namespace
 
 wxGraphicsContext* TForwardingRenderer::CreateContext(const wxWindowDC&)
 {
@@ -50,7 +46,7 @@ wxGraphicsContext* TForwardingRenderer::CreateContextFromImage(wxImage&)
 
 wxGraphicsContext* TForwardingRenderer::CreateMeasuringContext()
 {
-    return ForwardedTo()->CreateMeasuringContext();
+    return CairoRenderer()->CreateMeasuringContext();
 }
 
 // Our contexts read the points before cairo holds them in its fixed point numbers, which wrap.
@@ -62,17 +58,17 @@ wxGraphicsPath TForwardingRenderer::CreatePath()
 wxGraphicsMatrix TForwardingRenderer::CreateMatrix(wxDouble a, wxDouble b, wxDouble c, wxDouble d,
                                                    wxDouble tx, wxDouble ty)
 {
-    return ForwardedTo()->CreateMatrix(a, b, c, d, tx, ty);
+    return CairoRenderer()->CreateMatrix(a, b, c, d, tx, ty);
 }
 
 wxGraphicsPen TForwardingRenderer::CreatePen(const wxGraphicsPenInfo& info)
 {
-    return ForwardedTo()->CreatePen(info);
+    return CairoRenderer()->CreatePen(info);
 }
 
 wxGraphicsBrush TForwardingRenderer::CreateBrush(const wxBrush& brush)
 {
-    return ForwardedTo()->CreateBrush(brush);
+    return CairoRenderer()->CreateBrush(brush);
 }
 
 wxGraphicsBrush TForwardingRenderer::CreateLinearGradientBrush(wxDouble x1, wxDouble y1, wxDouble x2,
@@ -80,7 +76,7 @@ wxGraphicsBrush TForwardingRenderer::CreateLinearGradientBrush(wxDouble x1, wxDo
                                                                const wxGraphicsGradientStops& stops,
                                                                const wxGraphicsMatrix& matrix)
 {
-    return ForwardedTo()->CreateLinearGradientBrush(x1, y1, x2, y2, stops, matrix);
+    return CairoRenderer()->CreateLinearGradientBrush(x1, y1, x2, y2, stops, matrix);
 }
 
 wxGraphicsBrush TForwardingRenderer::CreateRadialGradientBrush(wxDouble startX, wxDouble startY,
@@ -88,50 +84,50 @@ wxGraphicsBrush TForwardingRenderer::CreateRadialGradientBrush(wxDouble startX, 
                                                                const wxGraphicsGradientStops& stops,
                                                                const wxGraphicsMatrix& matrix)
 {
-    return ForwardedTo()->CreateRadialGradientBrush(startX, startY, endX, endY, radius, stops, matrix);
+    return CairoRenderer()->CreateRadialGradientBrush(startX, startY, endX, endY, radius, stops, matrix);
 }
 
 wxGraphicsFont TForwardingRenderer::CreateFont(const wxFont& font, const wxColour& colour)
 {
-    return ForwardedTo()->CreateFont(font, colour);
+    return CairoRenderer()->CreateFont(font, colour);
 }
 
 wxGraphicsFont TForwardingRenderer::CreateFont(double sizeInPixels, const wxString& facename, int flags,
                                                const wxColour& colour)
 {
-    return ForwardedTo()->CreateFont(sizeInPixels, facename, flags, colour);
+    return CairoRenderer()->CreateFont(sizeInPixels, facename, flags, colour);
 }
 
 wxGraphicsFont TForwardingRenderer::CreateFontAtDPI(const wxFont& font, const wxRealPoint& dpi,
                                                     const wxColour& colour)
 {
-    return ForwardedTo()->CreateFontAtDPI(font, dpi, colour);
+    return CairoRenderer()->CreateFontAtDPI(font, dpi, colour);
 }
 
 wxGraphicsBitmap TForwardingRenderer::CreateBitmap(const wxBitmap& bitmap)
 {
-    return ForwardedTo()->CreateBitmap(bitmap);
+    return CairoRenderer()->CreateBitmap(bitmap);
 }
 
 wxGraphicsBitmap TForwardingRenderer::CreateBitmapFromImage(const wxImage& image)
 {
-    return ForwardedTo()->CreateBitmapFromImage(image);
+    return CairoRenderer()->CreateBitmapFromImage(image);
 }
 
 wxImage TForwardingRenderer::CreateImageFromBitmap(const wxGraphicsBitmap& bitmap)
 {
-    return ForwardedTo()->CreateImageFromBitmap(bitmap);
+    return CairoRenderer()->CreateImageFromBitmap(bitmap);
 }
 
 wxGraphicsBitmap TForwardingRenderer::CreateBitmapFromNativeBitmap(void* bitmap)
 {
-    return ForwardedTo()->CreateBitmapFromNativeBitmap(bitmap);
+    return CairoRenderer()->CreateBitmapFromNativeBitmap(bitmap);
 }
 
 wxGraphicsBitmap TForwardingRenderer::CreateSubBitmap(const wxGraphicsBitmap& bitmap, wxDouble x, wxDouble y,
                                                       wxDouble w, wxDouble h)
 {
-    return ForwardedTo()->CreateSubBitmap(bitmap, x, y, w, h);
+    return CairoRenderer()->CreateSubBitmap(bitmap, x, y, w, h);
 }
 
 wxString TForwardingRenderer::GetName() const

@@ -7,6 +7,9 @@
 #include <wx/graphics.h>
 #include <wx/string.h>
 
+// The toolkit's cairo renderer, whose objects those of our own are.
+wxGraphicsRenderer* CairoRenderer();
+
 class TForwardingRenderer : public wxGraphicsRenderer
 {
 public:

@@ -8,6 +8,7 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 
+#include "base/drawing_device.h"
 #include "render/clipped_cairo_context.h"
 
 namespace {

@@ -21,7 +21,8 @@ enum class TPathUse
     FILL,
 };
 
-// The farthest a box reaches from the device's origin: well within cairo's fixed point numbers.
+// The farthest a box reaches from the device's origin: well within cairo's fixed point numbers, which
+// keep every point within it exactly.
 constexpr double kClipReach = 4194304.0;
 
 // The device area from (left, top) to (right, bottom), widened by margin on each side and held

@@ -15,7 +15,7 @@
 #include <wx/image.h>
 #include <wx/region.h>
 
-#include "render/clipped_cairo_context.h"
+#include "base/drawing_device.h"
 #include "render/display_list.h"
 #include "render/exact_path.h"
 #include "render/forwarding_renderer.h"
@@ -26,11 +26,6 @@
 #include "render/vector_page.h"
 
 namespace {
-
-wxGraphicsRenderer* Cairo()
-{
-    return wxGraphicsRenderer::GetCairoRenderer();
-}
 
 // A pen as cairo applies it.
 struct TPenValues
@@ -170,7 +165,7 @@ TRecordingRenderer* Renderer()
     return &renderer;
 }
 
-class TRecordingContext : public wxGraphicsContext
+class TRecordingContext : public wxGraphicsContext, public TDrawingDevice
 {
 public:
     TRecordingContext(TDisplayList* list, wxGraphicsContext* model, int width, int height, const wxRect& area)
@@ -195,6 +190,8 @@ public:
                        : cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(width, 1), std::max(height, 1));
         m_probeCairo = cairo_create(surface);
         cairo_surface_destroy(surface);
+        // Without the device's own context the probe stands for it: a picture of the device's size.
+        m_device = cairo_surface_reference(like ? cairo_get_target(like) : cairo_get_target(m_probeCairo));
         cairo_matrix_t matrix;
         cairo_matrix_init_identity(&matrix);
         // The clip, in device pixels, of what is being painted: the device's own clip and the area
@@ -240,14 +237,18 @@ public:
             SetRectanglePath(clip, x1, y1, x2 - x1, y2 - y1);
             m_list->Add(clip);
         }
-        m_probe.reset(Cairo()->CreateContextFromNativeContext(m_probeCairo));
+        m_probe.reset(CairoRenderer()->CreateContextFromNativeContext(m_probeCairo));
         if (!m_probe) m_complete = false;
     }
     ~TRecordingContext() override
     {
         m_probe.reset();
         cairo_destroy(m_probeCairo);
+        cairo_surface_destroy(m_device);
     }
+
+    TDrawingKind GetDrawingKind() const override { return DRAWING_RECORDED; }
+    cairo_surface_t* GetDeviceSurface() const override { return m_device; }
 
     bool IsComplete() const { return m_complete; }
 
@@ -488,11 +489,11 @@ public:
     }
     void DrawBitmap(const wxBitmap& bmp, wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
     {
-        DrawBitmap(Cairo()->CreateBitmap(bmp), x, y, w, h);
+        DrawBitmap(CairoRenderer()->CreateBitmap(bmp), x, y, w, h);
     }
     void DrawIcon(const wxIcon& icon, wxDouble x, wxDouble y, wxDouble w, wxDouble h) override
     {
-        DrawBitmap(Cairo()->CreateBitmap(icon), x, y, w, h);
+        DrawBitmap(CairoRenderer()->CreateBitmap(icon), x, y, w, h);
     }
     void GetTextExtent(const wxString& text, wxDouble* width, wxDouble* height, wxDouble* descent,
                        wxDouble* externalLeading) const override
@@ -583,7 +584,7 @@ private:
     cairo_path_t* NativePath(const wxGraphicsPath& path)
     {
         if (path.IsNull() ||
-            (path.GetRenderer() != Cairo() && !dynamic_cast<TForwardingRenderer*>(path.GetRenderer()))) {
+            (path.GetRenderer() != CairoRenderer() && !dynamic_cast<TForwardingRenderer*>(path.GetRenderer()))) {
             m_complete = false;
             return nullptr;
         }
@@ -930,6 +931,8 @@ private:
 
     TDisplayList* m_list;
     cairo_t* m_probeCairo = nullptr;
+    // The surface the recording is drawn onto (one reference).
+    cairo_surface_t* m_device = nullptr;
     std::vector<cairo_path_data_t> m_made;     // paths made without a path object, exactly
     std::vector<cairo_path_data_t> m_madeKept; // the same as cairo keeps them
     bool m_madeFar = false;                    // whether they reach past that
@@ -940,9 +943,9 @@ private:
     const double* m_lastDashesAt = nullptr;
     uint64_t m_lastDashesRecycle = 0; // the list's recycles when the lengths went in
     mutable TStandInPool<wxGraphicsPen, TPenValues, TPenKey> m_standInPens{
-        [] { return Cairo()->CreatePen(wxGraphicsPenInfo(*wxBLACK)); }};
+        [] { return CairoRenderer()->CreatePen(wxGraphicsPenInfo(*wxBLACK)); }};
     mutable TStandInPool<wxGraphicsBrush, TBrushValues, TBrushKey> m_standInBrushes{
-        [] { return Cairo()->CreateBrush(*wxBLACK_BRUSH); }};
+        [] { return CairoRenderer()->CreateBrush(*wxBLACK_BRUSH); }};
     bool m_complete = true;
     bool m_keepEveryState = false;
 };
@@ -952,7 +955,7 @@ private:
 wxGraphicsContext* CreateRecordingContext(TDisplayList* list, wxGraphicsContext* like, int width, int height,
                                           const wxRect& area)
 {
-    if (!list || !Cairo()) return nullptr;
+    if (!list || !CairoRenderer()) return nullptr;
     if (like && !DrawsWithCairo(like)) return nullptr;
     return new TRecordingContext(list, like, width, height, area);
 }

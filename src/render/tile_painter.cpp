@@ -17,7 +17,7 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
-#include "render/clipped_cairo_context.h"
+#include "base/drawing_device.h"
 #include "render/display_list.h"
 #include "render/paint_threads.h"
 #include "render/recording_context.h"

@@ -12,7 +12,7 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
-#include "render/clipped_cairo_context.h"
+#include "base/drawing_device.h"
 #include "render/display_list.h"
 #include "render/recording_context.h"
 #include "render/tile_painter.h"

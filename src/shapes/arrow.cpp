@@ -63,29 +63,12 @@ bool TDataFleche::MoveBy(int dx, int dy)
     return true;
 }
 
-bool TDataFleche::ResizeBy(int dw, int dh)
+TRect TDataFleche::LineBox() const
 {
-    ShiftPoint(tip, dw, dh);
-    UpdateHead();
-    return true;
-}
-
-void TDataFleche::MoveTo(int x, int y)
-{
-    MoveBy(x - x1, y - y1);
-}
-
-void TDataFleche::SetSize(int width, int height)
-{
-    if (tail == tip) {
-        // A new arrow has no direction yet: the typed size is the shaft's.
-        tip = wxPoint(ShiftClamped(tail.x, width), ShiftClamped(tail.y, height));
-        UpdateHead();
-        return;
-    }
-    tail = ScaleInBox(tail, *this, width, height);
-    tip = ScaleInBox(tip, *this, width, height);
-    UpdateHead();
+    TRect box(tail.x, tail.y, 0, 0);
+    for (const wxPoint& p : {head1, head2, tip})
+        box.Union(TRect(p.x, p.y, 0, 0));
+    return box;
 }
 
 void TDataFleche::GetBounds(TRect* out, int mode) const
@@ -190,6 +173,11 @@ void TDataFleche::UpdateHead(int /*mode*/)
     }
     x2 = NonEmptyEdge(x1, x2);
     y2 = NonEmptyEdge(y1, y2);
+}
+
+void TDataFleche::TurnAbout(int angle, const wxPoint& centre)
+{
+    SetPoints(TurnedPoint(tail, angle, centre), TurnedPoint(tip, angle, centre));
 }
 
 void TDataFleche::SetPoints(const wxPoint& newTail, const wxPoint& newTip)

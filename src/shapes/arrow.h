@@ -4,9 +4,9 @@
 
 #include <wx/gdicmn.h>
 
-#include "model/data.h"
+#include "shapes/two_ends.h"
 
-class TDataFleche : public TData
+class TDataFleche : public TDataTwoEnds
 {
 public:
     static constexpr int32_t kVersion = 1;
@@ -20,11 +20,9 @@ public:
     DStreamOut& Write(DStreamOut& out) const override;
 
     bool MoveBy(int dx, int dy) override;
-    bool ResizeBy(int dw, int dh) override;
-    // Typed positions and sizes carry the tail and tip with the box.
-    void MoveTo(int x, int y) override;
-    void SetSize(int width, int height) override;
     void GetBounds(TRect* out, int mode) const override;
+    // The tail and tip turn; the head follows them.
+    void TurnAbout(int angle, const wxPoint& centre) override;
     bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override;
     uint64_t GetCommandMask() const override;
     int DoCommand(TClient* view, int command) override;
@@ -40,6 +38,12 @@ public:
     const wxPoint& GetHeadPoint2() const { return head2; }
     int GetHeadSize() const { return headSize; }
     void SetPoints(const wxPoint& newTail, const wxPoint& newTip);
+
+protected:
+    wxPoint& FirstEnd() override { return tail; }
+    wxPoint& SecondEnd() override { return tip; }
+    TRect LineBox() const override;
+    void BuildFromEnds() override { UpdateHead(); }
 
 private:
     wxPoint tail;

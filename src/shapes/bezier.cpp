@@ -105,6 +105,16 @@ const wxRealPoint* TDataBezier::GetSamples() const
     return samples.get();
 }
 
+void TDataBezier::TurnAbout(int turn, const wxPoint& centre)
+{
+    if (angle != 0) {
+        TData::TurnAbout(turn, centre);
+        return;
+    }
+    SetPoints(TurnedPoint(start, turn, centre), TurnedPoint(end, turn, centre),
+              TurnedPoint(control, turn, centre));
+}
+
 void TDataBezier::SetPoints(const wxPoint& s, const wxPoint& e, const wxPoint& c)
 {
     start = s;

@@ -30,6 +30,9 @@ public:
     bool ResizeBy(int dx, int dy) override;
     void MoveTo(int x, int y) override;
     void GetBounds(TRect* out, int mode) const override;
+    // The three points turn. A curve that a record gave an angle keeps it turning about its
+    // corner: its points' box, and so that corner, would move with them.
+    void TurnAbout(int angle, const wxPoint& centre) override;
     bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override;
     uint64_t GetCommandMask() const override;
     int DoCommand(TClient* view, int command) override;

@@ -107,37 +107,13 @@ bool TDataDim::MoveBy(int dx, int dy)
     return true;
 }
 
-bool TDataDim::ResizeBy(int dw, int dh)
+// The text is left out: it follows the rebuild.
+TRect TDataDim::LineBox() const
 {
-    ShiftPoint(second, dw, dh);
-    UpdateDimension();
-    return true;
-}
-
-void TDataDim::MoveTo(int x, int y)
-{
-    MoveBy(x - x1, y - y1);
-}
-
-void TDataDim::SetSize(int width, int height)
-{
-    if (first == second) {
-        // A new dimension has no direction yet: the typed size is the line's.
-        second = wxPoint(ShiftClamped(first.x, width), ShiftClamped(first.y, height));
-        UpdateDimension();
-        return;
-    }
-    // The ends are scaled in the box of the line and heads; the text follows the rebuild.
     TRect box(first.x, first.y, 0, 0);
     for (const wxPoint& p : {head1, head2, second, head3, head4})
         box.Union(TRect(p.x, p.y, 0, 0));
-    const int dw = width - GetWidth();
-    const int dh = height - GetHeight();
-    const int64_t boxWidth = std::max<int64_t>(1, int64_t(box.x2) - box.x1 + dw);
-    const int64_t boxHeight = std::max<int64_t>(1, int64_t(box.y2) - box.y1 + dh);
-    first = ScaleInBox(first, box, static_cast<int>(boxWidth), static_cast<int>(boxHeight));
-    second = ScaleInBox(second, box, static_cast<int>(boxWidth), static_cast<int>(boxHeight));
-    UpdateDimension();
+    return box;
 }
 
 bool TDataDim::ShowStatus(TClient* view, TData* reference, int command)
@@ -353,6 +329,11 @@ const wxPoint& TDataDim::GetHeadPoint(int index) const
     default:
         return head4;
     }
+}
+
+void TDataDim::TurnAbout(int angle, const wxPoint& centre)
+{
+    SetEnds(TurnedPoint(first, angle, centre), TurnedPoint(second, angle, centre));
 }
 
 void TDataDim::SetEnds(const wxPoint& a, const wxPoint& b)

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include "model/data.h"
+#include "shapes/two_ends.h"
 #include "shapes/text.h"
 
 // How a view writes a length in its page's units; false keeps the measure text as it is. The
@@ -13,7 +14,7 @@
 using TLengthFormatter = bool (*)(TClient* view, int length, wxString* text);
 void SetDimensionLengthFormatter(TLengthFormatter formatter);
 
-class TDataDim : public TData
+class TDataDim : public TDataTwoEnds
 {
 public:
     static constexpr int32_t kVersion = 1;
@@ -28,11 +29,9 @@ public:
 
     bool HitTest(int x, int y) const override;
     bool MoveBy(int dx, int dy) override;
-    bool ResizeBy(int dw, int dh) override;
-    // Typed positions and sizes carry the two ends with the box.
-    void MoveTo(int x, int y) override;
-    void SetSize(int width, int height) override;
     void SetOwner(TClient* view) override;
+    // The ends turn; heads and measure text are laid out along the turned line.
+    void TurnAbout(int angle, const wxPoint& centre) override;
     bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override;
     int HandleMessage(int code, int a, int b, void* data) override;
     void SetLayer(uint16_t layer) override;
@@ -57,6 +56,12 @@ public:
     int GetHeadSize() const { return headSize; }
     const TDataTexte& GetMeasureText() const { return measure; }
     void SetEnds(const wxPoint& a, const wxPoint& b);
+
+protected:
+    wxPoint& FirstEnd() override { return first; }
+    wxPoint& SecondEnd() override { return second; }
+    TRect LineBox() const override;
+    void BuildFromEnds() override { UpdateDimension(); }
 
 private:
     void Initialise();

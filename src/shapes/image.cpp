@@ -140,7 +140,8 @@ bool TImage::AttachImageBuffer(const wxString& path)
     }
     // The header is the first, quick check, with its own messages; the decoder, in a process of
     // its own, has its limits whatever the header says.
-    const std::unique_ptr<TStartedPicture> started = TakeStartedPicture(path, type);
+    const std::unique_ptr<TStartedPicture> started =
+        TakeStartedPicture(path, type, GetViewPictureBatch(owner));
     if (started->header != IMAGE_HEADER_OK) {
         loadError = ImageHeaderMessage(started->header, path);
         return false;
@@ -272,7 +273,7 @@ bool TImage::ResizeBy(int dw, int dh)
     return true;
 }
 
-bool TImage::Draw(wxGCDC* dc, int mode, int code, TPage* page)
+bool TImage::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)
 {
     if (!dc) return false;
     wxGraphicsContext* gc = dc->GetGraphicsContext();
@@ -284,10 +285,8 @@ bool TImage::Draw(wxGCDC* dc, int mode, int code, TPage* page)
     const int height = GetHeight();
     if (mode != DRAW_GHOST && HasPicture()) {
         // A vector page carries the picture's own file where it can, else its pixels.
-        if (!DrawPictureWithItsFile(*gc, *buffer, GetSourceRect(), width, height)) {
-            const bool vectorPage = code == ID_EXPORT_EPS || code == ID_EXPORT_SVG || code == ID_EXPORT_PDF;
-            DrawPicturePart(*gc, *buffer, GetSourceRect(), width, height, vectorPage);
-        }
+        if (!DrawPictureWithItsFile(*gc, *buffer, GetSourceRect(), width, height))
+            DrawPicturePart(*gc, *buffer, GetSourceRect(), width, height);
     } else {
         dc->DrawRectangle(0, 0, width - 1, height - 1);
         if (mode != DRAW_GHOST) {

@@ -205,6 +205,11 @@ void TDataLine::SwapEnds()
     UpdateBounds();
 }
 
+void TDataLine::TurnAbout(int angle, const wxPoint& centre)
+{
+    SetEnds(TurnedPoint(first, angle, centre), TurnedPoint(second, angle, centre));
+}
+
 void TDataLine::SetEnds(const wxPoint& a, const wxPoint& b)
 {
     first = a;

@@ -33,6 +33,8 @@ public:
     // A line is drawn and hit between its ends whatever angle its record holds, so its rotated
     // bounds are its plain ones.
     void GetBounds(TRect* out, int mode) const override;
+    // The ends turn; the line has no angle of its own.
+    void TurnAbout(int angle, const wxPoint& centre) override;
     TData* Clone(TData* target, int flag) const override;
     // The two ends, and while the second end is dragged the line's direction.
     bool ShowStatus(TClient* view, TData* reference, int command) override;

@@ -7,8 +7,10 @@
 
 #include <wx/graphics.h>
 
+#include "base/drawing_device.h"
 #include "pictures/image_buffer.h"
 #include "pictures/picture_scaling.h"
+#include "shapes/picture_at_shown_size.h"
 
 namespace {
 
@@ -18,27 +20,13 @@ constexpr double kFarOut = 1e7;
 // cairo's largest picture side.
 constexpr double kLargestCopySide = 32767;
 
-// Whether gc draws straight with cairo: the cairo renderer's own contexts, and those of the renderer
-// that cuts far paths before they reach one ("cairo, clipped").
-bool DrawsStraightWithCairo(const wxGraphicsContext& gc)
-{
-    const wxGraphicsRenderer* renderer = gc.GetRenderer();
-    if (!renderer) return false;
-    const wxString name = renderer->GetName();
-    return name == "cairo" || name == "cairo, clipped";
-}
-
-// The cairo context of gc when it draws on pixels: the cairo renderer's own, or the recording context
-// the paint's tiles are replayed from, both over a picture in memory.
+// The cairo context of gc when its drawing reaches pixels: the context drawn on, or that of the
+// recording the paint's tiles are replayed from.
 cairo_t* PixelCairoOf(wxGraphicsContext& gc)
 {
-    wxGraphicsRenderer* renderer = gc.GetRenderer();
-    if (!renderer) return nullptr;
-    if (!DrawsStraightWithCairo(gc) && renderer->GetName() != "recording") return nullptr;
+    if (DrawingKindOf(&gc) == DRAWING_OTHER || !DrawsOnPixels(&gc)) return nullptr;
     auto* cr = static_cast<cairo_t*>(gc.GetNativeContext());
-    if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return nullptr;
-    cairo_surface_t* target = cairo_get_target(cr);
-    return target && cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE ? cr : nullptr;
+    return cr && cairo_status(cr) == CAIRO_STATUS_SUCCESS ? cr : nullptr;
 }
 
 // Takes over one reference to surface.
@@ -47,31 +35,13 @@ wxGraphicsBitmap BitmapOf(wxGraphicsContext& gc, cairo_surface_t* surface)
     return gc.GetRenderer()->CreateBitmapFromNativeBitmap(surface);
 }
 
-// The part alone, for a device that cannot clip a picture drawn whole (a metafile).
-cairo_surface_t* CopyOfPart(cairo_surface_t* picture, const wxRect& part)
-{
-    cairo_surface_t* copy =
-        cairo_image_surface_create(cairo_image_surface_get_format(picture), part.width, part.height);
-    cairo_t* cr = cairo_create(copy);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, picture, -part.x, -part.y);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    return copy;
-}
-
 // The decoded picture itself, its part stretched into the frame.
-void DrawWhole(wxGraphicsContext& gc, TImageBuffer& picture, const wxRect& part, int width, int height,
-               bool canClip)
+void DrawWhole(wxGraphicsContext& gc, TImageBuffer& picture, const wxRect& part, int width, int height)
 {
     cairo_surface_t* surface = picture.GetSurface();
     const wxSize size = picture.GetSize();
     if (part == wxRect(size)) {
         gc.DrawBitmap(BitmapOf(gc, cairo_surface_reference(surface)), 0, 0, width, height);
-        return;
-    }
-    if (!canClip) {
-        gc.DrawBitmap(BitmapOf(gc, CopyOfPart(surface, part)), 0, 0, width, height);
         return;
     }
     const double kx = double(width) / part.width, ky = double(height) / part.height;
@@ -84,15 +54,12 @@ void DrawWhole(wxGraphicsContext& gc, TImageBuffer& picture, const wxRect& part,
 
 } // namespace
 
-void DrawPicturePart(wxGraphicsContext& gc, TImageBuffer& picture, const wxRect& part, int width, int height,
-                     bool forVectorPage)
+void DrawPicturePart(wxGraphicsContext& gc, TImageBuffer& picture, const wxRect& part, int width, int height)
 {
     if (!picture.GetSurface() || part.width <= 0 || part.height <= 0 || width <= 0 || height <= 0) return;
-    cairo_t* pixels = forVectorPage ? nullptr : PixelCairoOf(gc);
-    const bool cairoDevice = DrawsStraightWithCairo(gc);
-    if (!pixels) return DrawWhole(gc, picture, part, width, height, forVectorPage || cairoDevice);
+    if (!PixelCairoOf(gc)) return DrawPictureAtShownSize(gc, picture, part, width, height);
     // A part reaching out of the picture (a record from elsewhere) shows nothing there.
-    if (!wxRect(picture.GetSize()).Contains(part)) return DrawWhole(gc, picture, part, width, height, true);
+    if (!wxRect(picture.GetSize()).Contains(part)) return DrawWhole(gc, picture, part, width, height);
 
     wxDouble a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     gc.GetTransform().Get(&a, &b, &c, &d, &tx, &ty);
@@ -108,7 +75,7 @@ void DrawPicturePart(wxGraphicsContext& gc, TImageBuffer& picture, const wxRect&
                          wantedWidth * wantedHeight * 2 <= double(part.width) * part.height;
     if (!smaller || !std::isfinite(across + down + tx + ty) || std::fabs(tx) > kFarOut ||
         std::fabs(ty) > kFarOut)
-        return DrawWhole(gc, picture, part, width, height, true);
+        return DrawWhole(gc, picture, part, width, height);
 
     TScaledPart scaled;
     scaled.partX = part.x;
@@ -126,9 +93,9 @@ void DrawPicturePart(wxGraphicsContext& gc, TImageBuffer& picture, const wxRect&
         const double copyWidth = std::ceil(scaled.offsetX + across),
                      copyHeight = std::ceil(scaled.offsetY + down);
         if (copyWidth < 1 || copyHeight < 1 || copyWidth > kLargestCopySide || copyHeight > kLargestCopySide)
-            return DrawWhole(gc, picture, part, width, height, true);
+            return DrawWhole(gc, picture, part, width, height);
         cairo_surface_t* copy = picture.TakeScaledCopy(scaled, int(copyWidth), int(copyHeight));
-        if (!copy) return DrawWhole(gc, picture, part, width, height, true);
+        if (!copy) return DrawWhole(gc, picture, part, width, height);
         const wxInterpolationQuality quality = gc.GetInterpolationQuality();
         gc.PushState();
         gc.SetTransform(gc.CreateMatrix(1, 0, 0, 1, left, top));
@@ -144,6 +111,6 @@ void DrawPicturePart(wxGraphicsContext& gc, TImageBuffer& picture, const wxRect&
     scaled.width = copyWidth;
     scaled.height = copyHeight;
     cairo_surface_t* copy = picture.TakeScaledCopy(scaled, copyWidth, copyHeight);
-    if (!copy) return DrawWhole(gc, picture, part, width, height, true);
+    if (!copy) return DrawWhole(gc, picture, part, width, height);
     gc.DrawBitmap(BitmapOf(gc, copy), 0, 0, width, height);
 }

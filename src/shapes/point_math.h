@@ -21,6 +21,13 @@ inline void ShiftPoint(wxPoint& p, int dx, int dy)
     p.y = ShiftClamped(p.y, dy);
 }
 
+// The point turned by angle degrees about centre.
+inline wxPoint TurnedPoint(wxPoint p, int angle, const wxPoint& centre)
+{
+    RotatePoint(&p, centre.x, centre.y, angle);
+    return p;
+}
+
 // The far edge of a bounding box of no extent: one pixel past the near one.
 inline int32_t NonEmptyEdge(int32_t nearEdge, int32_t farEdge)
 {

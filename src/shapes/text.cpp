@@ -22,6 +22,7 @@
 #include "model/registry.h"
 #include "model/stream.h"
 #include "model/data_view.h"
+#include "model/centre_on_page.h"
 #include "shapes/angle_status.h"
 #include "shapes/rectangle.h"
 
@@ -32,19 +33,6 @@ namespace {
 int LayoutModeOfNewText(uint16_t layoutMode)
 {
     return layoutMode == TEXT_LAYOUT_REMEASURE ? int{TEXT_LAYOUT_WRAP} : int{layoutMode};
-}
-
-// A text gets its size from what is typed, not from a drag that the page limits: moved up and left
-// just as far as needed, it keeps its centre on the page as every object made with the mouse does.
-void KeepCentreOnPage(TData& object, const TRect* page)
-{
-    if (!page) return;
-    const wxPoint centre = object.GetCentre();
-    const int dx =
-        std::clamp(centre.x, std::min(page->x1, page->x2), std::max(page->x1, page->x2)) - centre.x;
-    const int dy =
-        std::clamp(centre.y, std::min(page->y1, page->y2), std::max(page->y1, page->y2)) - centre.y;
-    if (dx != 0 || dy != 0) object.MoveBy(dx, dy);
 }
 
 } // namespace
@@ -77,6 +65,7 @@ TStreamable* TDataTexte::Create(TClient* view, const wchar_t* /*option*/)
     std::unique_ptr<TData> made(CreateAtClickedPoint(
         view, ID_EDIT_TEXT, [](const wxPoint& corner) { return new TDataTexte(corner.x, corner.y); }));
     if (!made || static_cast<TDataTexte*>(made.get())->text.empty()) return nullptr;
+    // Its size comes from what is typed, not from a drag that the page limits.
     KeepCentreOnPage(*made, ViewPage(view));
     return made.release();
 }

@@ -6,9 +6,11 @@
 #include <wx/aui/auibook.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/choicdlg.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/app_pictures.h"
 #include "app/frame.h"
@@ -25,6 +27,7 @@
 #include "model/drawing_resources.h"
 #include "model/pen.h"
 #include "model/registry.h"
+#include "model/symbol.h"
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
 #include "shapes/register_all.h"
@@ -272,6 +275,71 @@ TEST_F(FrameObjectsTest, CopyPasteFromTheToolbarPlacesACopy)
     EXPECT_EQ(Document()->GetObject(0)->x1, 20);
     EXPECT_EQ(Document()->GetObject(1)->x1, 120);
     EXPECT_EQ(Document()->GetObject(1)->y1, 70);
+}
+
+// The symbol tool, from the toolbar's button or the Objects menu: the new instance starts with its
+// reference point under the pointer where the pointer is over the canvas, else at the page's
+// centre, and follows the real pointer until the click.
+TEST_F(FrameObjectsTest, TheSymbolToolsInstanceFollowsThePointerFromTheToolbarAndTheMenu)
+{
+    PrefRepeatAddObject = false;
+    auto* definition = new TDataGroupSymbol();
+    definition->SetName("Plate");
+    definition->x2 = 60;
+    definition->y2 = 40;
+    definition->Add(new TDataRectangle(0, 0, 60, 40));
+    ASSERT_TRUE(Document()->AddSymbol(definition));
+    const TRect* page = client->GetPage();
+    const wxPoint pageCentre = page->GetCentre();
+    wxUIActionSimulator pointer;
+    struct Case
+    {
+        const char* road;
+        bool fromTool;
+        bool overCanvas; // the pointer waits over the canvas when the tool starts
+    };
+    const Case cases[] = {{"toolbar button", true, false},
+                          {"Objects menu, pointer over the canvas", false, true},
+                          {"Objects menu, pointer away from the canvas", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        const wxPoint overCanvas(150, 120);
+        if (c.overCanvas) client->WarpPointerToPagePoint(overCanvas);
+        if (!c.fromTool && !c.overCanvas)
+            pointer.MouseMove(frame->GetMenuBar()->GetScreenPosition() + wxPoint(20, 5));
+        const wxPoint start = c.overCanvas ? overCanvas : pageCentre;
+        const int before = Document()->GetCount();
+
+        ModalScript modal;
+        modal.Press(wxID_OK, ModalScript::Is<wxSingleChoiceDialog>(), 1);
+        // Two real moves of the pointer away from where the drag keeps it, then a click.
+        auto anchor = [&] {
+            return client->ClientToScreen(
+                wxPoint(client->GetClientSize().x / 2, client->GetClientSize().y / 2));
+        };
+        InputScript drag(client,
+                         {[&] { pointer.MouseMove(anchor() + wxPoint(30, 20)); }, [] {},
+                          [&] { pointer.MouseMove(anchor() + wxPoint(-5, 12)); }, [] {},
+                          [&] { pointer.MouseClick(); }},
+                         10000, &CanvasReadyForInput);
+        if (c.fromTool) {
+            wxBitmapButton* tool = frame->GetToolPanel()->GetToolButton(ID_TOOL_SYMBOL);
+            ASSERT_NE(tool, nullptr);
+            pointer.MouseMove(tool->ClientToScreen(wxPoint(tool->GetSize().x / 2, tool->GetSize().y / 2)));
+            HandleServerEvents();
+            pointer.MouseClick();
+        } else {
+            ChooseMenu(ID_TOOL_SYMBOL);
+        }
+        ASSERT_TRUE(WaitUntil([&] {
+            return Document()->GetCount() == before + 1 && !TInputLoop::IsAnyRunning();
+        })) << "no instance was placed";
+        EXPECT_TRUE(drag.Finished());
+        EXPECT_EQ(modal.Count(), 1);
+        auto* placed = dynamic_cast<TDataSymbol*>(Document()->GetObject(before));
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(placed->GetPivot(), start + wxPoint(25, 32)) << "the instance did not follow the pointer";
+    }
 }
 
 TEST_F(FrameObjectsTest, WithoutADocumentTheCommandsDoNothing)

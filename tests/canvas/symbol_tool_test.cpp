@@ -13,14 +13,21 @@
 #include <wx/textdlg.h>
 
 #include "base/command_ids.h"
+#include "every_kind_objects.h"
 #include "keyboard.h"
 #include "loop_fixture.h"
 #include "modal_script.h"
 #include "model/stream.h"
 #include "model/symbol.h"
 #include "popup_script.h"
+#include "shapes/arrow.h"
+#include "shapes/bezier.h"
+#include "shapes/circle.h"
+#include "shapes/line.h"
+#include "shapes/polyline.h"
 #include "shapes/rectangle.h"
 #include "shapes/register_all.h"
+#include "shapes/text.h"
 #include "test_util.h"
 
 namespace {
@@ -88,6 +95,16 @@ protected:
             if (after) after();
             EXPECT_TRUE(PressButton(choice, wxID_OK));
         };
+    }
+    // A definition of one rectangle, width x height, its reference point at its top-left corner.
+    void AddPlate(const wxString& name, int width, int height)
+    {
+        auto* definition = new TDataGroupSymbol();
+        definition->SetName(name);
+        definition->x2 = width;
+        definition->y2 = height;
+        definition->Add(new TDataRectangle(0, 0, width, height));
+        ASSERT_TRUE(document->AddSymbol(definition));
     }
     std::vector<TDataSymbol*> Instances() const
     {
@@ -392,6 +409,140 @@ TEST_F(SymbolToolTest, ReferencePointMovesEveryInstanceDrawingAndUndoes)
     EXPECT_EQ(Written(), before);
     ASSERT_TRUE(canvas->Redo());
     EXPECT_EQ(Written(), after);
+}
+
+// The symbol tool puts a new instance with its reference point under the pointer; near the page's
+// right or bottom edge it starts moved up or left just as far as its centre needs to lie on the
+// page, and the drag moves it from there.
+TEST_F(SymbolToolTest, AnInstanceStartedAtThePagesRightOrBottomEdgeHasItsCentreOnThePageAndFollowsTheDrag)
+{
+    const int width = 60, height = 40;
+    AddPlate("Plate", width, height);
+    const TRect* page = canvas->GetPage();
+    const int right = page->x2, bottom = page->y2;
+    struct Case
+    {
+        const char* where;
+        wxPoint pointer;
+        wxPoint drag;
+    };
+    const Case cases[] = {{"right edge", {right - 5, 100}, {-20, 10}},
+                          {"bottom edge", {100, bottom - 5}, {15, -15}},
+                          {"bottom right corner", {right - 2, bottom - 2}, {-30, -30}},
+                          {"right edge, dragged along it", {right - 1, 150}, {0, 25}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_EQ(PlaceInstance("Plate", c.pointer, c.drag.x, c.drag.y), 1);
+        TDataSymbol* placed = Instances().back();
+        const wxPoint started(std::min(c.pointer.x, right - width / 2),
+                              std::min(c.pointer.y, bottom - height / 2));
+        EXPECT_EQ(placed->GetPivot(), started + c.drag)
+            << "the drag moved the instance from where it started";
+        const wxPoint centre = placed->GetCentre();
+        EXPECT_TRUE(page->HitTest(centre.x, centre.y)) << centre.x << ", " << centre.y;
+    }
+}
+
+// An instance whose centre lies off the page (the page was made smaller) is dragged back onto it:
+// a step that brings the centre nearer is taken, one that takes it farther or along the edge is not.
+TEST_F(SymbolToolTest, ADragStepBringingAnOffPageCentreNearerIsTaken)
+{
+    AddPlate("Plate", 60, 40);
+    const int right = canvas->GetPage()->x2;
+    auto* instance = new TDataSymbol(document.get(), right + 20, 100, "Plate"); // centre 50 px off
+    ASSERT_TRUE(document->AddObject(instance, NOTIFY_ADDED, true, false));
+    struct Case
+    {
+        wxPoint step;
+        bool taken;
+    };
+    const Case cases[] = {{{10, 0}, false}, {{0, 10}, false}, {{-10, 0}, true}, {{-15, 5}, true}};
+    wxPoint expected = instance->GetPivot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.step.x << ", " << c.step.y);
+        TData* object = document->GetObject(document->GetCount() - 1);
+        InputScript script(canvas, {[&] { Step(c.step.x, c.step.y); }, [&] { Release(); }}, 5000,
+                           &CanvasReadyForInput);
+        EXPECT_EQ(document->EditObject(object, canvas, ID_POSITION), c.taken);
+        EXPECT_TRUE(script.Finished());
+        if (c.taken) expected += c.step;
+        EXPECT_EQ(document->GetObject(document->GetCount() - 1)->GetPivot(), expected);
+    }
+}
+
+// Pixels of one that no pixel of other within one pixel of the same place comes near: what moved,
+// not the smoothing of an edge that lies half a pixel elsewhere.
+int PixelsAwayFrom(const wxImage& one, const wxImage& other)
+{
+    int away = 0;
+    for (int y = 0; y < one.GetHeight(); ++y)
+        for (int x = 0; x < one.GetWidth(); ++x) {
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    const int ox = x + dx, oy = y + dy;
+                    if (ox < 0 || oy < 0 || ox >= other.GetWidth() || oy >= other.GetHeight()) continue;
+                    near = std::abs(one.GetRed(x, y) - other.GetRed(ox, oy)) <= 128 &&
+                           std::abs(one.GetGreen(x, y) - other.GetGreen(ox, oy)) <= 128 &&
+                           std::abs(one.GetBlue(x, y) - other.GetBlue(ox, oy)) <= 128;
+                }
+            if (!near) ++away;
+        }
+    return away;
+}
+
+int InkedPixels(const wxImage& picture)
+{
+    int inked = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x)
+            inked +=
+                picture.GetRed(x, y) < 160 || picture.GetGreen(x, y) < 160 || picture.GetBlue(x, y) < 160;
+    return inked;
+}
+
+// Exploding a turned instance leaves the page as it was: every piece is turned with the instance
+// about its reference point, the objects made of points by their points, the others by their angle.
+TEST_F(SymbolToolTest, AnExplodedTurnedInstanceLeavesThePageAsItWas)
+{
+    auto* definition = MakeBoxSymbol("Parts", "Tag"); // a group of a rectangle and its diagonal, a text
+    definition->x2 = 90;
+    definition->y2 = 70;
+    definition->SetReference(25, 15);
+    auto* filled = new TDataRectangle(50, 0, 35, 20);
+    filled->SetColour(DATA_COLOUR_BACKGROUND, wxColour(0, 0, 200));
+    definition->Add(filled);
+    definition->Add(new TDataLine(0, 40, 80, 68));
+    definition->Add(new TDataFleche(5, 62, 45, 48));
+    definition->Add(new TDataCercle(wxPoint(70, 45), 12));
+    const wxPoint corners[] = {{50, 25}, {88, 30}, {60, 60}};
+    definition->Add(new TDataPolyLine(corners, 3));
+    definition->Add(new TDataBezier(wxPoint(0, 32), wxPoint(40, 34), wxPoint(20, 70)));
+    ASSERT_TRUE(document->AddSymbol(definition));
+    ASSERT_EQ(definition->GetCount(), 8);
+
+    for (int angle : {12, 90, -135}) {
+        SCOPED_TRACE(testing::Message() << angle << " degrees");
+        auto* instance = new TDataSymbol(document.get(), 200, 150, "Parts");
+        instance->SetAngle(angle, ID_ANGLE);
+        ASSERT_TRUE(document->AddObject(instance, NOTIFY_ADDED, true, false));
+        canvas->Refresh();
+        canvas->Update();
+        const wxImage before = ShownPictureOf(canvas);
+
+        ASSERT_TRUE(document->EditObject(instance, canvas, ID_EXPLODE));
+        EXPECT_TRUE(Instances().empty());
+        EXPECT_GE(document->GetCount(), definition->GetCount());
+        canvas->Refresh();
+        canvas->Update();
+        const wxImage after = ShownPictureOf(canvas);
+        ASSERT_TRUE(before.IsOk() && after.IsOk()) << "the X server gave no picture of the window";
+        ASSERT_GT(InkedPixels(before), 1000) << "the instance is drawn";
+        const int away = PixelsAwayFrom(before, after) + PixelsAwayFrom(after, before);
+        EXPECT_LE(away, 5) << KeepPictures("exploded_turned_instance_" + std::to_string(angle),
+                                           {{"before", before}, {"after", after}}, away > 5);
+        document->DeleteAll();
+    }
 }
 
 } // namespace

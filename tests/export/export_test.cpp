@@ -39,6 +39,7 @@
 #include "render/tile_painter.h"
 #include "canvas/yield.h"
 #include "drawing_fixture.h"
+#include "jpeg_orientation.h"
 #include "modal_script.h"
 #include "model/brush.h"
 #include "model/data_manager.h"
@@ -1314,14 +1315,15 @@ protected:
         EXPECT_TRUE(client->ExportRaster(png.Path(), wxBITMAP_TYPE_PNG));
         return OnWhite(wxImage(png.Path(), wxBITMAP_TYPE_PNG));
     }
-    void ExpectLooksLike(const wxImage& reference, int format, const wxString& path)
+    // farShare: poppler places the edges of a picture's sharp blocks a pixel apart from cairo.
+    void ExpectLooksLike(const wxImage& reference, int format, const wxString& path, double farShare = 0.01)
     {
         const wxImage page = ReadBackPage(format, path, kWidth, kHeight);
         ASSERT_TRUE(page.IsOk());
         ASSERT_EQ(reference.GetSize(), page.GetSize());
         const Apart apart = Compare(reference, page);
         EXPECT_LT(apart.mean, 3.0) << apart.farShare * 100 << " % of the pixels far apart";
-        EXPECT_LT(apart.farShare, 0.01) << "a mean difference of " << apart.mean;
+        EXPECT_LT(apart.farShare, farShare) << "a mean difference of " << apart.mean;
     }
 };
 
@@ -1416,6 +1418,194 @@ TEST_F(VectorPicturesTest, PictureFileChangedAfterDecodingIsWrittenAsItsPixels)
         }
         ExpectLooksLike(reference, format, file.Path());
     }
+}
+
+// The width and height a PNG file's header declares.
+wxSize PngSize(const std::string& png)
+{
+    const auto big32 = [&png](size_t at) {
+        return int(uint8_t(png[at]) << 24 | uint8_t(png[at + 1]) << 16 | uint8_t(png[at + 2]) << 8 |
+                   uint8_t(png[at + 3]));
+    };
+    return png.size() >= 24 ? wxSize(big32(16), big32(20)) : wxSize();
+}
+
+// The longest value an SVG file holds between double quotes.
+size_t LongestSvgValue(const std::string& svg)
+{
+    size_t longest = 0;
+    for (size_t at = svg.find('"'); at != std::string::npos;) {
+        const size_t end = svg.find('"', at + 1);
+        if (end == std::string::npos) break;
+        longest = std::max(longest, end - at - 1);
+        at = svg.find('"', end + 1);
+    }
+    return longest;
+}
+
+// The pixels of each picture pdfimages finds drawn on a PDF page (masks apart), in the order drawn.
+std::vector<std::pair<wxSize, std::string>> PdfPictureSizes(const wxString& path)
+{
+    std::vector<std::pair<wxSize, std::string>> pictures;
+    const std::string list = CommandOutput("pdfimages -list '" + path.utf8_string() + "' 2>&1");
+    const std::regex row("^ *1 +[0-9]+ +(image|smask|mask) +([0-9]+) +([0-9]+) +[a-z]+ +[0-9]+ +[0-9]+ +"
+                         "([a-z0-9]+) ");
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, row) && m[1] == "image")
+            pictures.emplace_back(wxSize(std::stoi(m[2]), std::stoi(m[3])), m[4]);
+    }
+    return pictures;
+}
+
+class PicturesAtShownSizeTest : public VectorPicturesTest
+{
+protected:
+    static constexpr int kPhotoWidth = 4000, kPhotoHeight = 3000;
+    // A photograph of a camera held upright: 4000 x 3000 pixels that its Exif data turns, which
+    // no SVG reader may be given as its file.
+    void MakePhoto()
+    {
+        TempFile plain("plain.jpg");
+        // Blocks of a tenth of its frame: no reader's smoothing of a smaller picture stands out.
+        SaveJpeg(TestPicture(kPhotoWidth / 10, kPhotoHeight / 10, 1, false).Scale(kPhotoWidth, kPhotoHeight),
+                 plain.Path(), 80);
+        photo.Write(WithOrientation(plain.Read(), 6));
+    }
+    TempFile photo{"photo.jpg"};
+    TempFile drawing{"drawing.png"};
+};
+
+// A page of the turned photograph shown small and a half-transparent PNG shown small by a part of
+// it: SVG takes the photograph as a copy at twice its frame's size, PDF the PNG's part at twice its
+// frame's size (no finer than the part), and each reads back as the page shows. EMF holds both at
+// those sizes, the PNG blended, and its reader shows the page through the PNG's hole.
+TEST_F(PicturesAtShownSizeTest, PicturesWrittenAsPixelsAreTheShownPartAtTheShownSize)
+{
+    MakePhoto();
+    ASSERT_TRUE(TestPicture(960, 720, 2, true).SaveFile(drawing.Path(), wxBITMAP_TYPE_PNG));
+    MakePage(kWidth, kHeight, false);
+    Show(photo.Path(), wxRect(10, 10, 200, 150));
+    // The part around the picture's hole, half its size, shown at a sixth of it.
+    Show(drawing.Path(), wxRect(230, 40, 160, 120), wxRect(240, 180, 480, 360));
+    const wxImage reference = Reference();
+
+    for (const bool inTiles : {true, false}) {
+        client->SetPaintInTiles(inTiles);
+        SCOPED_TRACE(inTiles ? "from the list" : "the usual way");
+        {
+            TempFile svg("page.svg");
+            ASSERT_TRUE(client->ExportVector(svg.Path(), ID_EXPORT_SVG));
+            const std::string bytes = svg.Read();
+            EXPECT_LT(LongestSvgValue(bytes), 10000000u);
+            const auto pngs = SvgPictures(bytes, "image/png");
+            ASSERT_EQ(2u, pngs.size());
+            EXPECT_EQ(wxSize(400, 300), PngSize(pngs[0]));
+            EXPECT_TRUE(pngs[1] == drawing.Read()) << "a PNG file shown as it is goes as itself";
+            ExpectLooksLike(reference, ID_EXPORT_SVG, svg.Path());
+        }
+        {
+            TempFile pdf("page.pdf");
+            ASSERT_TRUE(client->ExportVector(pdf.Path(), ID_EXPORT_PDF));
+            const auto pictures = PdfPictureSizes(pdf.Path());
+            ASSERT_EQ(2u, pictures.size());
+            EXPECT_EQ(std::make_pair(wxSize(kPhotoWidth, kPhotoHeight), std::string("jpeg")), pictures[0]);
+            EXPECT_EQ(wxSize(320, 240), pictures[1].first);
+            ExpectLooksLike(reference, ID_EXPORT_PDF, pdf.Path(), 0.04);
+        }
+    }
+
+    TempFile emf("page.emf");
+    ASSERT_TRUE(client->ExportEmf(emf.Path()));
+    const std::string bytes = emf.Read();
+    EXPECT_LT(bytes.size(), 1u << 20);
+    const std::vector<EmfRecord> records = WalkEmf(bytes);
+    ASSERT_FALSE(records.empty());
+    std::vector<std::pair<uint32_t, wxSize>> pictures;
+    for (const EmfRecord& r : records) {
+        // The bitmap's header, where each record's fields say it is.
+        const size_t info = r.type == EMR_STRETCHDIBITS ? r.offset + U32(bytes, r.offset + 48)
+                            : r.type == EMR_ALPHABLEND  ? r.offset + U32(bytes, r.offset + 84)
+                                                        : 0;
+        if (!info) continue;
+        pictures.emplace_back(r.type, wxSize(I32(bytes, info + 4), I32(bytes, info + 8)));
+        EXPECT_EQ(r.type == EMR_ALPHABLEND ? 32u : 24u, U32(bytes, info + 12) >> 16);
+    }
+    ASSERT_EQ(2u, pictures.size());
+    EXPECT_EQ(std::make_pair(uint32_t(EMR_STRETCHDIBITS), wxSize(400, 300)), pictures[0]);
+    EXPECT_EQ(std::make_pair(uint32_t(EMR_ALPHABLEND), wxSize(320, 240)), pictures[1]);
+
+    // The reader draws what the pictures cover, (10, 10) to (390, 160), at the size asked for.
+    const wxRect drawn(10, 10, 380, 150);
+    TempFile read("read.svg");
+    read.Write(EmfAsSvg(bytes, drawn.width, drawn.height));
+    const wxImage page = ReadBackPage(ID_EXPORT_SVG, read.Path(), drawn.width, drawn.height);
+    ASSERT_TRUE(page.IsOk());
+    ASSERT_EQ(drawn.GetSize(), page.GetSize());
+    // The photograph as the page shows it; the page, not black, through the PNG's hole.
+    const wxRect photoFrame(12, 12, 196, 146);
+    const Apart apart =
+        Compare(reference.GetSubImage(photoFrame),
+                page.GetSubImage(wxRect(photoFrame.GetTopLeft() - drawn.GetTopLeft(), photoFrame.GetSize())));
+    EXPECT_LT(apart.mean, 3.0);
+    EXPECT_LT(apart.farShare, 0.01);
+    const auto at = [&](int x, int y) {
+        return wxColour(page.GetRed(x - drawn.x, y - drawn.y), page.GetGreen(x - drawn.x, y - drawn.y),
+                        page.GetBlue(x - drawn.x, y - drawn.y));
+    };
+    for (const wxPoint& hole : {wxPoint(310, 100), wxPoint(296, 90), wxPoint(324, 110)}) {
+        SCOPED_TRACE(testing::Message() << hole.x << ", " << hole.y);
+        const wxColour shown = at(hole.x, hole.y);
+        EXPECT_GT(shown.Red() + shown.Green() + shown.Blue(), 3 * 245);
+    }
+    // Beside the hole the picture shows.
+    EXPECT_LT(at(250, 60).Blue(), 200);
+}
+
+// A turned frame on a vector page shows its picture's part as the page shows it, from a copy along
+// the picture's own directions.
+TEST_F(PicturesAtShownSizeTest, ATurnedPictureIsWrittenAsThePageShowsIt)
+{
+    ASSERT_TRUE(TestPicture(960, 720, 3, true).SaveFile(drawing.Path(), wxBITMAP_TYPE_PNG));
+    MakePage(kWidth, kHeight, false);
+    TImage* image = Show(drawing.Path(), wxRect(120, 60, 200, 150), wxRect(0, 0, 720, 540));
+    image->SetAngle(30, ID_ANGLE);
+    const wxImage reference = Reference();
+    TempFile pdf("turned.pdf");
+    ASSERT_TRUE(client->ExportVector(pdf.Path(), ID_EXPORT_PDF));
+    const auto pictures = PdfPictureSizes(pdf.Path());
+    ASSERT_EQ(1u, pictures.size());
+    EXPECT_EQ(wxSize(400, 300), pictures[0].first);
+    ExpectLooksLike(reference, ID_EXPORT_PDF, pdf.Path(), 0.04);
+}
+
+// A frame too large for its copy to be one value of an SVG file: the copy goes in bands, which the
+// reader shows as one picture.
+TEST_F(PicturesAtShownSizeTest, AFrameTooLargeForOneSvgValueIsWrittenInBands)
+{
+    MakePhoto();
+    MakePage(1700, 1300, false);
+    Show(photo.Path(), wxRect(40, 30, 1600, 1200));
+    const wxImage reference = Reference();
+    TempFile svg("page.svg");
+    ASSERT_TRUE(client->ExportVector(svg.Path(), ID_EXPORT_SVG));
+    const std::string bytes = svg.Read();
+    EXPECT_LT(LongestSvgValue(bytes), 10000000u);
+    const auto pngs = SvgPictures(bytes, "image/png");
+    ASSERT_GE(pngs.size(), 2u);
+    int rows = 0;
+    for (const std::string& png : pngs) {
+        EXPECT_EQ(1600, PngSize(png).x);
+        rows += PngSize(png).y;
+    }
+    // The bands cover the frame at its size, each reaching one row into the next.
+    EXPECT_EQ(1200 + int(pngs.size()) - 1, rows);
+    const wxImage page = ReadBackPage(ID_EXPORT_SVG, svg.Path(), 1700, 1300);
+    ASSERT_TRUE(page.IsOk());
+    const Apart apart = Compare(reference, page);
+    EXPECT_LT(apart.mean, 3.0);
+    EXPECT_LT(apart.farShare, 0.01);
 }
 
 } // namespace

@@ -107,21 +107,24 @@ TEST(Symbol, AnInstanceIsPlacedRotatedDrawnAndExploded)
     EXPECT_EQ(bounds.x2, 60);
     EXPECT_EQ(bounds.y2, 50);
 
-    // Exploding gives unrotated pieces at the top-left corner of the turned bounds.
+    // Exploding gives pieces turned with the instance about its reference point: the box, turned
+    // about its own corner, stays there and takes the angle, covering what the instance covered.
     doc.observer.edit = [](TData*, int) { return ID_EXPLODE; };
     ASSERT_TRUE(doc.manager->EditObject(instance, &doc.observer, ID_EXPLODE));
     ASSERT_EQ(doc.manager->GetCount(), 1);
     TData* piece = doc.manager->GetObject(0);
     EXPECT_FALSE(piece->IsKindOf(KIND_DATA_SYMBOL));
     EXPECT_EQ(piece->x1, 50);
-    EXPECT_EQ(piece->y1, 30);
+    EXPECT_EQ(piece->y1, 50);
     EXPECT_EQ(piece->GetWidth(), 20);
-    EXPECT_EQ(piece->angle, 0);
+    EXPECT_EQ(piece->angle, 90);
+    EXPECT_TRUE(piece->HitTest(55, 40));
+    EXPECT_FALSE(piece->HitTest(60, 55));
     EXPECT_FALSE(piece->TestFlag(DATA_NO_CROSS));
     ASSERT_TRUE(doc.manager->UndoLast());
     EXPECT_EQ(doc.manager->GetObject(0), instance);
     ASSERT_TRUE(doc.manager->RedoNext());
-    EXPECT_EQ(doc.manager->GetObject(0)->x1, 50);
+    EXPECT_EQ(doc.manager->GetObject(0)->angle, 90);
 }
 
 TEST(Symbol, ExplodingWhatHasNoPiecesChangesNothing)

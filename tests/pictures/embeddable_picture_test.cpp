@@ -7,6 +7,7 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
+#include "jpeg_orientation.h"
 #include "pictures/embeddable_picture.h"
 
 namespace {
@@ -33,18 +34,6 @@ size_t Segment(const std::string& jpeg, uint8_t marker)
     while (at + 4 <= jpeg.size() && uint8_t(jpeg[at + 1]) != marker)
         at += 2 + (uint8_t(jpeg[at + 2]) << 8 | uint8_t(jpeg[at + 3]));
     return at;
-}
-
-// An Exif segment (big-endian TIFF) of one entry, the orientation, put after the start of image.
-std::string WithOrientation(const std::string& jpeg, uint16_t orientation)
-{
-    const std::string tiff = std::string("MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01", 18) +
-                             std::string{char(orientation >> 8), char(orientation & 0xFF), 0, 0} +
-                             std::string(4, '\0');
-    const std::string payload = std::string("Exif\0\0", 6) + tiff;
-    const size_t length = payload.size() + 2;
-    return jpeg.substr(0, 2) + std::string{char(0xFF), char(0xE1), char(length >> 8), char(length & 0xFF)} +
-           payload + jpeg.substr(2);
 }
 
 // A PNG with a chunk of that type and content put after its header (the CRC is not checked here).

@@ -1,4 +1,7 @@
+#include <atomic>
 #include <cstdint>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +142,40 @@ TEST(ImageBuffer, CopiesAreKeptPerSizeFewAtATimeAndCounted)
     TImageBuffer::DropAllScaledCopies();
     EXPECT_EQ(buffer.GetScaledCopyCount(), 0);
     EXPECT_EQ(GetPictureMemoryInUse(), before);
+}
+
+// Painting threads take copies while the GUI thread gives the buffer new pictures: each copy is
+// made whole from one picture or the other, never from one being dropped.
+TEST(ImageBuffer, CopiesTakenOnPaintingThreadsWhileThePictureChanges)
+{
+    TImageBuffer buffer("halves.png");
+    const wxImage pictures[2] = {HalvesPicture(40, 20, false), HalvesPicture(80, 40, false)};
+    ASSERT_TRUE(buffer.SetPicture(pictures[0]));
+    TScaledPart part; // the top left 40 x 20 pixels of either: the left half's colour there
+    part.partWidth = 40;
+    part.partHeight = 20;
+    part.width = 10;
+    part.height = 5;
+    std::atomic<bool> done{false};
+    std::atomic<int> taken{0}, wrong{0};
+    std::vector<std::thread> painters;
+    for (int i = 0; i < 2; ++i)
+        painters.emplace_back([&] {
+            while (!done) {
+                cairo_surface_t* copy = buffer.TakeScaledCopy(part, 10, 5);
+                if (!copy) continue;
+                ++taken;
+                if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS || PixelOf(copy, 2, 2) != 0xffc8280au)
+                    ++wrong;
+                cairo_surface_destroy(copy);
+            }
+        });
+    for (int i = 0; i < 300 || (taken < 100 && i < 100000); ++i)
+        ASSERT_TRUE(buffer.SetPicture(pictures[i % 2]));
+    done = true;
+    for (std::thread& painter : painters)
+        painter.join();
+    EXPECT_EQ(wrong, 0) << "of " << taken << " copies";
 }
 
 // Without room in the memory set aside for pictures, no copy is made (the picture is then drawn

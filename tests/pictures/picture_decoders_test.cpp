@@ -78,9 +78,10 @@ protected:
             paths.Add(files.back()->Path());
         }
     }
-    static TPictureDecodeResult Take(const wxString& path, wxImage& picture)
+    // From batch when it holds the picture, else by a child of its own.
+    static TPictureDecodeResult Take(const wxString& path, wxImage& picture, TPictureBatch* batch)
     {
-        const auto started = TakeStartedPicture(path, wxBITMAP_TYPE_PNG);
+        const auto started = TakeStartedPicture(path, wxBITMAP_TYPE_PNG, batch);
         if (started->header != IMAGE_HEADER_OK || !started->decode) return PICTURE_NO_DECODER;
         return started->decode->Finish(picture);
     }
@@ -113,9 +114,9 @@ TEST_F(PictureDecodersTest, AChildThatCrashesCostsOnlyThePictureItHeld)
     std::vector<wxImage> pictures(files.size());
     std::vector<TPictureDecodeResult> results(files.size());
     {
-        const TPictureBatch batch(paths, wxString());
+        TPictureBatch batch(paths, wxString());
         for (size_t i = 0; i < files.size(); ++i)
-            results[i] = Take(paths[i], pictures[i]);
+            results[i] = Take(paths[i], pictures[i], &batch);
     }
     ASSERT_GT(crashed, 0);
     std::vector<wxString> ofCrashed;
@@ -180,10 +181,10 @@ TEST_F(PictureDecodersTest, AChildHoldsNothingButThePictureInHand)
         }
         EXPECT_LE(answers, 1) << "the answer given is closed";
     });
-    const TPictureBatch batch(paths, wxString());
+    TPictureBatch batch(paths, wxString());
     for (size_t i = 0; i < files.size(); ++i) {
         wxImage picture;
-        ASSERT_EQ(Take(paths[i], picture), PICTURE_DECODED);
+        ASSERT_EQ(Take(paths[i], picture, &batch), PICTURE_DECODED);
         EXPECT_TRUE(HasColourOf(picture, i));
     }
     EXPECT_GT(looked, 0);
@@ -225,11 +226,11 @@ while True:
     std::map<pid_t, std::vector<size_t>> byChild;
     SetPictureHandOverWatch(
         [&](pid_t child, const wxString& path) { byChild[child].push_back(size_t(paths.Index(path))); });
-    const TPictureBatch batch(paths, wxString());
+    TPictureBatch batch(paths, wxString());
     // The last pictures first, so that every rewrite was tried before a child's first is taken.
     std::vector<wxImage> pictures(files.size());
     for (size_t i = files.size(); i-- > 0;)
-        ASSERT_EQ(Take(paths[i], pictures[i]), PICTURE_DECODED) << i;
+        ASSERT_EQ(Take(paths[i], pictures[i], &batch), PICTURE_DECODED) << i;
     ASSERT_FALSE(byChild.empty());
     for (const auto& [child, taken] : byChild) {
         ASSERT_GE(taken.size(), 2u) << child;
@@ -252,10 +253,10 @@ TEST_F(PictureDecodersTest, SmallPicturesShareAChildAndLargeOnesSpread)
         if (++picturesOf[child] == 2) mapped[child] = ProcFile(child, "maps");
     });
     {
-        const TPictureBatch batch(paths, wxString());
+        TPictureBatch batch(paths, wxString());
         for (size_t i = 0; i < files.size(); ++i) {
             wxImage picture;
-            ASSERT_EQ(Take(paths[i], picture), PICTURE_DECODED);
+            ASSERT_EQ(Take(paths[i], picture, &batch), PICTURE_DECODED);
             EXPECT_TRUE(HasColourOf(picture, i));
         }
     }
@@ -279,10 +280,10 @@ TEST_F(PictureDecodersTest, SmallPicturesShareAChildAndLargeOnesSpread)
     }
     picturesOf.clear();
     {
-        const TPictureBatch batch(largePaths, wxString());
+        TPictureBatch batch(largePaths, wxString());
         for (size_t i = 0; i < count; ++i) {
             wxImage picture;
-            ASSERT_EQ(Take(largePaths[i], picture), PICTURE_DECODED);
+            ASSERT_EQ(Take(largePaths[i], picture, &batch), PICTURE_DECODED);
             EXPECT_EQ(picture.GetRed(1599, 1599), i);
         }
     }
@@ -313,20 +314,13 @@ TEST_F(PictureDecodersTest, TwoDocumentsAndAPicturePickedNeverShareAChild)
     }
     EXPECT_TRUE(HasColourOf(picked, files.size() - 1));
     std::set<pid_t> ofFirst, ofSecond;
+    // Each document's images ask their own batch, in turns.
     for (size_t i = 0; i + 1 < files.size(); ++i) {
         wxImage picture;
-        // The inner batch is the one asked; the outer one's pictures are taken once it is gone.
-        if (i % 2) {
-            ASSERT_EQ(Take(paths[i], picture), PICTURE_DECODED);
-            EXPECT_TRUE(HasColourOf(picture, i));
-        }
-    }
-    other.reset();
-    for (size_t i = 0; i + 1 < files.size(); i += 2) {
-        wxImage picture;
-        ASSERT_EQ(Take(paths[i], picture), PICTURE_DECODED);
+        ASSERT_EQ(Take(paths[i], picture, i % 2 ? other.get() : one.get()), PICTURE_DECODED);
         EXPECT_TRUE(HasColourOf(picture, i));
     }
+    other.reset();
     one.reset();
     for (size_t i = 0; i + 1 < files.size(); ++i) {
         ASSERT_EQ(childOf.count(paths[i]), 1u) << paths[i];
