@@ -162,6 +162,35 @@ protected:
         EXPECT_EQ(script.seen, c.seen);
     }
 
+    // The choice dialogs opened by their runners on a start choice: true when accepted, the choice in words.
+    std::function<bool(wxString&)> SizingMode(uint16_t start)
+    {
+        return [this, start](wxString& result) {
+            uint16_t mode = start;
+            const bool ok = RunSizingModeDialog(canvas, mode);
+            result = wxString::Format("%d", mode);
+            return ok;
+        };
+    }
+    std::function<bool(wxString&)> CircleFormat(int startFormat, int startType)
+    {
+        return [this, startFormat, startType](wxString& result) {
+            int format = startFormat, type = startType;
+            const bool ok = RunCircleFormatDialog(canvas, format, type);
+            result = wxString::Format("%d %d", format, type);
+            return ok;
+        };
+    }
+    std::function<bool(wxString&)> TextAlign(uint16_t start)
+    {
+        return [this, start](wxString& result) {
+            uint16_t alignment = start;
+            const bool ok = RunTextAlignDialog(canvas, alignment);
+            result = wxString::Format("%d", alignment);
+            return ok;
+        };
+    }
+
     wxFrame* frame = nullptr;
     TClient* canvas = nullptr;
 };
@@ -663,24 +692,9 @@ TEST_F(EntryDialogsTest, EnterPressesOkAndEscapeCancels)
         result = wxString::Format("%d", mask);
         return ok;
     };
-    auto sizingMode = [this](wxString& result) {
-        uint16_t mode = 2;
-        const bool ok = RunSizingModeDialog(canvas, mode);
-        result = wxString::Format("%d", mode);
-        return ok;
-    };
-    auto circleFormat = [this](wxString& result) {
-        int format = 3, type = 1;
-        const bool ok = RunCircleFormatDialog(canvas, format, type);
-        result = wxString::Format("%d %d", format, type);
-        return ok;
-    };
-    auto textAlign = [this](wxString& result) {
-        uint16_t alignment = 2;
-        const bool ok = RunTextAlignDialog(canvas, alignment);
-        result = wxString::Format("%d", alignment);
-        return ok;
-    };
+    const auto sizingMode = SizingMode(2);
+    const auto circleFormat = CircleFormat(3, 1);
+    const auto textAlign = TextAlign(2);
     auto options = [this](wxString& result) {
         DDialogOptions dialog(canvas);
         const bool ok = dialog.Run() == wxID_OK;
@@ -1076,33 +1090,15 @@ TEST_F(EntryDialogsTest, TypingAsADialogOpensReplacesItsFirstEntry)
 // the second, Space chooses it and Enter accepts it, typed through the X server into the shown dialog.
 TEST_F(EntryDialogsTest, TheChoiceDialogsOpenWithTheKeysOnTheirChoice)
 {
-    auto textAlign = [this](wxString& result) {
-        uint16_t alignment = 0;
-        const bool ok = RunTextAlignDialog(canvas, alignment);
-        result = wxString::Format("%d", alignment);
-        return ok;
-    };
-    auto sizingMode = [this](wxString& result) {
-        uint16_t mode = 0;
-        const bool ok = RunSizingModeDialog(canvas, mode);
-        result = wxString::Format("%d", mode);
-        return ok;
-    };
-    auto circleFormat = [this](wxString& result) {
-        int format = 0, type = 1;
-        const bool ok = RunCircleFormatDialog(canvas, format, type);
-        result = wxString::Format("%d %d", format, type);
-        return ok;
-    };
     const struct
     {
         const char* name;
         std::function<bool(wxString&)> run;
         wxString result;
     } cases[] = {
-        {"Text Alignment", textAlign, "1"},
-        {"Sizing Mode", sizingMode, "1"},
-        {"Circle / Ellipse Format", circleFormat, "1 1"},
+        {"Text Alignment", TextAlign(0), "1"},
+        {"Sizing Mode", SizingMode(0), "1"},
+        {"Circle / Ellipse Format", CircleFormat(0, 1), "1 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
