@@ -20,6 +20,7 @@
 #include "bench_util.h"
 #include "canvas/document_window.h"
 #include "mixed_shapes.h"
+#include "picture_page.h"
 #include "model/data_manager.h"
 #include "model/drawing_resources.h"
 #include "pictures/image_header.h"
@@ -69,10 +70,7 @@ double OpenSeconds(BenchDocumentFrame* frame, const wxString& path, int pictures
     BenchTimer timer;
     const int read = window->Read(path, false, true);
     const double seconds = timer.Seconds();
-    int loaded = 0;
-    for (int i = 0; i < window->GetDocument()->GetCount(); ++i)
-        if (auto* image = dynamic_cast<TImage*>(window->GetDocument()->GetObject(i)))
-            loaded += image->HasPicture() ? 1 : 0;
+    const int loaded = LoadedPictures(window);
     window->Destroy();
     if (!read || loaded != (expectLoaded ? pictures : 0)) {
         std::fprintf(stderr, "%d of %d pictures loaded\n", loaded, pictures);

@@ -22,6 +22,7 @@
 #include "bench_toolkit.h"
 #include "bench_util.h"
 #include "mixed_shapes.h"
+#include "picture_page.h"
 #include "base/command_ids.h"
 #include "canvas/document_window.h"
 #include "model/data_manager.h"
@@ -38,28 +39,6 @@ constexpr int kShownWidth = 400, kShownHeight = 200;
 constexpr int kSmall = 200;
 constexpr int kSmallSide = 64, kSmallShown = 32, kSmallStep = 40;
 
-struct TPlaced
-{
-    wxString file;
-    int x, y, width, height;
-};
-
-// A photograph-like picture: soft gradients and rings, different for each i.
-bool MakePicture(const wxString& file, int width, int height, int i, wxBitmapType type)
-{
-    wxImage picture(width, height);
-    unsigned char* rgb = picture.GetData();
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x, rgb += 3) {
-            const int ring =
-                ((x - width / 3) * (x - width / 3) + (y - height / 2) * (y - height / 2)) / (width / 8 + 1);
-            rgb[0] = (unsigned char)(x * 255 / width + i * 20);
-            rgb[1] = (unsigned char)(y * 255 / height + ring);
-            rgb[2] = (unsigned char)(ring * 3 + i * 40);
-        }
-    return picture.SaveFile(file, type);
-}
-
 std::vector<TPlaced> MakePage(const wxString& folder)
 {
     std::vector<TPlaced> placed;
@@ -75,38 +54,6 @@ std::vector<TPlaced> MakePage(const wxString& folder)
             {file, 4 + (i % 20) * kSmallStep, 4 + (i / 20) * kSmallStep * 2, kSmallShown, kSmallShown});
     }
     return placed;
-}
-
-bool WritePageDocument(const std::vector<TPlaced>& placed, const wxString& path)
-{
-    TDataManager document;
-    for (const TPlaced& p : placed) {
-        auto* image = new TImage(p.x, p.y, p.width, p.height);
-        // Shown at the size given, whatever the picture's proportions.
-        image->SetSizingMode(IMAGE_SIZE_VARIABLE);
-        image->LoadFile(p.file);
-        image->SetLayer(LAYER_1);
-        document.AddToList(image);
-    }
-    return WriteDocumentFile(document, path);
-}
-
-bool WritePageSvg(const std::vector<TPlaced>& placed, const wxString& path)
-{
-    std::string svg =
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-        "width=\"" +
-        std::to_string(kPageWidth) + "\" height=\"" + std::to_string(kPageHeight) + "\">\n";
-    for (const TPlaced& p : placed)
-        svg += "<image x=\"" + std::to_string(p.x) + "\" y=\"" + std::to_string(p.y) + "\" width=\"" +
-               std::to_string(p.width) + "\" height=\"" + std::to_string(p.height) +
-               "\" preserveAspectRatio=\"none\" xlink:href=\"file://" + std::string(p.file.utf8_str()) +
-               "\"/>\n";
-    svg += "</svg>\n";
-    FILE* out = std::fopen(path.utf8_str(), "w");
-    if (!out) return false;
-    const bool written = std::fwrite(svg.data(), 1, svg.size(), out) == svg.size();
-    return std::fclose(out) == 0 && written;
 }
 
 // The whole page painted as the canvas paints it, at 100 %.
@@ -174,17 +121,6 @@ int PageChild(int argc, char** argv, const char* documentPath, const char* folde
     DeleteDrawingResources();
     StopToolkit();
     return result;
-}
-
-// The converter's render of the SVG page, to PNG or PDF; -1 when it is missing or failed.
-double ConverterSeconds(const wxString& svg, const wxString& out, const char* format)
-{
-    const std::string command = std::string("rsvg-convert -f ") + format + " -o '" +
-                                std::string(out.utf8_str()) + "' '" + std::string(svg.utf8_str()) +
-                                "' 2>/dev/null";
-    BenchTimer timer;
-    if (std::system(command.c_str()) != 0) return -1;
-    return timer.Seconds();
 }
 
 } // namespace

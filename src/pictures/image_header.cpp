@@ -257,13 +257,63 @@ bool JpegSize(HeaderReader& in, int64_t& w, int64_t& h)
     return false;
 }
 
-bool PcxSize(HeaderReader& in, int64_t& w, int64_t& h)
+// A PCX file as the toolkit's decoder reads it: version 5 at least, pixels of 8 bits in one plane (a
+// palette's indices, the palette after them) or three (red, green and blue); kind is false for any
+// other. The decoder reads the picture a line of every plane at a time into a buffer it does not
+// clear, then takes width bytes of each plane: lines shorter than the picture is wide, runs that cross
+// a line's end, pixels or a palette cut short would show bytes the decoder never read.
+bool PcxSize(HeaderReader& in, int64_t& w, int64_t& h, bool& kind)
 {
-    uint8_t head[12];
+    uint8_t head[128];
     if (!in.ReadAt(0, head, sizeof head) || head[0] != 0x0A) return false;
     w = int64_t(Le16(head + 8)) - Le16(head + 4) + 1;
     h = int64_t(Le16(head + 10)) - Le16(head + 6) + 1;
-    return w > 0 && h > 0;
+    if (w <= 0 || h <= 0) return false;
+    const int version = head[1], packed = head[2], bits = head[3], planes = head[65];
+    kind = version >= 5 && bits == 8 && (planes == 1 || planes == 3);
+    if (!kind) return true;
+    const int64_t planeLine = Le16(head + 66);
+    if (planeLine < w) return false;
+    if (MorePixelsThanAllowed(w, h) || w > kMaxImageSide || h > kMaxImageSide) return true;
+
+    const int64_t line = planeLine * planes;
+    wxFileOffset at = sizeof head;
+    if (!packed) {
+        at += line * h;
+    } else {
+        uint8_t block[4096];
+        wxFileOffset blockStart = 0, blockEnd = 0;
+        const auto byteAt = [&](wxFileOffset offset, uint8_t& byte) {
+            if (offset >= blockEnd) {
+                const wxFileOffset n = std::min<wxFileOffset>(sizeof block, in.Length() - offset);
+                if (n <= 0 || !in.ReadAt(offset, block, size_t(n))) return false;
+                blockStart = offset;
+                blockEnd = offset + n;
+            }
+            byte = block[offset - blockStart];
+            return true;
+        };
+        for (int64_t row = 0; row < h; ++row)
+            for (int64_t left = line; left > 0;) {
+                uint8_t byte = 0;
+                if (!byteAt(at++, byte)) return false;
+                if ((byte & 0xC0) != 0xC0) {
+                    --left;
+                    continue;
+                }
+                // A run: its length, then the byte repeated.
+                const int64_t count = byte & 0x3F;
+                if (count > left) return false;
+                left -= count;
+                ++at;
+            }
+    }
+    if (at > in.Length()) return false;
+    if (planes == 1) {
+        uint8_t marker = 0;
+        if (!in.ReadAt(at, &marker, 1) || marker != 12 || in.Length() - at < 1 + 768) return false;
+    }
+    return true;
 }
 
 // A TGA file as the toolkit's decoder reads it: its picture is the declared size less the origin,
@@ -453,9 +503,12 @@ TImageHeaderResult CheckHeader(HeaderReader& in, wxBitmapType type, int64_t& wid
     case wxBITMAP_TYPE_JPEG:
         read = JpegSize(in, width, height);
         break;
-    case wxBITMAP_TYPE_PCX:
-        read = PcxSize(in, width, height);
+    case wxBITMAP_TYPE_PCX: {
+        bool kind = true;
+        read = PcxSize(in, width, height, kind);
+        if (read && !kind) return IMAGE_HEADER_KIND_NOT_SUPPORTED;
         break;
+    }
     case wxBITMAP_TYPE_TGA:
         read = TgaSize(in, width, height);
         break;
@@ -524,6 +577,11 @@ wxString ImageHeaderMessage(TImageHeaderResult result, const wxString& path)
             _("The picture \"%s\" is of a type that is not supported: pictures are read from "
               "PCX, PNG, GIF, JPEG, BMP, ICO, TIFF and TGA files."),
             PathInMessage(path));
+    case IMAGE_HEADER_KIND_NOT_SUPPORTED:
+        return wxString::Format(_("The picture \"%s\" is a PCX file of a kind that is not supported: PCX "
+                                  "pictures are read with 256 colours or in 24-bit colour, without "
+                                  "transparency."),
+                                PathInMessage(path));
     default:
         return wxString();
     }

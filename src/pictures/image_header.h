@@ -16,11 +16,13 @@ constexpr int64_t kMaxImageSide = 32767;
 enum TImageHeaderResult
 {
     IMAGE_HEADER_OK,
-    IMAGE_HEADER_NOT_REGULAR,   // no such file, a folder, a pipe or a device
-    IMAGE_HEADER_DAMAGED,       // too short or not of its type
-    IMAGE_HEADER_TOO_LARGE,     // more than kMaxImagePixels
-    IMAGE_HEADER_TOO_WIDE,      // a side longer than kMaxImageSide
-    IMAGE_HEADER_NOT_SUPPORTED, // of a type the program does not read (wxBITMAP_TYPE_INVALID)
+    IMAGE_HEADER_NOT_REGULAR,        // no such file, a folder, a pipe or a device
+    IMAGE_HEADER_DAMAGED,            // too short or not of its type
+    IMAGE_HEADER_TOO_LARGE,          // more than kMaxImagePixels
+    IMAGE_HEADER_TOO_WIDE,           // a side longer than kMaxImageSide
+    IMAGE_HEADER_NOT_SUPPORTED,      // of a type the program does not read (wxBITMAP_TYPE_INVALID)
+    IMAGE_HEADER_KIND_NOT_SUPPORTED, // of its type, but of a kind its decoder does not read (a PCX of
+                                     // four planes, with transparency)
 };
 
 // Checks the file at path as a picture of that type; width and height on IMAGE_HEADER_OK,

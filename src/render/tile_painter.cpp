@@ -18,6 +18,7 @@
 #include <wx/graphics.h>
 
 #include "base/drawing_device.h"
+#include "pictures/picture_painting.h"
 #include "render/display_list.h"
 #include "render/paint_threads.h"
 #include "render/recording_context.h"
@@ -88,10 +89,18 @@ void DrawGuiItem(wxGraphicsContext* gc, cairo_t* cr, const TDisplayList& list, c
         gc->SetFont(item.font);
         gc->DrawText(item.text, item.x, item.y);
         break;
-    case TGuiItem::BITMAP:
-        gc->SetInterpolationQuality(item.interpolation);
-        gc->DrawBitmap(item.bitmap, item.x, item.y, item.w, item.h);
+    case TGuiItem::BITMAP: {
+        // On pixels the picture is sampled inside its edges; a vector page is given it as it is.
+        cairo_surface_t* target = cairo_get_target(cr);
+        auto* picture = static_cast<cairo_surface_t*>(item.bitmap.GetNativeBitmap());
+        if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+            !PaintPictureInside(cr, picture, item.x, item.y, item.w, item.h,
+                                FilterOfQuality(item.interpolation))) {
+            gc->SetInterpolationQuality(item.interpolation);
+            gc->DrawBitmap(item.bitmap, item.x, item.y, item.w, item.h);
+        }
         break;
+    }
     case TGuiItem::STROKE:
     case TGuiItem::FILL: {
         wxGraphicsPath path = gc->CreatePath();

@@ -1,5 +1,6 @@
 // The image's interactive side: its creation, the choice of a picture (from the clipboard or a
 // file) and the property commands that need the user.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -50,18 +51,25 @@ void ShowLoadFailure(TClient* view, const wxString& reason)
 // A 10 x 10 frame at the clicked corner, sized with the mouse, then given its picture.
 TStreamable* TImage::Create(TClient* view, const wchar_t* /*option*/)
 {
-    if (!view) return new TImage(0, 0, 10, 10);
+    constexpr int kStartSide = 10;
+    if (!view) return new TImage(0, 0, kStartSide, kStartSide);
     wxPoint corner;
     if (!ViewWaitPosition(view, &corner)) return nullptr;
-    auto image = std::make_unique<TImage>(corner.x, corner.y, 10, 10);
+    auto image = std::make_unique<TImage>(corner.x, corner.y, kStartSide, kStartSide);
     PlaceOnView(image.get(), view);
     if (ViewEditLoop(view, image.get(), ID_SIZE, nullptr) == 0) return nullptr;
+    // A frame dragged up or to the left has no size that way: it keeps its starting size there, and
+    // the picture's proportions then set the height.
+    const auto sideOrStart = [](int side) { return side > 0 ? side : kStartSide; };
+    image->SetSize(sideOrStart(image->GetWidth()), sideOrStart(image->GetHeight()));
     wxString path;
     if (!AskImageFile(view, path)) return nullptr;
     if (!image->LoadFile(path)) {
         ShowLoadFailure(view, image->GetLoadError());
         return nullptr;
     }
+    // A picture far wider than high fitted to a narrow frame: never an empty one.
+    image->SetSize(std::max(image->GetWidth(), 1), std::max(image->GetHeight(), 1));
     return image.release();
 }
 

@@ -9,6 +9,7 @@
 
 #include "base/drawing_device.h"
 #include "pictures/image_buffer.h"
+#include "pictures/picture_painting.h"
 #include "pictures/picture_scaling.h"
 #include "shapes/picture_at_shown_size.h"
 
@@ -35,20 +36,33 @@ wxGraphicsBitmap BitmapOf(wxGraphicsContext& gc, cairo_surface_t* surface)
     return gc.GetRenderer()->CreateBitmapFromNativeBitmap(surface);
 }
 
+// Draws surface (one reference taken over) into (x, y, width, height). On pixels it is sampled inside
+// its edges: here straight with cairo, and by the recording's replay where the recording is painted.
+void DrawSurface(wxGraphicsContext& gc, cairo_surface_t* surface, double x, double y, double width,
+                 double height)
+{
+    cairo_t* cr = DrawingKindOf(&gc) == DRAWING_CAIRO ? PixelCairoOf(gc) : nullptr;
+    if (cr &&
+        PaintPictureInside(cr, surface, x, y, width, height, FilterOfQuality(gc.GetInterpolationQuality()))) {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    gc.DrawBitmap(BitmapOf(gc, surface), x, y, width, height);
+}
+
 // The decoded picture itself, its part stretched into the frame.
 void DrawWhole(wxGraphicsContext& gc, TImageBuffer& picture, const wxRect& part, int width, int height)
 {
     cairo_surface_t* surface = picture.GetSurface();
     const wxSize size = picture.GetSize();
     if (part == wxRect(size)) {
-        gc.DrawBitmap(BitmapOf(gc, cairo_surface_reference(surface)), 0, 0, width, height);
+        DrawSurface(gc, cairo_surface_reference(surface), 0, 0, width, height);
         return;
     }
     const double kx = double(width) / part.width, ky = double(height) / part.height;
     gc.PushState();
     gc.Clip(0, 0, width, height);
-    gc.DrawBitmap(BitmapOf(gc, cairo_surface_reference(surface)), -part.x * kx, -part.y * ky, size.x * kx,
-                  size.y * ky);
+    DrawSurface(gc, cairo_surface_reference(surface), -part.x * kx, -part.y * ky, size.x * kx, size.y * ky);
     gc.PopState();
 }
 
@@ -100,7 +114,7 @@ void DrawPicturePart(wxGraphicsContext& gc, TImageBuffer& picture, const wxRect&
         gc.PushState();
         gc.SetTransform(gc.CreateMatrix(1, 0, 0, 1, left, top));
         gc.SetInterpolationQuality(wxINTERPOLATION_NONE);
-        gc.DrawBitmap(BitmapOf(gc, copy), 0, 0, copyWidth, copyHeight);
+        DrawSurface(gc, copy, 0, 0, copyWidth, copyHeight);
         gc.SetInterpolationQuality(quality);
         gc.PopState();
         return;
@@ -112,5 +126,5 @@ void DrawPicturePart(wxGraphicsContext& gc, TImageBuffer& picture, const wxRect&
     scaled.height = copyHeight;
     cairo_surface_t* copy = picture.TakeScaledCopy(scaled, copyWidth, copyHeight);
     if (!copy) return DrawWhole(gc, picture, part, width, height);
-    gc.DrawBitmap(BitmapOf(gc, copy), 0, 0, width, height);
+    DrawSurface(gc, copy, 0, 0, width, height);
 }

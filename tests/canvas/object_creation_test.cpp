@@ -387,6 +387,39 @@ TEST_F(ObjectCreationTest, ANewTextKeepsItsCentreOnThePage)
     }
 }
 
+// An image frame dragged up, to the left or both keeps its starting size on the side that went back,
+// and the picture's proportions (40 x 20 here) set its height: never an object of no size.
+TEST_F(ObjectCreationTest, AnImageFrameDraggedBackIsNeverEmpty)
+{
+    TempFile picture("picture.png");
+    WritePicture(picture.Path(), 40, 20);
+    ChooseFile(picture.Path());
+    const struct
+    {
+        const char* name;
+        int dx, dy;
+        wxSize size;
+    } cases[] = {
+        {"up and to the left", -30, -20, {10, 5}},
+        {"to the left", -30, 20, {10, 5}},
+        {"up", 60, -20, {70, 35}},
+        {"just clicked", 0, 0, {10, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document->DeleteAll();
+        InputScript script(canvas, {[&] { Click({50, 50}); }, [&] { Step(c.dx, c.dy); }, [&] { Release(); }});
+        ASSERT_EQ(canvas->AddObject(ID_TOOL_IMAGE, nullptr), 1);
+        EXPECT_TRUE(script.Finished());
+        ASSERT_EQ(document->GetCount(), 1);
+        auto* image = dynamic_cast<TImage*>(document->GetObject(0));
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(image->HasPicture());
+        EXPECT_EQ(wxRect(image->x1, image->y1, image->GetWidth(), image->GetHeight()),
+                  wxRect(wxPoint(50, 50), c.size));
+    }
+}
+
 TEST_F(ObjectCreationTest, CancelledStepsMakeNoObject)
 {
     struct Case

@@ -157,7 +157,8 @@ protected:
         }
         return bitmap.ConvertToImage();
     }
-    // The decoded picture of image drawn whole into its frame, at zoom, on a white or clear picture.
+    // The decoded picture of image drawn whole into its frame, at zoom, on a white or clear picture,
+    // its edge pixels extended for the filter.
     cairo_surface_t* Reference(const TShown& shown, const TImage& image, double zoom, int width, int height,
                                bool clear)
     {
@@ -174,6 +175,8 @@ protected:
         cairo_scale(cr, double(image.GetWidth()) / part.width, double(image.GetHeight()) / part.height);
         cairo_set_source_surface(cr, surfaces[Index(shown.picture)], -part.x, -part.y);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        // Sampled inside the picture, as every drawing of a picture on pixels is.
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
         cairo_rectangle(cr, 0, 0, part.width, part.height);
         cairo_fill(cr);
         cairo_destroy(cr);
@@ -344,6 +347,82 @@ TEST_F(PicturePaintTest, BitmapExportsHoldWhatTheWholePicturesGive)
             // A PNG has a clear background.
             ExpectLikeTheWholePictures(exported, 1.0, type == wxBITMAP_TYPE_PNG);
         }
+    }
+}
+
+// Pictures of one colour laid edge to edge, one pair shown larger than its picture at every zoom, the
+// other shown smaller at 100 % and 200 %: in each pair's frames every pixel is the pictures' colour, on
+// the canvas, in tiles or not, and in a PNG export. Smoothed as they are stretched, pictures take
+// nothing from what lies outside them, so no light edge shows and no seam between them.
+TEST_F(PicturePaintTest, PicturesEdgeToEdgeShowNoSeamAndNoLightEdge)
+{
+    const wxColour colour(30, 90, 200);
+    const auto plain = [&](const char* name, int width, int height) {
+        files.push_back(std::make_unique<TempFile>(wxString(name) + ".png"));
+        wxImage picture(width, height);
+        picture.SetRGB(wxRect(0, 0, width, height), colour.Red(), colour.Green(), colour.Blue());
+        EXPECT_TRUE(picture.SaveFile(files.back()->Path(), wxBITMAP_TYPE_PNG));
+        return files.back()->Path();
+    };
+    const wxString larger = plain("larger", 12, 10), smaller = plain("smaller", 240, 200);
+    // Each pair: two side by side and one under the first, in a part of the page no other picture reaches.
+    const wxRect pairs[] = {{20, 300, 96, 80}, {130, 300, 96, 80}};
+    for (int pair = 0; pair < 2; ++pair) {
+        const wxRect& area = pairs[pair];
+        for (const wxRect& frame : {wxRect(area.x, area.y, 48, 40), wxRect(area.x + 48, area.y, 48, 40),
+                                    wxRect(area.x, area.y + 40, 48, 40)}) {
+            auto* image = new TImage(frame.x, frame.y, frame.width, frame.height);
+            image->SetSizingMode(IMAGE_SIZE_VARIABLE);
+            ASSERT_TRUE(image->LoadFile(pair == 0 ? larger : smaller)) << image->GetLoadError();
+            image->SetLayer(LAYER_1);
+            document->AddObject(image, NOTIFY_ADDED, true, false);
+        }
+    }
+    // The pixels wholly inside the frames of both pairs (the fourth quarter of each area is empty).
+    const auto expectColour = [&](const wxImage& painted, double zoom) {
+        for (const wxRect& area : pairs) {
+            int wrong = 0, compared = 0;
+            wxString first;
+            // The zooms are whole: the frames lie on whole device pixels.
+            const int left = int(area.x * zoom), top = int(area.y * zoom);
+            const int right = int(area.GetRight() * zoom + zoom),
+                      bottom = int(area.GetBottom() * zoom + zoom);
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x) {
+                    const bool inFourth = x >= left + 48 * zoom && y >= top + 40 * zoom;
+                    if (inFourth) continue;
+                    ++compared;
+                    const wxColour got(painted.GetRed(x, y), painted.GetGreen(x, y), painted.GetBlue(x, y));
+                    const bool opaque = !painted.HasAlpha() || painted.GetAlpha(x, y) == 255;
+                    if (opaque && std::abs(got.Red() - colour.Red()) <= 1 &&
+                        std::abs(got.Green() - colour.Green()) <= 1 &&
+                        std::abs(got.Blue() - colour.Blue()) <= 1)
+                        continue;
+                    if (wrong++ == 0)
+                        first = wxString::Format("(%d, %d) is %s, opacity %d", x, y,
+                                                 got.GetAsString(wxC2S_HTML_SYNTAX),
+                                                 painted.HasAlpha() ? painted.GetAlpha(x, y) : 255);
+                }
+            EXPECT_GT(compared, 0);
+            EXPECT_EQ(wrong, 0) << "of " << compared << " pixels at " << area.x << ", " << area.y
+                                << "; first " << first;
+        }
+    };
+    for (bool inTiles : {false, true}) {
+        client->SetPaintInTiles(inTiles);
+        for (double zoom : {1.0, 2.0, 4.0}) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom << (inTiles ? " in tiles" : ""));
+            client->SetZoom(zoom);
+            const wxImage painted = PaintPage();
+            EXPECT_EQ(client->WasLastPaintInTiles(), inTiles);
+            expectColour(painted, zoom);
+        }
+        SCOPED_TRACE(inTiles ? "PNG export in tiles" : "PNG export");
+        TempFile out("edges.png");
+        ASSERT_TRUE(client->ExportRaster(out.Path(), wxBITMAP_TYPE_PNG));
+        wxImage exported;
+        ASSERT_TRUE(exported.LoadFile(out.Path(), wxBITMAP_TYPE_PNG));
+        expectColour(exported, 1.0);
     }
 }
 

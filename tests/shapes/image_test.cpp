@@ -960,6 +960,121 @@ TEST_F(ImageTest, TgaFilesAreReadAsTheDecoderReadsThem)
 }
 
 namespace {
+struct PcxHeader
+{
+    uint8_t version = 5, packed = 1, bits = 8;
+    uint16_t width = 4, height = 2;
+    uint8_t planes = 3;
+    uint16_t planeLine = 4;
+};
+
+std::string PcxFile(const PcxHeader& h, const std::string& data)
+{
+    std::string bytes{'\x0A', char(h.version), char(h.packed), char(h.bits)};
+    for (const uint16_t value : {0, 0, h.width - 1, h.height - 1})
+        PutLe16(bytes, uint16_t(value));
+    bytes.resize(65, '\0');
+    bytes += char(h.planes);
+    PutLe16(bytes, h.planeLine);
+    bytes.resize(128, '\0');
+    return bytes + data;
+}
+
+// A palette of 256 greys, as it follows the pixels of an indexed PCX.
+std::string PcxPalette()
+{
+    std::string palette(1, '\x0C');
+    for (int i = 0; i < 256; ++i)
+        palette += std::string(3, char(i));
+    return palette;
+}
+
+// Runs of 4 of one byte: one run a plane's line of a PCX 4 pixels wide.
+const std::string kPcxRuns = std::string("\xC4\x10\xC4\x20\xC4\x30", 6);
+} // namespace
+
+// The header reader takes a PCX file as the toolkit's decoder reads it: lines of 8-bit pixels, in one
+// plane with a palette after them or in three, each at least as long as the picture is wide. What the
+// decoder would take from bytes it never read (lines too short, runs crossing a line's end, pixels or
+// a palette cut short) is refused as damaged; pixels of another kind, transparency among them, are
+// told as not supported. What it lets through, the decoder reads at the size the reader measured.
+TEST_F(ImageTest, PcxFilesAreReadAsTheDecoderReadsThem)
+{
+    const std::string& runs = kPcxRuns;
+    wxImage written(4, 2);
+    written.SetRGB(wxRect(0, 0, 4, 2), 10, 200, 30);
+    written.SetRGB(1, 1, 250, 0, 0);
+    TempFile saved("written.pcx");
+    ASSERT_TRUE(written.SaveFile(saved.Path(), wxBITMAP_TYPE_PCX));
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        TImageHeaderResult result;
+    } cases[] = {
+        {"as the toolkit writes it", saved.Read(), IMAGE_HEADER_OK},
+        {"three planes in runs", PcxFile({}, runs + runs), IMAGE_HEADER_OK},
+        {"three planes, lines longer than the picture is wide",
+         PcxFile({5, 0, 8, 4, 2, 3, 6}, std::string(2 * 3 * 6, '\x40')), IMAGE_HEADER_OK},
+        {"indexed with its palette", PcxFile({5, 0, 8, 4, 2, 1, 4}, std::string(8, '\x05') + PcxPalette()),
+         IMAGE_HEADER_OK},
+        {"lines shorter than the picture is wide", PcxFile({5, 1, 8, 4, 2, 3, 2}, std::string(12, '\x40')),
+         IMAGE_HEADER_DAMAGED},
+        {"indexed lines shorter than the picture is wide",
+         PcxFile({5, 0, 8, 4, 2, 1, 3}, std::string(6, '\x05') + PcxPalette()), IMAGE_HEADER_DAMAGED},
+        {"lines of no bytes", PcxFile({5, 1, 8, 4, 2, 3, 0}, ""), IMAGE_HEADER_DAMAGED},
+        {"a run crossing a line's end",
+         PcxFile({}, std::string("\xC4\x10\xC4\x20\xC2\x30\xC4\x30", 8) + runs), IMAGE_HEADER_DAMAGED},
+        {"runs ending before the picture is full", PcxFile({}, runs + runs.substr(0, 4)),
+         IMAGE_HEADER_DAMAGED},
+        {"unpacked pixels cut short", PcxFile({5, 0, 8, 4, 2, 3, 4}, std::string(23, '\x40')),
+         IMAGE_HEADER_DAMAGED},
+        {"a palette cut short",
+         PcxFile({5, 0, 8, 4, 2, 1, 4}, std::string(8, '\x05') + PcxPalette().substr(0, 700)),
+         IMAGE_HEADER_DAMAGED},
+        {"no palette", PcxFile({5, 0, 8, 4, 2, 1, 4}, std::string(8, '\x05')), IMAGE_HEADER_DAMAGED},
+        {"red, green, blue and alpha planes", PcxFile({5, 1, 8, 4, 2, 4, 4}, runs + runs + runs.substr(0, 4)),
+         IMAGE_HEADER_KIND_NOT_SUPPORTED},
+        {"one bit a pixel", PcxFile({5, 1, 1, 4, 2, 1, 1}, std::string(2, '\x55')),
+         IMAGE_HEADER_KIND_NOT_SUPPORTED},
+        {"an older version", PcxFile({3, 1, 8, 4, 2, 3, 4}, runs + runs), IMAGE_HEADER_KIND_NOT_SUPPORTED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectHeader(c.bytes, wxBITMAP_TYPE_PCX, c.result, 4, 2);
+        if (c.result != IMAGE_HEADER_OK) continue;
+        const wxImage picture = Decoded(c.bytes, wxBITMAP_TYPE_PCX);
+        ASSERT_TRUE(picture.IsOk());
+        EXPECT_EQ(picture.GetSize(), wxSize(4, 2));
+    }
+}
+
+// An image given a PCX that the decoder cannot read soundly says why, and keeps no picture.
+TEST_F(ImageTest, PcxFilesRefusedSayWhy)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"short.pcx", PcxFile({5, 1, 8, 4, 2, 3, 2}, std::string(12, '\x40')), "damaged"},
+        {"transparent.pcx", PcxFile({5, 1, 8, 4, 2, 4, 4}, kPcxRuns + kPcxRuns + kPcxRuns.substr(0, 4)),
+         "PCX file of a kind that is not supported"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile file(c.name);
+        file.Write(c.bytes);
+        TImage image(0, 0, 50, 50);
+        EXPECT_FALSE(image.LoadFile(file.Path()));
+        EXPECT_FALSE(image.HasPicture());
+        EXPECT_TRUE(image.GetLoadError().Contains(file.Path())) << image.GetLoadError();
+        EXPECT_TRUE(image.GetLoadError().Contains(c.reason)) << image.GetLoadError();
+    }
+}
+
+namespace {
 // Codes packed as a GIF packs them, from the lowest bit up, each of the width given.
 std::string PackedCodes(const std::vector<std::pair<int, int>>& codes)
 {
