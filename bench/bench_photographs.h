@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -10,6 +11,14 @@
 
 #include <wx/image.h>
 #include <wx/string.h>
+
+#include "bench_util.h"
+#include "model/data_manager.h"
+#include "model/layer.h"
+#include "shapes/image.h"
+
+// The size of the benchmarks' photographs: a camera's of twelve megapixels.
+constexpr int kPhotographWidth = 4000, kPhotographHeight = 3000;
 
 // A picture of a photograph's kind: smooth light and shade with fine grain, its own for each seed.
 inline bool MakePhotograph(const wxString& path, int seed, int width, int height)
@@ -47,4 +56,52 @@ inline double MakePhotographs(const wxString& folder, int count, int width, int 
         bytes += wxFileName::GetSize(files.back()).ToDouble();
     }
     return bytes;
+}
+
+// A fresh temporary folder named after prefix, set in folder, holding count photographs of
+// kPhotographWidth x kPhotographHeight, their paths added to files; their bytes, or -1 with a message
+// when one could not be written.
+inline double MakePhotographFolder(const char* prefix, int count, wxString& folder,
+                                   std::vector<wxString>& files)
+{
+    folder = wxFileName::CreateTempFileName(prefix);
+    wxRemoveFile(folder);
+    wxFileName::Mkdir(folder, 0700);
+    const double bytes = MakePhotographs(folder, count, kPhotographWidth, kPhotographHeight, files);
+    if (bytes < 0) std::fprintf(stderr, "could not write the pictures\n");
+    return bytes;
+}
+
+// Where photographs stand on a page: in rows of columns, each shown width x height, a step apart
+// from the margin.
+struct TPhotographGrid
+{
+    int columns;
+    int width, height;
+    int xStep, yStep;
+    int margin;
+};
+
+// Adds the photographs to the document as images of variable size,
+// decoded now and laid out on the grid, and prints their count and bytes with the time their
+// decoding took. False, with the picture's message, when one did not load.
+inline bool PlacePhotographs(TDataManager& document, const std::vector<wxString>& files,
+                             const TPhotographGrid& grid, double bytes)
+{
+    BenchTimer opening;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const int column = int(i) % grid.columns, row = int(i) / grid.columns;
+        auto* image = new TImage(column * grid.xStep + grid.margin, row * grid.yStep + grid.margin,
+                                 grid.width, grid.height);
+        image->SetSizingMode(IMAGE_SIZE_VARIABLE);
+        if (!image->LoadFile(files[i])) {
+            std::fprintf(stderr, "%s\n", image->GetLoadError().utf8_string().c_str());
+            return false;
+        }
+        image->SetLayer(LAYER_1);
+        document.AddObject(image, NOTIFY_ADDED, true, false);
+    }
+    std::printf("%d JPEGs of %d x %d: %.1f MiB, decoded in %.2f s\n", int(files.size()), kPhotographWidth,
+                kPhotographHeight, MiB(bytes), opening.Seconds());
+    return true;
 }

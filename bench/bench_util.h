@@ -84,6 +84,14 @@ inline BenchOptions ParseBenchOptions(int argc, char** argv)
     return options;
 }
 
+// The runs a benchmark is asked for with "--runs 3", else the given number; at least one.
+inline int RunsOption(int argc, char** argv, int runs)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+    return runs;
+}
+
 // Runs a child process and hands each line it prints to the reader: true when it ended with status 0.
 inline bool RunChildLines(const std::string& command, const std::function<void(const char*)>& readLine)
 {

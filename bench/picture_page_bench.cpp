@@ -127,9 +127,7 @@ int PageChild(int argc, char** argv, const char* documentPath, const char* folde
 
 int main(int argc, char** argv)
 {
-    int runs = 3;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+    const int runs = RunsOption(argc, argv, 3);
     if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) return PageChild(1, argv, argv[2], argv[3], runs);
 
     const wxString folder = wxFileName::CreateTempFileName("drevon2-page");

@@ -127,12 +127,10 @@ bool Compare(BenchDocumentFrame* frame, const TPageKind& kind, const wxString& b
 
 int main(int argc, char** argv)
 {
-    int runs = 5;
+    const int runs = RunsOption(argc, argv, 5);
     std::string page = "both";
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+    for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--page") == 0) page = argv[i + 1];
-    }
     if (!StartToolkit(1, argv)) return 1;
     CreateDrawingResources();
     RegisterAllFactories();

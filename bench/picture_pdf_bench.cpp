@@ -22,51 +22,29 @@
 #include "bench_util.h"
 #include "base/command_ids.h"
 #include "model/drawing_resources.h"
-#include "model/layer.h"
-#include "shapes/image.h"
 #include "shapes/register_all.h"
 
 namespace {
 
 constexpr int kPictures = 10;
-constexpr int kPictureWidth = 4000, kPictureHeight = 3000;
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int runs = 2;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+    const int runs = RunsOption(argc, argv, 2);
     if (!StartToolkit(1, argv)) return 1;
     CreateDrawingResources();
     RegisterAllFactories();
-    const wxString folder = wxFileName::CreateTempFileName("drevon2-picture-pdf");
-    wxRemoveFile(folder);
-    wxFileName::Mkdir(folder, 0700);
+    wxString folder;
     std::vector<wxString> files;
-    const double jpegBytes = MakePhotographs(folder, kPictures, kPictureWidth, kPictureHeight, files);
-    if (jpegBytes < 0) {
-        std::fprintf(stderr, "could not write the pictures\n");
-        return 1;
-    }
+    const double jpegBytes = MakePhotographFolder("drevon2-picture-pdf", kPictures, folder, files);
+    if (jpegBytes < 0) return 1;
     const wxString pdfPath = folder + "/page.pdf";
     int status = 0;
     {
         BenchCanvas canvas(800, 1000);
-        BenchTimer opening;
-        for (int i = 0; i < kPictures; ++i) {
-            auto* image = new TImage(i % 2 * 400, i / 2 * 200, 400, 200);
-            image->SetSizingMode(IMAGE_SIZE_VARIABLE);
-            if (!image->LoadFile(files[size_t(i)])) {
-                std::fprintf(stderr, "%s\n", image->GetLoadError().utf8_string().c_str());
-                return 1;
-            }
-            image->SetLayer(LAYER_1);
-            canvas.document.AddObject(image, NOTIFY_ADDED, true, false);
-        }
-        std::printf("%d JPEGs of %d x %d: %.1f MiB, decoded in %.2f s\n", kPictures, kPictureWidth,
-                    kPictureHeight, MiB(jpegBytes), opening.Seconds());
+        if (!PlacePhotographs(canvas.document, files, {2, 400, 200, 400, 200, 0}, jpegBytes)) return 1;
         const auto exportSeconds = [&] {
             BenchTimer timer;
             return canvas.client->ExportVector(pdfPath, ID_EXPORT_PDF) ? timer.Seconds() : -1.0;

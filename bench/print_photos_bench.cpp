@@ -20,23 +20,18 @@
 #include "bench_util.h"
 #include "cups_server.h"
 #include "model/drawing_resources.h"
-#include "model/layer.h"
 #include "print/printer_info.h"
-#include "shapes/image.h"
 #include "shapes/register_all.h"
 
 namespace {
 
 constexpr int kPictures = 12;
-constexpr int kPictureWidth = 4000, kPictureHeight = 3000;
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int runs = 2;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+    const int runs = RunsOption(argc, argv, 2);
     if (!StartToolkit(1, argv)) return 1;
     TCupsTestServer& server = TCupsTestServer::Shared();
     if (!server.IsRunning()) {
@@ -47,32 +42,15 @@ int main(int argc, char** argv)
     ClearAvailablePrinters();
     CreateDrawingResources();
     RegisterAllFactories();
-    const wxString folder = wxFileName::CreateTempFileName("drevon2-print-photos");
-    wxRemoveFile(folder);
-    wxFileName::Mkdir(folder, 0700);
+    wxString folder;
     std::vector<wxString> files;
-    const double jpegBytes = MakePhotographs(folder, kPictures, kPictureWidth, kPictureHeight, files);
-    if (jpegBytes < 0) {
-        std::fprintf(stderr, "could not write the pictures\n");
-        return 1;
-    }
+    const double jpegBytes = MakePhotographFolder("drevon2-print-photos", kPictures, folder, files);
+    if (jpegBytes < 0) return 1;
     const std::string output = server.OutputPath(TCupsTestServer::kPdfQueue);
     int status = 0;
     {
         BenchCanvas canvas(1100, 780);
-        BenchTimer opening;
-        for (int i = 0; i < kPictures; ++i) {
-            auto* image = new TImage(i % 4 * 270 + 10, i / 4 * 255 + 10, 260, 195);
-            image->SetSizingMode(IMAGE_SIZE_VARIABLE);
-            if (!image->LoadFile(files[size_t(i)])) {
-                std::fprintf(stderr, "%s\n", image->GetLoadError().utf8_string().c_str());
-                return 1;
-            }
-            image->SetLayer(LAYER_1);
-            canvas.document.AddObject(image, NOTIFY_ADDED, true, false);
-        }
-        std::printf("%d JPEGs of %d x %d: %.1f MiB, decoded in %.2f s\n", kPictures, kPictureWidth,
-                    kPictureHeight, MiB(jpegBytes), opening.Seconds());
+        if (!PlacePhotographs(canvas.document, files, {4, 260, 195, 270, 255, 10}, jpegBytes)) return 1;
         wxPrintData data;
         data.SetPrinterName(TCupsTestServer::kPdfQueue);
         data.SetPaperId(wxPAPER_A4);

@@ -238,3 +238,23 @@ std::string KeepPictures(const std::string& of, const std::vector<std::pair<std:
     }
     return kept.empty() ? "; nothing kept" : "; kept:" + kept;
 }
+
+std::string StandInDecoder(const std::string& setup, const std::string& body)
+{
+    return "#!/usr/bin/python3\n"
+           "import array, os, socket, struct, time\n"
+           "channel = socket.socket(fileno=0)\n" +
+           setup +
+           "while True:\n"
+           "    message, extra, flags, address = channel.recvmsg(24, socket.CMSG_SPACE(8))\n"
+           "    if not message:\n"
+           "        break\n"
+           "    fds = array.array('i')\n"
+           "    for level, kind, data in extra:\n"
+           "        fds.frombytes(data[:len(data) - len(data) % fds.itemsize])\n"
+           "    width, height = struct.unpack('qq', message[8:24])\n" +
+           body +
+           "    os.close(fds[0])\n"
+           "    os.close(fds[1])\n"
+           "    channel.send(struct.pack('i', 0))\n";
+}

@@ -100,6 +100,12 @@ std::string RecordOf(const TStreamable& value);
 // The record of an image of that size naming the picture file at path, as a document holds it.
 std::string ImageRecordNaming(const wxString& path, int width, int height);
 
+// A stand-in for the picture decoder program, in Python: setup runs once; then for each picture
+// handed over on its socket, body (its lines indented four spaces) runs with fds (the picture's and
+// the answer's descriptors), width and height, after which both descriptors are closed and the
+// picture told done.
+std::string StandInDecoder(const std::string& setup, const std::string& body);
+
 // Draws on a white bitmap of the size through the program's graphics-context DC and returns the picture.
 wxImage Render(int width, int height, const std::function<void(wxGCDC&)>& draw);
 wxColour PixelAt(const wxImage& image, int x, int y);

@@ -175,11 +175,6 @@ void TDataFleche::UpdateHead(int /*mode*/)
     y2 = NonEmptyEdge(y1, y2);
 }
 
-void TDataFleche::TurnAbout(int angle, const wxPoint& centre)
-{
-    SetPoints(TurnedPoint(tail, angle, centre), TurnedPoint(tip, angle, centre));
-}
-
 void TDataFleche::SetPoints(const wxPoint& newTail, const wxPoint& newTip)
 {
     tail = newTail;

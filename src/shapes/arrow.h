@@ -21,8 +21,6 @@ public:
 
     bool MoveBy(int dx, int dy) override;
     void GetBounds(TRect* out, int mode) const override;
-    // The tail and tip turn; the head follows them.
-    void TurnAbout(int angle, const wxPoint& centre) override;
     bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override;
     uint64_t GetCommandMask() const override;
     int DoCommand(TClient* view, int command) override;

@@ -331,11 +331,6 @@ const wxPoint& TDataDim::GetHeadPoint(int index) const
     }
 }
 
-void TDataDim::TurnAbout(int angle, const wxPoint& centre)
-{
-    SetEnds(TurnedPoint(first, angle, centre), TurnedPoint(second, angle, centre));
-}
-
 void TDataDim::SetEnds(const wxPoint& a, const wxPoint& b)
 {
     first = a;

@@ -30,8 +30,6 @@ public:
     bool HitTest(int x, int y) const override;
     bool MoveBy(int dx, int dy) override;
     void SetOwner(TClient* view) override;
-    // The ends turn; heads and measure text are laid out along the turned line.
-    void TurnAbout(int angle, const wxPoint& centre) override;
     bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override;
     int HandleMessage(int code, int a, int b, void* data) override;
     void SetLayer(uint16_t layer) override;

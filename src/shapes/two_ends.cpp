@@ -12,6 +12,13 @@ bool TDataTwoEnds::ResizeBy(int dw, int dh)
     return true;
 }
 
+void TDataTwoEnds::TurnAbout(int angle, const wxPoint& centre)
+{
+    FirstEnd() = TurnedPoint(FirstEnd(), angle, centre);
+    SecondEnd() = TurnedPoint(SecondEnd(), angle, centre);
+    BuildFromEnds();
+}
+
 void TDataTwoEnds::MoveTo(int x, int y)
 {
     MoveBy(x - x1, y - y1);

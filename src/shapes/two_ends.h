@@ -16,6 +16,8 @@ public:
     // end. Otherwise the ends are scaled in the box of the line and heads, grown by what the size
     // adds to the bounds (which may hold more, as the dimension's text).
     void SetSize(int width, int height) override;
+    // The ends turn; the heads and the rest are built again along the turned line.
+    void TurnAbout(int angle, const wxPoint& centre) override;
 
 protected:
     virtual wxPoint& FirstEnd() = 0;

@@ -332,27 +332,13 @@ TEST_F(HostilePicturesTest, EachIsRefusedOrShownAndTheProgramGoesOn)
 
 // A stand-in decoder that paints each picture green, but trickles over one 77 pixels wide: a little
 // processor time every half second, never an answer, as a decoder caught in a slow loop.
-const char kTricklingDecoder[] = R"(#!/usr/bin/python3
-import array, os, socket, struct, time
-channel = socket.socket(fileno=0)
-while True:
-    message, extra, flags, address = channel.recvmsg(24, socket.CMSG_SPACE(8))
-    if not message:
-        break
-    fds = array.array('i')
-    for level, kind, data in extra:
-        fds.frombytes(data[:len(data) - len(data) % fds.itemsize])
-    width, height = struct.unpack('qq', message[8:24])
-    while width == 77:
+const std::string kTricklingDecoder = StandInDecoder("", R"(    while width == 77:
         end = time.process_time() + 0.01
         while time.process_time() < end:
             pass
         time.sleep(0.5)
     os.write(fds[1], struct.pack('IIII', width, height, 0, 0) + struct.pack('I', 0xFF00C800) * (width * height))
-    os.close(fds[0])
-    os.close(fds[1])
-    channel.send(struct.pack('i', 0))
-)";
+)");
 
 // A decoder that trickles holds the document's opening back only until the user cancels in the
 // progress shown meanwhile: the picture decoded before shows, the one not decoded is its frame with

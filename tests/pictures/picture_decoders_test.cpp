@@ -195,19 +195,7 @@ TEST_F(PictureDecodersTest, AChildHoldsNothingButThePictureInHand)
 TEST_F(PictureDecodersTest, AChildCannotWriteAnAnswerItGave)
 {
     TempFile standIn("decoder.py");
-    standIn.Write(R"(#!/usr/bin/python3
-import array, os, socket, struct
-channel = socket.socket(fileno=0)
-kept = None
-while True:
-    message, extra, flags, address = channel.recvmsg(24, socket.CMSG_SPACE(8))
-    if not message:
-        break
-    fds = array.array('i')
-    for level, kind, data in extra:
-        fds.frombytes(data[:len(data) - len(data) % fds.itemsize])
-    width, height = struct.unpack('qq', message[8:24])
-    head = struct.pack('IIII', width, height, 0, 0)
+    standIn.Write(StandInDecoder("kept = None\n", R"(    head = struct.pack('IIII', width, height, 0, 0)
     if kept is not None:
         try:
             os.pwrite(kept, head + struct.pack('I', 0xFF0000FF) * (width * height), 0)
@@ -216,10 +204,7 @@ while True:
     os.write(fds[1], head + struct.pack('I', 0xFFFF0000) * (width * height))
     if kept is None:
         kept = os.dup(fds[1])
-    os.close(fds[0])
-    os.close(fds[1])
-    channel.send(struct.pack('i', 0))
-)");
+)"));
     ASSERT_EQ(chmod(standIn.Path().fn_str(), 0700), 0);
     SetPictureDecoderProgram(standIn.Path());
     MakePictures(2 * PictureDecodesAtOnce());

@@ -220,6 +220,24 @@ const wxHtmlCell* FindLinkCell(const wxHtmlCell* cell, const wxString& href)
     return nullptr;
 }
 
+// Shows the dialog of a checked update, hands its notes and their text to look, then closes it with
+// Cancel: what AskUser answered. The dialog was shown once.
+int ShowNotes(DUpdate& update, const std::function<void(wxHtmlWindow* notes, const wxString& text)>& look)
+{
+    ModalScript script;
+    script.Script(
+        [&](wxDialog* dialog) {
+            auto* notes = FindChild<wxHtmlWindow>(dialog);
+            ASSERT_NE(notes, nullptr);
+            look(notes, notes->ToText());
+            EXPECT_TRUE(PressButton(dialog, wxID_CANCEL));
+        },
+        ModalScript::Is<DUpdateDialog>());
+    const int answer = update.AskUser();
+    EXPECT_EQ(script.Count(), 1);
+    return answer;
+}
+
 // What a check from the menu tells when the list was not believed.
 wxString NotVerifiedMessage(const std::string& baseUrl)
 {
@@ -860,38 +878,36 @@ TEST_F(UpdateTest, NotesShowTheirMarkupFetchNothingAndOpenLinksOnlyWhenClicked)
                                         "'&gt;Read more&lt;/a&gt;")));
     DUpdate update = MakeUpdate(0);
     ASSERT_EQ(update.Check(), 1);
-    ModalScript script;
-    script.Script(
-        [&](wxDialog* dialog) {
-            auto* notes = FindChild<wxHtmlWindow>(dialog);
-            ASSERT_NE(notes, nullptr);
-            const wxString shown = notes->ToText();
-            EXPECT_NE(shown.Find("Faster export & print"), wxNOT_FOUND) << shown;
-            EXPECT_EQ(shown.Find("<b>"), wxNOT_FOUND) << shown;
-            EXPECT_EQ(shown.Find("&amp;"), wxNOT_FOUND) << shown;
-            ASSERT_TRUE(WaitUntilPainted(notes));
-            const wxImage seen = ScreenPictureOf(notes);
-            ASSERT_TRUE(seen.IsOk()) << "no picture of the notes was taken";
-            EXPECT_EQ(CountPixels(seen, [](unsigned char r, unsigned char g,
-                                           unsigned char b) { return r > 200 && g < 60 && b < 60; }),
-                      0)
-                << "the picture named by the notes was fetched";
-            EXPECT_TRUE(opened.empty()) << "nothing opens before a click";
-            // A real click on the link.
-            const wxHtmlCell* cell = FindLinkCell(notes->GetInternalRepresentation(), link);
-            ASSERT_NE(cell, nullptr);
-            const wxPoint inPage = cell->GetAbsPos() + wxPoint(cell->GetWidth() / 2, cell->GetHeight() / 2);
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(notes->ClientToScreen(notes->CalcScrolledPosition(inPage)));
-            HandleServerEvents();
-            mouse.MouseClick();
-            EXPECT_TRUE(WaitUntil([&] { return !opened.empty(); })) << "the click reached the browser";
-            EXPECT_NE(notes->ToText().Find("Faster export & print"), wxNOT_FOUND)
-                << "the notes stay in place";
-            EXPECT_TRUE(PressButton(dialog, wxID_CANCEL));
-        },
-        ModalScript::Is<DUpdateDialog>());
-    EXPECT_EQ(update.AskUser(), 0);
+    EXPECT_EQ(ShowNotes(update,
+                        [&](wxHtmlWindow* notes, const wxString& shown) {
+                            EXPECT_NE(shown.Find("Faster export & print"), wxNOT_FOUND) << shown;
+                            EXPECT_EQ(shown.Find("<b>"), wxNOT_FOUND) << shown;
+                            EXPECT_EQ(shown.Find("&amp;"), wxNOT_FOUND) << shown;
+                            ASSERT_TRUE(WaitUntilPainted(notes));
+                            const wxImage seen = ScreenPictureOf(notes);
+                            ASSERT_TRUE(seen.IsOk()) << "no picture of the notes was taken";
+                            EXPECT_EQ(CountPixels(seen,
+                                                  [](unsigned char r, unsigned char g, unsigned char b) {
+                                                      return r > 200 && g < 60 && b < 60;
+                                                  }),
+                                      0)
+                                << "the picture named by the notes was fetched";
+                            EXPECT_TRUE(opened.empty()) << "nothing opens before a click";
+                            // A real click on the link.
+                            const wxHtmlCell* cell = FindLinkCell(notes->GetInternalRepresentation(), link);
+                            ASSERT_NE(cell, nullptr);
+                            const wxPoint inPage =
+                                cell->GetAbsPos() + wxPoint(cell->GetWidth() / 2, cell->GetHeight() / 2);
+                            wxUIActionSimulator mouse;
+                            mouse.MouseMove(notes->ClientToScreen(notes->CalcScrolledPosition(inPage)));
+                            HandleServerEvents();
+                            mouse.MouseClick();
+                            EXPECT_TRUE(WaitUntil([&] { return !opened.empty(); }))
+                                << "the click reached the browser";
+                            EXPECT_NE(notes->ToText().Find("Faster export & print"), wxNOT_FOUND)
+                                << "the notes stay in place";
+                        }),
+              0);
     EXPECT_EQ(opened, (std::vector<wxString>{wxString::FromUTF8(link)}));
 }
 
@@ -1189,20 +1205,14 @@ TEST_F(UpdateTest, ReleaseNotesNestedBeyondTheParsersBoundAreShownAsPlainText)
         ServeList(ListOf("<update version=\"2.1.0\"><en><![CDATA[" + c.notes + "]]></en></update>"));
         DUpdate update = MakeUpdate(0);
         ASSERT_EQ(update.Check(), 1);
-        ModalScript script;
-        script.Script(
-            [&](wxDialog* dialog) {
-                auto* notes = FindChild<wxHtmlWindow>(dialog);
-                ASSERT_NE(notes, nullptr);
-                const wxString text = notes->ToText();
-                EXPECT_NE(text.Find(c.shown), wxNOT_FOUND) << text.Left(200);
-                EXPECT_EQ(text.Find("shown as plain text") != wxNOT_FOUND, c.plain) << text.Left(200);
-                EXPECT_TRUE(WaitUntilPainted(notes));
-                EXPECT_TRUE(PressButton(dialog, wxID_CANCEL));
-            },
-            ModalScript::Is<DUpdateDialog>());
-        EXPECT_EQ(update.AskUser(), 0);
-        EXPECT_EQ(script.Count(), 1);
+        EXPECT_EQ(ShowNotes(update,
+                            [&](wxHtmlWindow* notes, const wxString& text) {
+                                EXPECT_NE(text.Find(c.shown), wxNOT_FOUND) << text.Left(200);
+                                EXPECT_EQ(text.Find("shown as plain text") != wxNOT_FOUND, c.plain)
+                                    << text.Left(200);
+                                EXPECT_TRUE(WaitUntilPainted(notes));
+                            }),
+                  0);
     }
 }
 
@@ -1256,24 +1266,17 @@ TEST_F(UpdateTest, ReleaseNotesAtTheirBoundsAreShownWithTheirMarkup)
             // The measure never counts less than the parser nests.
             EXPECT_GE(MeasureReleaseNotes(page).nesting, depth);
         }
-        ModalScript script;
-        script.Script(
-            [&](wxDialog* dialog) {
-                auto* notes = FindChild<wxHtmlWindow>(dialog);
-                ASSERT_NE(notes, nullptr);
-                const wxString text = notes->ToText();
-                const bool plain = text.Find("shown as plain text") != wxNOT_FOUND ||
-                                   text.Find("were shortened") != wxNOT_FOUND;
-                EXPECT_EQ(plain, c.plain) << text.Left(200);
-                EXPECT_NE(text.Find("x"), wxNOT_FOUND);
-                EXPECT_TRUE(WaitUntilPainted(notes));
-                EXPECT_TRUE(PressButton(dialog, wxID_CANCEL));
-            },
-            ModalScript::Is<DUpdateDialog>());
         const double start = ProcessorSeconds();
-        EXPECT_EQ(update.AskUser(), 0);
+        EXPECT_EQ(ShowNotes(update,
+                            [&](wxHtmlWindow* notes, const wxString& text) {
+                                const bool plain = text.Find("shown as plain text") != wxNOT_FOUND ||
+                                                   text.Find("were shortened") != wxNOT_FOUND;
+                                EXPECT_EQ(plain, c.plain) << text.Left(200);
+                                EXPECT_NE(text.Find("x"), wxNOT_FOUND);
+                                EXPECT_TRUE(WaitUntilPainted(notes));
+                            }),
+                  0);
         EXPECT_LT(ProcessorSeconds() - start, 5.0);
-        EXPECT_EQ(script.Count(), 1);
     }
 }
 
