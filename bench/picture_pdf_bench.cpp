@@ -17,6 +17,7 @@
 #include <wx/image.h>
 
 #include "bench_canvas.h"
+#include "bench_photographs.h"
 #include "bench_toolkit.h"
 #include "bench_util.h"
 #include "base/command_ids.h"
@@ -29,30 +30,6 @@ namespace {
 
 constexpr int kPictures = 10;
 constexpr int kPictureWidth = 4000, kPictureHeight = 3000;
-
-// A picture of a photograph's kind: smooth light and shade with fine grain, its own for each seed.
-bool MakePhotograph(const wxString& path, int seed)
-{
-    wxImage picture(kPictureWidth, kPictureHeight, false);
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> grain(-6, 6);
-    unsigned char* rgb = picture.GetData();
-    for (int y = 0; y < kPictureHeight; ++y)
-        for (int x = 0; x < kPictureWidth; ++x, rgb += 3) {
-            const int wave = int(40 * std::sin((x + seed * 300) / 350.0) * std::cos(y / 420.0));
-            const auto clamp = [](int v) { return (unsigned char)std::min(255, std::max(0, v)); };
-            rgb[0] = clamp(90 + x * 100 / kPictureWidth + wave + grain(random));
-            rgb[1] = clamp(70 + y * 120 / kPictureHeight - wave + grain(random));
-            rgb[2] = clamp(60 + seed * 12 + wave / 2 + grain(random));
-        }
-    picture.SetOption(wxIMAGE_OPTION_QUALITY, 90);
-    return picture.SaveFile(path, wxBITMAP_TYPE_JPEG);
-}
-
-double MiB(double bytes)
-{
-    return bytes / 1048576.0;
-}
 
 } // namespace
 
@@ -71,7 +48,7 @@ int main(int argc, char** argv)
     double jpegBytes = 0;
     for (int i = 0; i < kPictures; ++i) {
         files.push_back(folder + wxString::Format("/photograph-%02d.jpg", i));
-        if (!MakePhotograph(files.back(), i)) {
+        if (!MakePhotograph(files.back(), i, kPictureWidth, kPictureHeight)) {
             std::fprintf(stderr, "could not write the pictures\n");
             return 1;
         }

@@ -20,6 +20,7 @@
 // picture over.
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -351,6 +352,9 @@ bool KnownSize(int64_t width, int64_t height)
 int DecodePictures(bool toolkit, uint64_t largestPixels, const std::vector<std::string>& types)
 {
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return kDecoderExitBadUse;
+    // A program that ends under a decode (the session's end) takes its decoders with it.
+    const pid_t parent = getppid();
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) != 0 || getppid() != parent) return kDecoderExitBadUse;
     LimitSelf(largestPixels);
     // Large blocks go back to the system when freed, so that a large picture leaves no address
     // space taken for the next.

@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include <wx/msgdlg.h>
+#include <wx/progdlg.h>
 #include <wx/timer.h>
 
 #include "wait_until.h"
@@ -76,7 +77,10 @@ void CloseUnanswered(wxDialog* dialog)
 
 } // namespace
 
-ModalScript::ModalScript(int timeoutMs) : m_timeoutMs(timeoutMs) { Register(); }
+ModalScript::ModalScript(int timeoutMs) : m_timeoutMs(timeoutMs)
+{
+    Register();
+}
 
 ModalScript::~ModalScript()
 {
@@ -84,7 +88,10 @@ ModalScript::~ModalScript()
     Unregister();
 }
 
-void ModalScript::Exit(wxDialog* dialog) { m_timers.erase(dialog); }
+void ModalScript::Exit(wxDialog* dialog)
+{
+    m_timers.erase(dialog);
+}
 
 ModalScript& ModalScript::Answer(int code, Match match, int times)
 {
@@ -160,4 +167,23 @@ int ModalScript::Enter(wxDialog* dialog)
     }
     ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().utf8_str().data() << "\"";
     return wxID_CANCEL;
+}
+
+CancelShownProgress::CancelShownProgress()
+{
+    m_looks.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* progress = dynamic_cast<wxProgressDialog*>(top); progress && progress->IsShown()) {
+                m_shown = true;
+                m_looks.Stop();
+                PressButton(progress, wxID_CANCEL);
+                return;
+            }
+    });
+    m_looks.Start(50);
+}
+
+CancelShownProgress::~CancelShownProgress()
+{
+    m_looks.Stop();
 }

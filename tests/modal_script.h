@@ -50,7 +50,8 @@ public:
     explicit ModalScript(int timeoutMs = kWaitGuardSeconds * 1000);
     ~ModalScript() override;
 
-    // Takes dialogs that match (null: any), each time one opens, until `times` dialogs were taken (-1: always).
+    // Takes dialogs that match (null: any), each time one opens, until `times` dialogs were taken (-1:
+    // always).
     ModalScript& Answer(int code, Match match = nullptr, int times = -1);
     ModalScript& Script(Run run, Match match = nullptr, int times = -1);
     ModalScript& Press(wxWindowID button, Match match = nullptr, int times = -1);
@@ -87,4 +88,18 @@ private:
     std::map<wxDialog*, std::unique_ptr<wxTimer>> m_timers;
     // False once the script is gone: a press still queued for a dialog then does nothing.
     std::shared_ptr<bool> m_open = std::make_shared<bool>(true);
+};
+
+// Presses Cancel in the first progress dialog that shows while it lives, as the user would: long work
+// shows one once it has taken a moment. Shown() says whether one did.
+class CancelShownProgress
+{
+public:
+    CancelShownProgress();
+    ~CancelShownProgress();
+    bool Shown() const { return m_shown; }
+
+private:
+    wxTimer m_looks;
+    bool m_shown = false;
 };

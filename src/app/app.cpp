@@ -138,6 +138,8 @@ void MyApp::EndSession()
     // progress dialog, printing) has its handler on the stack, which the frame cannot be taken from
     // under, and the session does not wait for it to end: what it keeps is written now and the program
     // ends here, before the command goes on to anything it would do next (an installer it would start).
+    // An export or a save under it leaves no temporary, and its file as it was.
+    RemoveTemporariesBeingWritten();
     if (frame) frame->StoreGeometryAndRecentFiles();
     SaveSettingsAtExit();
     _exit(0);

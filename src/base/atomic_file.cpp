@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include <dirent.h>
@@ -60,7 +62,38 @@ wxString ResolvedTarget(const wxString& target)
     return target;
 }
 
+// The temporaries being written now, which the session's end removes when it ends the program under a
+// save or an export.
+std::mutex& WrittenLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::set<std::string>& BeingWritten()
+{
+    static std::set<std::string> paths;
+    return paths;
+}
+
+void NoteWriting(const wxString& temp, bool writing)
+{
+    const std::lock_guard<std::mutex> hold(WrittenLock());
+    if (writing)
+        BeingWritten().insert(LocalPath(temp));
+    else
+        BeingWritten().erase(LocalPath(temp));
+}
+
 } // namespace
+
+void RemoveTemporariesBeingWritten()
+{
+    const std::lock_guard<std::mutex> hold(WrittenLock());
+    for (const std::string& path : BeingWritten())
+        unlink(path.c_str());
+    BeingWritten().clear();
+}
 
 TAtomicFile::TAtomicFile(const wxString& target) : m_givenPath(target), m_targetPath(ResolvedTarget(target))
 {
@@ -106,6 +139,7 @@ bool TAtomicFile::Open(wxString* error)
     flock(fd, LOCK_EX | LOCK_NB);
     m_lockFd = fd;
     m_tempPath = wxString(pattern.c_str(), wxConvFile);
+    NoteWriting(m_tempPath, true);
     return true;
 }
 
@@ -127,6 +161,7 @@ bool TAtomicFile::Commit(wxString* error)
             *error = wxString::Format(_("Cannot replace the file \"%s\"."), PathInMessage(m_targetPath));
         return false;
     }
+    NoteWriting(m_tempPath, false);
     m_tempPath.clear();
     ReleaseLock();
     const wxString folder = wxFileName(m_targetPath).GetPath();
@@ -146,7 +181,10 @@ bool TAtomicFile::Fail(wxString* error)
 
 void TAtomicFile::Discard()
 {
-    if (!m_tempPath.empty()) unlink(LocalPath(m_tempPath).c_str());
+    if (!m_tempPath.empty()) {
+        unlink(LocalPath(m_tempPath).c_str());
+        NoteWriting(m_tempPath, false);
+    }
     m_tempPath.clear();
     ReleaseLock();
 }

@@ -59,6 +59,10 @@ private:
 // gone (or which were left a day ago). Links and other files are left alone. The number removed.
 int RemoveStaleTemporaries(const wxString& folder);
 
+// Removes the temporaries that saves and exports are writing now: the session's end, which ends the
+// program under them, leaves none behind and every file it would have replaced as it was.
+void RemoveTemporariesBeingWritten();
+
 // Opens a TAtomicFile, lets write fill the temporary (answering whether every write and the close
 // succeeded) and commits it. False with the reason in error.
 bool WriteFileAtomically(const wxString& target, const std::function<bool(const wxString& tempPath)>& write,

@@ -29,6 +29,7 @@ class wxDC;
 class TImage;
 class TInputLoop;
 class TPictureBatch;
+class TWorkProgress;
 class wxCursor;
 class wxFrame;
 class wxGCDC;
@@ -174,6 +175,8 @@ public:
     bool WasLastPaintInTiles() const { return m_lastPaintInTiles; }
     // Whether the last vector page (EPS, SVG, PDF) was drawn from a list of plain values.
     bool WasLastVectorPageFromList() const { return m_lastVectorPageFromList; }
+    // While set, DrawObjects shows its progress through it and stops when it answers stop.
+    void SetDrawProgress(TWorkProgress* progress) { m_drawProgress = progress; }
     // While the document is opened, its pictures decoded together, which its images take as they
     // load; null otherwise.
     TPictureBatch* GetPictureBatch() const { return m_pictureBatch; }
@@ -504,6 +507,24 @@ private:
     bool m_lastVectorPageFromList = false;
     TPictureBatch* m_pictureBatch = nullptr;
     TDisplayList m_displayList; // kept between paints for its room
+    // The export or print drawing the objects now shows its progress through it.
+    TWorkProgress* m_drawProgress = nullptr;
+};
+
+// The canvas draws its objects with the progress given while this lives.
+class TDrawProgressScope
+{
+public:
+    TDrawProgressScope(TClient& client, TWorkProgress& progress) : m_client(client)
+    {
+        client.SetDrawProgress(&progress);
+    }
+    ~TDrawProgressScope() { m_client.SetDrawProgress(nullptr); }
+    TDrawProgressScope(const TDrawProgressScope&) = delete;
+    TDrawProgressScope& operator=(const TDrawProgressScope&) = delete;
+
+private:
+    TClient& m_client;
 };
 
 // Small helpers of the canvas, also used by the page reader and the image object.

@@ -19,9 +19,11 @@
 #include "export/export_file.h"
 #include "export/gif_palette.h"
 #include "base/prompts.h"
+#include "base/work_progress.h"
 #include "render/graphics_context.h"
 #include "export/metafile.h"
 #include "export/png_writer.h"
+#include "render/display_list.h"
 #include "render/tile_painter.h"
 #include "render/vector_page.h"
 #include "model/data_manager.h"
@@ -215,21 +217,34 @@ bool TClient::ExportVector(const wxString& path, int formatId)
 {
     const int width = m_page.x2 - m_page.x1, height = m_page.y2 - m_page.y1;
     auto dc = std::make_unique<TCairoExport>(path, formatId, width, height);
+    // Seen while it runs, and stopped by Cancel or the session's end: the window repaints meanwhile,
+    // from a list of its own.
+    TWorkProgress progress(_("Export"), _("Exporting the page..."), this);
+    const TDrawProgressScope shown(*this, progress);
+    dc->SetProgress(&progress);
+    TDisplayList list;
     // Texts know from the code that they draw for a vector page.
     const auto draw = [&](wxGCDC& on) { DrawObjects(&on, 0, formatId); };
     // Drawn from a list of plain values with cairo alone, where the list can hold the drawing.
     m_lastVectorPageFromList =
-        dc->IsOk() && m_paintInTiles && DrawOnVectorPage(*dc, width, height, draw, m_displayList);
-    if (dc->IsOk() && !m_lastVectorPageFromList) {
+        dc->IsOk() && m_paintInTiles && DrawOnVectorPage(*dc, width, height, draw, list);
+    if (dc->IsOk() && !m_lastVectorPageFromList && !progress.Stopped()) {
         if (m_paintInTiles) {
             // The page may hold a part of the drawing: the usual way draws on a page of its own.
             dc->Discard();
             dc = std::make_unique<TCairoExport>(path, formatId, width, height);
+            dc->SetProgress(&progress);
         }
         draw(*dc);
     }
     wxString error;
+    // What was stopped leaves no file and says nothing: the user asked for it.
+    if (progress.Stopped()) {
+        dc->Discard();
+        return false;
+    }
     if (!dc->Close(&error)) {
+        if (progress.Stopped()) return false;
         wxLogError("%s", error);
         return false;
     }

@@ -1,4 +1,5 @@
 // Painting of the canvas: the page with its grid and the document's objects, layer by layer.
+#include <bitset>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "base/command_ids.h"
 #include "base/session_end_asked.h"
 #include "base/int_range_assert_guard.h"
+#include "base/work_progress.h"
 #include "canvas/client.h"
 #include "canvas/paint_log.h"
 #include "model/drawing_resources.h"
@@ -276,20 +278,28 @@ void TClient::DrawObjects(wxGCDC* dc, int, int code)
     if (document->BoundPageDrawing(visibleLayers, kMaxPageDrawnObjects)) TellPageTooComplex();
     CollectDrawable(document, count, visibleLayers);
     const uint16_t savedLayer = m_page.GetActiveLayer();
+    // Work that shows its progress lets the window repaint meanwhile, which collects a list of its own.
+    std::vector<TDrawEntry> drawList = std::move(m_drawList);
+    TWorkProgress* progress = m_drawProgress;
+    uint64_t done = 0;
+    const uint64_t total = uint64_t(drawList.size()) * uint64_t(std::bitset<16>(visibleLayers).count());
     // Layer 8 first, layer 1 last and so on top; list order within a layer.
     for (uint16_t layer = LAYER_8; layer != 0 && !IsSessionEndAsked(); layer >>= 1) {
         if (!(visibleLayers & layer)) continue;
         m_page.SetActiveLayer(layer);
-        for (const TDrawEntry& entry : m_drawList) {
+        for (const TDrawEntry& entry : drawList) {
             if (IsSessionEndAsked()) break; // the end of the session is taken when the paint returns
+            if (progress && !progress->Step(done++, total)) break;
             if (!(entry.layers & layer)) continue;
             // The DC reckons what an object drew in int device pixels, past which a far object
             // reaches at a high zoom; the drawing itself is made in doubles and cut to the device.
             const TIntRangeAssertGuard farObjects;
             entry.object->Draw(dc, DRAW_NORMAL, code, &m_page);
         }
+        if (progress && progress->Stopped()) break;
     }
     m_page.SetActiveLayer(savedLayer);
+    m_drawList = std::move(drawList);
 }
 
 void TClient::TellPageTooComplex()

@@ -8,16 +8,30 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/toplevel.h>
+#include <wx/gtk/print.h>
 
+#include <gtk/gtk.h>
+
+#include "base/work_progress.h"
 #include "canvas/client.h"
+#include "pictures/picture_embedding.h"
 #include "render/display_list.h"
 #include "render/graphics_context.h"
 #include "render/tile_painter.h"
+#include "render/vector_page.h"
 
 namespace {
 
 // The toolkit names the print job after it.
 const char* const kPrintoutTitle = "My printout";
+
+// The cairo surface the printer's context draws on, or null.
+cairo_surface_t* PrintSurfaceOf(wxGCDC& dc)
+{
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    return cr && cairo_status(cr) == CAIRO_STATUS_SUCCESS ? cairo_get_target(cr) : nullptr;
+}
 
 } // namespace
 
@@ -70,8 +84,22 @@ bool TClientPrintout::OnPrintPage(int)
     if (!gcdc) return true;
     // A preview's page is a picture in memory, painted in tiles; a printer keeps the drawing's vectors.
     const auto draw = [this](wxGCDC& on) { m_client->DrawObjects(&on, 0, 0); };
+    // A print is seen while it is made and stopped by Cancel or the session's end; the window
+    // repaints meanwhile, from lists of its own.
+    std::unique_ptr<TWorkProgress> progress;
+    std::unique_ptr<TDrawProgressScope> shown;
+    if (m_cancel) {
+        progress = std::make_unique<TWorkProgress>(_("Print"), _("Printing the page..."), m_client);
+        shown = std::make_unique<TDrawProgressScope>(*m_client, *progress);
+    }
+    // A PDF or PostScript job carries the pictures' own files, as a vector export does; another
+    // device takes their pixels at the size printed.
+    std::unique_ptr<TPictureEmbedding> pictures;
+    if (cairo_surface_t* job = PrintSurfaceOf(*gcdc); IsVectorSurface(job))
+        pictures = std::make_unique<TPictureEmbedding>(job);
     TDisplayList list;
     if (!m_client->IsPaintInTiles() || !DrawInTiles(*gcdc, wxRect(), draw, list, TILES_OVER)) draw(*gcdc);
+    if (progress && progress->Stopped()) m_cancel();
     return true;
 }
 
@@ -80,6 +108,12 @@ bool TClient::PrintWith(const wxPrintDialogData& data, bool prompt)
     wxPrintDialogData dialogData(data);
     wxPrinter printer(&dialogData);
     TClientPrintout printout(this, kPrintoutTitle);
+    printout.SetCancel([&printer] {
+        // The job the toolkit runs, given up: nothing of the page is sent.
+        auto* native =
+            dynamic_cast<wxGtkPrintNativeData*>(printer.GetPrintDialogData().GetPrintData().GetNativeData());
+        if (native && native->GetPrintJob()) gtk_print_operation_cancel(native->GetPrintJob());
+    });
     if (printer.Print(this, &printout, prompt)) return true;
     if (wxPrinter::GetLastError() == wxPRINTER_ERROR)
         wxLogError(_("There was a problem printing. Maybe your current printer is not set correctly?"));

@@ -2,6 +2,8 @@
 // the margins of the printer's paper. The page is always one sheet.
 #pragma once
 
+#include <functional>
+
 #include <wx/gdicmn.h>
 #include <wx/print.h>
 #include <wx/string.h>
@@ -25,9 +27,13 @@ public:
     bool HasPage(int page) override;
     bool OnPrintPage(int page) override;
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
+    // A print shows its progress while the page is drawn; stopped (Cancel, the session's end), the
+    // page is not finished and cancel gives the job up. Without it (a preview) nothing shows.
+    void SetCancel(std::function<void()> cancel) { m_cancel = std::move(cancel); }
 
 private:
     TClient* m_client; // not owned
+    std::function<void()> m_cancel;
     int m_minPage = 1;
     int m_maxPage = 1;
     int m_firstPage = 1;

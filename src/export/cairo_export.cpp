@@ -1,5 +1,8 @@
 #include "export/cairo_export.h"
 
+#include <atomic>
+#include <thread>
+
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <cairo-svg.h>
@@ -8,6 +11,7 @@
 #include <wx/intl.h>
 
 #include "base/command_ids.h"
+#include "base/work_progress.h"
 #include "export/export_file.h"
 #include "pictures/picture_embedding.h"
 #include "render/graphics_context.h"
@@ -50,8 +54,23 @@ TCairoExport::~TCairoExport()
 
 void TCairoExport::FinishPage()
 {
-    if (!m_surface) return;
-    cairo_surface_finish(m_surface);
+    if (!m_surface || m_finished) return;
+    m_finished = true;
+    if (m_progress) {
+        // Cairo writes most of a page when it is finished, seconds for a large one, and looks at
+        // nothing meanwhile: it writes on a thread of its own while the window repaints and the user
+        // may cancel. Nothing else touches the surface until it is done.
+        std::atomic<bool> done{false};
+        std::thread writer([this, &done] {
+            cairo_surface_finish(m_surface);
+            done.store(true);
+        });
+        while (!done.load())
+            m_progress->Wait();
+        writer.join();
+    } else {
+        cairo_surface_finish(m_surface);
+    }
     if (m_pictures) m_pictures->PageWritten();
 }
 
@@ -59,7 +78,11 @@ cairo_status_t TCairoExport::Append(void* closure, const unsigned char* data, un
 {
     auto* self = static_cast<TCairoExport*>(closure);
     // A write that failed is told when the page is closed, in the words of a file not written.
-    if (self->m_discarded || self->m_writeFailed) return CAIRO_STATUS_SUCCESS;
+    // A page given up is not written: cairo stops at the first word refused.
+    if (self->m_discarded) return CAIRO_STATUS_WRITE_ERROR;
+    if (self->m_writeFailed) return CAIRO_STATUS_SUCCESS;
+    // Written on the thread that finishes the page: the progress is only asked whether to stop.
+    if (self->m_progress && self->m_progress->Stopped()) return CAIRO_STATUS_WRITE_ERROR;
     if (self->m_out.Write(data, length) != length) self->m_writeFailed = true;
     return CAIRO_STATUS_SUCCESS;
 }

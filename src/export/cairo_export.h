@@ -13,6 +13,7 @@
 #include "model/stream.h"
 
 class TPictureEmbedding;
+class TWorkProgress;
 
 class TCairoExport : public wxGCDC
 {
@@ -29,6 +30,9 @@ public:
     bool Close(wxString* error = nullptr);
     // Gives the page up: nothing is written, now or when the DC is destroyed.
     void Discard();
+    // The page is then finished on a thread of its own while the progress shows it; once the progress
+    // says stop, cairo is told that the file cannot be written and gives the rest up.
+    void SetProgress(TWorkProgress* progress) { m_progress = progress; }
 
 private:
     // Finishes the surface, which writes the rest of the page, and gives back what only the writing
@@ -43,10 +47,12 @@ private:
     DStreamOut m_out;
     wxString m_openError;
     bool m_writeFailed = false;
+    TWorkProgress* m_progress = nullptr;
     // The pictures drawn on the page carry their files; released after the surface is finished.
     std::unique_ptr<TPictureEmbedding> m_pictures;
     cairo_surface_t* m_surface = nullptr;
     cairo_t* m_context = nullptr;
     bool m_closed = false;
     bool m_discarded = false;
+    bool m_finished = false;
 };

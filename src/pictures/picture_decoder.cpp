@@ -137,6 +137,9 @@ wxString PictureDecodeMessage(TPictureDecodeResult result, const wxString& path)
         return wxString::Format(
             _("The picture \"%s\" cannot be loaded: the program's picture decoder could not be started."),
             PathInMessage(path));
+    case PICTURE_CANCELLED:
+        return wxString::Format(_("The picture \"%s\" was not loaded: its decoding was cancelled."),
+                                PathInMessage(path));
     default:
         return wxString();
     }

@@ -22,6 +22,7 @@ enum TPictureDecodeResult
     PICTURE_DAMAGED,       // refused by its decoder, which crashed or answered another size
     PICTURE_BEYOND_LIMITS, // ended by a limit on its processor time or memory, or stuck
     PICTURE_NO_DECODER,    // the decoder program could not be started
+    PICTURE_CANCELLED,     // not decoded yet when the user cancelled the decoding, or the session ended
 };
 
 // One picture being decoded.

@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <wx/intl.h>
+
 #include "base/interrupted_calls.h"
 #include "base/regular_file.h"
 #include "pictures/image_header.h"
@@ -169,6 +171,7 @@ void SetPictureHandOverWatch(TPictureHandOverWatch watch)
 }
 
 TPictureDecoders::TPictureDecoders(std::vector<TPictureToDecode> pictures)
+    : m_progress(_("Pictures"), _("Decoding the pictures..."))
 {
     for (TPictureToDecode& source : pictures) {
         Picture picture;
@@ -453,13 +456,42 @@ void TPictureDecoders::Step(size_t awaited)
     }
 }
 
+size_t TPictureDecoders::Settled() const
+{
+    return size_t(std::count_if(m_pictures.begin(), m_pictures.end(),
+                                [](const Picture& p) { return p.state == ANSWERED || p.state == ENDED; }));
+}
+
+void TPictureDecoders::Cancel()
+{
+    for (auto& share : m_shares) {
+        share->child.reset();
+        share->held = SIZE_MAX;
+        share->started = true;
+        share->next = share->pictures.size();
+    }
+    for (Picture& picture : m_pictures)
+        if (picture.state == WAITING || picture.state == HANDED) {
+            if (picture.answer >= 0) close(picture.answer);
+            picture.answer = -1;
+            picture.state = ENDED;
+            picture.result = PICTURE_CANCELLED;
+        }
+}
+
 TPictureDecodeResult TPictureDecoders::Finish(size_t index, cairo_surface_t*& picture)
 {
     picture = nullptr;
     if (index >= m_pictures.size()) return PICTURE_NO_DECODER;
     m_awaited = index;
-    while (m_pictures[index].state == WAITING || m_pictures[index].state == HANDED)
+    while (m_pictures[index].state == WAITING || m_pictures[index].state == HANDED) {
+        // The clock shows the dialog; how long a picture may take is still measured by its work.
+        if (!m_progress.Step(Settled(), m_pictures.size())) {
+            Cancel();
+            break;
+        }
         Step(index);
+    }
     m_awaited = SIZE_MAX;
     Picture& taken = m_pictures[index];
     if (taken.state != ANSWERED) return taken.result;

@@ -20,6 +20,7 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include "base/work_progress.h"
 #include "pictures/picture_decoder.h"
 
 class TDecoderChild;
@@ -97,11 +98,16 @@ private:
     void Step(size_t awaited);
     bool MayHandMore(const Share& share, size_t awaited) const;
     size_t Running() const;
+    // Ends the children: what is not answered yet is cancelled.
+    void Cancel();
+    size_t Settled() const;
 
     std::vector<Picture> m_pictures;
     // Appended to while children are lost: held by pointer.
     std::vector<std::unique_ptr<Share>> m_shares;
     size_t m_awaited = SIZE_MAX;
+    // Seen once the pictures take more than a moment; its Cancel, or the session's end, ends the wait.
+    TWorkProgress m_progress;
 };
 
 // Tests watch which child each picture is handed to, just before it goes: its path (empty for a

@@ -262,8 +262,8 @@ TEST_F(EditLoopTest, WaitingUsesNoProcessorTime)
     const wxLongLong wallBefore = wxGetLocalTimeMillis();
     EXPECT_EQ(canvas->EditLoop(object.get(), ID_POSITION, nullptr), 0);
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuAfter);
-    const double cpuMs =
-        1000.0 * double(cpuAfter.tv_sec - cpuBefore.tv_sec) + double(cpuAfter.tv_nsec - cpuBefore.tv_nsec) / 1e6;
+    const double cpuMs = 1000.0 * double(cpuAfter.tv_sec - cpuBefore.tv_sec) +
+                         double(cpuAfter.tv_nsec - cpuBefore.tv_nsec) / 1e6;
     const double wallMs = (wxGetLocalTimeMillis() - wallBefore).ToDouble();
     EXPECT_GE(wallMs, 950.0);
     EXPECT_LT(cpuMs, wallMs / 2) << "the loop blocks on events between the inputs";

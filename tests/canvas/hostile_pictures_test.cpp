@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include "canvas/yield.h"
 #include "drawing_fixture.h"
 #include "little_endian.h"
+#include "modal_script.h"
 #include "model/data_manager.h"
 #include "pictures/image_buffer.h"
 #include "pictures/picture_decoders.h"
@@ -164,6 +167,16 @@ public:
 private:
     std::vector<pid_t> m_pids;
 };
+
+// The cores this process may run on, as the test's runner gave them.
+size_t CoresGiven()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0)
+        return std::max(1u, std::thread::hardware_concurrency());
+    return size_t(std::max(1, CPU_COUNT(&cores)));
+}
 
 class HostilePicturesTest : public DrawingResourcesTest
 {
@@ -317,9 +330,84 @@ TEST_F(HostilePicturesTest, EachIsRefusedOrShownAndTheProgramGoesOn)
     EXPECT_EQ(otherImage->GetImageBuffer()->GetSize(), wxSize(10, 10));
 }
 
+// A stand-in decoder that paints each picture green, but trickles over one 77 pixels wide: a little
+// processor time every half second, never an answer, as a decoder caught in a slow loop.
+const char kTricklingDecoder[] = R"(#!/usr/bin/python3
+import array, os, socket, struct, time
+channel = socket.socket(fileno=0)
+while True:
+    message, extra, flags, address = channel.recvmsg(24, socket.CMSG_SPACE(8))
+    if not message:
+        break
+    fds = array.array('i')
+    for level, kind, data in extra:
+        fds.frombytes(data[:len(data) - len(data) % fds.itemsize])
+    width, height = struct.unpack('qq', message[8:24])
+    while width == 77:
+        end = time.process_time() + 0.01
+        while time.process_time() < end:
+            pass
+        time.sleep(0.5)
+    os.write(fds[1], struct.pack('IIII', width, height, 0, 0) + struct.pack('I', 0xFF00C800) * (width * height))
+    os.close(fds[0])
+    os.close(fds[1])
+    channel.send(struct.pack('i', 0))
+)";
+
+// A decoder that trickles holds the document's opening back only until the user cancels in the
+// progress shown meanwhile: the picture decoded before shows, the one not decoded is its frame with
+// its name, the document opens with its links.
+TEST_F(HostilePicturesTest, CancelInTheProgressEndsATricklingDecode)
+{
+    TempFile standIn("trickling.py");
+    standIn.Write(kTricklingDecoder);
+    ASSERT_EQ(chmod(standIn.Path().fn_str(), 0700), 0);
+    TempFile sound("first.png"), trickling("trickling.png");
+    for (const auto& [file, width] : {std::pair<TempFile*, int>{&sound, 30}, {&trickling, 77}}) {
+        wxImage picture(width, 20);
+        ASSERT_TRUE(picture.SaveFile(file->Path(), wxBITMAP_TYPE_PNG));
+    }
+    TempFile document("trickling.dv1");
+    {
+        MyClient* writer = NewWindow();
+        int y = 0;
+        for (const TempFile* file : {&sound, &trickling}) {
+            auto* image = new TImage(0, y += 50, 40, 40);
+            ASSERT_TRUE(image->LoadFile(file->Path()));
+            writer->GetDocument()->AddObject(image, NOTIFY_ADDED, true, true);
+        }
+        SetFileChooser([&](const TFileChooserRequest&, wxString& chosen) {
+            chosen = document.Path();
+            return true;
+        });
+        ASSERT_EQ(SAVE_NEW_NAME, writer->Save(false, false, false));
+        writer->GetDocument()->DeleteAll();
+    }
+    ASSERT_EQ(FindImageBuffer(sound.Path()), nullptr);
+    SetPictureDecoderProgram(standIn.Path());
+    // The user presses Cancel once the progress shows.
+    const CancelShownProgress user;
+    MyClient* reader = NewWindow();
+    const int opened = reader->Open(document.Path());
+    SetPictureDecoderProgram(wxString());
+    ASSERT_EQ(opened, 1);
+    EXPECT_TRUE(user.Shown()) << "no progress was shown";
+    TDataManager* read = reader->GetDocument();
+    ASSERT_EQ(read->GetCount(), 2);
+    auto* first = dynamic_cast<TImage*>(read->GetObject(0));
+    auto* cancelled = dynamic_cast<TImage*>(read->GetObject(1));
+    ASSERT_TRUE(first && cancelled);
+    ASSERT_TRUE(first->HasPicture()) << first->GetLoadError();
+    EXPECT_EQ(first->GetImageBuffer()->ConvertToImage().GetGreen(0, 0), 200);
+    EXPECT_FALSE(cancelled->HasPicture());
+    EXPECT_EQ(wxString(cancelled->GetFileName()), trickling.Path()) << "the link is kept";
+    EXPECT_NE(cancelled->GetLoadError().Find("cancelled"), wxNOT_FOUND) << cancelled->GetLoadError();
+}
+
 // A document whose slow pictures (each taking its whole processor time) stand ahead of large
-// photographs and small pictures, opened twice while processes keep every core busy twice over:
-// every sound picture loads, however long the machine makes it wait for a core.
+// photographs and small pictures, opened while processes keep every core given to the test busy from
+// the moment the slow pictures go to their decoders: every sound picture loads, however long the
+// machine makes it wait for a core.
 TEST_F(HostilePicturesTest, SoundPicturesBehindSlowOnesLoadOnABusyMachine)
 {
     struct Picture
@@ -364,12 +452,18 @@ TEST_F(HostilePicturesTest, SoundPicturesBehindSlowOnesLoadOnABusyMachine)
         }
         ASSERT_TRUE(sound.SaveFile(files[i]->Path(), GetImageFileType(files[i]->Path())));
     }
-    const BusyLoops busy(2 * std::max(1u, std::thread::hardware_concurrency()));
-    ASSERT_GT(busy.Count(), 0u);
-    for (int run = 0; run < 2; ++run) {
-        SCOPED_TRACE(run);
+    // The loops start as the first slow picture goes, so that they take no core from the rest of the
+    // test and the test programs beside it.
+    std::unique_ptr<BusyLoops> busy;
+    SetPictureHandOverWatch([&](pid_t, const wxString& path) {
+        if (!busy && path == files[0]->Path()) busy = std::make_unique<BusyLoops>(CoresGiven());
+    });
+    {
         MyClient* reader = NewWindow();
         ASSERT_EQ(1, reader->Open(document.Path()));
+        ASSERT_NE(busy, nullptr) << "the slow picture never went to a decoder";
+        ASSERT_GT(busy->Count(), 0u);
+        busy.reset();
         TDataManager* read = reader->GetDocument();
         ASSERT_EQ(read->GetCount(), int(std::size(pictures)));
         for (size_t i = 0; i < std::size(pictures); ++i) {

@@ -1,14 +1,23 @@
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include <cups/cups.h>
+#include <gtk/gtk.h>
 
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/generic/prntdlgg.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/gtk/print.h>
 #include <wx/print.h>
 #include <wx/textctrl.h>
 
@@ -23,6 +32,7 @@
 #include "model/layer.h"
 #include "model/page.h"
 #include "model/pen.h"
+#include "shapes/image.h"
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
 #include "test_util.h"
@@ -180,23 +190,121 @@ std::string Output(const std::string& command)
     return out;
 }
 
-TEST_F(PrintToQueueTest, OnePageReachesTheTestQueue)
+// Prints the page to the test server's PDF queue and waits until the job has written its file there.
+void PrintToPdfQueue(TClient& client, const std::string& output)
 {
-    const std::string output = Server().OutputPath(TCupsTestServer::kPdfQueue);
     std::remove(output.c_str());
-    PrintedPage page;
     wxPrintData data;
     data.SetPrinterName(TCupsTestServer::kPdfQueue);
     // The toolkit runs the print job through its print dialog object, told not to show itself.
     ModalScript modal;
     modal.Script([](wxDialog*) {}, ModalScript::TitleIs("Print"), 1);
     TQueueOutputWatch written(output);
-    ASSERT_TRUE(page.client->PrintWith(wxPrintDialogData(data), false));
+    ASSERT_TRUE(client.PrintWith(wxPrintDialogData(data), false));
     // The job runs in the server: wait until it has written its file.
     std::string error;
     ASSERT_TRUE(written.Wait(error)) << error;
+}
+
+TEST_F(PrintToQueueTest, OnePageReachesTheTestQueue)
+{
+    const std::string output = Server().OutputPath(TCupsTestServer::kPdfQueue);
+    PrintedPage page;
+    ASSERT_NO_FATAL_FAILURE(PrintToPdfQueue(*page.client, output));
     const std::string info = Output("pdfinfo '" + output + "'");
     EXPECT_NE(std::string::npos, info.find("Pages:           1")) << info;
+}
+
+// The jobs the test server holds for a queue, done or not.
+int JobsOf(const char* queue)
+{
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs(&jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(count, jobs);
+    return count;
+}
+
+// A print of a page that takes a while to draw shows its progress; Cancel there gives the job up
+// and nothing reaches the queue.
+TEST_F(PrintToQueueTest, CancelInThePrintsProgressSendsNothing)
+{
+    PrintedPage page;
+    for (int i = 0; i < 300000; ++i)
+        page.document.AddObject(new TDataRectangle(i % 700, (i / 700) % 900, 30, 20), NOTIFY_ADDED, true,
+                                false);
+    wxPrintData data;
+    data.SetPrinterName(TCupsTestServer::kPdfQueue);
+    const int before = JobsOf(TCupsTestServer::kPdfQueue);
+    ModalScript modal;
+    modal.Script([](wxDialog*) {}, ModalScript::TitleIs("Print"), 1);
+    const CancelShownProgress user;
+    page.client->PrintWith(wxPrintDialogData(data), false);
+    EXPECT_TRUE(user.Shown()) << "no progress was shown";
+    EXPECT_EQ(JobsOf(TCupsTestServer::kPdfQueue), before) << "a cancelled print was sent";
+}
+
+// The bytes of a file.
+std::string FileBytes(const std::string& path)
+{
+    std::string bytes;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[65536];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            bytes.append(buffer, n);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+// A page of photographs printed reaches the job as the photographs' own files: the PDF the queue
+// writes holds each JPEG as it is, not its pixels.
+TEST_F(PrintToQueueTest, APageOfPhotographsCarriesEachJpegsBytes)
+{
+    PrintedPage page;
+    std::vector<std::unique_ptr<TempFile>> photos;
+    std::set<std::string> photoBytes;
+    for (int i = 0; i < 4; ++i) {
+        photos.push_back(std::make_unique<TempFile>(wxString::Format("photo-%d.jpg", i)));
+        wxImage photo(1200, 900);
+        unsigned char* rgb = photo.GetData();
+        for (int p = 0; p < 1200 * 900; ++p, rgb += 3) {
+            rgb[0] = (unsigned char)(p % 1200 / 5 + 40 * i);
+            rgb[1] = (unsigned char)(p / 1200 / 4);
+            rgb[2] = (unsigned char)((p * 13) >> 4);
+        }
+        ASSERT_TRUE(photo.SaveFile(photos.back()->Path(), wxBITMAP_TYPE_JPEG));
+        photoBytes.insert(FileBytes(photos.back()->Path().ToStdString()));
+        auto* image = new TImage(20 + (i % 2) * 390, 150 + (i / 2) * 300, 360, 270);
+        ASSERT_TRUE(image->LoadFile(photos.back()->Path())) << image->GetLoadError();
+        image->SetLayer(LAYER_1);
+        page.document.AddObject(image, NOTIFY_ADDED, true, false);
+    }
+    size_t jpegBytes = 0;
+    for (const std::string& bytes : photoBytes)
+        jpegBytes += bytes.size();
+    const std::string output = Server().OutputPath(TCupsTestServer::kPdfQueue);
+    ASSERT_NO_FATAL_FAILURE(PrintToPdfQueue(*page.client, output));
+    {
+        const TempFile folder("images");
+        ASSERT_TRUE(wxFileName::Mkdir(folder.Path(), 0700));
+        ASSERT_EQ(
+            std::system(
+                ("pdfimages -all '" + output + "' '" + folder.Path().ToStdString() + "/image'").c_str()),
+            0);
+        std::set<std::string> carried;
+        wxArrayString extracted;
+        wxDir::GetAllFiles(folder.Path(), &extracted);
+        for (const wxString& file : extracted) {
+            EXPECT_TRUE(file.EndsWith(".jpg")) << file << " is no JPEG";
+            carried.insert(FileBytes(file.ToStdString()));
+            wxRemoveFile(file);
+        }
+        wxFileName::Rmdir(folder.Path());
+        EXPECT_EQ(carried, photoBytes);
+        // The files and little more: no page of pixels beside them.
+        EXPECT_LT(double(FileBytes(output).size()), 1.2 * double(jpegBytes)) << output;
+    }
 }
 
 TEST_F(PrintToQueueTest, MarginsTypedInPageSetupMoveThePrintedPage)

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <wx/dir.h>
+#include <wx/file.h>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -38,6 +39,7 @@
 #include "model/stream.h"
 #include "model/streamable.h"
 #include "model/symbol.h"
+#include "shapes/image.h"
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
 #include "shapes/regular_polygon.h"
@@ -53,9 +55,11 @@ namespace {
 class Program : public TStartedProgram
 {
 public:
-    Program(const wxString& home, const wxString& folder, const std::vector<std::string>& arguments)
+    // binary: the program's copy to start (empty: the one built), which finds its picture decoder beside it.
+    Program(const wxString& home, const wxString& folder, const std::vector<std::string>& arguments,
+            const std::string& program = std::string())
     {
-        const std::string binary = std::string(DREVON_BUILD_DIR) + "/drevon2";
+        const std::string binary = program.empty() ? std::string(DREVON_BUILD_DIR) + "/drevon2" : program;
         const std::string homeText = home.ToStdString();
         // A runtime folder of its own: the copy of the program that another test or the user runs
         // meanwhile must not take this one's start over.
@@ -352,21 +356,14 @@ void ReadBack(const wxString& path, const std::function<void(TDataManager&)>& ch
     DeleteDrawingResources();
 }
 
-// A document of filled rectangles of many colours all over its page, written with the library.
-void WriteColouredPage(const wxString& path)
+// A document written with the library, its objects added by fill.
+void WriteDocument(const wxString& path, const std::function<void(TDataManager&)>& fill)
 {
     CreateDrawingResources();
     RegisterAllFactories();
     auto* frame = new ReadFrame;
     auto* client = new MyClient(frame, 800, 1000, frame);
-    std::mt19937 random(7);
-    auto uniform = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    for (int i = 0; i < 500; ++i) {
-        auto* box = new TDataRectangle(uniform(0, 770), uniform(0, 970), uniform(5, 30), uniform(5, 30));
-        box->SetBrush(
-            TBrush(wxColour(uniform(0, 255), uniform(0, 255), uniform(0, 255)), wxBRUSHSTYLE_SOLID));
-        client->GetDocument()->AddObject(box, NOTIFY_ADDED, true, false);
-    }
+    fill(*client->GetDocument());
     DStreamOut out;
     ASSERT_TRUE(out.Open(path));
     client->WriteDocumentFile(out);
@@ -374,6 +371,23 @@ void WriteColouredPage(const wxString& path)
     frame->Destroy();
     wxTheApp->ProcessIdle();
     DeleteDrawingResources();
+}
+
+// A document of filled rectangles of many colours all over its page.
+void WriteColouredPage(const wxString& path, int count = 500)
+{
+    WriteDocument(path, [count](TDataManager& document) {
+        std::mt19937 random(7);
+        auto uniform = [&random](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
+        for (int i = 0; i < count; ++i) {
+            auto* box = new TDataRectangle(uniform(0, 770), uniform(0, 970), uniform(5, 30), uniform(5, 30));
+            box->SetBrush(
+                TBrush(wxColour(uniform(0, 255), uniform(0, 255), uniform(0, 255)), wxBRUSHSTYLE_SOLID));
+            document.AddObject(box, NOTIFY_ADDED, true, false);
+        }
+    });
 }
 
 // A page that takes seconds to paint: a definition drawing 983,040 lines through a chain of
@@ -898,6 +912,164 @@ TEST_F(ProgramTest, TheSessionsEndIsTakenDuringALongPaint)
     wxFileConfig ini(wxEmptyString, wxEmptyString, settings + "Drevon2.ini", wxEmptyString,
                      wxCONFIG_USE_LOCAL_FILE);
     EXPECT_EQ(ini.Read("DPrefs/recent_files/0", ""), document);
+}
+
+// The temporaries of saves and exports in a folder (TAtomicFile's naming).
+std::vector<wxString> TemporariesIn(const wxString& folder)
+{
+    std::vector<wxString> found;
+    wxDir dir(folder);
+    wxString name;
+    for (bool more = dir.IsOpened() && dir.GetFirst(&name, "*.drevon2-save", wxDIR_FILES | wxDIR_HIDDEN);
+         more; more = dir.GetNext(&name))
+        found.push_back(name);
+    return found;
+}
+
+// The session's end sent while the program works: it ends with 0 at once (within 2 s), its
+// preferences written.
+void EndsAtOnceOnTheSessionsEnd(Program& program, const wxString& home, const char* work)
+{
+    ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
+    const auto signalled = std::chrono::steady_clock::now();
+    ASSERT_TRUE(program.WaitForExit()) << "the program did not end";
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
+    EXPECT_LT(seconds, 2.0) << work << " held the session's end back";
+    EXPECT_EQ(program.ExitCode(), 0);
+    EXPECT_TRUE(wxFileExists(home + "/.config/Osterlin/Drevon2/Drevon2.ini"))
+        << "the preferences were not written";
+}
+
+// The session's end comes while a vector export of a long page writes its file: the export stops,
+// its temporary goes, the file it would have replaced stays as it was, and the program ends with 0
+// at once, its preferences written.
+TEST_F(ProgramTest, TheSessionsEndStopsAVectorExport)
+{
+    // Written in seconds, painted in a fraction of that on the threads of the paint.
+    const wxString document = folder + "/many.dv1";
+    ASSERT_NO_FATAL_FAILURE(WriteColouredPage(document, 400000));
+    const wxString settings = home + "/.config/Osterlin/Drevon2/";
+    const wxString log = folder + "/program.log";
+    const struct
+    {
+        const char* name;
+        int downs; // the format's place in File > Export...
+    } cases[] = {{"page.pdf", 8}, {"page.eps", 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (wxFileExists(settings + "Drevon2.ini")) wxRemoveFile(settings + "Drevon2.ini");
+        const wxString target = folder + "/" + c.name;
+        setenv("DREVON_PAINT_LOG", "1", 1);
+        Program program(home, folder, {document.ToStdString()});
+        unsetenv("DREVON_PAINT_LOG");
+        const unsigned long window = program.windows->WaitForWindow("Drevon2");
+        ASSERT_NE(window, 0u) << "the program shows no window";
+        ASSERT_TRUE(program.windows->WaitUntil([&] { return PaintsLogged(log) > 0; }))
+            << "the document was not painted";
+        std::string keys = "alt+f Down Down Down Down Down Down Down Down Down Right";
+        for (int i = 0; i < c.downs; ++i)
+            keys += " Down";
+        Keys(program, window, keys + " Return");
+        ASSERT_NE(program.FocusNewWindow(window), 0u) << "no file chooser";
+        program.Keys(window, "ctrl+a");
+        program.Xdo(window, "type '" + target.ToStdString() + "'");
+        program.LetTheChooserTakeTheName(window);
+        program.Keys(window, "Return");
+        ASSERT_TRUE(program.windows->WaitUntil([&] { return !TemporariesIn(folder).empty(); }))
+            << "the export did not begin";
+        ASSERT_NE(program.windows->WaitForWindow("Export"), 0u) << "the export's progress does not show";
+        // A file there while the export writes is the file it would replace.
+        const std::string before = "the file as it was before the export";
+        {
+            wxFile old(target, wxFile::write);
+            ASSERT_TRUE(old.Write(before.data(), before.size()));
+        }
+        ASSERT_NO_FATAL_FAILURE(EndsAtOnceOnTheSessionsEnd(program, home, "the export"));
+        EXPECT_EQ(TemporariesIn(folder), std::vector<wxString>()) << "a temporary is left";
+        wxFile kept(target);
+        std::string after(before.size() + 16, '\0');
+        after.resize(size_t(std::max<ssize_t>(0, kept.Read(after.data(), after.size()))));
+        EXPECT_EQ(after, before) << "the file the export would have replaced was changed";
+    }
+}
+
+// The session's end comes while a long page is printed (to a file, the printer a machine without one
+// offers): the program, which shows the print's progress meanwhile, ends with 0 at once.
+TEST_F(ProgramTest, TheSessionsEndStopsAPrint)
+{
+    const wxString document = folder + "/many.dv1";
+    ASSERT_NO_FATAL_FAILURE(WriteColouredPage(document, 400000));
+    const wxString log = folder + "/program.log";
+    setenv("DREVON_PAINT_LOG", "1", 1);
+    Program program(home, folder, {document.ToStdString()});
+    unsetenv("DREVON_PAINT_LOG");
+    const unsigned long window = program.windows->WaitForWindow("Drevon2");
+    ASSERT_NE(window, 0u) << "the program shows no window";
+    ASSERT_TRUE(program.windows->WaitUntil([&] { return PaintsLogged(log) > 0; }))
+        << "the document was not painted";
+    Keys(program, window, "alt+f Right Return"); // Printing > Print...
+    const unsigned long dialog = program.windows->WaitForWindow("Print");
+    ASSERT_NE(dialog, 0u) << "no print dialog";
+    ASSERT_TRUE(program.windows->Focus(dialog));
+    // The print's progress is a window of its own once the dialog has gone. The dialog's one printer,
+    // the first row of its list, is chosen with a click once the dialog has found it; then Print.
+    const wxRect at = program.windows->Geometry(dialog);
+    const std::string choose =
+        wxString::Format("mousemove %d %d click 1", at.x + 80, at.y + 85).ToStdString();
+    unsigned long progress = 0;
+    ASSERT_TRUE(program.windows->WaitUntil([&] {
+        for (unsigned long shown : program.windows->Shown("Print"))
+            if (shown != dialog) progress = shown;
+        if (progress == 0 && !program.windows->Shown("Print").empty()) {
+            std::system(("xdotool " + choose + " key alt+p").c_str());
+        }
+        return progress != 0;
+    })) << "the print's progress does not show";
+    EndsAtOnceOnTheSessionsEnd(program, home, "the print");
+}
+
+// The session's end comes while a document's picture is decoded by a decoder that trickles (a
+// little processor time every half second, never an answer): the program, which shows the decode's
+// progress meanwhile, ends with 0 at once, its preferences written. The program is a copy with the
+// stand-in decoder beside it, where it looks first.
+TEST_F(ProgramTest, TheSessionsEndIsTakenWhileAPictureDecodesSlowly)
+{
+    const wxString bin = folder + "/bin";
+    ASSERT_TRUE(wxFileName::Mkdir(bin, 0700));
+    const std::string program = (bin + "/drevon2").ToStdString();
+    const std::string built = std::string(DREVON_BUILD_DIR) + "/drevon2";
+    if (link(built.c_str(), program.c_str()) != 0) {
+        ASSERT_TRUE(wxCopyFile(built, program));
+        ASSERT_EQ(chmod(program.c_str(), 0700), 0);
+    }
+    {
+        wxFile decoder(bin + "/drevon2-picture", wxFile::write);
+        ASSERT_TRUE(decoder.Write(wxString(R"(#!/usr/bin/python3
+import os, socket, time
+channel = socket.socket(fileno=0)
+parent = os.getppid()
+channel.recvmsg(24, socket.CMSG_SPACE(8))
+while os.getppid() == parent:
+    end = time.process_time() + 0.01
+    while time.process_time() < end:
+        pass
+    time.sleep(0.5)
+)")));
+    }
+    ASSERT_EQ(chmod((bin + "/drevon2-picture").fn_str(), 0700), 0);
+    const wxString picture = folder + "/slow.png";
+    ASSERT_TRUE(wxImage(40, 30).SaveFile(picture, wxBITMAP_TYPE_PNG));
+    const wxString document = folder + "/pictures.dv1";
+    ASSERT_NO_FATAL_FAILURE(WriteDocument(document, [&](TDataManager& objects) {
+        auto* image = new TImage(20, 20, 200, 150);
+        ASSERT_TRUE(image->LoadFile(picture));
+        objects.AddObject(image, NOTIFY_ADDED, true, false);
+    }));
+    Program started(home, folder, {document.ToStdString()}, program);
+    ASSERT_NE(started.windows->WaitForWindow("Drevon2"), 0u) << "the program shows no window";
+    ASSERT_NE(started.windows->WaitForWindow("Pictures"), 0u) << "the decode's progress does not show";
+    EndsAtOnceOnTheSessionsEnd(started, home, "the decode");
 }
 
 // A shell pattern or a file manager hands the program several names: it starts and opens the first,
