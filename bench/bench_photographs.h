@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
+
+#include <wx/filename.h>
 
 #include <wx/image.h>
 #include <wx/string.h>
@@ -30,4 +33,18 @@ inline bool MakePhotograph(const wxString& path, int seed, int width, int height
 inline double MiB(double bytes)
 {
     return bytes / 1048576.0;
+}
+
+// count photographs of width x height in folder, their paths added to files; their bytes, or -1
+// when one could not be written.
+inline double MakePhotographs(const wxString& folder, int count, int width, int height,
+                              std::vector<wxString>& files)
+{
+    double bytes = 0;
+    for (int i = 0; i < count; ++i) {
+        files.push_back(folder + wxString::Format("/photograph-%02d.jpg", i));
+        if (!MakePhotograph(files.back(), i, width, height)) return -1;
+        bytes += wxFileName::GetSize(files.back()).ToDouble();
+    }
+    return bytes;
 }

@@ -45,14 +45,10 @@ int main(int argc, char** argv)
     wxRemoveFile(folder);
     wxFileName::Mkdir(folder, 0700);
     std::vector<wxString> files;
-    double jpegBytes = 0;
-    for (int i = 0; i < kPictures; ++i) {
-        files.push_back(folder + wxString::Format("/photograph-%02d.jpg", i));
-        if (!MakePhotograph(files.back(), i, kPictureWidth, kPictureHeight)) {
-            std::fprintf(stderr, "could not write the pictures\n");
-            return 1;
-        }
-        jpegBytes += wxFileName::GetSize(files.back()).ToDouble();
+    const double jpegBytes = MakePhotographs(folder, kPictures, kPictureWidth, kPictureHeight, files);
+    if (jpegBytes < 0) {
+        std::fprintf(stderr, "could not write the pictures\n");
+        return 1;
     }
     const wxString pdfPath = folder + "/page.pdf";
     int status = 0;

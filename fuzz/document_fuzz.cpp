@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes to the whole document reader: data version, page sections, symbols and
 // objects into a document, as the document window opens a file, paints it as the first paint does,
 // then writes the result again.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
@@ -17,15 +19,18 @@
 #include "model/data.h"
 #include "model/data_manager.h"
 #include "model/document_sections.h"
+#include "model/draw_work.h"
 #include "model/page.h"
 #include "model/stream.h"
+#include "model/symbol.h"
 #include "shapes/register_all.h"
 
 #include "fuzz_toolkit.h"
 
 namespace {
 
-constexpr uint64_t kPaintedObjects = 100000;
+// What 100,000 plain objects take.
+constexpr uint64_t kPaintedWork = 100000 * kDrawWorkPerObject;
 
 } // namespace
 
@@ -57,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // is what lies within a few seconds here, so that a paint taking longer than what it draws
     // shows as a time-out.
     document.BroadcastMessage(DATA_FIELD_TEXT, ID_UPDATE_FIELDS, 0, 0, nullptr);
-    document.BoundPageDrawing(0xFF, kPaintedObjects);
+    std::vector<const TData*> framed;
+    document.BoundPageDrawing(0xFF, kPaintedWork, framed);
     {
         wxBitmap picture(64, 64, 24);
         wxMemoryDC memory(picture);
@@ -67,7 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             TData* object = document.GetObject(i);
             TRect bounds;
             object->GetBounds(&bounds, BOUNDS_ROTATED_WIDE);
-            object->Draw(&dc, DRAW_NORMAL, 0, nullptr); // every object, wherever it lies
+            // Every object, wherever it lies.
+            if (std::binary_search(framed.begin(), framed.end(), object))
+                static_cast<TDataSymbol*>(object)->DrawFrame(&dc, DRAW_NORMAL, nullptr);
+            else
+                object->Draw(&dc, DRAW_NORMAL, 0, nullptr);
         }
     }
 

@@ -5,33 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/string.h>
+#include "heavy_drawings.h"
 
-#include "model/data_manager.h"
-#include "model/symbol.h"
-#include "shapes/line.h"
-
-// Adds the chain's definitions to the document; width and height become the last one's size.
-inline void AddSymbolChain(TDataManager* document, int& width, int& height)
+// Adds the chain's definitions to the document; width and height become the last one's size. The
+// first holds one line, or the leaf given.
+inline void AddSymbolChain(TDataManager* document, int& width, int& height, TData* leaf = nullptr)
 {
-    width = 2;
-    height = 2;
-    for (int k = 0; k <= 19; ++k) {
-        auto* definition = new TDataGroupSymbol();
-        definition->SetName(wxString::Format("L%d", k));
-        if (k == 0) {
-            definition->Add(new TDataLine(0, 0, 1, 1));
-        } else {
-            const wxString inner = wxString::Format("L%d", k - 1);
-            const bool beside = k % 2 == 1;
-            definition->Add(new TDataSymbol(document, 0, 0, inner));
-            definition->Add(new TDataSymbol(document, beside ? width : 0, beside ? 0 : height, inner));
-            (beside ? width : height) *= 2;
-        }
-        definition->x2 = width;
-        definition->y2 = height;
-        definition->SetChildrenFlag(DATA_NO_CROSS, true);
-        ASSERT_TRUE(document->AddSymbols({definition}).empty()) << k;
-    }
+    bool added = true;
+    MakeSymbolChain(document, 19, width, height, leaf, [&](TDataGroupSymbol* definition, int k) {
+        added = document->AddSymbols({definition}).empty();
+        EXPECT_TRUE(added) << k;
+        return added;
+    });
+    ASSERT_TRUE(added);
     ASSERT_EQ(uint64_t(1) << 19, document->FindSymbol("L19")->GetDrawnCount());
 }

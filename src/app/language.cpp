@@ -1,7 +1,11 @@
 #include "app/language.h"
 
+#include <langinfo.h>
+
 #include <clocale>
+#include <cstring>
 #include <set>
+#include <string>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -31,12 +35,32 @@ bool IsFrench(wxLanguage language)
     return wxUILocale::GetLanguageCanonicalName(language).StartsWith("fr");
 }
 
+bool CharacterTypeIsUtf8()
+{
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset && (strcmp(codeset, "UTF-8") == 0 || strcmp(codeset, "utf8") == 0);
+}
+
+// Libraries hand their translated texts (the print system's and the C library's error messages, which
+// GLib passes on) in the character type's codeset, and the toolkit keeps the C locale, ASCII, whose
+// accents become '?'. The character type is the session's where that is UTF-8, else C.UTF-8, whatever the
+// display language: only the messages follow the language.
+void KeepUtf8CharacterType()
+{
+    if (CharacterTypeIsUtf8()) return;
+    const std::string before = setlocale(LC_CTYPE, nullptr);
+    for (const char* name : {"", "C.UTF-8", "C.utf8", "en_US.UTF-8"})
+        if (setlocale(LC_CTYPE, name) && CharacterTypeIsUtf8()) return;
+    setlocale(LC_CTYPE, before.c_str());
+}
+
 // GTK translates its own texts (the buttons of message boxes, the file and print dialogs) through
 // the process's message locale, so that one follows the display language. Only the messages:
 // numbers keep the C locale.
 void SetToolkitMessageLocale(long language)
 {
     const bool french = language == DISPLAY_LANGUAGE_FRENCH;
+    KeepUtf8CharacterType();
     if (french) {
         for (const char* name :
              {"fr_FR.UTF-8", "fr_FR.utf8", "fr_CA.UTF-8", "fr_BE.UTF-8", "fr_CH.UTF-8", "fr_FR"})

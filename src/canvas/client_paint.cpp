@@ -1,4 +1,5 @@
 // Painting of the canvas: the page with its grid and the document's objects, layer by layer.
+#include <algorithm>
 #include <bitset>
 #include <cmath>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "render/tile_painter.h"
 #include "model/data.h"
 #include "model/data_manager.h"
+#include "model/draw_work.h"
 #include "model/pen.h"
 #include "model/symbol.h"
 
@@ -274,8 +276,11 @@ void TClient::DrawObjects(wxGCDC* dc, int, int code)
     document->BroadcastMessage(DATA_FIELD_TEXT, ID_UPDATE_FIELDS, 0, 0, nullptr);
 
     const uint16_t visibleLayers = m_page.GetVisibleLayers();
-    // Counted over the whole page, so that every part of it and every export show the same frames.
-    if (document->BoundPageDrawing(visibleLayers, kMaxPageDrawnObjects)) TellPageTooComplex();
+    // Counted over the whole page, so that every part of it and every export show the same frames;
+    // what this paint draws as frames is its own.
+    std::vector<const TData*> framed;
+    document->BoundPageDrawing(visibleLayers, kMaxPageDrawWork, framed);
+    if (!framed.empty()) TellPageTooComplex();
     CollectDrawable(document, count, visibleLayers);
     const uint16_t savedLayer = m_page.GetActiveLayer();
     // Work that shows its progress lets the window repaint meanwhile, which collects a list of its own.
@@ -294,7 +299,10 @@ void TClient::DrawObjects(wxGCDC* dc, int, int code)
             // The DC reckons what an object drew in int device pixels, past which a far object
             // reaches at a high zoom; the drawing itself is made in doubles and cut to the device.
             const TIntRangeAssertGuard farObjects;
-            entry.object->Draw(dc, DRAW_NORMAL, code, &m_page);
+            if (!framed.empty() && std::binary_search(framed.begin(), framed.end(), entry.object))
+                static_cast<TDataSymbol*>(entry.object)->DrawFrame(dc, DRAW_NORMAL, &m_page);
+            else
+                entry.object->Draw(dc, DRAW_NORMAL, code, &m_page);
         }
         if (progress && progress->Stopped()) break;
     }
@@ -306,10 +314,9 @@ void TClient::TellPageTooComplex()
 {
     if (m_toldPageTooComplex || !wxTheApp) return;
     m_toldPageTooComplex = true;
-    const wxString message = wxString::Format(
-        _("This page is too complex to be drawn in full: its symbols would draw more than %s objects. The "
-          "symbols past that number are drawn as their frames."),
-        wxString::Format("%llu", static_cast<unsigned long long>(kMaxPageDrawnObjects)));
+    const wxString message =
+        _("This page is too complex to be drawn in full: its symbols would draw more than one paint can draw "
+          "in a moment. The symbols past that are drawn as their frames.");
     // Told once the paint is over, not from inside it.
     wxTheApp->CallAfter(
         [message] { wxMessageBox(message, _("Symbols"), wxOK | wxICON_INFORMATION, nullptr); });

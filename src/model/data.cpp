@@ -7,6 +7,7 @@
 #include "base/command_ids.h"
 #include "model/drawing_resources.h"
 #include "model/draw_scope.h"
+#include "model/draw_work.h"
 #include "model/geometry.h"
 #include "model/page.h"
 #include "model/record.h"
@@ -144,6 +145,11 @@ void TData::SetLayer(uint16_t newLayer)
 uint16_t TData::GetLayer() const
 {
     return layer;
+}
+
+uint64_t TData::GetDrawWork() const
+{
+    return kDrawWorkPerObject;
 }
 
 uint64_t TData::GetCommandMask() const

@@ -128,6 +128,9 @@ public:
     // canvas can tell a change from none by them. Objects whose inner points move within the
     // same box answer false and answer 0 themselves for a command that changed nothing.
     virtual bool ChangeShowsInBounds(int /*command*/) const { return true; }
+    // What drawing the object costs (model/draw_work.h): its share as an object, and its points,
+    // glyphs and picture pixels where it has many.
+    virtual uint64_t GetDrawWork() const;
     // Turns the object by angle degrees about centre as it is drawn: the pivot goes round the
     // centre and the angle grows. Objects drawn from their points whatever their angle turn
     // their points instead.

@@ -5,6 +5,7 @@
 #include "base/command_ids.h"
 #include "base/dialog_runners.h"
 #include "model/data_view.h"
+#include "model/draw_work.h"
 #include "model/font.h"
 #include "model/geometry.h"
 
@@ -210,6 +211,17 @@ bool TDataGroup::Draw(wxGCDC* dc, int mode, int code, TPage* page)
         member->Draw(dc, mode, code, page);
     }
     return true;
+}
+
+uint64_t TDataGroup::GetDrawWork() const
+{
+    uint64_t work = 0;
+    for (int i = 0; i < members.GetCount(); ++i) {
+        const TData* member = members.Get(i);
+        if (!member) break;
+        work = AddDrawWork(work, member->GetDrawWork());
+    }
+    return work;
 }
 
 int TDataGroup::HandleMessage(int code, int a, int b, void* data)

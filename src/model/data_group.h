@@ -41,6 +41,8 @@ public:
     void GetBounds(TRect* out, int mode) const override;
     void SetOwner(TClient* view) override;
     bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override;
+    // The members' work, as they are drawn.
+    uint64_t GetDrawWork() const override;
     // Passes the message on to the members and answers 0.
     int HandleMessage(int code, int a, int b, void* data) override;
     // What at least one member offers, among the properties a selection can set.

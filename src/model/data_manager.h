@@ -119,11 +119,12 @@ public:
     int ReadDocument(DStreamIn& in);
     // How many objects a paint of the whole document draws, instances expanded.
     uint64_t CountDrawnObjects() const;
-    // Bounds what one paint of the page draws: in list order, each object counted with what it draws
-    // (an instance with its definition's objects) once per visible layer it is drawn on, the
-    // instances that would take the count past most (kMaxPageDrawnObjects for a paint) are drawn as
-    // their frames. True when at least one is.
-    bool BoundPageDrawing(uint16_t visibleLayers, uint64_t most);
+    // Bounds what one paint of the page draws: in list order, each object counted with the work it
+    // draws (an instance with its definition's objects, model/draw_work.h) once per visible layer
+    // it is drawn on, the instances that would take the work past most (kMaxPageDrawWork for a
+    // paint) are to be drawn as their frames. framed is given them, in the order of their
+    // addresses, for that paint alone: two paints of the document decide each for itself.
+    void BoundPageDrawing(uint16_t visibleLayers, uint64_t most, std::vector<const TData*>& framed) const;
     // Why definitions read since the last ReadDocument were left out, one text each.
     const wxArrayString& GetReadMessages() const { return m_readMessages; }
     // False when the last ReadDocument stopped before the end: a record that could not be created,

@@ -11,6 +11,7 @@
 #include "base/session_end_asked.h"
 #include "model/centre_on_page.h"
 #include "model/draw_scope.h"
+#include "model/draw_work.h"
 #include "model/data_managed.h"
 #include "model/data_manager.h"
 #include "model/data_view.h"
@@ -62,13 +63,13 @@ template <class Visit, class Leaf> void ForEachInstance(const TDataGroup& group,
         else if (const TDataGroup* inner = AsMemberGroup(member))
             ForEachInstance(*inner, visit, leaf);
         else
-            leaf();
+            leaf(member);
     }
 }
 
 template <class Visit> void ForEachInstance(const TDataGroup& group, Visit&& visit)
 {
-    ForEachInstance(group, visit, [] {});
+    ForEachInstance(group, visit, [](const TData*) {});
 }
 
 int BoundsSlot(int mode)
@@ -160,7 +161,7 @@ void TDataGroupSymbol::CollectUsedNames(std::vector<wxString>& out, uint64_t* dr
             else
                 ++others; // drawn as its outline
         },
-        [&] { ++others; });
+        [&](const TData*) { ++others; });
     if (drawn) *drawn = others;
 }
 
@@ -198,25 +199,29 @@ void TDataGroupSymbol::GetBounds(TRect* out, int mode) const
     }
 }
 
-uint64_t TDataGroupSymbol::GetDrawnCount() const
+TDataGroupSymbol::TDrawnMeasure TDataGroupSymbol::GetDrawnMeasure() const
 {
-    if (m_countGeneration == symbolGeneration) return m_drawnCount;
+    if (m_countGeneration == symbolGeneration) return m_drawn;
     const uint64_t generation = symbolGeneration;
     if (m_keptAtDepth && KeptAtDepth().countGeneration == generation) {
         ++depthCutoffs;
-        return KeptAtDepth().count;
+        return KeptAtDepth().drawn;
     }
     const uint64_t cutoffs = depthCutoffs;
-    uint64_t total = 0;
-    auto add = [&total](uint64_t n) { total = n > UINT64_MAX - total ? UINT64_MAX : total + n; };
+    TDrawnMeasure total;
+    auto add = [&total](uint64_t objects, uint64_t work) {
+        total.objects = AddDrawWork(total.objects, objects);
+        total.work = AddDrawWork(total.work, work);
+    };
     ForEachInstance(
-        *this, [&](TDataSymbol* instance) { add(instance->GetDrawnCount()); }, [&] { add(1); });
+        *this, [&](TDataSymbol* instance) { add(instance->GetDrawnCount(), instance->GetDrawWork()); },
+        [&](const TData* leaf) { add(1, leaf->GetDrawWork()); });
     if (symbolGeneration != generation) return total;
     if (cutoffs == depthCutoffs) {
-        m_drawnCount = total;
+        m_drawn = total;
         m_countGeneration = generation;
     } else {
-        KeptAtDepth().count = total;
+        KeptAtDepth().drawn = total;
         KeptAtDepth().countGeneration = generation;
     }
     return total;
@@ -493,6 +498,16 @@ void TDataSymbol::DrawOutline(wxGCDC* dc, bool withName)
 
 bool TDataSymbol::Draw(wxGCDC* dc, int mode, int code, TPage* page)
 {
+    return DrawAs(dc, mode, code, page, false);
+}
+
+bool TDataSymbol::DrawFrame(wxGCDC* dc, int mode, TPage* page)
+{
+    return DrawAs(dc, mode, 0, page, true);
+}
+
+bool TDataSymbol::DrawAs(wxGCDC* dc, int mode, int code, TPage* page, bool asFrame)
+{
     wxGraphicsContext* gc = dc ? dc->GetGraphicsContext() : nullptr;
     if (!gc) return false;
     // Culled once by the instance's own drawn bounds: the members lie in the definition's frame,
@@ -505,8 +520,7 @@ bool TDataSymbol::Draw(wxGCDC* dc, int mode, int code, TPage* page)
         DrawOutline(dc, false);
         DrawReferenceCross(dc, referenceX, referenceY, 8);
     } else {
-        TDataGroupSymbol* definition =
-            SymbolDepthGuard::TooDeep() || drawnAsFrame ? nullptr : GetDefinition();
+        TDataGroupSymbol* definition = SymbolDepthGuard::TooDeep() || asFrame ? nullptr : GetDefinition();
         if (definition) {
             SymbolDepthGuard guard;
             // A definition may draw a million objects: the session's end does not wait for them.
@@ -588,6 +602,19 @@ uint64_t TDataSymbol::GetDrawnCount() const
     if (!definition) return 1;
     SymbolDepthGuard guard;
     return definition->GetDrawnCount();
+}
+
+uint64_t TDataSymbol::GetDrawWork() const
+{
+    if (SymbolDepthGuard::TooDeep()) {
+        ++depthCutoffs;
+        return kDrawWorkPerObject;
+    }
+    const TDataGroupSymbol* definition = GetDefinition();
+    if (!definition) return kDrawWorkPerObject;
+    SymbolDepthGuard guard;
+    // The instance's own share: its state and placing cost what a plain object's drawing does.
+    return AddDrawWork(kDrawWorkPerObject, definition->GetDrawWork());
 }
 
 TDataGroupSymbol* TDataSymbol::GetDefinition() const

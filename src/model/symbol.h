@@ -20,10 +20,6 @@ constexpr int kMaxSymbolDepth = 32;
 // would draw more is refused on adding and on reading, so that a small file cannot make a paint
 // run for hours.
 constexpr uint64_t kMaxSymbolExpansion = 1000000;
-// Most objects one paint of a page may draw, its instances expanded, so that a definition placed
-// many times cannot make a paint run for minutes either (TDataManager::BoundPageDrawing).
-constexpr uint64_t kMaxPageDrawnObjects = kMaxSymbolExpansion;
-
 // The definition: a group that owns its members, stored relative to its origin.
 class TDataGroupSymbol : public TDataGroup
 {
@@ -47,7 +43,9 @@ public:
     static void NoteChange();
     // How many objects drawing the definition draws, its instances expanded (an instance past
     // the depth guard or without definition counts as its outline); kept like the bounds.
-    uint64_t GetDrawnCount() const;
+    uint64_t GetDrawnCount() const { return GetDrawnMeasure().objects; }
+    // What drawing them costs (model/draw_work.h), measured and kept with their count.
+    uint64_t GetDrawWork() const override { return GetDrawnMeasure().work; }
 
     const TString& GetName() const { return name; }
     // False and unchanged for an empty text.
@@ -75,15 +73,21 @@ private:
     mutable uint64_t m_boundsGeneration = 0;
     mutable TRect m_keptBounds[2];
     mutable bool m_kept[2] = {false, false};
+    struct TDrawnMeasure
+    {
+        uint64_t objects = 0;
+        uint64_t work = 0;
+    };
+    TDrawnMeasure GetDrawnMeasure() const;
     mutable uint64_t m_countGeneration = 0;
-    mutable uint64_t m_drawnCount = 0;
+    mutable TDrawnMeasure m_drawn;
     // What was measured where the depth guard cut the nesting short depends on the depth it was
     // measured at: it is kept for that depth, so that each definition is measured once a depth
     // however often the levels above use it.
     struct TKeptAtDepth
     {
         uint64_t countGeneration = 0;
-        uint64_t count = 0;
+        TDrawnMeasure drawn;
         uint64_t boundsGeneration[2] = {0, 0};
         TRect bounds[2];
     };
@@ -155,9 +159,12 @@ public:
 
     // The objects drawing the instance draws (see TDataGroupSymbol::GetDrawnCount).
     uint64_t GetDrawnCount() const;
-    // Drawn as its frame and name, whatever its definition: the page would draw too much otherwise.
-    void SetDrawnAsFrame(bool asFrame) { drawnAsFrame = asFrame; }
-    bool IsDrawnAsFrame() const { return drawnAsFrame; }
+    // What drawing them costs, with the instance's own share; an instance without definition
+    // draws its outline.
+    uint64_t GetDrawWork() const override;
+    // Draws the frame and the name whatever the definition, as a paint that would draw too much
+    // otherwise decides (TDataManager::BoundPageDrawing).
+    bool DrawFrame(wxGCDC* dc, int mode, TPage* page);
     // Takes the definition's size and reference offset, keeping the reference point in place.
     void Refit();
     // Appends clones of the definition's members placed and turned as the instance draws them;
@@ -166,10 +173,10 @@ public:
 
 private:
     void DrawOutline(wxGCDC* dc, bool withName);
+    bool DrawAs(wxGCDC* dc, int mode, int code, TPage* page, bool asFrame);
 
     TString name;
     int32_t referenceX = 0;
     int32_t referenceY = 0;
     TDataManager* manager = nullptr; // not owned
-    bool drawnAsFrame = false;       // set by the page's bound before each paint, never copied
 };

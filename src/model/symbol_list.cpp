@@ -9,6 +9,7 @@
 #include "base/command_ids.h"
 #include "model/data_managed.h"
 #include "model/data_manager.h"
+#include "model/draw_work.h"
 #include "model/symbol.h"
 
 namespace {
@@ -241,36 +242,31 @@ uint64_t TDataManager::CountDrawnObjects() const
     return total;
 }
 
-bool TDataManager::BoundPageDrawing(uint16_t visibleLayers, uint64_t most)
+void TDataManager::BoundPageDrawing(uint16_t visibleLayers, uint64_t most,
+                                    std::vector<const TData*>& framed) const
 {
+    framed.clear();
     // Only instances are drawn as their frames: a page without any draws what it holds.
-    if (TDataSymbol::GetLiveCount() == 0) return false;
+    if (TDataSymbol::GetLiveCount() == 0) return;
     uint64_t total = 0;
-    bool framed = false;
     for (int i = 0; i < m_objects.GetCount(); ++i) {
-        TData* object = m_objects.Get(i);
+        const TData* object = m_objects.Get(i);
         if (!object) continue;
         const uint16_t layers = object->GetLayer() & visibleLayers;
         uint64_t passes = 0;
         for (uint16_t bits = layers; bits; bits &= static_cast<uint16_t>(bits - 1))
             ++passes;
-        if (!object->IsKindOf(KIND_DATA_SYMBOL)) {
-            total += passes; // at most a few billion plain objects: no overflow
-            continue;
-        }
-        auto* instance = static_cast<TDataSymbol*>(object);
-        instance->SetDrawnAsFrame(false);
-        const uint64_t drawn = instance->GetDrawnCount();
-        // Tested apart first, so that the product and the sum cannot overflow; a frame counts as one.
-        if (passes && (drawn > most || total + drawn * passes > most)) {
-            instance->SetDrawnAsFrame(true);
-            framed = true;
-            total += passes;
+        if (!passes) continue;
+        const uint64_t work = object->GetDrawWork();
+        const uint64_t drawn = work > UINT64_MAX / passes ? UINT64_MAX : work * passes;
+        if (drawn > most - std::min(total, most) && object->IsKindOf(KIND_DATA_SYMBOL)) {
+            framed.push_back(object);
+            total = AddDrawWork(total, kDrawWorkPerObject * passes);
         } else {
-            total += drawn * passes;
+            total = AddDrawWork(total, drawn);
         }
     }
-    return framed;
+    std::sort(framed.begin(), framed.end());
 }
 
 void TDataManager::InvalidateSymbolIndex()

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/session_end_asked.h"
+#include "render/path_clip.h"
+
 TDisplayList::~TDisplayList()
 {
     Clear();
@@ -84,6 +87,110 @@ void AppendPath(cairo_t* cr, const TDisplayCommand& command, double dx, double d
 }
 
 namespace {
+
+// Which sides of box a device point lies beyond, one bit each.
+unsigned OutsideBits(double x, double y, const TClipBox& box)
+{
+    return (x < box.left ? 1u : 0u) | (x > box.right ? 2u : 0u) | (y < box.top ? 4u : 0u) |
+           (y > box.bottom ? 8u : 0u);
+}
+
+} // namespace
+
+void AppendPathNear(cairo_t* cr, const TDisplayCommand& command, const TClipBox& box)
+{
+    const cairo_matrix_t& m = command.matrix;
+    const auto bits = [&](double x, double y) {
+        cairo_matrix_transform_point(&m, &x, &y);
+        return OutsideBits(x, y, box);
+    };
+    // A run of points all beyond one side of the box goes into the path as its first and its last
+    // point, the line between them beyond that side too: what it encloses in the box and what its
+    // stroke paints there are the same.
+    unsigned runBits = 0;       // the sides every point of the run lies beyond; 0: no run
+    bool runHasPending = false; // points of the run after its first, of which the last is owed
+    double pendingX = 0, pendingY = 0;
+    const auto endRun = [&] {
+        if (runHasPending) cairo_line_to(cr, pendingX, pendingY);
+        runHasPending = false;
+        runBits = 0;
+    };
+    // Takes a piece ending at (x, y), whose points all lie beyond the sides b, into the run when
+    // they share a side with it; else ends the run, which the piece (drawn by the caller) begins.
+    const auto intoRun = [&](unsigned b, double x, double y, unsigned endBits) {
+        if (runBits & b) {
+            runBits &= b;
+            runHasPending = true;
+            pendingX = x;
+            pendingY = y;
+            return true;
+        }
+        endRun();
+        runBits = endBits;
+        return false;
+    };
+    const double* p = command.path;
+    const double* end = p + command.pathSize;
+    while (p < end) {
+        switch (static_cast<int>(*p++)) {
+        case PATH_MOVE:
+            endRun();
+            cairo_move_to(cr, p[0], p[1]);
+            runBits = bits(p[0], p[1]);
+            p += 2;
+            break;
+        case PATH_LINE: {
+            const unsigned b = bits(p[0], p[1]);
+            if (!intoRun(b, p[0], p[1], b)) cairo_line_to(cr, p[0], p[1]);
+            p += 2;
+            break;
+        }
+        case PATH_CURVE: {
+            // A curve lies within its control points: beyond a side with all of them, it is too.
+            const unsigned end = bits(p[4], p[5]);
+            if (!intoRun(bits(p[0], p[1]) & bits(p[2], p[3]) & end, p[4], p[5], end))
+                cairo_curve_to(cr, p[0], p[1], p[2], p[3], p[4], p[5]);
+            p += 6;
+            break;
+        }
+        case PATH_CLOSE:
+            endRun();
+            cairo_close_path(cr);
+            break;
+        case PATH_RECTANGLE:
+            endRun();
+            cairo_rectangle(cr, p[0], p[1], p[2], p[3]);
+            p += 4;
+            break;
+        default:
+            return; // a list never holds other codes
+        }
+    }
+    endRun();
+}
+
+namespace {
+
+// Paths of fewer numbers go to cairo whole: looking at their points would cost what it saves.
+constexpr uint32_t kNumbersWorthCutting = 3 * 256;
+
+// The path of a drawing into cr for the part box of the device: a long one that reaches past the
+// part only with what the part shows of it (AppendPathNear).
+void AppendPathForPart(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox& box)
+{
+    const bool reachesOut =
+        c.left < box.left || c.top < box.top || c.right > box.right || c.bottom > box.bottom;
+    // A dashed stroke keeps its length, whose pattern runs on from the points left out.
+    if (c.pathSize < kNumbersWorthCutting || !reachesOut ||
+        (c.kind == TCommandKind::STROKE && c.dashCount > 0)) {
+        AppendPath(cr, c);
+        return;
+    }
+    const double margin = c.kind == TCommandKind::STROKE ? StrokeReach(DeviceLineWidth(c.matrix, c.lineWidth),
+                                                                       c.lineJoin == CAIRO_LINE_JOIN_MITER)
+                                                         : 4;
+    AppendPathNear(cr, c, MakeClipBox(box.left, box.top, box.right, box.bottom, margin));
+}
 
 // What a replay last set on its context, so that unchanged settings are not set again.
 struct TReplayState
@@ -192,7 +299,7 @@ void ReplayCommand(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox* box,
         if (c.op != state.op) cairo_set_operator(cr, static_cast<cairo_operator_t>(state.op = c.op));
         cairo_set_matrix(cr, &c.matrix);
         cairo_new_path(cr);
-        AppendPath(cr, c);
+        AppendPathForPart(cr, c, *box);
         if (c.kind == TCommandKind::FILL) {
             cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
             cairo_set_fill_rule(cr, static_cast<cairo_fill_rule_t>(c.fillRule));
@@ -213,7 +320,8 @@ void ReplayCommand(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox* box,
 void ReplayCommands(cairo_t* cr, const TDisplayList& list, size_t from, size_t to, const TDeviceBox* box)
 {
     TReplayState state;
-    for (size_t i = from; i < to; ++i)
+    // The session's end does not wait for the rest of a long drawing.
+    for (size_t i = from; i < to && !IsSessionEndAsked(); ++i)
         ReplayCommand(cr, list.commands[i], box, state);
 }
 
@@ -222,7 +330,7 @@ void ForEachRunAndGuiItem(const TDisplayList& list, const std::function<void(siz
 {
     const size_t count = list.commands.size();
     size_t from = 0;
-    while (from < count) {
+    while (from < count && !IsSessionEndAsked()) {
         size_t to = from;
         while (to < count && list.commands[to].kind != TCommandKind::GUI_ITEM)
             ++to;

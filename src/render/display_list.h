@@ -143,11 +143,18 @@ private:
 // its units: the points a matrix moving by (dx, dy) more would give, exactly.
 void AppendPath(cairo_t* cr, const TDisplayCommand& command, double dx = 0, double dy = 0);
 
+struct TClipBox;
+// AppendPath for a drawing of which only what lies in box (device units) can be seen: each run of
+// its points that lies beyond one side of box goes in as its first and last point alone. A fill and
+// a solid stroke show the same in box, their stroke's reach (or a fill's smoothing) included in it.
+void AppendPathNear(cairo_t* cr, const TDisplayCommand& command, const TClipBox& box);
+
 // Replays the commands [from, to) on cr, a context over the part of the device given by box:
 // drawings whose box misses it are skipped, clips and states are always followed; without a box
 // only the clips and states are. Dashed strokes that leave the part keep every dash that reaches
-// into it. GUI items are not drawn here. Safe from any thread for commands that the list holds
-// complete.
+// into it; a long path reaching past the part is given cairo only with what the part shows of it
+// (AppendPathNear). GUI items are not drawn here. Stops when the session's end is asked. Safe from
+// any thread for commands that the list holds complete.
 void ReplayCommands(cairo_t* cr, const TDisplayList& list, size_t from, size_t to, const TDeviceBox* box);
 
 // Goes through the list's commands in order, handing each run of them between GUI items to

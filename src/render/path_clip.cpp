@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "render/vector_page.h"
+
 namespace {
 
 // A path point in user and device units at once: a cut point is found in device units and placed
@@ -357,7 +359,7 @@ TClipBox MakeClipBox(double left, double top, double right, double bottom, doubl
     return box;
 }
 
-TClipBox ClipBoxOf(cairo_t* cr, double margin)
+TClipBox ClipBoxOf(cairo_t* cr, double margin, bool toTheClip)
 {
     // What the device shows, widened, but never nearer than the reach that cairo keeps exactly: a
     // path that lies within it is drawn as it was, alike in every part painted apart, and only what
@@ -378,6 +380,13 @@ TClipBox ClipBoxOf(cairo_t* cr, double margin)
         cairo_identity_matrix(cr);
         cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
         cairo_restore(cr);
+    }
+    // A page of a vector file is drawn whole, and what lies far past it only costs the file and its
+    // reader. What lies within a page's size of it is kept as it is: the cut's new points would fall
+    // on other fixed-point steps than cairo's own, where a page drawn along another way has them.
+    if (toTheClip || IsVectorSurface(cairo_get_target(cr))) {
+        const double w = x2 - x1, h = y2 - y1;
+        return MakeClipBox(x1 - w, y1 - h, x2 + w, y2 + h, margin);
     }
     const double reach = kClipReach / 2;
     return MakeClipBox(std::min(x1, -reach), std::min(y1, -reach), std::max(x2, reach), std::max(y2, reach),

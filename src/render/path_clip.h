@@ -28,8 +28,11 @@ constexpr double kClipReach = 4194304.0;
 // The device area from (left, top) to (right, bottom), widened by margin on each side and held
 // within kClipReach.
 TClipBox MakeClipBox(double left, double top, double right, double bottom, double margin);
-// The box of what cr can draw on now (its clip, in device units), widened by margin.
-TClipBox ClipBoxOf(cairo_t* cr, double margin);
+// The box of what cr can draw on now (its clip, in device units), widened by margin. A drawing
+// painted in parts keeps, unless toTheClip, at least the reach that cairo keeps exactly, so that a
+// path lying in it is drawn alike in every part; a page drawn whole (cr on a vector page, or
+// toTheClip) is cut to its clip widened by its own size.
+TClipBox ClipBoxOf(cairo_t* cr, double margin, bool toTheClip = false);
 // How far past its points a stroke of that width in device units reaches with its ends and corners,
 // with a few pixels of smoothing.
 double StrokeReach(double deviceWidth, bool miterJoins);

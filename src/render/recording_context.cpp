@@ -598,8 +598,8 @@ private:
         TPathBox box;
         if (!pen->plain) {
             const double width = pen->width <= 0 ? HairlineWidth(matrix) : pen->width;
-            const TClipBox clip = ClipBoxOf(
-                m_probeCairo, StrokeReach(DeviceLineWidth(matrix, width), pen->join == CAIRO_LINE_JOIN_MITER));
+            const TClipBox clip =
+                DeviceBox(StrokeReach(DeviceLineWidth(matrix, width), pen->join == CAIRO_LINE_JOIN_MITER));
             const cairo_path_t* path = m_cut.Of(native, matrix, clip, TPathUse::STROKE, 0);
             TDisplayCommand& command = GuiCommand(TGuiItem::STROKE, matrix);
             m_list->guiItems.back().pen = m_pen;
@@ -610,7 +610,7 @@ private:
         SetStroke(command, *pen);
         const cairo_path_t* path =
             m_cut.Of(native, matrix, StrokeBox(command, *pen), TPathUse::STROKE,
-                    DashPeriod(pen->dashes.data(), static_cast<int>(pen->dashes.size())));
+                     DashPeriod(pen->dashes.data(), static_cast<int>(pen->dashes.size())));
         AddNativePath(command, *path, box);
         AddStroke(command, *pen, box);
     }
@@ -640,8 +640,8 @@ private:
     // The part of the device a drawing may reach into, widened for a stroke of the command's pen.
     TClipBox StrokeBox(const TDisplayCommand& command, const TPenValues& pen) const
     {
-        return ClipBoxOf(m_probeCairo, StrokeReach(DeviceLineWidth(command.matrix, command.lineWidth),
-                                                   pen.join == CAIRO_LINE_JOIN_MITER));
+        return DeviceBox(StrokeReach(DeviceLineWidth(command.matrix, command.lineWidth),
+                                     pen.join == CAIRO_LINE_JOIN_MITER));
     }
     // The same for the current pen, whatever it is (none: a fill's).
     TClipBox StrokeBoxOfPen() const
@@ -650,10 +650,12 @@ private:
         if (!pen) return FillBox();
         const cairo_matrix_t matrix = CurrentMatrix(true);
         const double width = pen->width <= 0 ? HairlineWidth(matrix) : pen->width;
-        return ClipBoxOf(m_probeCairo,
-                         StrokeReach(DeviceLineWidth(matrix, width), pen->join == CAIRO_LINE_JOIN_MITER));
+        return DeviceBox(StrokeReach(DeviceLineWidth(matrix, width), pen->join == CAIRO_LINE_JOIN_MITER));
     }
-    TClipBox FillBox() const { return ClipBoxOf(m_probeCairo, 4); }
+    TClipBox FillBox() const { return DeviceBox(4); }
+    // The part of the device paths are cut to, widened by margin: a vector page is drawn whole and
+    // cut near itself, a picture painted in parts to cairo's reach (ClipBoxOf).
+    TClipBox DeviceBox(double margin) const { return ClipBoxOf(m_probeCairo, margin, m_keepEveryState); }
     // The made path emptied: paths made without a path object keep their points as a path object
     // of the renderer does (exactly when they reach past what cairo's keep exactly).
     void NewPath()
@@ -936,7 +938,7 @@ private:
     std::vector<cairo_path_data_t> m_made;     // paths made without a path object, exactly
     std::vector<cairo_path_data_t> m_madeKept; // the same as cairo keeps them
     bool m_madeFar = false;                    // whether they reach past that
-    TPathCut m_cut; // the last path cut to the device
+    TPathCut m_cut;                            // the last path cut to the device
     std::unique_ptr<wxGraphicsContext> m_probe;
     std::vector<bool> m_states; // per pushed state: whether its save is in the list
     std::vector<double> m_lastDashes;

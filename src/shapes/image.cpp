@@ -18,6 +18,7 @@
 #include "base/file_messages.h"
 #include "model/data_view.h"
 #include "model/draw_scope.h"
+#include "model/draw_work.h"
 #include "model/geometry.h"
 #include "model/muldiv.h"
 #include "model/record.h"
@@ -271,6 +272,13 @@ bool TImage::ResizeBy(int dw, int dh)
         y2 -= shiftY;
     }
     return true;
+}
+
+uint64_t TImage::GetDrawWork() const
+{
+    if (!HasPicture()) return kDrawWorkPerObject;
+    return kDrawWorkPerObject + uint64_t(std::max(sourceWidth, 0)) * uint64_t(std::max(sourceHeight, 0)) /
+                                    kPicturePixelsPerDrawWork;
 }
 
 bool TImage::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* page)

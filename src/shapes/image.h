@@ -43,6 +43,8 @@ public:
 
     bool ResizeBy(int dw, int dh) override;
     bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override;
+    // Its share and the picture pixels it shows.
+    uint64_t GetDrawWork() const override;
     int HandleMessage(int code, int a, int b, void* data) override;
     uint64_t GetCommandMask() const override;
     // Sizing Mode, Change File and the two drags inside the picture; the rest as every object.

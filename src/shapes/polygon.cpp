@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <memory>
+#include <vector>
 
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
@@ -15,6 +16,7 @@
 #include "base/command_ids.h"
 #include "model/data_view.h"
 #include "model/draw_scope.h"
+#include "model/draw_work.h"
 #include "model/drawing_resources.h"
 #include "model/pen.h"
 #include "model/geometry.h"
@@ -22,6 +24,7 @@
 #include "model/registry.h"
 #include "model/stream.h"
 #include "shapes/angle_status.h"
+#include "shapes/device_points.h"
 
 namespace {
 
@@ -220,6 +223,19 @@ void TDataPolygone::GetBounds(TRect* out, int mode) const
     TData::GetBounds(out, mode);
 }
 
+uint64_t TDataPolygone::GetDrawWork() const
+{
+    // Each point, and the length of its outline: stroked and filled, a long edge costs by the
+    // pixels it crosses.
+    constexpr uint64_t kPixelsPerWork = 32;
+    const uint32_t n = points.GetCount();
+    const wxPoint* p = points.GetPointArray();
+    uint64_t length = 0;
+    for (uint32_t i = 1; i < n; ++i)
+        length += uint64_t(std::llabs(int64_t(p[i].x) - p[i - 1].x) + std::llabs(int64_t(p[i].y) - p[i - 1].y));
+    return kDrawWorkPerObject + n + length / kPixelsPerWork;
+}
+
 bool TDataPolygone::Draw(wxGCDC* dc, int mode, int code, TPage* page)
 {
     wxGraphicsContext* gc = dc ? dc->GetGraphicsContext() : nullptr;
@@ -232,11 +248,16 @@ bool TDataPolygone::Draw(wxGCDC* dc, int mode, int code, TPage* page)
     scope.PushState();
     if (angle != 0) scope.Place(0, 0, angle, GetPivot());
 
-    const wxPoint* p = points.GetPointArray();
+    const wxPoint* const all = points.GetPointArray();
     const bool closing = IsClosedFigure();
     const bool regular = IsKindOf(KIND_DATA_POLYGONE_REG);
+    // The path holds what the device shows apart; the markers below mark every point.
+    std::vector<wxPoint> shown;
+    const bool reduced = KeepDevicePoints(*gc, all, n, shown);
+    const wxPoint* p = reduced ? shown.data() : all;
+    const uint32_t pathPoints = reduced ? static_cast<uint32_t>(shown.size()) : n;
     wxGraphicsPath path = gc->CreatePath();
-    if (rounded && n >= 3) {
+    if (rounded && pathPoints >= 3) {
         const wxPoint2DDouble m0 = Midpoint(p[0], p[1]);
         if (regular) {
             path.MoveToPoint(m0);
@@ -244,24 +265,24 @@ bool TDataPolygone::Draw(wxGCDC* dc, int mode, int code, TPage* page)
             path.MoveToPoint(p[0].x, p[0].y);
             path.AddLineToPoint(m0);
         }
-        for (uint32_t i = 1; i + 1 < n; ++i) {
+        for (uint32_t i = 1; i + 1 < pathPoints; ++i) {
             const wxPoint2DDouble m = Midpoint(p[i], p[i + 1]);
             path.AddQuadCurveToPoint(p[i].x, p[i].y, m.m_x, m.m_y);
         }
         if (closing) {
-            const wxPoint2DDouble m = Midpoint(p[n - 1], p[0]);
-            path.AddQuadCurveToPoint(p[n - 1].x, p[n - 1].y, m.m_x, m.m_y);
+            const wxPoint2DDouble m = Midpoint(p[pathPoints - 1], p[0]);
+            path.AddQuadCurveToPoint(p[pathPoints - 1].x, p[pathPoints - 1].y, m.m_x, m.m_y);
             if (regular)
                 path.AddQuadCurveToPoint(p[0].x, p[0].y, m0.m_x, m0.m_y);
             else
                 path.AddLineToPoint(p[0].x, p[0].y);
             path.CloseSubpath();
         } else {
-            path.AddLineToPoint(p[n - 1].x, p[n - 1].y);
+            path.AddLineToPoint(p[pathPoints - 1].x, p[pathPoints - 1].y);
         }
     } else {
         path.MoveToPoint(p[0].x, p[0].y);
-        for (uint32_t i = 1; i < n; ++i)
+        for (uint32_t i = 1; i < pathPoints; ++i)
             path.AddLineToPoint(p[i].x, p[i].y);
         if (closing) {
             path.AddLineToPoint(p[0].x, p[0].y);
@@ -285,15 +306,15 @@ bool TDataPolygone::Draw(wxGCDC* dc, int mode, int code, TPage* page)
             crosses.MoveToPoint(at.x, at.y - half);
             crosses.AddLineToPoint(at.x, at.y + half);
         };
-        wxPoint marked = p[0];
-        addCross(p[0], 4);
+        wxPoint marked = all[0];
+        addCross(all[0], 4);
         for (uint32_t i = 1; i + 1 < n; ++i) {
-            if (std::abs(int64_t(p[i].x) - marked.x) <= 1 && std::abs(int64_t(p[i].y) - marked.y) <= 1)
+            if (std::abs(int64_t(all[i].x) - marked.x) <= 1 && std::abs(int64_t(all[i].y) - marked.y) <= 1)
                 continue;
-            addCross(p[i], 4);
-            marked = p[i];
+            addCross(all[i], 4);
+            marked = all[i];
         }
-        addCross(p[n - 1], (code == ID_ADD_DELETE_POINTS || code == ID_EDIT_POINTS) ? 8 : 4);
+        addCross(all[n - 1], (code == ID_ADD_DELETE_POINTS || code == ID_EDIT_POINTS) ? 8 : 4);
         gc->SetPen(CrossPen ? CrossPen->ToolkitPen() : *wxBLACK_PEN);
         gc->StrokePath(crosses);
     }

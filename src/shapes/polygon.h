@@ -35,6 +35,8 @@ public:
     wxPoint GetPivot() const override;
     void GetBounds(TRect* out, int mode) const override;
     bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override;
+    // Its share and its points.
+    uint64_t GetDrawWork() const override;
     uint64_t GetCommandMask() const override;
     int DoCommand(TClient* view, int command) override;
     int ApplyCommand(int command, TData* edited) override;

@@ -17,6 +17,7 @@
 #include "base/prompts.h"
 #include "model/drawing_resources.h"
 #include "model/draw_scope.h"
+#include "model/draw_work.h"
 #include "model/geometry.h"
 #include "model/record.h"
 #include "model/registry.h"
@@ -178,6 +179,11 @@ void TDataTexte::SetBounds(const TRect& target, int mode)
     } else {
         TRect::SetBounds(target, mode);
     }
+}
+
+uint64_t TDataTexte::GetDrawWork() const
+{
+    return kDrawWorkPerObject + kDrawWorkPerGlyph * text.length();
 }
 
 bool TDataTexte::Draw(wxGCDC* dc, int mode, int /*code*/, TPage* /*page*/)

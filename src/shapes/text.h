@@ -50,6 +50,8 @@ public:
 
     void SetBounds(const TRect& target, int mode) override;
     bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override;
+    // Its share and its glyphs.
+    uint64_t GetDrawWork() const override;
     int HandleMessage(int code, int a, int b, void* data) override;
     uint64_t GetCommandMask() const override;
     int DoCommand(TClient* view, int command) override;

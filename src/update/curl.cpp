@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include "base/session_end_asked.h"
 #include "model/stream.h"
 
 wxString CurlCaFile;
@@ -56,6 +57,8 @@ void DCurl::Clear()
 int DCurl::Download(const wxString& url, DStreamOut* out, DCurlProgress* observer, const DCurlLimits& limits)
 {
     const wxScopedCharBuffer address = url.utf8_str();
+    // Once the session ends, no transfer starts.
+    if (IsSessionEndAsked()) return CURLE_ABORTED_BY_CALLBACK;
     if (!GlobalInit()) return CURLE_FAILED_INIT;
     CURL* curl = curl_easy_init();
     if (!curl) return CURLE_FAILED_INIT;
@@ -125,6 +128,9 @@ size_t DCurl::Write(const char* data, size_t length)
 
 int DCurl::Progress(int64_t downloadTotal, int64_t downloadNow, int64_t uploadTotal, int64_t uploadNow)
 {
+    // libcurl calls this at least once a second, data or not: the session's end stops every transfer,
+    // watched or not, long before its time limit.
+    if (IsSessionEndAsked()) return 1;
     if (!progress) return 0;
     const bool goOn = mode == 1 ? progress->Show(To32(downloadTotal), To32(downloadNow))
                                 : progress->Show(To32(uploadTotal), To32(uploadNow));

@@ -42,7 +42,8 @@ public:
     static bool GlobalInit();
     static void GlobalCleanup();
 
-    // The libcurl result: 0 success; 2 libcurl or the handle could not be made; 42 cancelled by the observer;
+    // The libcurl result: 0 success; 2 libcurl or the handle could not be made; 42 cancelled by the observer
+    // or by the session's end;
     // 22 an HTTP status of 400 or more; 23 the output refused bytes; 63 the answer was larger than allowed;
     // otherwise libcurl's code for the failure (time-out, host, certificate, refused protocol).
     int Download(const wxString& url, DStreamOut* output, DCurlProgress* progress,

@@ -13,9 +13,16 @@ int ProgressPercent(uint32_t total, uint32_t now)
     return percent > 100 ? 100 : static_cast<int>(percent);
 }
 
+int UnknownSizePosition(uint32_t now)
+{
+    const uint32_t step = (now / 1024) % 198;
+    return static_cast<int>(step < 99 ? step : 198 - step);
+}
+
 bool DCurlProgressGraph::Show(uint32_t total, uint32_t now)
 {
-    // The size is not known yet: the gauge stays where it is.
-    if (total == 0) return true;
-    return Update(ProgressPercent(total, now));
+    // A server that sends no length (chunked, or ended by closing) gives no total: the gauge goes back and
+    // forth as the bytes come. GTK's own pulse moves only on frames that the yield inside Update does not
+    // give it. Either way the dialog is drawn and its Cancel button taken here.
+    return Update(total == 0 ? UnknownSizePosition(now) : ProgressPercent(total, now));
 }

@@ -2,8 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +21,28 @@ namespace {
 wxString SystemError()
 {
     return wxString(std::strerror(errno));
+}
+
+// The locks this process holds on its downloads, by path.
+std::mutex LocksMutex;
+std::map<wxString, int>& Locks()
+{
+    static std::map<wxString, int> locks;
+    return locks;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the descriptor is locked by this call and still names the file at that path: another
+// process's cleaning may have removed a file between its creation and its lock.
+bool LockWhileNamed(int fd, const char* path)
+{
+    struct stat held, named;
+    return flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && lstat(path, &named) == 0 &&
+           SameFile(held, named);
 }
 } // namespace
 
@@ -60,18 +86,78 @@ wxString CreatePrivateTempFile(const wxString& folder, const wxString& stem, con
                                wxString* reason)
 {
     const wxString pattern = folder + stem + "-XXXXXX" + extension;
-    // mkostemps writes the random characters into this copy of the name.
-    wxCharBuffer name = pattern.fn_str();
-    const int fd = mkostemps(name.data(), static_cast<int>(extension.fn_str().length()), O_CLOEXEC);
-    if (fd < 0) {
-        if (reason) *reason = pattern + ": " + SystemError();
-        return wxString();
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        // mkostemps writes the random characters into this copy of the name.
+        wxCharBuffer name = pattern.fn_str();
+        const int made = mkostemps(name.data(), static_cast<int>(extension.fn_str().length()), O_CLOEXEC);
+        if (made < 0) {
+            if (reason) *reason = pattern + ": " + SystemError();
+            return wxString();
+        }
+        // The lock is held through a descriptor that only reads: a program is not started from a file that
+        // a descriptor may still write to.
+        const int fd = open(name.data(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat madeInfo, lockInfo;
+        const bool same = fd >= 0 && fstat(made, &madeInfo) == 0 && fstat(fd, &lockInfo) == 0 &&
+                          SameFile(madeInfo, lockInfo);
+        close(made);
+        if (!same || !LockWhileNamed(fd, name.data())) {
+            if (fd >= 0) close(fd);
+            continue;
+        }
+        const wxString path(name.data(), *wxConvFileName);
+        std::lock_guard<std::mutex> lock(LocksMutex);
+        Locks()[path] = fd;
+        return path;
     }
-    close(fd);
-    return wxString(name.data(), *wxConvFileName);
+    if (reason) *reason = pattern + ": " + _("no file of its own could be made.");
+    return wxString();
+}
+
+int DownloadLock(const wxString& path)
+{
+    std::lock_guard<std::mutex> lock(LocksMutex);
+    const auto found = Locks().find(path);
+    return found == Locks().end() ? -1 : found->second;
+}
+
+void ReleaseDownload(const wxString& path)
+{
+    std::lock_guard<std::mutex> lock(LocksMutex);
+    const auto found = Locks().find(path);
+    if (found == Locks().end()) return;
+    close(found->second);
+    Locks().erase(found);
 }
 
 void RemoveDownload(const wxString& path)
 {
-    if (!path.empty()) unlink(path.fn_str());
+    if (path.empty()) return;
+    unlink(path.fn_str());
+    ReleaseDownload(path);
+}
+
+int RemoveUnusedDownloads(const wxString& folder, const wxString& prefix)
+{
+    const wxCharBuffer folderName = folder.fn_str();
+    DIR* listing = opendir(folderName.data());
+    if (!listing) return 0;
+    const wxCharBuffer start = prefix.fn_str();
+    const size_t startLength = strlen(start.data());
+    int removed = 0;
+    while (const dirent* entry = readdir(listing)) {
+        if (strncmp(entry->d_name, start.data(), startLength) != 0) continue;
+        const std::string path = std::string(folderName.data()) + entry->d_name;
+        // Only plain files of this user, never through a link; a file whose lock another process (or this
+        // one) holds is in use: downloaded, checked or run.
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info;
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+            LockWhileNamed(fd, path.c_str()) && unlink(path.c_str()) == 0)
+            ++removed;
+        close(fd);
+    }
+    closedir(listing);
+    return removed;
 }

@@ -1,6 +1,9 @@
 #include "update/update.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,13 +17,14 @@
 #include <wx/utils.h>
 
 #include "base/browser.h"
-#include "base/html_parse_cost.h"
+#include "base/session_end_asked.h"
 #include "base/preferences.h"
 #include "model/stream.h"
 #include "update/curl_progress_graph.h"
 #include "update/file_digest.h"
 #include "update/installer_signature.h"
 #include "update/private_folder.h"
+#include "update/release_notes_bounds.h"
 #include "update/update_dialog.h"
 #include "update/update_list.h"
 
@@ -39,21 +43,24 @@ namespace {
 // followed by this.
 const char SignatureSuffix[] = ".sig";
 
+// What DownloadToNewFile gives when no file of the folder can be had; the reason says why.
+constexpr int NoLocalFile = -1;
+
 // Downloads the address into a new private file of the folder, named after the address's last part; the
-// libcurl result, 2 when no file can be made. path is set as soon as the file exists, so that the caller can
-// remove what a failed transfer left.
+// libcurl result, or NoLocalFile. path is set as soon as the file exists, so that the caller can remove what
+// a failed transfer left.
 int DownloadToNewFile(const wxString& url, const wxString& folder, DCurlProgress* progress,
                       const DCurlLimits& limits, wxString& path, wxString& reason)
 {
     path.clear();
-    if (folder.empty()) return CURLE_FAILED_INIT;
+    if (folder.empty()) return NoLocalFile;
     const wxString name = url.AfterLast('/');
     const bool dotted = name.Contains(".");
     path = CreatePrivateTempFile(folder, dotted ? name.BeforeLast('.') : name,
                                  dotted ? "." + name.AfterLast('.') : wxString(), &reason);
-    if (path.empty()) return CURLE_FAILED_INIT;
+    if (path.empty()) return NoLocalFile;
     DStreamOut out;
-    if (!out.Open(path)) return CURLE_FAILED_INIT;
+    if (!out.Open(path)) return NoLocalFile;
     DCurl curl;
     int result = curl.Download(url, &out, progress, limits);
     if (!out.Close() && result == 0) result = CURLE_WRITE_ERROR;
@@ -70,16 +77,48 @@ bool ReadSmallFile(const wxString& path, size_t maxBytes, std::string& bytes)
     return !ferror(file.get()) && bytes.size() <= maxBytes;
 }
 
-// The detached signature served at the address: its bytes, when the download gives no more than a
-// signature's.
-bool DownloadSignature(const wxString& url, const wxString& folder, const DCurlLimits& limits,
-                       std::string& signature, wxString& reason)
+// A small answer (a list, a signature) read whole, its file removed at once: the libcurl result or
+// NoLocalFile, with the bytes when it is 0.
+int DownloadSmall(const wxString& url, const wxString& folder, const DCurlLimits& limits, std::string& bytes,
+                  wxString& reason)
 {
     wxString path;
-    const int result = DownloadToNewFile(url, folder, nullptr, limits, path, reason);
-    const bool read = result == 0 && ReadSmallFile(path, InstallerSignatureBytes, signature);
+    int result = DownloadToNewFile(url, folder, nullptr, limits, path, reason);
+    if (result == 0 && !ReadSmallFile(path, limits.maxBytes, bytes)) result = CURLE_READ_ERROR;
     RemoveDownload(path);
-    return read;
+    return result;
+}
+
+// Why a transfer of the update server failed, as the user is told.
+TUpdateFailure TransferFailure(int result)
+{
+    if (IsSessionEndAsked()) return TUpdateFailure::SessionEnd;
+    switch (result) {
+    case NoLocalFile:
+        return TUpdateFailure::Folder;
+    case CURLE_FILESIZE_EXCEEDED:
+        return TUpdateFailure::TooLarge;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_ISSUER_ERROR:
+        return TUpdateFailure::Untrusted;
+    default:
+        return TUpdateFailure::Unreachable;
+    }
+}
+
+// Why a detached signature does not vouch for the bytes; None when it does. A missing, empty, oversized or
+// wrong signature leaves the bytes unverified; a server that stopped answering is unreachable.
+TUpdateFailure SignatureFailure(const wxString& url, const wxString& folder, const DCurlLimits& limits,
+                                const unsigned char* bytes, size_t size, wxString& reason)
+{
+    std::string signature;
+    const int result = DownloadSmall(url, folder, limits, signature, reason);
+    if (result == 0)
+        return VerifySignature(bytes, size, signature, UpdatePublicKey) ? TUpdateFailure::None
+                                                                        : TUpdateFailure::NotVerified;
+    const TUpdateFailure failure = TransferFailure(result);
+    const bool noSignature = result == CURLE_HTTP_RETURNED_ERROR || failure == TUpdateFailure::TooLarge;
+    return noSignature ? TUpdateFailure::NotVerified : failure;
 }
 
 // Whether the signature served at the address is the built-in key's signature of the installer's bytes.
@@ -87,7 +126,7 @@ bool SignatureVerifies(const wxString& url, const wxString& folder, const DCurlL
                        const wxString& installer, wxString& reason)
 {
     std::string signature;
-    return DownloadSignature(url, folder, limits, signature, reason) &&
+    return DownloadSmall(url, folder, limits, signature, reason) == 0 &&
            VerifyInstallerSignature(installer, signature, UpdatePublicKey);
 }
 
@@ -95,9 +134,32 @@ bool LaunchInstaller(const wxString& path)
 {
     // Executable for the user only, started as a process of its own with no shell in between.
     if (chmod(path.fn_str(), 0700) != 0) return false;
-    const wxString program = path;
-    const wchar_t* argv[] = {program.wc_str(), nullptr};
-    return wxExecute(const_cast<wchar_t**>(argv), wxEXEC_ASYNC) > 0;
+    wxCharBuffer file = path.fn_str();
+    char* const argv[] = {file.data(), nullptr};
+    // The installer inherits the download's lock, so that a later check leaves its file alone while it runs.
+    const int lock = DownloadLock(path);
+    const int heir = lock == 3 ? 4 : 3;
+    // The start's outcome comes back through a pipe the installer's program closes as it starts.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        // Only what is safe after a fork in a program with threads. The child ends at once, so that the
+        // installer, its own child, is nobody's to wait for.
+        const pid_t installer = fork();
+        if (installer != 0) _exit(installer > 0 ? 0 : 1);
+        if (lock < 0 || dup2(lock, heir) == heir) execv(file.data(), argv);
+        const int error = errno;
+        [[maybe_unused]] const ssize_t written = write(report[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(report[1]);
+    int status = -1;
+    if (child > 0) TEMP_FAILURE_RETRY(waitpid(child, &status, 0));
+    int error = 0;
+    const ssize_t got = TEMP_FAILURE_RETRY(read(report[0], &error, sizeof error));
+    close(report[0]);
+    return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
 }
 
 void ShowMessage(const wxString& text, const wxString& title, long icon)
@@ -221,27 +283,33 @@ int DUpdate::CompareVersions(const wxString& a, const wxString& b)
 
 int DUpdate::Check()
 {
+    const auto fail = [this](TUpdateFailure why) {
+        failure = why;
+        return -1;
+    };
+    failure = TUpdateFailure::None;
     // Without a key no list can be told from one anybody wrote: nothing is offered.
-    if (!IsInstallerPublicKey(UpdatePublicKey)) return -1;
+    if (!IsInstallerPublicKey(UpdatePublicKey)) return fail(TUpdateFailure::NoKey);
+    if (tempFolder.empty()) return fail(TUpdateFailure::Folder);
+    // What earlier checks downloaded and no process still uses: partial downloads of programs that ended,
+    // installers that ran.
+    RemoveUnusedDownloads(tempFolder, product);
     const wxString listUrl = baseUrl + downloadFolder + listFileName;
-    wxString listPath;
-    const int transfer = DownloadToNewFile(listUrl, tempFolder, nullptr, listLimits, listPath, lastError);
     std::string text;
-    const bool read = transfer == 0 && ReadSmallFile(listPath, listLimits.maxBytes, text);
     // Each check's copy of the list serves that check alone and goes once it is read.
-    RemoveDownload(listPath);
-    if (!read) return -1;
+    const int transfer = DownloadSmall(listUrl, tempFolder, listLimits, text, lastError);
+    if (transfer != 0) return fail(TransferFailure(transfer));
     // The versions offered and the installer's digest are the publisher's only when the list is signed:
     // it is checked before the reader sees a byte of it.
     DCurlLimits limits = listLimits;
     limits.maxBytes = InstallerSignatureBytes;
-    std::string signature;
-    if (!DownloadSignature(listUrl + SignatureSuffix, tempFolder, limits, signature, lastError) ||
-        !VerifySignature(reinterpret_cast<const unsigned char*>(text.data()), text.size(), signature,
-                         UpdatePublicKey))
-        return -1;
+    const TUpdateFailure signatureFailure =
+        SignatureFailure(listUrl + SignatureSuffix, tempFolder, limits,
+                         reinterpret_cast<const unsigned char*>(text.data()), text.size(), lastError);
+    if (signatureFailure != TUpdateFailure::None) return fail(signatureFailure);
     TUpdateList list;
     const int result = ReadUpdateList(text.data(), text.size(), languageCode, currentVersion, list);
+    if (result == -1) return fail(TUpdateFailure::Unreachable);
     if (result != 1) return result;
     versions = list.versions;
     notes = list.notes;
@@ -250,13 +318,37 @@ int DUpdate::Check()
     return 1;
 }
 
+wxString DUpdate::FailureMessage() const
+{
+    switch (failure) {
+    case TUpdateFailure::NotVerified:
+        return wxString::Format(_("The update list of %s could not be verified: it does not carry a valid "
+                                  "signature of the publisher.\n\nIt was not used."),
+                                baseUrl);
+    case TUpdateFailure::TooLarge:
+        return wxString::Format(_("The update list of %s is larger than allowed.\n\nIt was not used."),
+                                baseUrl);
+    case TUpdateFailure::Untrusted:
+        return wxString::Format(_("The certificate of the update server %s is not trusted.\n\nNothing was "
+                                  "read from it."),
+                                baseUrl);
+    case TUpdateFailure::NoKey:
+        return _("This copy of the program has no key to verify updates with: it cannot check for them.");
+    case TUpdateFailure::Folder:
+        if (!lastError.empty()) return lastError;
+        [[fallthrough]];
+    default:
+        return _("Unable to reach the Internet server.\n") + baseUrl + _("\n\nTry later.");
+    }
+}
+
 int DUpdate::Run()
 {
     const int result = Check();
+    // Once the session ends nothing more is shown: the program ends as soon as this returns.
+    if (IsSessionEndAsked()) return -1;
     if (result == -1) {
-        if (interactive)
-            ShowMessage(_("Unable to reach the Internet server.\n") + baseUrl + _("\n\nTry later."),
-                        product + _(" - Update Error"), wxICON_ERROR);
+        if (interactive) ShowMessage(FailureMessage(), product + _(" - Update Error"), wxICON_ERROR);
         return -1;
     }
     if (result == 1) return AskUser();
@@ -266,8 +358,8 @@ int DUpdate::Run()
 
 wxString DUpdate::NotesPage() const
 {
-    // The notes are measured as help pages are: the toolkit's parser recurses once per nested element, and
-    // notes beyond its bounds are shown as plain text, shortened while even that is beyond them.
+    // Notes beyond what the toolkit's parser is shown to take are shown as plain text, shortened while even
+    // that is beyond it.
     const auto page = [this](bool plain, size_t keep, const wxString& notice) {
         wxString html = "<html><body>\n";
         if (!notice.empty()) html += "<p><i>" + EscapeHtml(notice) + "</i></p>\n";
@@ -281,18 +373,18 @@ wxString DUpdate::NotesPage() const
         return html;
     };
     const wxString rich = page(false, wxString::npos, wxString());
-    if (IsWithinHtmlParseBounds(rich)) return rich;
+    if (IsWithinReleaseNotesBounds(rich)) return rich;
     size_t longest = 0;
     for (const wxString& note : notes)
         longest = std::max(longest, note.length());
     const wxString plainText = page(true, longest,
                                     _("These release notes are shown as plain text: their "
                                       "markup is beyond what this window can show."));
-    if (IsWithinHtmlParseBounds(plainText)) return plainText;
+    if (IsWithinReleaseNotesBounds(plainText)) return plainText;
     for (size_t keep = longest / 2;; keep /= 2) {
         const wxString shortened =
             page(true, keep, _("These release notes are too long to be shown whole: they were shortened."));
-        if (keep == 0 || IsWithinHtmlParseBounds(shortened)) return shortened;
+        if (keep == 0 || IsWithinReleaseNotesBounds(shortened)) return shortened;
     }
 }
 
@@ -341,7 +433,8 @@ int DUpdate::DownloadAndLaunch()
         DCurlProgressGraph progress(_("Update"), _("Downloading installation program..."));
         result = DownloadToNewFile(remote, tempFolder, &progress, installerLimits, setupPath, lastError);
     }
-    if (result == CURLE_ABORTED_BY_CALLBACK) {
+    // Cancelled, or the session ends: nothing is told and nothing more is fetched or started.
+    if (result == CURLE_ABORTED_BY_CALLBACK || IsSessionEndAsked()) {
         RemoveDownload(setupPath);
         return 0;
     }
@@ -360,17 +453,27 @@ int DUpdate::DownloadAndLaunch()
             _("Error"), wxICON_ERROR);
         return -2;
     }
-    if (!SignatureVerifies(remote + SignatureSuffix, tempFolder, signatureLimits, setupPath, lastError)) {
+    const bool signedByKey =
+        SignatureVerifies(remote + SignatureSuffix, tempFolder, signatureLimits, setupPath, lastError);
+    // Asked again right before the start: the session may have ended while the installer was checked.
+    if (IsSessionEndAsked()) {
+        RemoveDownload(setupPath);
+        return 0;
+    }
+    if (!signedByKey) {
         RemoveDownload(setupPath);
         ShowMessage(_("The installer's signature is missing or wrong; it was deleted."), _("Error"),
                     wxICON_ERROR);
         return -3;
     }
-    if (!InstallerLauncher(setupPath)) {
-        ShowMessage(_("Unable to launch update program!\n\nYou may try later."), _("Error"), wxICON_ERROR);
-        return -3;
+    if (InstallerLauncher(setupPath)) {
+        // The started installer holds its own copy of the lock while it runs.
+        ReleaseDownload(setupPath);
+        return 1;
     }
-    return 1;
+    RemoveDownload(setupPath);
+    ShowMessage(_("Unable to launch update program!\n\nYou may try later."), _("Error"), wxICON_ERROR);
+    return -3;
 }
 
 bool DUpdate::CanInstall() const

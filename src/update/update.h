@@ -22,6 +22,25 @@ extern wxString UpdatePublicKey;
 // Starts a verified installer; the program's own runs it as a new process. Tests put a recorder in its place.
 extern std::function<bool(const wxString& path)> InstallerLauncher;
 
+// Why a check found no list to offer from.
+enum class TUpdateFailure
+{
+    None,
+    // No answer, a time-out, an HTTP error, or a list the reader cannot read.
+    Unreachable,
+    // The list does not carry the built-in key's signature of its bytes.
+    NotVerified,
+    TooLarge,
+    // The server's certificate is not trusted (or does not name it).
+    Untrusted,
+    // No private download folder; LastError tells why.
+    Folder,
+    // The build has no key to verify a list with.
+    NoKey,
+    // The session's end stopped the check; nothing is told.
+    SessionEnd,
+};
+
 class DUpdate
 {
 public:
@@ -35,6 +54,9 @@ public:
     int Check();
     // -1 check failed, 0 nothing newer or "Later", 1 install, 2 web site, 3 "Don't ask again".
     int Run();
+    // Why the last Check returned -1, and what the user is told of it.
+    TUpdateFailure Failure() const { return failure; }
+    wxString FailureMessage() const;
     // 3 "Don't ask again", 1 "Install update", 2 "Go to website", 0 otherwise; -1 without a newer version.
     int AskUser();
     // 1 started, 0 cancelled, -1 nothing to install, -2 download failed or not the installer the list names,
@@ -48,8 +70,8 @@ public:
 
     static int CompareVersions(const wxString& a, const wxString& b);
 
-    // The dialog's page: every newer version, as text, with its notes, newest first; notes beyond what the
-    // toolkit's parser may be given are shown as plain text, and shortened when even that is too much.
+    // The dialog's page: every newer version, as text, with its notes, newest first; notes beyond the bounds
+    // of release notes are shown as plain text, and shortened when even that is too much.
     wxString NotesPage() const;
     const wxArrayString& Versions() const { return versions; }
     const wxArrayString& Notes() const { return notes; }
@@ -65,6 +87,7 @@ public:
 
 private:
     int found = 0;
+    TUpdateFailure failure = TUpdateFailure::None;
     int interactive;
     wxString baseUrl;
     wxString downloadFolder;

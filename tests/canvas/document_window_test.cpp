@@ -45,6 +45,7 @@
 #include "loop_fixture.h"
 #include "modal_script.h"
 #include "model/data_manager.h"
+#include "model/draw_work.h"
 #include "model/layer.h"
 #include "model/page.h"
 #include "model/pen.h"
@@ -894,18 +895,79 @@ TEST_F(DocumentWindowTest, WidePensAndFarObjectsOpenPaintAndAreFound)
     }
 }
 
+// The page's bound counts the work each object draws, its instances expanded, once per visible
+// layer it is drawn on; the instances that would take it past the bound are drawn as frames. Each
+// paint decides for itself: two paints of one document with other visible layers frame others.
+TEST(PageBoundTest, InstancesPastTheWorkOfOnePaintAreFramedForThatPaintAlone)
+{
+    // An instance of Lk of the line chain draws 2^k lines and 2^(k+1) - 1 instances of its own.
+    const auto lineChain = [](int k) { return ((uint64_t(3) << k) - 1) * kDrawWorkPerObject; };
+    ASSERT_LE(2 * lineChain(16), kMaxPageDrawWork);
+    ASSERT_GT(3 * lineChain(16), kMaxPageDrawWork);
+    const struct
+    {
+        const char* name;
+        TData* (*leaf)();
+        const char* placedName;
+        int placed;
+        uint16_t definitionLayers;
+        uint16_t visible;
+        int firstFramed; // and every one after it
+    } cases[] = {
+        // 2^16 lines fit twice, not three times, however often they are placed.
+        {"chain of 2^16 lines, 8 times", nullptr, "L16", 8, LAYER_1, 0xFF, 2},
+        {"chain of 2^16 lines, 64 times", nullptr, "L16", 64, LAYER_1, 0xFF, 2},
+        {"chain of 2^17 lines, once", nullptr, "L17", 1, LAYER_1, 0xFF, 1},
+        // 2^18 lines, under the count of objects a definition may draw, are more than one paint.
+        {"chain of 2^18 lines, once", nullptr, "L18", 1, LAYER_1, 0xFF, 0},
+        {"chain of 2^19 polygons of 20,000 points, once", HeavyPolygonLeaf, "L19", 1, LAYER_1, 0xFF, 0},
+        {"chain of 2^19 texts of 10,000 characters, once", HeavyTextLeaf, "L19", 1, LAYER_1, 0xFF, 0},
+        // Drawn on two visible layers, a definition counts twice.
+        {"2^15 lines on two visible layers", nullptr, "L15", 6, LAYER_1 | LAYER_2, 0xFF, 2},
+        {"the same, one layer visible", nullptr, "L15", 6, LAYER_1 | LAYER_2, LAYER_1, 5},
+        {"the same, no layer visible", nullptr, "L15", 6, LAYER_1 | LAYER_2, LAYER_4, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDataManager document;
+        int width = 0, height = 0;
+        ASSERT_NO_FATAL_FAILURE(AddSymbolChain(&document, width, height, c.leaf ? c.leaf() : nullptr));
+        document.FindSymbol(c.placedName)->SetLayer(c.definitionLayers);
+        TDataGroupSymbol::NoteChange();
+        for (int i = 0; i < c.placed; ++i)
+            document.AddObject(new TDataSymbol(&document, 20 + i, 20 + i, c.placedName), NOTIFY_ADDED, true,
+                               false);
+        std::vector<int> expected;
+        for (int i = c.firstFramed; i < c.placed; ++i)
+            expected.push_back(i);
+        std::vector<const TData*> framed;
+        document.BoundPageDrawing(c.visible, kMaxPageDrawWork, framed);
+        std::vector<int> framedIndexes;
+        for (int i = 0; i < document.GetCount(); ++i)
+            if (std::binary_search(framed.begin(), framed.end(), document.GetObject(i)))
+                framedIndexes.push_back(i);
+        EXPECT_EQ(expected, framedIndexes);
+        // Another paint's decision changes nothing of this one's.
+        std::vector<const TData*> other;
+        document.BoundPageDrawing(c.visible == 0xFF ? LAYER_1 : 0xFF, kMaxPageDrawWork, other);
+        std::vector<const TData*> again;
+        document.BoundPageDrawing(c.visible, kMaxPageDrawWork, again);
+        EXPECT_EQ(framed, again);
+        document.DeleteAll();
+    }
+}
+
 namespace {
 
 // A file of a few kilobytes: a chain of definitions, each drawing the one before it twice, beside it
-// or below it, so that the last draws 2^19 lines; the page places it that many times, one over the
-// other. Unbounded, 64 of them painted for minutes in gigabytes.
-void WriteSymbolChain(MyClient* source, const wxString& path, int placed)
+// or below it, so that the last draws 2^19 heavy leaves; the page places it once. Unbounded, it
+// painted for minutes in gigabytes.
+void WriteSymbolChain(MyClient* source, const wxString& path, TData* leaf)
 {
     TDataManager* document = source->GetDocument();
     int width = 0, height = 0;
-    ASSERT_NO_FATAL_FAILURE(AddSymbolChain(document, width, height));
-    for (int i = 0; i < placed; ++i)
-        document->AddObject(new TDataSymbol(document, 20 + i, 20 + i, "L19"), NOTIFY_ADDED, true, false);
+    ASSERT_NO_FATAL_FAILURE(AddSymbolChain(document, width, height, leaf));
+    document->AddObject(new TDataSymbol(document, 20, 20, "L19"), NOTIFY_ADDED, true, false);
     SetFileChooser([path](const TFileChooserRequest&, wxString& chosen) {
         chosen = path;
         return true;
@@ -915,10 +977,10 @@ void WriteSymbolChain(MyClient* source, const wxString& path, int placed)
 
 } // namespace
 
-// Past what one paint may draw, the instances that remain are drawn as their frames: the document
-// opens, paints within a bounded processor time and memory, the same however often the symbol is
-// placed, and the user is told once that the page is too complex to be drawn in full.
-TEST_F(DocumentWindowTest, ASymbolPlacedManyTimesPaintsWithinThePagesBoundAndIsToldOnce)
+// Past what one paint may draw, the instances are drawn as their frames: the document opens,
+// paints within a bounded processor time and memory, and the user is told once, in each window,
+// that the page is too complex to be drawn in full.
+TEST_F(DocumentWindowTest, ASymbolOfHeavyLeavesPaintsWithinThePagesBoundAndIsToldOnce)
 {
     ModalScript modal;
     modal.Answer(wxID_OK, ModalScript::TitleIs("Symbols"));
@@ -926,40 +988,32 @@ TEST_F(DocumentWindowTest, ASymbolPlacedManyTimesPaintsWithinThePagesBoundAndIsT
         return static_cast<int>(std::count(modal.seen.begin(), modal.seen.end(), wxString("Symbols")));
     };
     frame->Show();
-    long growthForFew = 0;
-    for (const int placed : {8, 64}) {
-        SCOPED_TRACE(placed);
+    const struct
+    {
+        const char* name;
+        TData* (*leaf)();
+        size_t mostBytes;
+    } cases[] = {{"polygons of 20,000 points", HeavyPolygonLeaf, 150000},
+                 {"texts of 10,000 characters", HeavyTextLeaf, 30000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         TempFile file("chain.dv1");
-        ASSERT_NO_FATAL_FAILURE(WriteSymbolChain(NewWindow(), file.Path(), placed));
-        EXPECT_LT(file.Read().size(), 20000u) << "a small file";
+        ASSERT_NO_FATAL_FAILURE(WriteSymbolChain(NewWindow(), file.Path(), c.leaf()));
+        EXPECT_LT(file.Read().size(), c.mostBytes) << "a small file";
         const int toldBefore = told();
         const TPeakMemory peak;
         MyClient* client = NewWindow();
         frame->SendSizeEvent();
-        HangGuard guard(300, "painting the chain");
+        HangGuard guard(120, "painting the chain");
         const double start = ProcessorSeconds();
         ASSERT_EQ(1, client->Open(file.Path()));
         ASSERT_TRUE(WaitUntilPainted(client));
         ASSERT_TRUE(WaitUntil([&] { return told() == toldBefore + 1; })) << "the page is too complex";
-        const double seconds = ProcessorSeconds() - start;
-        // One instance of 524,288 lines drawn, the others as frames.
-        EXPECT_LT(seconds, 40.0 * kSanitizerSlowdown);
-        TDataManager* document = client->GetDocument();
-        ASSERT_EQ(placed, document->GetCount());
-        int frames = 0;
-        for (int i = 0; i < placed; ++i)
-            frames += static_cast<TDataSymbol*>(document->GetObject(i))->IsDrawnAsFrame();
-        EXPECT_FALSE(static_cast<TDataSymbol*>(document->GetObject(0))->IsDrawnAsFrame());
-        EXPECT_EQ(placed - 1, frames);
+        EXPECT_LT(ProcessorSeconds() - start, 2.0 * kSanitizerSlowdown);
         const wxString message = modal.seen.at(modal.seen.size() - 1);
         EXPECT_TRUE(message.Contains("too complex to be drawn in full")) << message;
         // Gigabytes before the bound.
-        const long growth = peak.GrowthKb();
-        EXPECT_LT(growth, 1500L * 1024) << "kB more at the peak";
-        if (placed == 8)
-            growthForFew = growth;
-        else
-            EXPECT_LT(growth - growthForFew, 100L * 1024) << "kB more for 64 than for 8";
+        EXPECT_LT(peak.GrowthKb(), 100L * 1024) << "kB more at the peak";
 
         // Painted again: told only once.
         client->Refresh();
@@ -970,7 +1024,8 @@ TEST_F(DocumentWindowTest, ASymbolPlacedManyTimesPaintsWithinThePagesBoundAndIsT
         // With DREVON_CORPUS_DIR set, the file is a seed of the document fuzzer, which paints it too.
         wxString dir;
         if (wxGetEnv("DREVON_CORPUS_DIR", &dir))
-            std::ofstream(std::string(dir.utf8_str()) + "/symbol-chain-" + std::to_string(placed) + ".dv1",
+            std::ofstream(std::string(dir.utf8_str()) + "/symbol-chain-" +
+                              (c.leaf == HeavyTextLeaf ? "text" : "polygon") + ".dv1",
                           std::ios::binary)
                 << file.Read();
     }

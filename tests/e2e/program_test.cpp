@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -39,8 +40,10 @@
 #include "model/stream.h"
 #include "model/streamable.h"
 #include "model/symbol.h"
+#include "shapes/freehand.h"
 #include "shapes/image.h"
 #include "shapes/line.h"
+#include "shapes/polygon.h"
 #include "shapes/rectangle.h"
 #include "shapes/regular_polygon.h"
 #include "shapes/register_all.h"
@@ -394,31 +397,50 @@ void WriteColouredPage(const wxString& path, int count = 500)
 // definitions (each drawing the one before it twice), placed 64 times, one over the other.
 void WriteLongPaintPage(const wxString& path)
 {
-    CreateDrawingResources();
-    RegisterAllFactories();
-    auto* frame = new ReadFrame;
-    auto* client = new MyClient(frame, 800, 1000, frame);
-    TDataManager* document = client->GetDocument();
+    WriteDocument(path, [](TDataManager& page) {
+        TDataManager* document = &page;
+        int width = 0, height = 0;
+        ASSERT_NO_FATAL_FAILURE(AddSymbolChain(document, width, height));
+        auto* big = new TDataGroupSymbol();
+        big->SetName("Big");
+        for (int k = 16; k <= 19; ++k)
+            big->Add(new TDataSymbol(document, 0, 0, wxString::Format("L%d", k)));
+        big->x2 = width;
+        big->y2 = height;
+        big->SetChildrenFlag(DATA_NO_CROSS, true);
+        ASSERT_TRUE(document->AddSymbols({big}).empty());
+        ASSERT_EQ(983040u, big->GetDrawnCount());
+        for (int i = 0; i < 64; ++i)
+            document->AddObject(new TDataSymbol(document, 10 + i, 10 + i, "Big"), NOTIFY_ADDED, true, false);
+    });
+}
+
+// A page of one object that paints long without a bound: an instance of the chain of symbols whose
+// leaf is heavy, or a polygon or freehand line of ten million points, a ring turned twelve times.
+void WriteOneObjectPage(const wxString& path, const std::function<TData*(TDataManager*)>& make)
+{
+    WriteDocument(path, [&make](TDataManager& document) {
+        TData* object = make(&document);
+        ASSERT_NE(object, nullptr);
+        document.AddObject(object, NOTIFY_ADDED, true, false);
+    });
+}
+
+TData* HeavyLeafChain(TDataManager* document, TData* leaf)
+{
     int width = 0, height = 0;
-    ASSERT_NO_FATAL_FAILURE(AddSymbolChain(document, width, height));
-    auto* big = new TDataGroupSymbol();
-    big->SetName("Big");
-    for (int k = 16; k <= 19; ++k)
-        big->Add(new TDataSymbol(document, 0, 0, wxString::Format("L%d", k)));
-    big->x2 = width;
-    big->y2 = height;
-    big->SetChildrenFlag(DATA_NO_CROSS, true);
-    ASSERT_TRUE(document->AddSymbols({big}).empty());
-    ASSERT_EQ(983040u, big->GetDrawnCount());
-    for (int i = 0; i < 64; ++i)
-        document->AddObject(new TDataSymbol(document, 10 + i, 10 + i, "Big"), NOTIFY_ADDED, true, false);
-    DStreamOut out;
-    ASSERT_TRUE(out.Open(path));
-    client->WriteDocumentFile(out);
-    ASSERT_TRUE(out.Close());
-    frame->Destroy();
-    wxTheApp->ProcessIdle();
-    DeleteDrawingResources();
+    AddSymbolChain(document, width, height, leaf);
+    return testing::Test::HasFatalFailure() ? nullptr : new TDataSymbol(document, 10, 10, "L19");
+}
+
+void WriteTenMillionPointPage(const wxString& path, bool freehand)
+{
+    WriteOneObjectPage(path, [freehand](TDataManager*) -> TData* {
+        const std::vector<wxPoint> points = TenMillionPoints();
+        const auto n = static_cast<unsigned>(points.size());
+        if (freehand) return new TDataFreehand(points.data(), n);
+        return new TDataPolygone(points.data(), n);
+    });
 }
 
 std::vector<Drawn> ReadDocument(const wxString& path)
@@ -890,28 +912,59 @@ TEST_F(ProgramTest, TheSessionsEndWritesTheWindowsPlaceAndTheRecentFiles)
     }
 }
 
-// The session's end comes while a long paint runs: the paint stops, the program ends with 0 and
-// writes what it keeps, as it does when idle.
+// The session's end comes while a long paint runs: the paint stops, the program ends with 0 within
+// two seconds and writes what it keeps, as it does when idle. A page of many instances, the chain
+// of symbols with a heavy leaf, and a polygon and a freehand line of ten million points.
 TEST_F(ProgramTest, TheSessionsEndIsTakenDuringALongPaint)
 {
-    const wxString document = folder + "/long.dv1";
-    ASSERT_NO_FATAL_FAILURE(WriteLongPaintPage(document));
+    const struct
+    {
+        const char* name;
+        std::function<void(const wxString&)> write;
+        const char* paintBegun;
+    } cases[] = {
+        {"many instances", WriteLongPaintPage, "paint begun: 64 objects"},
+        {"a chain of polygons of 20,000 points",
+         [](const wxString& path) {
+             WriteOneObjectPage(path, [](TDataManager* d) { return HeavyLeafChain(d, HeavyPolygonLeaf()); });
+         },
+         "paint begun: 1 objects"},
+        {"a chain of texts of 10,000 characters",
+         [](const wxString& path) {
+             WriteOneObjectPage(path, [](TDataManager* d) { return HeavyLeafChain(d, HeavyTextLeaf()); });
+         },
+         "paint begun: 1 objects"},
+        {"a polygon of ten million points",
+         [](const wxString& path) { WriteTenMillionPointPage(path, false); }, "paint begun: 1 objects"},
+        {"a freehand line of ten million points",
+         [](const wxString& path) { WriteTenMillionPointPage(path, true); }, "paint begun: 1 objects"},
+    };
     const wxString settings = home + "/.config/Osterlin/Drevon2/";
     const wxString log = folder + "/program.log";
-    setenv("DREVON_PAINT_LOG", "1", 1);
-    Program program(home, folder, {document.ToStdString()});
-    unsetenv("DREVON_PAINT_LOG");
-    ASSERT_NE(program.windows->WaitForWindow("Drevon2"), 0u) << "the program shows no window";
-    ASSERT_TRUE(program.windows->WaitUntil([&] {
-        return ProgramLog(log).find("paint begun: 64 objects") != std::string::npos;
-    })) << "the document's paint did not begin";
-    ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
-    ASSERT_TRUE(program.WaitForExit()) << "the program did not end";
-    EXPECT_EQ(program.ExitCode(), 0);
-    ASSERT_TRUE(wxFileExists(settings + "Drevon2.ini")) << "the preferences were not written";
-    wxFileConfig ini(wxEmptyString, wxEmptyString, settings + "Drevon2.ini", wxEmptyString,
-                     wxCONFIG_USE_LOCAL_FILE);
-    EXPECT_EQ(ini.Read("DPrefs/recent_files/0", ""), document);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString document = folder + "/long.dv1";
+        ASSERT_NO_FATAL_FAILURE(c.write(document));
+        for (const wxString& left : {settings + "Drevon2.ini", log})
+            if (wxFileExists(left)) wxRemoveFile(left);
+        setenv("DREVON_PAINT_LOG", "1", 1);
+        Program program(home, folder, {document.ToStdString()});
+        unsetenv("DREVON_PAINT_LOG");
+        ASSERT_NE(program.windows->WaitForWindow("Drevon2"), 0u) << "the program shows no window";
+        ASSERT_TRUE(program.windows->WaitUntil([&] {
+            return ProgramLog(log).find(c.paintBegun) != std::string::npos;
+        })) << "the document's paint did not begin";
+        const auto asked = std::chrono::steady_clock::now();
+        ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
+        ASSERT_TRUE(program.WaitForExit()) << "the program did not end";
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(), 2.0);
+        EXPECT_EQ(program.ExitCode(), 0);
+        ASSERT_TRUE(wxFileExists(settings + "Drevon2.ini")) << "the preferences were not written";
+        wxFileConfig ini(wxEmptyString, wxEmptyString, settings + "Drevon2.ini", wxEmptyString,
+                         wxCONFIG_USE_LOCAL_FILE);
+        EXPECT_EQ(ini.Read("DPrefs/recent_files/0", ""), document);
+        wxRemoveFile(document);
+    }
 }
 
 // The temporaries of saves and exports in a folder (TAtomicFile's naming).
@@ -924,6 +977,17 @@ std::vector<wxString> TemporariesIn(const wxString& folder)
          more; more = dir.GetNext(&name))
         found.push_back(name);
     return found;
+}
+
+// The main window of a program started on a document with its paints logged to log, once it has
+// painted the document; 0 when it did not.
+unsigned long PaintedWindow(Program& program, const wxString& log)
+{
+    const unsigned long window = program.windows->WaitForWindow("Drevon2");
+    EXPECT_NE(window, 0u) << "the program shows no window";
+    const bool painted = window && program.windows->WaitUntil([&] { return PaintsLogged(log) > 0; });
+    EXPECT_TRUE(painted) << "the document was not painted";
+    return painted ? window : 0;
 }
 
 // The session's end sent while the program works: it ends with 0 at once (within 2 s), its
@@ -963,10 +1027,8 @@ TEST_F(ProgramTest, TheSessionsEndStopsAVectorExport)
         setenv("DREVON_PAINT_LOG", "1", 1);
         Program program(home, folder, {document.ToStdString()});
         unsetenv("DREVON_PAINT_LOG");
-        const unsigned long window = program.windows->WaitForWindow("Drevon2");
-        ASSERT_NE(window, 0u) << "the program shows no window";
-        ASSERT_TRUE(program.windows->WaitUntil([&] { return PaintsLogged(log) > 0; }))
-            << "the document was not painted";
+        const unsigned long window = PaintedWindow(program, log);
+        ASSERT_NE(window, 0u);
         std::string keys = "alt+f Down Down Down Down Down Down Down Down Down Right";
         for (int i = 0; i < c.downs; ++i)
             keys += " Down";
@@ -1004,10 +1066,8 @@ TEST_F(ProgramTest, TheSessionsEndStopsAPrint)
     setenv("DREVON_PAINT_LOG", "1", 1);
     Program program(home, folder, {document.ToStdString()});
     unsetenv("DREVON_PAINT_LOG");
-    const unsigned long window = program.windows->WaitForWindow("Drevon2");
-    ASSERT_NE(window, 0u) << "the program shows no window";
-    ASSERT_TRUE(program.windows->WaitUntil([&] { return PaintsLogged(log) > 0; }))
-        << "the document was not painted";
+    const unsigned long window = PaintedWindow(program, log);
+    ASSERT_NE(window, 0u);
     Keys(program, window, "alt+f Right Return"); // Printing > Print...
     const unsigned long dialog = program.windows->WaitForWindow("Print");
     ASSERT_NE(dialog, 0u) << "no print dialog";

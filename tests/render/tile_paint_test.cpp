@@ -1,6 +1,7 @@
 // The canvas paints in tiles on several threads from a list of plain drawing values; the picture
 // must be the one painting on the GUI thread alone gives, for every kind of object.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "base/command_ids.h"
 #include "canvas/client.h"
 #include "render/display_list.h"
+#include "render/path_clip.h"
 #include "render/recording_context.h"
 #include "render/tile_painter.h"
 #include "canvas/yield.h"
@@ -841,6 +843,107 @@ TEST(DrawInTilesTest, DashedStrokesCutByStripEdgesKeepTheirDashes)
         }
     };
     EXPECT_TRUE(TilesShowWhatOneThreadShows(size, draw));
+}
+
+// A long path reaching past a strip is given each strip with what that strip shows of it alone: a
+// fill under either rule, a solid stroke with each kind of corner and a curved one show what the
+// whole path shows.
+TEST(DrawInTilesTest, LongPathsReachingPastAStripShowWhatTheWholePathShows)
+{
+    ASSERT_GE(GetPaintThreadCount(), 2)
+        << "the machine has a single core, or DREVON_PAINT_THREADS asks for one";
+    const wxSize size(300, 240);
+    // A star of long spikes wandering far past the sheet and back, many points on each.
+    std::vector<wxPoint> star;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> wobble(-3, 3);
+    for (int spike = 0; spike < 40; ++spike) {
+        const double turn = 2 * M_PI * spike / 40;
+        const double reach = spike % 3 == 0 ? 2000 : 180;
+        for (int k = 0; k < 60; ++k) {
+            const double r = 20 + reach * (k < 30 ? k : 59 - k) / 30.0;
+            star.emplace_back(150 + static_cast<int>(r * std::cos(turn)) + wobble(random),
+                              120 + static_cast<int>(r * std::sin(turn)) + wobble(random));
+        }
+    }
+    const auto draw = [&](wxGCDC& dc) {
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetBrush(wxBrush(wxColour(40, 160, 90)));
+        dc.SetPen(wxPen(wxColour(30, 30, 140), 3));
+        dc.DrawPolygon(static_cast<int>(star.size()), star.data(), 0, 0, wxODDEVEN_RULE);
+        dc.SetBrush(wxBrush(wxColour(200, 60, 40, 128)));
+        dc.DrawPolygon(static_cast<int>(star.size()), star.data(), 7, 5, wxWINDING_RULE);
+        const wxPenJoin joins[] = {wxJOIN_ROUND, wxJOIN_BEVEL, wxJOIN_MITER};
+        for (int i = 0; i < 3; ++i) {
+            wxPen pen(wxColour(90, 20 + 60 * i, 120), 5 + 4 * i);
+            pen.SetJoin(joins[i]);
+            dc.SetPen(pen);
+            dc.DrawLines(static_cast<int>(star.size()), star.data(), -20 + 20 * i, 10 * i);
+        }
+        dc.SetPen(wxPen(wxColour(10, 10, 10), 2));
+        wxGraphicsContext* gc = dc.GetGraphicsContext();
+        wxGraphicsPath curves = gc->CreatePath();
+        curves.MoveToPoint(-900, 60);
+        for (int i = 0; i < 400; ++i)
+            curves.AddCurveToPoint(-900 + i * 8, -700, -896 + i * 8, 900, -892 + i * 8, 60 + i % 5);
+        gc->StrokePath(curves);
+    };
+    EXPECT_TRUE(TilesShowWhatOneThreadShows(size, draw));
+}
+
+// What a strip is given of a path lying mostly beyond its sides: the runs beyond one side become a
+// line from their first point to their last, and the fill is the same within the strip.
+TEST(DrawInTilesTest, AStripTakesOfALongPathOnlyWhatItShows)
+{
+    std::vector<double> path;
+    // A comb: teeth of 200 points each hanging far above and below the strip, 50 of them.
+    const auto add = [&](int code, double x, double y) { path.insert(path.end(), {double(code), x, y}); };
+    add(PATH_MOVE, 0, 50);
+    for (int tooth = 0; tooth < 50; ++tooth)
+        for (int k = 0; k < 200; ++k) {
+            const double x = tooth * 6 + k * 0.02;
+            add(PATH_LINE, x, tooth % 2 ? 100 + k * 10 + (k % 7) : -50 - k * 10 - (k % 5));
+        }
+    add(PATH_LINE, 300, 50);
+    path.push_back(PATH_CLOSE);
+    TDisplayCommand command;
+    command.kind = TCommandKind::FILL;
+    command.path = path.data();
+    command.pathSize = static_cast<uint32_t>(path.size());
+    const TClipBox box{-4, 36, 304, 64};
+    const auto fill = [&](bool near, int* points) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 300, 100);
+        cairo_t* cr = cairo_create(surface);
+        cairo_rectangle(cr, 0, 40, 300, 20);
+        cairo_clip(cr);
+        if (near)
+            AppendPathNear(cr, command, box);
+        else
+            AppendPath(cr, command);
+        cairo_path_t* made = cairo_copy_path(cr);
+        *points = made->num_data;
+        cairo_path_destroy(made);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_fill(cr);
+        cairo_surface_flush(surface);
+        std::string pixels;
+        for (int y = 0; y < 100; ++y)
+            pixels.append(reinterpret_cast<const char*>(cairo_image_surface_get_data(surface)) +
+                              y * cairo_image_surface_get_stride(surface),
+                          300);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        return pixels;
+    };
+    int whole = 0, near = 0;
+    const std::string all = fill(false, &whole);
+    const std::string part = fill(true, &near);
+    EXPECT_EQ(all, part);
+    // cairo keeps of the whole path all but the points that go on straight.
+    EXPECT_GT(whole, 2 * 4000);
+    EXPECT_LT(near, 2 * 300) << "points of the path given to the strip";
+    EXPECT_NE(all.find_first_not_of('\0'), std::string::npos) << "the fill shows in the strip";
 }
 
 TEST(PaintThreads, AsManyAsTheCoresTheProcessMayRunOn)

@@ -117,6 +117,12 @@ int HttpsServer::Requests(const std::string& path)
     return m_requests[path];
 }
 
+int HttpsServer::Completed(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_completed[path];
+}
+
 void HttpsServer::OnRequest(std::function<void()> hook)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -180,6 +186,10 @@ void HttpsServer::Answer(int client)
         const size_t n = std::min(piece, answer.body.size() - at);
         ok = SSL_write(ssl, answer.body.data() + at, static_cast<int>(n)) > 0;
         if (answer.pauseMs) std::this_thread::sleep_for(std::chrono::milliseconds(answer.pauseMs));
+    }
+    if (ok && !m_stop) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_completed[path];
     }
     SSL_shutdown(ssl);
     SSL_free(ssl);

@@ -43,6 +43,8 @@ public:
     const std::string& CaFile() const { return m_certFile; }
     // Requests received so far, by path.
     int Requests(const std::string& path);
+    // Answers sent whole so far, by path: a client that went away before the end does not count.
+    int Completed(const std::string& path);
     // Called on the server's thread each time a request was read, before it is answered.
     void OnRequest(std::function<void()> hook);
 
@@ -61,5 +63,6 @@ private:
     std::mutex m_mutex;
     std::map<std::string, HttpsAnswer> m_answers;
     std::map<std::string, int> m_requests;
+    std::map<std::string, int> m_completed;
     std::function<void()> m_onRequest;
 };

@@ -17,6 +17,9 @@
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <gtest/gtest.h>
 
 #include <openssl/evp.h>
@@ -25,6 +28,7 @@
 #include <wx/button.h>
 #include <wx/dir.h>
 #include <wx/fileconf.h>
+#include <wx/gauge.h>
 #include <wx/filename.h>
 #include <wx/html/htmlcell.h>
 #include <wx/imagpng.h>
@@ -44,6 +48,8 @@
 #include "base/command_ids.h"
 #include "canvas/document_window.h"
 #include "base/preferences.h"
+#include "hang_guard.h"
+#include "html_depth_probe.h"
 #include "modal_script.h"
 #include "program_windows.h"
 #include "model/stream.h"
@@ -54,6 +60,7 @@
 #include "update/curl_progress_graph.h"
 #include "update/file_digest.h"
 #include "update/private_folder.h"
+#include "update/release_notes_bounds.h"
 #include "update/update.h"
 #include "update/update_dialog.h"
 #include "update/https_server.h"
@@ -211,6 +218,14 @@ const wxHtmlCell* FindLinkCell(const wxHtmlCell* cell, const wxString& href)
         if (const wxHtmlCell* inner = FindLinkCell(cell->GetFirstChild(), href)) return inner;
     }
     return nullptr;
+}
+
+// What a check from the menu tells when the list was not believed.
+wxString NotVerifiedMessage(const std::string& baseUrl)
+{
+    return "The update list of " + wxString::FromUTF8(baseUrl) +
+           " could not be verified: it does not carry a valid signature of the publisher.\n\nIt was not "
+           "used.";
 }
 
 // A local HTTPS server with its own certificate, a private cache folder, and recorders in place of the
@@ -593,30 +608,54 @@ TEST_F(UpdateTest, AnInstallerThatDoesNotMatchItsChecksumIsDeleted)
     EXPECT_EQ(script.seen.back(), "Unable to launch update program!\n\nYou may try later.");
 }
 
+// Whether the server sends the installer's length or not (chunked, or ended by closing), slowly: the
+// progress dialog is drawn, its gauge moves as the bytes come, and its Cancel button stops the download and
+// leaves no file.
 TEST_F(UpdateTest, CancellingTheDownloadLeavesNoFile)
 {
     const std::string installer(400000, 'i');
     ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
-    ServeInstaller({200, installer, "", true, 4000, 30});
-    DUpdate update = MakeUpdate(1);
-    ASSERT_EQ(update.Check(), 1);
-    // The progress dialog is not a modal dialog: its Cancel button is pressed while the transfer runs.
-    wxTimer presser;
-    int pressed = 0;
-    presser.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* progress = dynamic_cast<wxGenericProgressDialog*>(window))
-                if (PressButton(progress, wxID_CANCEL)) ++pressed;
-    });
-    presser.Start(100);
-    ModalScript script; // a cancel shows no message
-    EXPECT_EQ(update.DownloadAndLaunch(), 0);
-    presser.Stop();
-    EXPECT_GT(pressed, 0);
-    EXPECT_FALSE(update.SetupPath().empty());
-    EXPECT_TRUE(FilesIn(update.TempFolder()).empty());
-    EXPECT_TRUE(started.empty());
-    EXPECT_EQ(script.Count(), 0);
+    for (bool sendLength : {true, false}) {
+        SCOPED_TRACE(sendLength ? "length sent" : "no length");
+        ServeInstaller({200, installer, "", sendLength, 2000, 50});
+        const int completed = server.Completed("/download/Drevon2Setup.run");
+        DUpdate update = MakeUpdate(1);
+        ASSERT_EQ(update.Check(), 1);
+        // The progress dialog is not a modal dialog: what the screen shows of its gauge is taken again until
+        // it differs from the first picture, then its Cancel button is pressed while the transfer runs.
+        wxImage first;
+        bool moved = false;
+        int pressed = 0;
+        wxTimer presser;
+        presser.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows) {
+                auto* progress = dynamic_cast<wxGenericProgressDialog*>(window);
+                auto* gauge = progress ? FindChild<wxGauge>(progress) : nullptr;
+                if (!gauge) continue;
+                const wxImage now = ShownPictureOf(gauge);
+                if (!first.IsOk()) {
+                    first = now;
+                } else if (!moved && now.IsOk() && now.GetSize() == first.GetSize() &&
+                           memcmp(now.GetData(), first.GetData(),
+                                  size_t(now.GetWidth()) * now.GetHeight() * 3)) {
+                    moved = true;
+                }
+                if (moved && PressButton(progress, wxID_CANCEL)) ++pressed;
+            }
+        });
+        presser.Start(100);
+        ModalScript script; // a cancel shows no message
+        EXPECT_EQ(update.DownloadAndLaunch(), 0);
+        presser.Stop();
+        EXPECT_TRUE(moved) << "the gauge did not move while the installer came";
+        EXPECT_GT(pressed, 0);
+        EXPECT_EQ(server.Completed("/download/Drevon2Setup.run"), completed)
+            << "the download went on to its end";
+        EXPECT_FALSE(update.SetupPath().empty());
+        EXPECT_TRUE(FilesIn(update.TempFolder()).empty());
+        EXPECT_TRUE(started.empty());
+        EXPECT_EQ(script.Count(), 0);
+    }
 }
 
 TEST_F(UpdateTest, NothingIsDownloadedWithoutANewerVersion)
@@ -638,8 +677,16 @@ TEST(UpdateProgress, PercentagesStayWithinTheGauge)
     EXPECT_EQ(ProgressPercent(100000000, 100000000), 100);
     EXPECT_EQ(ProgressPercent(4000000000u, 3999999999u), 99);
     EXPECT_EQ(ProgressPercent(100, 250), 100);
+    // Without a size the gauge goes back and forth, short of the end that would close the dialog.
+    EXPECT_EQ(UnknownSizePosition(0), 0);
+    EXPECT_EQ(UnknownSizePosition(50 * 1024), 50);
+    EXPECT_EQ(UnknownSizePosition(99 * 1024), 99);
+    EXPECT_EQ(UnknownSizePosition(150 * 1024), 48);
+    EXPECT_EQ(UnknownSizePosition(198 * 1024), 0);
     DCurlProgressGraph graph("Update", "Downloading installation program...");
     EXPECT_TRUE(graph.Show(0, 123));
+    EXPECT_TRUE(graph.Show(0, 20 * 1024));
+    EXPECT_EQ(graph.GetValue(), 20);
     EXPECT_TRUE(graph.Show(1000, 500));
     EXPECT_EQ(graph.GetValue(), 50);
     EXPECT_TRUE(graph.Show(1000, 5000));
@@ -989,12 +1036,16 @@ TEST_F(UpdateTest, AListIsBelievedOnlyWhenSignedByTheBuiltInKey)
     const std::string signature = signer.Sign(list);
     ASSERT_EQ(signature.size(), 64u);
     const TestKey other;
+    // The list served differs by one byte from the list signed.
+    std::string changed = list;
+    changed[changed.size() / 2] ^= 1;
     const struct
     {
         const char* name;
         HttpsAnswer signature;
         bool believed;
     } cases[] = {
+        {"the list changed by one byte", {200, signer.Sign(changed)}, false},
         {"signed by the built-in key", {200, signature}, true},
         {"unsigned", {404, "not here"}, false},
         {"signed by another key", {200, other.Sign(list)}, false},
@@ -1002,11 +1053,11 @@ TEST_F(UpdateTest, AListIsBelievedOnlyWhenSignedByTheBuiltInKey)
         {"signature cut short", {200, signature.substr(0, 63)}, false},
         {"signature a byte longer", {200, signature + "\n"}, false},
         {"empty signature", {200, ""}, false},
+        {"a signature of 64 MB", {200, std::string(64 * 1024 * 1024, 's')}, false},
     };
     server.Serve("/download/Drevon2Update.xml", {200, list});
-    const std::vector<wxString> failed = {"Drevon2 - Update Error", "Unable to reach the Internet server.\n" +
-                                                                        wxString::FromUTF8(server.BaseUrl()) +
-                                                                        "\n\nTry later."};
+    // The server was reached: the user is told the list is not the publisher's, not to try again later.
+    const std::vector<wxString> failed = {"Drevon2 - Update Error", NotVerifiedMessage(server.BaseUrl())};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server.Serve("/download/Drevon2Update.xml.sig", c.signature);
@@ -1060,9 +1111,10 @@ TEST_F(UpdateTest, ABuildWithoutAKeyOffersNoInstallAndClosesNoDocument)
     wxTheApp->ProcessIdle();
     EXPECT_FALSE(destroyed);
     EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 1u) << "a document was closed";
-    EXPECT_EQ(script.seen,
-              (std::vector<wxString>{"Drevon2 - Update Error", "Unable to reach the Internet server.\n" +
-                                                                   UpdateBaseUrl + "\n\nTry later."}));
+    EXPECT_EQ(script.seen, (std::vector<wxString>{"Drevon2 - Update Error",
+                                                  "This copy of the program has no key to verify updates "
+                                                  "with: it cannot check for them."}));
+    EXPECT_EQ(server.Requests("/download/Drevon2Update.xml"), 0) << "a list nobody can verify was fetched";
     EXPECT_EQ(server.Requests("/download/Drevon2Setup.run"), 0);
     EXPECT_TRUE(started.empty());
     if (!destroyed) frame->Destroy();
@@ -1150,6 +1202,77 @@ TEST_F(UpdateTest, ReleaseNotesNestedBeyondTheParsersBoundAreShownAsPlainText)
             },
             ModalScript::Is<DUpdateDialog>());
         EXPECT_EQ(update.AskUser(), 0);
+        EXPECT_EQ(script.Count(), 1);
+    }
+}
+
+// The notes' bounds are measured on their text, at values the toolkit's parser is shown here to take: notes
+// at each bound are shown with their markup, quickly, one past it as plain text; a quote, a table or a
+// preformatted block (whose boxes markup out of place closes under the parser) is shown as plain text.
+TEST_F(UpdateTest, ReleaseNotesAtTheirBoundsAreShownWithTheirMarkup)
+{
+    // The page puts the notes inside html, body and p, after a heading of three elements: twelve tags.
+    const int around = 3;
+    const size_t tagsAround = 12;
+    const auto repeated = [](const std::string& piece, size_t times) {
+        std::string text;
+        for (size_t i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    };
+    const struct
+    {
+        const char* name;
+        std::string notes;
+        bool plain;
+    } cases[] = {
+        {"elements left open, as deep as allowed", repeated("<font>x", MaxReleaseNotesNesting - around),
+         false},
+        {"elements left open, one deeper", repeated("<font>x", MaxReleaseNotesNesting - around + 1), true},
+        {"elements nested and ended, as deep as allowed",
+         repeated("<b>", MaxReleaseNotesNesting - around) + "x" +
+             repeated("</b>", MaxReleaseNotesNesting - around),
+         false},
+        {"end tags without a start, as many as allowed",
+         "x" + repeated("</i>", MaxReleaseNotesTags - tagsAround), false},
+        {"end tags without a start, one more", "x" + repeated("</i>", MaxReleaseNotesTags - tagsAround + 1),
+         true},
+        {"a quote around a list item", "<blockquote><li>x</blockquote>", true},
+        {"a table cell", "<table><tr><td>x</td></tr></table>", true},
+        {"a long text", std::string(MaxReleaseNotesCharacters - 200, 'x'), false},
+        {"a longer text", std::string(MaxReleaseNotesCharacters, 'x'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServeList(ListOf("<update version=\"2.1.0\"><en><![CDATA[" + c.notes + "]]></en></update>"));
+        DUpdate update = MakeUpdate(0);
+        ASSERT_EQ(update.Check(), 1);
+        const wxString page = update.NotesPage();
+        if (!c.plain) {
+            // The toolkit's parsers really go that deep, and take the page within a fraction of a second.
+            const double start = ProcessorSeconds();
+            const int depth = ToolkitHtmlNestingDepth(page);
+            EXPECT_LT(ProcessorSeconds() - start, 2.0);
+            // The measure never counts less than the parser nests.
+            EXPECT_GE(MeasureReleaseNotes(page).nesting, depth);
+        }
+        ModalScript script;
+        script.Script(
+            [&](wxDialog* dialog) {
+                auto* notes = FindChild<wxHtmlWindow>(dialog);
+                ASSERT_NE(notes, nullptr);
+                const wxString text = notes->ToText();
+                const bool plain = text.Find("shown as plain text") != wxNOT_FOUND ||
+                                   text.Find("were shortened") != wxNOT_FOUND;
+                EXPECT_EQ(plain, c.plain) << text.Left(200);
+                EXPECT_NE(text.Find("x"), wxNOT_FOUND);
+                EXPECT_TRUE(WaitUntilPainted(notes));
+                EXPECT_TRUE(PressButton(dialog, wxID_CANCEL));
+            },
+            ModalScript::Is<DUpdateDialog>());
+        const double start = ProcessorSeconds();
+        EXPECT_EQ(update.AskUser(), 0);
+        EXPECT_LT(ProcessorSeconds() - start, 5.0);
         EXPECT_EQ(script.Count(), 1);
     }
 }
@@ -1256,8 +1379,8 @@ public:
 } // namespace
 
 // The session's end (SIGTERM at a logout, SIGHUP when the terminal goes) while Check for Update Now...
-// downloads the installer behind its progress dialog: the download's handler is on the stack, so the
-// program ends there, with status 0 and its preferences written, and starts nothing.
+// downloads the installer behind its progress dialog, whether the server sends its length or not: the
+// download stops, the program ends with status 0 and its preferences written, and starts nothing.
 TEST_F(UpdateTest, TheSessionsEndDuringTheInstallersDownloadStartsNothingAndWritesThePreferences)
 {
     ASSERT_EQ(std::system("xdotool version >/dev/null 2>&1"), 0) << "xdotool is missing";
@@ -1270,12 +1393,19 @@ TEST_F(UpdateTest, TheSessionsEndDuringTheInstallersDownloadStartsNothingAndWrit
     const std::string installer =
         "#!/bin/sh\necho ran > '" + marker + "'\n" + std::string(300000, '#') + "\n";
     ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
-    ServeInstaller({200, installer, "", true, 1000, 100});
     const wxString settings = wxString::FromUTF8(home) + "/.config/Osterlin/Drevon2/";
-    for (int signalSent : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(strsignal(signalSent));
+    const struct
+    {
+        int signalSent;
+        bool sendLength;
+    } cases[] = {{SIGTERM, false}, {SIGHUP, false}, {SIGTERM, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signalSent)) + (c.sendLength ? ", length sent" : ", no length"));
+        ServeInstaller({200, installer, "", c.sendLength, 1000, 100});
         if (wxFileExists(settings + "Drevon2.ini")) wxRemoveFile(settings + "Drevon2.ini");
         const int downloads = server.Requests("/download/Drevon2Setup.run");
+        const int completed = server.Completed("/download/Drevon2Setup.run");
+        const int signatures = server.Requests("/download/Drevon2Setup.run.sig");
         wxRect placed;
         {
             UpdatingProgram program(std::string(cacheDir.utf8_str()), server.BaseUrl(), signer.PublicHex(),
@@ -1285,21 +1415,27 @@ TEST_F(UpdateTest, TheSessionsEndDuringTheInstallersDownloadStartsNothingAndWrit
             ASSERT_NE(window, 0u) << "the program shows no window";
             placed = program.windows->Geometry(window);
             ASSERT_TRUE(program.windows->Focus(window));
-            // Preferences > Check for Update Now..., then Install update, the default button.
-            program.Keys(window, "alt+p Down Return");
+            // Preferences > Check for Update Now... (the third item from the end, whether the menu opens on
+            // its first item or on none), then Install update, the default button.
+            program.Keys(window, "alt+p Home Down Return");
             const unsigned long dialog = program.windows->WaitForWindow("Software Update");
             ASSERT_NE(dialog, 0u) << "no update dialog";
             ASSERT_TRUE(program.windows->Focus(dialog));
             program.Keys(window, "Return");
-            ASSERT_NE(program.windows->WaitForWindow("Update"), 0u) << "no progress dialog";
+            const unsigned long progress = program.windows->WaitForWindow("Update");
+            ASSERT_NE(progress, 0u) << "no progress dialog";
             ASSERT_TRUE(program.windows->WaitUntil([&] {
                 return server.Requests("/download/Drevon2Setup.run") > downloads;
             })) << "the installer is not being downloaded";
-            ASSERT_EQ(kill(program.Pid(), signalSent), 0);
+            // The progress dialog takes input while the installer comes.
+            EXPECT_TRUE(program.windows->Sync(progress)) << "the progress dialog does not answer";
+            ASSERT_EQ(kill(program.Pid(), c.signalSent), 0);
             ASSERT_TRUE(program.WaitForExit()) << "the program did not end";
             EXPECT_EQ(program.ExitCode(), 0);
         }
-        EXPECT_EQ(server.Requests("/download/Drevon2Setup.run.sig"), 0)
+        EXPECT_EQ(server.Completed("/download/Drevon2Setup.run"), completed)
+            << "the download went on to its end";
+        EXPECT_EQ(server.Requests("/download/Drevon2Setup.run.sig"), signatures)
             << "the download went on to its signature";
         EXPECT_FALSE(wxFileExists(marker)) << "the installer was started";
         ASSERT_TRUE(wxFileExists(settings + "Drevon2.ini")) << "the preferences were not written";
@@ -1307,5 +1443,217 @@ TEST_F(UpdateTest, TheSessionsEndDuringTheInstallersDownloadStartsNothingAndWrit
                          wxCONFIG_USE_LOCAL_FILE);
         EXPECT_EQ(wxSize(ini.ReadLong("DPrefs/frame_width", -1), ini.ReadLong("DPrefs/frame_height", -1)),
                   placed.GetSize());
+    }
+}
+
+// The list check from the menu blocks the window for up to half a minute on a slow server: the session's
+// end stops it, and the program ends with its preferences written, before the list has come.
+TEST_F(UpdateTest, TheSessionsEndDuringTheMenusListCheckEndsTheProgram)
+{
+    ASSERT_EQ(std::system("xdotool version >/dev/null 2>&1"), 0) << "xdotool is missing";
+    ASSERT_TRUE(wxFileExists(std::string(DREVON_BUILD_DIR) + "/drevon2-test-server"));
+    signal(SIGPIPE, SIG_IGN);
+    const std::string home = std::string(cacheDir.utf8_str()) + "/home";
+    const wxString settings = wxString::FromUTF8(home) + "/.config/Osterlin/Drevon2/";
+    const std::string listPath = "/download/Drevon2Update.xml";
+    // Eight bytes every half second: the list would take about twenty seconds.
+    const std::string list = ListOf(Entry("2.1.0", std::string(200, 'n')));
+    ServeListAnswer({200, list, "", true, 8, 500});
+    UpdatingProgram program(std::string(cacheDir.utf8_str()), server.BaseUrl(), signer.PublicHex(),
+                            server.CaFile());
+    ASSERT_TRUE(program.windows->Error().empty()) << program.windows->Error();
+    // The session ends as soon as the list is asked for.
+    const pid_t pid = program.Pid();
+    server.OnRequest([pid] { kill(pid, SIGTERM); });
+    const unsigned long window = program.windows->WaitForWindow("Drevon2");
+    ASSERT_NE(window, 0u) << "the program shows no window";
+    ASSERT_TRUE(program.windows->Focus(window));
+    // Check for Update Now..., the item after the first, whether the menu opens on its first item or on
+    // none; the last key is taken once the check has ended, or the program.
+    program.Keys(window, "alt+p Home Down Return");
+    EXPECT_EQ(server.Requests(listPath), 1) << "the list was not asked for";
+    const bool ended = program.WaitForExit();
+    server.OnRequest(nullptr);
+    ASSERT_TRUE(ended) << "the program did not end";
+    EXPECT_EQ(program.ExitCode(), 0);
+    EXPECT_EQ(server.Completed(listPath), 0) << "the check went on until the list had come";
+    EXPECT_EQ(server.Requests(listPath + ".sig"), 0);
+    EXPECT_TRUE(wxFileExists(settings + "Drevon2.ini")) << "the preferences were not written";
+}
+
+namespace {
+
+// Another process that holds a download's lock, as a copy of the program downloading into it does.
+class TLockHolder
+{
+public:
+    explicit TLockHolder(const wxString& path)
+    {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe(m_release) != 0) return;
+        const std::string file(path.fn_str());
+        m_pid = fork();
+        if (m_pid == 0) {
+            const int fd = open(file.c_str(), O_RDWR | O_CREAT, 0600);
+            const char locked = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 1 : 0;
+            [[maybe_unused]] const ssize_t told = write(ready[1], &locked, 1);
+            close(m_release[1]);
+            char byte;
+            [[maybe_unused]] const ssize_t got = read(m_release[0], &byte, 1);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(m_release[0]);
+        char locked = 0;
+        m_locked = read(ready[0], &locked, 1) == 1 && locked == 1;
+        close(ready[0]);
+    }
+    ~TLockHolder() { Release(); }
+    bool Locked() const { return m_locked; }
+    void Release()
+    {
+        if (m_pid <= 0) return;
+        close(m_release[1]);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_release[2] = {-1, -1};
+    bool m_locked = false;
+};
+
+} // namespace
+
+// Each check removes the program's downloads that no process uses: what a copy that ended left
+// half-downloaded, an installer that has run. An installer still running, a download another copy
+// holds and the files that are not the program's stay.
+TEST_F(UpdateTest, TheNextCheckRemovesTheDownloadsNoProcessUses)
+{
+    const std::string folderOfTest(cacheDir.utf8_str());
+    const std::string fifo = folderOfTest + "/go-on", marker = folderOfTest + "/installer-runs";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Started by the program's own launch, it runs until the test writes to the fifo.
+    const std::string installer = "#!/bin/sh\necho runs > '" + marker + "'\nread line < '" + fifo + "'\n";
+    InstallerLauncher = [this](const wxString& path) {
+        started.push_back(path);
+        return oldInstaller(path);
+    };
+    ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
+    ServeInstaller({200, installer});
+    DUpdate first = MakeUpdate(1);
+    ASSERT_EQ(first.Check(), 1);
+    {
+        ModalScript script; // the install tells nothing
+        ASSERT_EQ(first.DownloadAndLaunch(), 1);
+    }
+    ASSERT_EQ(started.size(), 1u);
+    const wxString running = started[0];
+    ASSERT_TRUE(WaitUntilInFolder(folderOfTest, [&] { return wxFileExists(marker); }))
+        << "the installer did not start";
+    const wxString folder = first.TempFolder();
+    const std::vector<wxString> leftOver = {folder + "Drevon2Setup-a1b2c3.run",
+                                            folder + "Drevon2Update-d4e5f6.xml",
+                                            folder + "Drevon2Setup.run-g7h8i9.sig"};
+    for (const wxString& file : leftOver)
+        std::ofstream(file.fn_str()) << "left by a copy that ended";
+    const wxString foreign = folder + "notes.txt";
+    std::ofstream(foreign.fn_str()) << "not a download";
+    TLockHolder holder(folder + "Drevon2Setup-j1k2l3.run");
+    ASSERT_TRUE(holder.Locked());
+
+    DUpdate second = MakeUpdate(1);
+    ASSERT_EQ(second.Check(), 1);
+    std::vector<wxString> kept = {running, folder + "Drevon2Setup-j1k2l3.run", foreign};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(FilesIn(folder), kept);
+
+    // The installer ends and the other copy lets its download go: the next check removes both.
+    {
+        HangGuard guard(kWaitGuardSeconds, "the installer's end");
+        std::ofstream(fifo) << "go on\n";
+        // The lock is free once the installer and every process it started have ended.
+        const int fd = open(running.fn_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(flock(fd, LOCK_EX), 0);
+        close(fd);
+    }
+    holder.Release();
+    DUpdate third = MakeUpdate(1);
+    ASSERT_EQ(third.Check(), 1);
+    EXPECT_EQ(FilesIn(folder), std::vector<wxString>{foreign});
+}
+
+// Each refused check from the menu says what failed; only a server that gives no list is "unreachable".
+// At start-up none of them tells anything.
+TEST_F(UpdateTest, ARefusedCheckSaysWhatFailed)
+{
+    HttpsServer other;
+    std::string reason;
+    ASSERT_TRUE(other.Start(&reason)) << "the second HTTPS server did not start: " << reason;
+    const std::string big = "<root>" + std::string(2 * 1024 * 1024, 'x') + "</root>";
+    const wxString base = wxString::FromUTF8(server.BaseUrl());
+    wxString folderReason;
+    const wxString folder = wxFileName::DirName(PrivateDownloadFolder(&folderReason)).GetPath();
+    ASSERT_FALSE(folder.empty()) << folderReason;
+    const wxString elsewhere = cacheDir + "/elsewhere";
+    ASSERT_TRUE(wxMkdir(elsewhere, 0700));
+    const struct
+    {
+        const char* name;
+        std::function<void()> prepare;
+        wxString message;
+    } cases[] = {
+        {"no list on the server",
+         [&] {
+             server.Serve("/download/Drevon2Update.xml", {404, "not here"});
+         },
+         "Unable to reach the Internet server.\n" + base + "\n\nTry later."},
+        {"a list larger than allowed", [&] { ServeList(big); },
+         "The update list of " + base + " is larger than allowed.\n\nIt was not used."},
+        {"a list larger than allowed, sent without a length",
+         [&] {
+             ServeListAnswer({200, big, "", false});
+         },
+         "The update list of " + base + " is larger than allowed.\n\nIt was not used."},
+        {"a certificate not trusted",
+         [&] {
+             ServeList(ListOf(Entry("2.1.0", "new")));
+             CurlCaFile = wxString::FromUTF8(other.CaFile());
+         },
+         "The certificate of the update server " + base + " is not trusted.\n\nNothing was read from it."},
+        {"a download folder that is not the user's",
+         [&] {
+             ServeList(ListOf(Entry("2.1.0", "new")));
+             ASSERT_TRUE(wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE));
+             ASSERT_EQ(symlink(elsewhere.fn_str(), folder.fn_str()), 0);
+         },
+         "The folder " + folder + " is not a private folder of this user."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        const int lists = server.Requests("/download/Drevon2Update.xml");
+        {
+            ModalScript script;
+            script.Answer(wxID_OK);
+            DUpdate update = MakeUpdate(1);
+            EXPECT_EQ(update.Run(), -1);
+            EXPECT_EQ(script.seen, (std::vector<wxString>{"Drevon2 - Update Error", c.message}));
+        }
+        {
+            ModalScript script; // at start-up nothing is told
+            DUpdate quiet = MakeUpdate(0);
+            EXPECT_EQ(quiet.Run(), -1);
+            EXPECT_EQ(script.Count(), 0);
+        }
+        EXPECT_TRUE(FilesIn(elsewhere).empty()) << "a download went through the link";
+        if (c.message.StartsWith("The folder")) {
+            EXPECT_EQ(server.Requests("/download/Drevon2Update.xml"), lists) << "fetched without a folder";
+        }
+        CurlCaFile = wxString::FromUTF8(server.CaFile());
+        // The link goes; a real folder stays.
+        unlink(folder.fn_str());
     }
 }

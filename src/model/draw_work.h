@@ -1,0 +1,21 @@
+// What drawing an object costs, in units of about one path point drawn: the measure the page's
+// bound holds a paint to, counted before the paint from the objects alone.
+#pragma once
+
+#include <cstdint>
+
+// The share of any drawn object: the call, its state and its place in the paint.
+constexpr uint64_t kDrawWorkPerObject = 16;
+// One character of a text: shaped, laid out and drawn by the toolkit on the GUI thread.
+constexpr uint64_t kDrawWorkPerGlyph = 4;
+// Picture pixels that cost one unit, scaled and drawn.
+constexpr uint64_t kPicturePixelsPerDrawWork = 16;
+// Most work one paint of a page may draw, its instances expanded (TDataManager::BoundPageDrawing):
+// about two seconds of one core's processor time, whatever the page holds.
+constexpr uint64_t kMaxPageDrawWork = 8000000;
+
+// a + b, held at UINT64_MAX.
+inline uint64_t AddDrawWork(uint64_t a, uint64_t b)
+{
+    return b > UINT64_MAX - a ? UINT64_MAX : a + b;
+}
