@@ -3,10 +3,14 @@
 #include "app/help_book_check.h"
 #include "base/browser.h"
 #include "base/file_messages.h"
+#include "base/main_window.h"
 
+#include <algorithm>
 #include <memory>
 
+#include <wx/display.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
 #include <wx/html/helpdlg.h>
@@ -32,6 +36,28 @@ wxString& HelpBookProgram()
 }
 
 bool HelpBookLeftForFirstUse = false;
+
+// A page of the book beside its contents; the toolkit opens its help window far smaller, wherever
+// the window system puts it.
+constexpr int kHelpPageWidth = 960;
+constexpr int kHelpPageHeight = 720;
+
+// Centred over the main window, four fifths of its size and never less than a page, inside the work
+// area of the screen the main window is on (the screen's middle without a main window).
+wxRect HelpWindowRect()
+{
+    const wxFrame* main = GetMainWindow();
+    const bool overMain = main && main->IsShown() && !main->IsIconized();
+    int display = overMain ? wxDisplay::GetFromWindow(main) : wxNOT_FOUND;
+    if (display == wxNOT_FOUND) display = 0;
+    const wxRect area = wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+    const wxRect around = overMain ? main->GetScreenRect() : area;
+    const wxSize size(std::min(std::max(around.width * 4 / 5, kHelpPageWidth), area.width),
+                      std::min(std::max(around.height * 4 / 5, kHelpPageHeight), area.height));
+    const wxPoint corner(around.x + (around.width - size.x) / 2, around.y + (around.height - size.y) / 2);
+    return wxRect(std::clamp(corner.x, area.x, area.GetRight() + 1 - size.x),
+                  std::clamp(corner.y, area.y, area.GetBottom() + 1 - size.y), size.x, size.y);
+}
 } // namespace
 
 DHtmlEventHandler::DHtmlEventHandler()
@@ -73,6 +99,7 @@ wxWindow* DHelpController::CreateHelpWindow()
 {
     wxWindow* window = wxHtmlHelpController::CreateHelpWindow();
     if (window && window != m_shownWindow) {
+        if (m_helpFrame) m_helpFrame->SetSize(HelpWindowRect());
         if (m_shownWindow) m_shownWindow->RemoveEventHandler(&handler);
         window->PushEventHandler(&handler);
         m_shownWindow = window;

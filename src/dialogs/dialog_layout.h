@@ -24,6 +24,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "dialogs/opening_keys.h"
 #include "dialogs/radio_item_margin.h"
 
 // First step of a layout constructor.
@@ -223,6 +224,7 @@ inline void EndDialogLayout(wxDialog* dialog, wxSizer* topSizer)
     dialog->Bind(wxEVT_INIT_DIALOG, [dialog, fitted = false](wxInitDialogEvent&) mutable {
         dialog->TransferDataToWindow();
         dialog->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        GiveKeysToFirstControl(dialog);
         if (fitted) return;
         fitted = true;
         ForgetBestSizes(dialog);

@@ -274,8 +274,12 @@ long wxNumberValidator::DeleteAtCaret(int which)
 
 bool wxNumberValidator::RestoreOnEscape()
 {
-    // Without a value to put back, Escape is the dialog's at once.
+    // Without a value to put back, Escape is the dialog's at once; so it is where the field shows
+    // that value already (a dialog may take each good entry in as it is typed): kept, the key would
+    // change nothing the user can see.
     if (m_escapeUsed || !m_stringValue) return false;
+    wxTextEntry* entry = GetTextEntry();
+    if (!entry || entry->GetValue() == *m_stringValue) return false;
     TransferToWindow();
     m_escapeUsed = true;
     return true;

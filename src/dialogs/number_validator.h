@@ -81,7 +81,8 @@ private:
     int ReadByStyle(const wxString& text, wxString& number);
     int WriteByStyle(const wxString& number, wxString& text);
     // The first Escape since another key puts the variable back: true when it did, so the key is
-    // taken; a second one, or any without a variable, goes on to the dialog.
+    // taken; a second one, one without a variable, or one where the field shows the variable already
+    // goes on to the dialog.
     bool RestoreOnEscape();
 
     int m_flags;

@@ -16,6 +16,9 @@ public:
                  const wxString& name = wxASCII_STR(wxPanelNameStr));
     ~TStaticColor() override;
 
+    // Shown, or picked with the mouse: the keys pass it by for the dialog's controls.
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+
     // Repainted before the call returns.
     void SetColour(const wxColour& colour);
     // The toolkit's RGBA packing: red in the low byte, alpha in the high byte.

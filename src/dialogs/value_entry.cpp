@@ -58,9 +58,6 @@ bool TDialogScaledVal::Run(int& value)
     if (!m_canvas) return false;
     const double start = m_canvas->PixelsToUnits(value);
     m_value = FormatShortest(start);
-    // Asked for alone, a length opens with the keys in its field: also when its caller opens it again
-    // after refusing the length (a radius too large for the rectangle).
-    GiveKeysOnOpening(m_textValue);
     for (;;) {
         if (ShowModal() != wxID_OK) return false;
         double units = start;

@@ -8,6 +8,7 @@
 #include <wx/bitmap.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -29,6 +30,14 @@ namespace {
 wxString ClipboardCaption()
 {
     return _("Clipboard Image");
+}
+
+// The folder of the picture chosen last in this run (opened, or saved from the clipboard): the file
+// dialogs of the next choice open there, as the user's pictures are often kept together.
+wxString& LastPictureFolder()
+{
+    static wxString folder;
+    return folder;
 }
 
 // Why a picture could not be loaded, to the user.
@@ -111,12 +120,15 @@ int TImage::TakeClipboardImage(TClient* view, wxString& path)
 
 bool TImage::AskImageFile(TClient* view, wxString& path)
 {
-    path.clear();
+    // A folder without a file name: the dialogs open in it with no name filled in.
+    path = LastPictureFolder();
     const int answer = TakeClipboardImage(view, path);
     if (answer == wxCANCEL) return false;
-    if (answer == wxYES) return true;
-    return AskOpenFileName(ViewWindow(view), path, _("Open Image File"),
-                           _("Image Files ") + GetImageFileWildcard());
+    if (answer != wxYES && !AskOpenFileName(ViewWindow(view), path, _("Open Image File"),
+                                            _("Image Files ") + GetImageFileWildcard()))
+        return false;
+    LastPictureFolder() = wxFileName(path).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+    return true;
 }
 
 void TImage::TellRefusalForMemory() const

@@ -14,11 +14,16 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
 #include <wx/settings.h>
 #include <wx/slider.h>
 #include <wx/stockitem.h>
@@ -358,32 +363,6 @@ const DialogCase kDialogs[] = {
 
 } // namespace
 
-TEST_F(DialogLayoutTest, EveryDialogOpensFittedToItsContentAndCentredOnItsParent)
-{
-    const struct
-    {
-        long language;
-        const char* name;
-    } languages[] = {{DISPLAY_LANGUAGE_ENGLISH, "en"}, {DISPLAY_LANGUAGE_FRENCH, "fr"}};
-    for (const auto& language : languages) {
-        LanguageGuard guard(language.language);
-        for (const DialogCase& c : kDialogs) {
-            SCOPED_TRACE(std::string(c.name) + " in " + language.name);
-            std::unique_ptr<wxDialog> dialog(c.make(frame, canvas));
-            const AskedPlacement asked(dialog.get());
-            ModalScript script;
-            script.Script(
-                [&](wxDialog* shown) {
-                    CheckLayout(shown, asked, c, language.name);
-                    shown->EndModal(wxID_CANCEL);
-                },
-                [&](wxDialog* shown) { return shown == dialog.get(); });
-            EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
-            EXPECT_EQ(script.Count(), 1);
-        }
-    }
-}
-
 namespace {
 
 // Puts the pointer at the point and waits until the X server has it there.
@@ -458,40 +437,6 @@ TEST_F(DialogLayoutTest, ThePageSizeAndPrinterDialogsOpenAtThePointerInsideTheWo
     }
 }
 
-// The window manager writes a dialog's title in its title bar, in bold, centred between its buttons: each
-// dialog is wide enough to show its whole title there, in English and in French.
-TEST_F(DialogLayoutTest, EveryDialogIsAtLeastAsWideAsItsTitle)
-{
-    const struct
-    {
-        long language;
-        const char* name;
-    } languages[] = {{DISPLAY_LANGUAGE_ENGLISH, "en"}, {DISPLAY_LANGUAGE_FRENCH, "fr"}};
-    const wxFont titleFont = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
-    for (const auto& language : languages) {
-        LanguageGuard guard(language.language);
-        for (const DialogCase& c : kDialogs) {
-            SCOPED_TRACE(std::string(c.name) + " in " + language.name);
-            std::unique_ptr<wxDialog> dialog(c.make(frame, canvas));
-            int width = 0, titleWidth = 0, titleHeight = 0;
-            ModalScript script;
-            script.Script(
-                [&](wxDialog* shown) {
-                    width = shown->GetSize().x;
-                    shown->GetTextExtent(shown->GetTitle(), &titleWidth, &titleHeight, nullptr, nullptr,
-                                         &titleFont);
-                    shown->EndModal(wxID_CANCEL);
-                },
-                [&](wxDialog* shown) { return shown == dialog.get(); });
-            EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
-            if (dialog->GetTitle().empty()) continue;
-            // A close button on each side, about as wide as the bar is high, twice the text's height.
-            EXPECT_GE(width, titleWidth + 4 * titleHeight)
-                << "\"" << dialog->GetTitle().utf8_string() << "\" needs " << titleWidth << " pixels";
-        }
-    }
-}
-
 namespace {
 
 // The box that holds every control the dialog shows, in its client coordinates.
@@ -506,53 +451,6 @@ wxRect ContentBox(wxDialog* dialog)
 }
 
 } // namespace
-
-// A dialog wider than its content (widened for a long title, as "Circle / Ellipse Format" is in French)
-// shows the content in the middle of its width, not against its left edge: half the room beyond the
-// content lies left of the controls and half right of them, in English and in French.
-TEST_F(DialogLayoutTest, EveryDialogShowsItsContentCentredInItsWidth)
-{
-    const struct
-    {
-        long language;
-        const char* name;
-    } languages[] = {{DISPLAY_LANGUAGE_ENGLISH, "en"}, {DISPLAY_LANGUAGE_FRENCH, "fr"}};
-    int widened = 0;
-    for (const auto& language : languages) {
-        LanguageGuard guard(language.language);
-        for (const DialogCase& c : kDialogs) {
-            SCOPED_TRACE(std::string(c.name) + " in " + language.name);
-            std::unique_ptr<wxDialog> dialog(c.make(frame, canvas));
-            wxRect box;
-            wxSize client, needed;
-            ModalScript script;
-            script.Script(
-                [&](wxDialog* shown) {
-                    if (WaitUntilShown(shown) && WaitUntilPainted(shown)) {
-                        client = shown->GetClientSize();
-                        needed = shown->GetSizer()->GetMinSize();
-                        box = ContentBox(shown);
-                    }
-                    shown->EndModal(wxID_CANCEL);
-                },
-                [&](wxDialog* shown) { return shown == dialog.get(); });
-            EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
-            ASSERT_FALSE(box.IsEmpty()) << "no control shown";
-            if (client.x > needed.x + 10) ++widened;
-            const int left = box.x;
-            const int right = client.x - box.GetRight() - 1;
-            // The room the dialog has beyond its content goes half to each side of it.
-            const int half = (client.x - needed.x) / 2;
-            EXPECT_GE(left, half) << "the controls lie " << left << " pixels from the left edge and " << right
-                                  << " from the right edge of a dialog " << client.x << " wide, its content "
-                                  << needed.x;
-            EXPECT_GE(right, half) << "the controls lie " << left << " pixels from the left edge and "
-                                   << right << " from the right edge of a dialog " << client.x
-                                   << " wide, its content " << needed.x;
-        }
-    }
-    EXPECT_GT(widened, 0) << "some dialogs are wider than their content (their titles are longer)";
-}
 
 namespace {
 
@@ -580,10 +478,65 @@ bool PlatformPutsOkFirst(wxWindow* parent)
 
 } // namespace
 
-// OK and Cancel come in one order in every dialog: the desktop's, as the toolkit's standard buttons give
-// it, except where a dialog's own layout stacks "Ok" above "Cancel" or puts "Ok" first in its row (Units).
-TEST_F(DialogLayoutTest, OkAndCancelComeInOneOrder)
+// What the focus of an opening dialog is: the keys with its first control in its own order (the unit
+// system in use in the units dialog; a list of choices without any, as the printers are without a print
+// server, passed by), a field's whole text selected, so that what the user types goes there and replaces
+// it.
+void CheckOpeningKeys(wxDialog* dialog, const DialogCase& c)
 {
+    wxWindow* expected = nullptr;
+    if (auto* units = dynamic_cast<TDialogUnites*>(dialog)) {
+        expected = FindChild<wxRadioButton>(units, [](wxRadioButton* button) { return button->GetValue(); });
+    } else {
+        // Depth first through framed groups and panels, as the controls were made.
+        std::function<wxWindow*(wxWindow*)> first = [&first](wxWindow* root) -> wxWindow* {
+            for (wxWindow* child : root->GetChildren()) {
+                if (child->IsTopLevel() || !child->IsShown() || !child->IsEnabled()) continue;
+                auto* choice = dynamic_cast<wxChoice*>(child);
+                if (dynamic_cast<wxStaticBox*>(child) || dynamic_cast<wxPanel*>(child)) {
+                    if (wxWindow* inner = first(child)) return inner;
+                } else if (child->AcceptsFocusFromKeyboard() && !(choice && choice->IsEmpty())) {
+                    return child;
+                }
+            }
+            return nullptr;
+        };
+        expected = first(dialog);
+    }
+    ASSERT_NE(expected, nullptr) << "no control takes the keys";
+    // The keyboard given to the dialog, as a window manager gives it to a window it maps; without one the
+    // X server gives it to the window under the pointer.
+    dialog->Raise();
+    const bool keys = bool(WaitUntil([&] { return wxWindow::FindFocus() == expected; }));
+    wxWindow* focus = wxWindow::FindFocus();
+    EXPECT_TRUE(keys) << "the keys are with " << (focus ? focus->GetClassInfo()->GetClassName() : L"nothing")
+                      << " \"" << (focus ? focus->GetLabel() : wxString())
+                      << "\", not with its first control " << expected->GetClassInfo()->GetClassName();
+    if (auto* field = dynamic_cast<wxTextCtrl*>(expected); keys && field) {
+        long from = 0, to = 0;
+        field->GetSelection(&from, &to);
+        EXPECT_EQ(from, 0) << c.name << ": the whole text selected";
+        EXPECT_EQ(to, field->GetLastPosition()) << c.name << ": the whole text selected";
+    }
+}
+
+// Every dialog, opened once in English and once in French, as the user finds it:
+// - fitted to its content and centred on its parent (the update dialog on the screen), no control outside
+//   it, its buttons at their full size, every text whole (CheckLayout); pictures of some are kept;
+// - at least as wide as its title, which the window manager writes in bold between its buttons;
+// - a dialog wider than its content (widened for a long title, as "Circle / Ellipse Format" is in French)
+//   shows the content in the middle of its width, half the room beyond it on each side;
+// - OK and Cancel in one order: the desktop's, as the toolkit's standard buttons give it, except where a
+//   dialog's own layout stacks "Ok" above "Cancel" or puts "Ok" first in its row (Units);
+// - the keys with its first control, a field's text selected (CheckOpeningKeys).
+TEST_F(DialogLayoutTest, EveryDialogOpensFittedCentredWholeWithItsButtonsInOrderAndTheKeysOnItsFirstControl)
+{
+    const struct
+    {
+        long language;
+        const char* name;
+    } languages[] = {{DISPLAY_LANGUAGE_ENGLISH, "en"}, {DISPLAY_LANGUAGE_FRENCH, "fr"}};
+    const wxFont titleFont = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
     const bool okFirst = PlatformPutsOkFirst(frame);
     const std::map<std::string, ButtonOrder> own = {
         {"layers", ButtonOrder::OkAboveCancel},        {"one-layer", ButtonOrder::OkAboveCancel},
@@ -591,27 +544,59 @@ TEST_F(DialogLayoutTest, OkAndCancelComeInOneOrder)
         {"sizing-mode", ButtonOrder::OkAboveCancel},   {"text-align", ButtonOrder::OkAboveCancel},
         {"pen", ButtonOrder::OkAboveCancel},
     };
-    int rows = 0;
-    for (long language : {DISPLAY_LANGUAGE_ENGLISH, DISPLAY_LANGUAGE_FRENCH}) {
-        LanguageGuard guard(language);
+    int widened = 0, rows = 0;
+    for (const auto& language : languages) {
+        LanguageGuard guard(language.language);
         for (const DialogCase& c : kDialogs) {
-            SCOPED_TRACE(std::string(c.name) +
-                         (language == DISPLAY_LANGUAGE_FRENCH ? " in French" : " in English"));
+            SCOPED_TRACE(std::string(c.name) + " in " + language.name);
             std::unique_ptr<wxDialog> dialog(c.make(frame, canvas));
-            wxRect ok, cancel;
+            const AskedPlacement asked(dialog.get());
+            int width = 0, titleWidth = 0, titleHeight = 0;
+            wxRect box, ok, cancel;
+            wxSize client, needed;
             ModalScript script;
             script.Script(
                 [&](wxDialog* shown) {
+                    width = shown->GetSize().x;
+                    shown->GetTextExtent(shown->GetTitle(), &titleWidth, &titleHeight, nullptr, nullptr,
+                                         &titleFont);
+                    CheckLayout(shown, asked, c, language.name);
                     if (WaitUntilShown(shown) && WaitUntilPainted(shown)) {
+                        client = shown->GetClientSize();
+                        needed = shown->GetSizer()->GetMinSize();
+                        box = ContentBox(shown);
                         wxWindow* okButton = shown->FindWindow(wxID_OK);
                         wxWindow* cancelButton = shown->FindWindow(wxID_CANCEL);
                         if (okButton && okButton->IsShown()) ok = okButton->GetScreenRect();
                         if (cancelButton && cancelButton->IsShown()) cancel = cancelButton->GetScreenRect();
                     }
+                    // The update dialog is not one of the program's own layouts.
+                    if (!dynamic_cast<DUpdateDialog*>(shown)) CheckOpeningKeys(shown, c);
                     shown->EndModal(wxID_CANCEL);
                 },
                 [&](wxDialog* shown) { return shown == dialog.get(); });
             EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+            EXPECT_EQ(script.Count(), 1);
+
+            if (!dialog->GetTitle().empty()) {
+                // A close button on each side, about as wide as the bar is high, twice the text's height.
+                EXPECT_GE(width, titleWidth + 4 * titleHeight)
+                    << "\"" << dialog->GetTitle().utf8_string() << "\" needs " << titleWidth << " pixels";
+            }
+
+            ASSERT_FALSE(box.IsEmpty()) << "no control shown";
+            if (client.x > needed.x + 10) ++widened;
+            const int left = box.x;
+            const int right = client.x - box.GetRight() - 1;
+            // The room the dialog has beyond its content goes half to each side of it.
+            const int half = (client.x - needed.x) / 2;
+            EXPECT_GE(left, half) << "the controls lie " << left << " pixels from the left edge and " << right
+                                  << " from the right edge of a dialog " << client.x << " wide, its content "
+                                  << needed.x;
+            EXPECT_GE(right, half) << "the controls lie " << left << " pixels from the left edge and "
+                                   << right << " from the right edge of a dialog " << client.x
+                                   << " wide, its content " << needed.x;
+
             if (ok.IsEmpty() || cancel.IsEmpty()) {
                 EXPECT_EQ(std::string(c.name), "text-display") << "only the list of files has OK alone";
                 continue;
@@ -633,6 +618,7 @@ TEST_F(DialogLayoutTest, OkAndCancelComeInOneOrder)
                     << "Cancel left of OK, as the toolkit's standard buttons on this desktop";
         }
     }
+    EXPECT_GT(widened, 0) << "some dialogs are wider than their content (their titles are longer)";
     EXPECT_GT(rows, 0);
 }
 

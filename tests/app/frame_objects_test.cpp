@@ -1,4 +1,5 @@
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "base/preferences.h"
 #include "canvas/default_parameters.h"
 #include "canvas/document_window.h"
+#include "canvas/input_loop.h"
 #include "canvas/loop_fixture.h"
 #include "dialogs/color.h"
 #include "dialogs/default_data.h"
@@ -229,6 +231,53 @@ TEST_F(FrameObjectsTest, TheLineToolDrawsWhereTheMouseGoes)
     EXPECT_EQ(line->GetFirstEnd(), wxPoint(60, 80));
     EXPECT_EQ(line->GetSecondEnd(), wxPoint(150, 120));
     EXPECT_TRUE(client->IsModified());
+}
+
+// A polygon entered with the tool in the document's window: DEL from the keyboard takes the floating
+// point back, and the window shows at once the outline without it, as it was before the point was
+// taken (the page beneath where its edges were), before the pointer moves again.
+TEST_F(FrameObjectsTest, DelDuringAPolygonShowsItsOutlineWithoutTheRemovedPointAtOnce)
+{
+    PrefRepeatAddObject = false;
+    const auto waiting = [] { return TInputLoop::IsAnyRunning(); };
+    // Whether the window shows the same around a page point in both pictures.
+    const auto same = [this](const wxImage& a, const wxImage& b, wxPoint page) {
+        const wxPoint at = client->PageToDevice(page);
+        for (int y = at.y - 3; y <= at.y + 3; ++y)
+            for (int x = at.x - 3; x <= at.x + 3; ++x)
+                if (PixelAt(a, x, y) != PixelAt(b, x, y)) return false;
+        return true;
+    };
+    const wxImage page = ShownPictureOf(client);
+    wxImage floating, after;
+    InputScript script(client,
+                       {[&] {
+                            Mouse(wxEVT_LEFT_DOWN, {100, 100});
+                            Mouse(wxEVT_LEFT_UP, {100, 100});
+                        },
+                        [&] { Step(150, 0); },
+                        [&] {
+                            Mouse(wxEVT_LEFT_UP, {0, 0});
+                        },
+                        [&] { Step(0, 200); }, [&] { floating = ShownPictureOf(client); },
+                        [&] {
+                            frame->Raise();
+                            wxUIActionSimulator().Char(WXK_DELETE);
+                        },
+                        [&] { after = ShownPictureOf(client); },
+                        [&] { wxUIActionSimulator().Char(WXK_ESCAPE); }},
+                       5000, waiting);
+    ClickTool(ID_TOOL_POLYGON);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(Document()->GetCount(), 0) << "two points and ESC make no polygon";
+    ASSERT_TRUE(page.IsOk() && floating.IsOk() && after.IsOk()) << "no picture of the window";
+    // The edge down to the floating point, and the edge that closed the outline back to the first point.
+    for (const wxPoint at : {wxPoint(250, 200), wxPoint(175, 200)}) {
+        SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+        EXPECT_FALSE(same(floating, page, at)) << "the outline to the floating point was shown";
+        EXPECT_TRUE(same(after, page, at)) << "the removed point's edges still show";
+    }
+    EXPECT_FALSE(same(after, page, {175, 100})) << "the edge between the clicked points shows";
 }
 
 TEST_F(FrameObjectsTest, ObjectCommandsAndUndoReachTheCurrentDocument)

@@ -10,6 +10,7 @@
 
 #include <wx/app.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 #include <wx/collpane.h>
@@ -29,6 +30,7 @@
 #include "app/help_book_check.h"
 #include "base/html_parse_cost.h"
 #include "base/browser.h"
+#include "base/main_window.h"
 #include "app/language.h"
 #include "base/preferences.h"
 #include "environment.h"
@@ -281,6 +283,38 @@ TEST_F(HelpTest, WebAndMailLinksGoToTheBrowserAndOthersStayInTheHelp)
     EXPECT_TRUE(ShowHelpContents());
     ASSERT_NE(AppHelpController->GetFrame(), nullptr);
     EXPECT_EQ(AppHelpController->GetShownWindow(), AppHelpController->GetHelpWindow());
+}
+
+// The help opens over the main window, at least as large as a page of the book needs beside its
+// contents: the page shows without a scroll bar across it, and the window lies on the screen where the
+// program put it (no window manager moves it here).
+TEST_F(HelpTest, TheHelpWindowOpensOverTheMainWindowShowingAPage)
+{
+    auto* main = new wxFrame(nullptr, wxID_ANY, "Drevon2", wxPoint(40, 30), wxSize(1000, 760));
+    main->Show();
+    ASSERT_TRUE(WaitUntilShown(main));
+    SetMainWindow(main);
+    ASSERT_TRUE(CreateHelpController(wxString(DREVON_BUILD_DIR) + "/drevon2Help_en.htb"));
+    ASSERT_TRUE(ShowHelpContents());
+    wxHtmlHelpFrame* help = AppHelpController->GetFrame();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(WaitUntilShown(help));
+    const wxRect over = main->GetScreenRect();
+    const wxRect shown = help->GetScreenRect();
+    const wxRect area = wxGetClientDisplayRect();
+    const int slack = WindowManagerRuns() ? 64 : 2;
+    EXPECT_NEAR(shown.x + shown.width / 2, over.x + over.width / 2, slack) << "centred on the main window";
+    EXPECT_NEAR(shown.y + shown.height / 2, over.y + over.height / 2, slack) << "centred on the main window";
+    EXPECT_TRUE(wxRect(area).Inflate(slack).Contains(shown)) << "inside the work area";
+    EXPECT_GE(shown.width, 900);
+    EXPECT_GE(shown.height, 700);
+    wxHtmlWindow* page = FindChild<wxHtmlWindow>(help);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WaitUntil([page] { return page->GetOpenedPage().EndsWith("index.html"); }));
+    EXPECT_LE(page->GetVirtualSize().x, page->GetClientSize().x) << "the page is wider than its window";
+    EXPECT_GE(page->GetClientSize().y, 400) << "a page's worth of lines";
+    SetMainWindow(nullptr);
+    main->Destroy();
 }
 
 TEST_F(HelpTest, WithoutAControllerOrABookTheHelpDoesNothing)

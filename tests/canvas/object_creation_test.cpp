@@ -1,5 +1,6 @@
 // Curves, texts, field texts and images made with the mouse and typed values, then edited by
 // their own commands, undone and redone.
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -576,6 +577,52 @@ TEST_F(ObjectCreationTest, ClipboardPictureRefusedLeadsToTheOpenFileDialog)
     EXPECT_EQ(asked[0].message, "Open Image File");
     EXPECT_TRUE(asked[0].wildcard.StartsWith("Image Files ")) << asked[0].wildcard;
     EmptyClipboard();
+}
+
+// The picture's file dialog opens in the folder of the picture chosen last, whichever dialog chose it:
+// one opened, or one a clipboard picture was saved into; with no name filled in.
+TEST_F(ObjectCreationTest, ThePictureDialogOpensInTheFolderOfTheLastPictureChosen)
+{
+    wxString folders[2];
+    for (wxString& folder : folders) {
+        char name[] = "/tmp/drevon2-picturesXXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+    }
+    const wxString opened = folders[0] + "/plan.png";
+    const wxString saved = folders[1] + "/pasted.png";
+    WritePicture(opened, 4, 4);
+    wxString path;
+    ChooseFile(opened);
+    ASSERT_TRUE(TImage::AskImageFile(canvas, path));
+    EXPECT_EQ(path, opened);
+    // A clipboard picture saved in the second folder.
+    {
+        wxClipboardLocker locker;
+        ASSERT_TRUE(!!locker);
+        wxImage picture(8, 8);
+        picture.SetRGB(wxRect(0, 0, 8, 8), 200, 30, 30);
+        ASSERT_TRUE(wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(picture))));
+    }
+    ChooseFile(saved);
+    {
+        ModalScript modal;
+        modal.Answer(wxID_YES, MessageStarts("A PNG bitmap image"), 1);
+        modal.Answer(wxID_YES, MessageStarts("Do you want to empty"), 1);
+        ASSERT_TRUE(TImage::AskImageFile(canvas, path));
+    }
+    EXPECT_EQ(path, saved);
+    ChooseFile("");
+    EXPECT_FALSE(TImage::AskImageFile(canvas, path)) << "cancelled";
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[1].message, "Save Image File");
+    EXPECT_EQ(asked[1].directory, folders[0]) << "after a picture opened in the first folder";
+    EXPECT_EQ(asked[2].message, "Open Image File");
+    EXPECT_EQ(asked[2].directory, folders[1]) << "after a picture saved in the second folder";
+    for (const TFileChooserRequest& request : asked)
+        EXPECT_TRUE(request.fileName.empty()) << request.fileName;
+    for (const wxString& folder : folders)
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
 
 // The picture chooser's filter names the extensions whose files load, and no others: cursors and

@@ -10,6 +10,7 @@
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "base/command_ids.h"
 #include "canvas/input_loop.h"
@@ -156,6 +157,46 @@ TEST_F(PointObjectsTest, PointEntryEndsAsTheKeysSay)
         EXPECT_EQ(PointsOf(*Polygon()), c.expected) << c.name;
         EXPECT_EQ(Polygon()->GetPointCapacity(), c.expected.size()) << c.name << ": storage cut to the count";
     }
+}
+
+// DEL during the entry takes the floating point back: the outline shown at once is the one without it,
+// on the screen, before the pointer moves again.
+TEST_F(PointObjectsTest, DelDrawsTheOutlineWithoutTheRemovedPointAtOnce)
+{
+    // Only the page's white around the point (a ghost's line may be dotted or fall between pixels).
+    const auto isPage = [](const wxImage& picture, wxPoint at) {
+        for (int y = at.y - 3; y <= at.y + 3; ++y)
+            for (int x = at.x - 3; x <= at.x + 3; ++x) {
+                const wxColour c = PixelAt(picture, x, y);
+                if (c.Red() < 230 || c.Green() < 230 || c.Blue() < 230) return false;
+            }
+        return true;
+    };
+    wxImage before, after;
+    const auto waiting = [] { return TInputLoop::IsAnyRunning(); };
+    InputScript script(canvas,
+                       {[&] {
+                            Click({40, 50});
+                        },
+                        [&] { Step(120, 0); }, [&] { Release(); }, [&] { Step(0, 150); },
+                        [&] { before = ShownPictureOf(canvas); },
+                        // DEL from the keyboard, its events handled one by one by the loop.
+                        [&] {
+                            frame->Raise();
+                            wxUIActionSimulator().Char(WXK_DELETE);
+                        },
+                        [&] { after = ShownPictureOf(canvas); }, [&] { Char(WXK_ESCAPE); }},
+                       5000, waiting);
+    EXPECT_EQ(canvas->AddObject(ID_TOOL_POLYGON, nullptr), 0) << "two points and ESC make no polygon";
+    EXPECT_TRUE(script.Finished());
+    ASSERT_TRUE(before.IsOk() && after.IsOk()) << "no picture of the canvas";
+    // The edge down to the floating point, and the edge that closed the outline back to the first.
+    for (const wxPoint at : {wxPoint(160, 150), wxPoint(100, 125)}) {
+        SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+        EXPECT_FALSE(isPage(before, at)) << "the outline to the floating point was shown";
+        EXPECT_TRUE(isPage(after, at)) << "the removed point's edges still show";
+    }
+    EXPECT_FALSE(isPage(after, wxPoint(100, 50))) << "the edge between the clicked points shows";
 }
 
 TEST_F(PointObjectsTest, RoundedToolsMakeRoundedObjects)

@@ -13,6 +13,7 @@
 #include <wx/msgdlg.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -25,8 +26,11 @@
 #include "dialogs/color.h"
 #include "dialogs/layer.h"
 #include "dialogs/options.h"
+#include "dialogs/text_entry.h"
 #include "dialogs/value_entry.h"
 #include "base/command_ids.h"
+#include "base/main_window.h"
+#include "canvas/input_loop.h"
 #include "keyboard.h"
 #include "modal_script.h"
 #include "model/pen.h"
@@ -156,6 +160,35 @@ protected:
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(next, c.typed.size()) << "every entry was typed";
         EXPECT_EQ(script.seen, c.seen);
+    }
+
+    // The choice dialogs opened by their runners on a start choice: true when accepted, the choice in words.
+    std::function<bool(wxString&)> SizingMode(uint16_t start)
+    {
+        return [this, start](wxString& result) {
+            uint16_t mode = start;
+            const bool ok = RunSizingModeDialog(canvas, mode);
+            result = wxString::Format("%d", mode);
+            return ok;
+        };
+    }
+    std::function<bool(wxString&)> CircleFormat(int startFormat, int startType)
+    {
+        return [this, startFormat, startType](wxString& result) {
+            int format = startFormat, type = startType;
+            const bool ok = RunCircleFormatDialog(canvas, format, type);
+            result = wxString::Format("%d %d", format, type);
+            return ok;
+        };
+    }
+    std::function<bool(wxString&)> TextAlign(uint16_t start)
+    {
+        return [this, start](wxString& result) {
+            uint16_t alignment = start;
+            const bool ok = RunTextAlignDialog(canvas, alignment);
+            result = wxString::Format("%d", alignment);
+            return ok;
+        };
     }
 
     wxFrame* frame = nullptr;
@@ -659,24 +692,9 @@ TEST_F(EntryDialogsTest, EnterPressesOkAndEscapeCancels)
         result = wxString::Format("%d", mask);
         return ok;
     };
-    auto sizingMode = [this](wxString& result) {
-        uint16_t mode = 2;
-        const bool ok = RunSizingModeDialog(canvas, mode);
-        result = wxString::Format("%d", mode);
-        return ok;
-    };
-    auto circleFormat = [this](wxString& result) {
-        int format = 3, type = 1;
-        const bool ok = RunCircleFormatDialog(canvas, format, type);
-        result = wxString::Format("%d %d", format, type);
-        return ok;
-    };
-    auto textAlign = [this](wxString& result) {
-        uint16_t alignment = 2;
-        const bool ok = RunTextAlignDialog(canvas, alignment);
-        result = wxString::Format("%d", alignment);
-        return ok;
-    };
+    const auto sizingMode = SizingMode(2);
+    const auto circleFormat = CircleFormat(3, 1);
+    const auto textAlign = TextAlign(2);
     auto options = [this](wxString& result) {
         DDialogOptions dialog(canvas);
         const bool ok = dialog.Run() == wxID_OK;
@@ -944,6 +962,165 @@ TEST_F(EntryDialogsTest, ACorrectionTypedAfterARefusalLandsInTheRefusedField)
         EXPECT_TRUE(c.run(result));
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(script.seen, c.seen);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Typed as the user types the moment a dialog is up, through the X server: each dialog whose first
+// control is a field opens with the keys there and its text selected, so that the typed number replaces
+// the entry it showed instead of going in front of it.
+TEST_F(EntryDialogsTest, TypingAsADialogOpensReplacesItsFirstEntry)
+{
+    TPage* page = canvas->GetPage();
+    auto pageSize = [this, page](wxString& result) {
+        page->SetPageSize(wxSize(800, 1000));
+        const bool ok = canvas->SetPageSizeInPixels();
+        result = wxString::Format("%d x %d", page->x2 - page->x1, page->y2 - page->y1);
+        return ok;
+    };
+    // SPACE while the canvas waits for a position, as a user types it.
+    auto positionBySpace = [this](wxString& result) {
+        SetMainWindow(frame);
+        bool spaceReached = false;
+        const auto seen = [&spaceReached](wxKeyEvent& event) {
+            if (event.GetKeyCode() == WXK_SPACE) spaceReached = true;
+            event.Skip();
+        };
+        canvas->Bind(wxEVT_CHAR, seen);
+        // Pressed once the canvas waits, from a timer: the wait handles no other queued work. The wait
+        // takes its keys one event at a time, as they come from the X server.
+        wxTimer space, guard;
+        space.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            // The keys come back to the document's window, as the window manager gives them back.
+            frame->Raise();
+            if (FocusField(canvas)) wxUIActionSimulator().Char(WXK_SPACE);
+        });
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (spaceReached) return;
+            ADD_FAILURE() << "SPACE never reached the waiting canvas";
+            TInputLoop::EndRunning(nullptr);
+        });
+        space.StartOnce(1);
+        guard.StartOnce(kWaitGuardSeconds * 1000);
+        wxPoint point;
+        const bool ok = canvas->WaitPosition(&point) == 1;
+        canvas->Unbind(wxEVT_CHAR, seen);
+        SetMainWindow(nullptr);
+        point -= canvas->GetOrigin();
+        result = wxString::Format("%d %d", point.x, point.y);
+        return ok;
+    };
+    auto setSize = [this](wxString& result) {
+        wxPoint value(148, 60);
+        const bool ok = canvas->EditPointXY(value, "Set Size", "Width :", "Height :");
+        result = wxString::Format("%d %d", value.x, value.y);
+        return ok;
+    };
+    auto angle = [this](wxString& result) {
+        int value = 45;
+        const bool ok = RunAngleDialog(canvas, value);
+        result = wxString::Format("%d", value);
+        return ok;
+    };
+    auto corners = [this](wxString& result) {
+        int value = 20;
+        const bool ok = canvas->RunValueDialog(value, "Corners Size", "Radius :");
+        result = wxString::Format("%d", value);
+        return ok;
+    };
+    auto layerName = [this, page](wxString& result) {
+        page->SetLayerName(0, "walls");
+        const bool ok = RunLayersDialog(canvas);
+        result = page->GetLayerName(0);
+        return ok;
+    };
+    auto sides = [this](wxString& result) {
+        int value = 5;
+        const bool ok = AskInteger(canvas, value, 3, 20, "Polygon", "Number of sides", 2) == wxID_OK;
+        result = wxString::Format("%d", value);
+        return ok;
+    };
+    auto symbolName = [this](wxString& result) {
+        result = "Door";
+        return AskText(canvas, result, "Symbol", "Name of the symbol", 40);
+    };
+    auto text = [this](wxString& result) {
+        result = "Kitchen";
+        return RunTextDialog(canvas, result, "Enter Text", nullptr) == wxID_OK;
+    };
+    const struct
+    {
+        const char* name;
+        std::function<bool(wxString&)> run;
+        wxString result;
+    } cases[] = {
+        {"Page Size", pageSize, "7 x 1000"}, {"Position (SPACE)", positionBySpace, "7 0"},
+        {"Set Size", setSize, "7 60"},       {"Get Angle", angle, "7"},
+        {"Corners Size", corners, "7"},      {"Layers", layerName, "7"},
+        {"sides of a polygon", sides, "7"},  {"symbol name", symbolName, "7"},
+        {"Enter Text", text, "7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalScript script;
+        script.Script(
+            [](wxDialog* dialog) {
+                ASSERT_TRUE(WaitUntilShown(dialog));
+                ASSERT_TRUE(WaitUntil([dialog] { return KeysAreIn(dialog); },
+                                      [] { return "the keys are with " + FocusedName().utf8_string(); }));
+                TypeText("7");
+                PressButton(dialog, wxID_OK);
+                if (dialog->IsModal()) {
+                    ADD_FAILURE() << "the entry was not taken";
+                    PressButton(dialog, wxID_CANCEL);
+                }
+            },
+            [](wxDialog* d) { return !dynamic_cast<wxMessageDialog*>(d); });
+        wxString result;
+        EXPECT_TRUE(c.run(result));
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(script.Count(), 1);
+    }
+}
+
+// The dialogs of a choice open with the keys on it, as a user finds them: Down goes from the first item to
+// the second, Space chooses it and Enter accepts it, typed through the X server into the shown dialog.
+TEST_F(EntryDialogsTest, TheChoiceDialogsOpenWithTheKeysOnTheirChoice)
+{
+    const struct
+    {
+        const char* name;
+        std::function<bool(wxString&)> run;
+        wxString result;
+    } cases[] = {
+        {"Text Alignment", TextAlign(0), "1"},
+        {"Sizing Mode", SizingMode(0), "1"},
+        {"Circle / Ellipse Format", CircleFormat(0, 1), "1 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalScript script;
+        wxString focused;
+        script.Script(
+            [&](wxDialog* dialog) {
+                ASSERT_TRUE(WaitUntilShown(dialog));
+                ASSERT_TRUE(WaitUntil([dialog] { return KeysAreIn(dialog); }));
+                focused = FocusedName();
+                PressKey(WXK_DOWN);
+                PressKey(WXK_SPACE);
+                PressKey(WXK_RETURN);
+                if (dialog->IsModal()) {
+                    ADD_FAILURE() << "Enter did not end the dialog";
+                    PressButton(dialog, wxID_CANCEL);
+                }
+            },
+            nullptr, 1);
+        wxString result;
+        EXPECT_TRUE(c.run(result)) << "opened with the keys on " << focused.utf8_string();
+        EXPECT_EQ(result, c.result) << "opened with the keys on " << focused.utf8_string();
     }
 }
 

@@ -302,36 +302,50 @@ TEST_F(PageDialogTest, UnitsDialogRefusesCustomValuesOutOfRange)
     EXPECT_EQ(Page().GetSnapSize(), wxSize(5, 5));
 }
 
-// Keys from the keyboard reach the dialog before its field: Escape in a field still restores it.
-TEST_F(PageDialogTest, UnitsDialogFirstEscapeRestoresTheFieldSecondCloses)
+// Keys from the keyboard reach the dialog before its field. The first Escape after typing shows the value
+// it puts back, the last one the field took in, and leaves the dialog open; where the field shows that
+// value already (a good entry is taken in as it is typed) there is nothing to put back, and the first
+// Escape closes the dialog. Either way the page stays as it was.
+TEST_F(PageDialogTest, UnitsDialogFirstEscapeShowsWhatItPutsBackOrCloses)
 {
+    const struct
+    {
+        const char* typed;
+        bool putsBack; // the first Escape puts the value back; a second one closes
+    } cases[] = {
+        {"45", true},   // below the minimum: not taken in
+        {"150", false}, // taken in as it was typed
+    };
     Page().SetResolution(120);
     const std::string before = PageRecords();
-    ModalScript script;
-    wxString typed, restored;
-    bool openAfterFirst = false;
-    script.Script(
-        [&](wxDialog* d) {
-            wxTextCtrl* dpi = Field(d, "dpi");
-            ASSERT_TRUE(RadioLabelled(d, "Custom")->GetValue());
-            ASSERT_TRUE(FocusField(dpi)) << "the field never got the keyboard focus";
-            dpi->SelectAll();
-            TypeText("45");
-            WaitUntil([dpi] { return dpi->GetValue() == "45"; });
-            typed = dpi->GetValue();
-            PressKey(WXK_ESCAPE);
-            WaitUntil([dpi] { return dpi->GetValue() == "120"; });
-            restored = dpi->GetValue();
-            openAfterFirst = d->IsModal();
-            PressKey(WXK_ESCAPE);
-            WaitUntil([d] { return !d->IsShown(); });
-        },
-        ModalScript::Is<TDialogUnites>(), 1);
-    EXPECT_FALSE(RunUnitsDialog(client)) << "the second Escape cancels the dialog";
-    EXPECT_EQ(typed, "45");
-    EXPECT_EQ(restored, "120") << "the first Escape puts the field's last good value back";
-    EXPECT_TRUE(openAfterFirst) << "the first Escape leaves the dialog open";
-    EXPECT_EQ(PageRecords(), before);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ModalScript script;
+        wxString typed, afterFirst;
+        bool openAfterFirst = false;
+        script.Script(
+            [&](wxDialog* d) {
+                wxTextCtrl* dpi = Field(d, "dpi");
+                ASSERT_TRUE(RadioLabelled(d, "Custom")->GetValue());
+                ASSERT_TRUE(FocusField(dpi)) << "the field never got the keyboard focus";
+                dpi->SelectAll();
+                TypeText(c.typed);
+                WaitUntil([&] { return dpi->GetValue() == c.typed; });
+                typed = dpi->GetValue();
+                PressKey(WXK_ESCAPE);
+                if (c.putsBack) WaitUntil([dpi] { return dpi->GetValue() == "120"; });
+                afterFirst = dpi->GetValue();
+                openAfterFirst = d->IsModal();
+                if (openAfterFirst) PressKey(WXK_ESCAPE);
+                WaitUntil([d] { return !d->IsModal(); });
+            },
+            ModalScript::Is<TDialogUnites>(), 1);
+        EXPECT_FALSE(RunUnitsDialog(client)) << "Escape cancels the dialog";
+        EXPECT_EQ(typed, c.typed);
+        EXPECT_EQ(openAfterFirst, c.putsBack);
+        if (c.putsBack) EXPECT_EQ(afterFirst, "120") << "the first Escape shows the field's last good value";
+        EXPECT_EQ(PageRecords(), before);
+    }
 }
 
 TEST_F(PageDialogTest, UnitsDialogPresetAfterCustomOverwritesAndClearsRed)
@@ -394,8 +408,8 @@ wxImage PictureOfField(wxTextCtrl* field)
 }
 
 // Opened on a preset, the fields are disabled: they keep the preset's values through the checks the
-// dialog makes as it opens, so that "Custom" starts from them and Escape in a field brings back the last
-// value taken in; an entry below the minimum is shown red at once.
+// dialog makes as it opens, so that "Custom" starts from them; an entry below the minimum is shown red at
+// once, and Escape in the field brings back the last value taken in.
 TEST_F(PageDialogTest, UnitsDialogOnAPresetKeepsTheValuesOfItsDisabledFields)
 {
     SeparatorGuard separators(L',', L'-');
@@ -403,10 +417,9 @@ TEST_F(PageDialogTest, UnitsDialogOnAPresetKeepsTheValuesOfItsDisabledFields)
     Page().SetSnapSizeXY(5, 5); // as the preset sets them
     const std::string before = PageRecords();
     ModalScript script;
-    wxString afterCustom, afterEscape, typed, afterSecondEscape;
-    wxColour colourAfterEscape, colourTyped, colourAfterSecondEscape;
+    wxString afterCustom, typed, afterEscape;
+    wxColour colourTyped, colourAfterEscape;
     bool redShown = false;
-    bool openAfterEscape = false;
     script.Script(
         [&](wxDialog* d) {
             wxTextCtrl* dpi = Field(d, "dpi");
@@ -419,10 +432,6 @@ TEST_F(PageDialogTest, UnitsDialogOnAPresetKeepsTheValuesOfItsDisabledFields)
                 << "Space did not choose \"Custom\"";
             afterCustom = dpi->GetValue();
             ASSERT_TRUE(FocusField(dpi)) << "the field never got the keyboard focus";
-            PressKey(WXK_ESCAPE);
-            afterEscape = dpi->GetValue();
-            colourAfterEscape = dpi->GetForegroundColour();
-            openAfterEscape = d->IsModal();
             dpi->SelectAll();
             TypeText("25");
             WaitUntil([&] { return dpi->GetValue() == "25"; });
@@ -431,8 +440,8 @@ TEST_F(PageDialogTest, UnitsDialogOnAPresetKeepsTheValuesOfItsDisabledFields)
             redShown = bool(WaitUntilOnScreen(dpi, [dpi] { return RedInk(ScreenPictureOf(dpi)) > 10; }));
             PressKey(WXK_ESCAPE);
             WaitUntil([&] { return dpi->GetValue() == "254"; });
-            afterSecondEscape = dpi->GetValue();
-            colourAfterSecondEscape = dpi->GetForegroundColour();
+            afterEscape = dpi->GetValue();
+            colourAfterEscape = dpi->GetForegroundColour();
             EXPECT_TRUE(PressButton(d, wxID_OK));
             if (d->IsModal()) PressButton(d, wxID_CANCEL);
         },
@@ -441,14 +450,11 @@ TEST_F(PageDialogTest, UnitsDialogOnAPresetKeepsTheValuesOfItsDisabledFields)
     EXPECT_TRUE(RunUnitsDialog(client));
     EXPECT_EQ(script.seen, std::vector<wxString>{"Units"}) << "OK takes the fields as they are";
     EXPECT_EQ(afterCustom, "254") << "\"Custom\" starts from the preset's values";
-    EXPECT_EQ(afterEscape, "254") << "Escape brings back the last value taken in, not an empty field";
-    EXPECT_NE(colourAfterEscape, kErrorRed);
-    EXPECT_TRUE(openAfterEscape) << "the first Escape in the field leaves the dialog open";
     EXPECT_EQ(typed, "25");
     EXPECT_EQ(colourTyped, kErrorRed) << "25 is below the minimum of 50";
     EXPECT_TRUE(redShown) << "and the screen shows it red";
-    EXPECT_EQ(afterSecondEscape, "254");
-    EXPECT_NE(colourAfterSecondEscape, kErrorRed);
+    EXPECT_EQ(afterEscape, "254") << "Escape brings back the last value taken in, not an empty field";
+    EXPECT_NE(colourAfterEscape, kErrorRed);
     EXPECT_EQ(Page().GetResolution(), 254) << "OK takes the values shown";
     EXPECT_EQ(Page().GetRatio(), 0.01);
     EXPECT_EQ(Page().GetDecimals(), 2);
