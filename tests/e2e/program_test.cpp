@@ -37,6 +37,7 @@
 #include "model/brush.h"
 #include "model/data_manager.h"
 #include "model/drawing_resources.h"
+#include "model/page.h"
 #include "model/stream.h"
 #include "model/streamable.h"
 #include "model/symbol.h"
@@ -345,15 +346,15 @@ struct Drawn
     wxRect bounds; // page pixels
 };
 
-// Reads the saved file with the library and shows its document to the check.
-void ReadBack(const wxString& path, const std::function<void(TDataManager&)>& check)
+// Reads the saved file with the library and shows its document and page to the check.
+void ReadBack(const wxString& path, const std::function<void(TDataManager&, const TPage&)>& check)
 {
     CreateDrawingResources();
     RegisterAllFactories();
     auto* frame = new ReadFrame;
     auto* client = new MyClient(frame, 800, 1000, frame);
     EXPECT_EQ(client->Read(path, false, true), 1) << path;
-    if (TDataManager* document = client->GetDocument()) check(*document);
+    if (TDataManager* document = client->GetDocument()) check(*document, *client->GetPage());
     frame->Destroy();
     wxTheApp->ProcessIdle();
     DeleteDrawingResources();
@@ -446,7 +447,7 @@ void WriteTenMillionPointPage(const wxString& path, bool freehand)
 std::vector<Drawn> ReadDocument(const wxString& path)
 {
     std::vector<Drawn> objects;
-    ReadBack(path, [&](TDataManager& document) {
+    ReadBack(path, [&](TDataManager& document, const TPage&) {
         for (int i = 0; i < document.GetCount(); ++i) {
             TData* o = document.GetObject(i);
             objects.push_back({o->GetKind(), wxRect(wxPoint(o->x1, o->y1), wxPoint(o->x2, o->y2))});
@@ -583,16 +584,15 @@ TEST_F(ProgramTest, ANewUserDrawsSavesExportsAndFindsTheDrawingAgain)
 }
 
 // A regular polygon and a symbol instance, both placed right after one of the program's own
-// dialogs, are in the saved file where the pointer put them.
+// dialogs, are in the saved file where the pointer put them. The symbol tool started from its
+// button, with the pointer over the toolbar, starts the instance at the page's centre.
 TEST_F(ProgramTest, ARegularPolygonAndASymbolInstanceArePlacedAfterTheirDialogs)
 {
     const wxString document = folder + "/shapes.dv1";
-    // Points from the window's corner: the rectangle made a symbol, the polygon's centre and
-    // where the symbol tool's picture is, at which the new instance starts.
+    // Points from the window's corner: the rectangle made a symbol and the polygon's centre.
     const wxPoint boxCorner(100, 220), polygonCentre(400, 300);
     // One jump of the pointer, which must end over the canvas for the move step to see it.
     const wxPoint instanceMove(-300, 150);
-    wxPoint symbolTool;
     {
         Program program(home, folder, {});
         unsigned long window = 0;
@@ -624,8 +624,8 @@ TEST_F(ProgramTest, ARegularPolygonAndASymbolInstanceArePlacedAfterTheirDialogs)
         moveTo(polygonCentre);
         program.Xdo(window, "click 1");
         dragBy(30, 0);
-        // An instance of Box: chosen in its dialog, then moved from the pointer onto the page.
-        symbolTool = tools[23] - frame.GetTopLeft();
+        // An instance of Box: chosen in its dialog while the pointer stays on the tool's button,
+        // then moved from the page's centre by the pointer.
         clickTool(tools[23]);
         AnswerDialog(program, window, "Return", "the symbol choice");
         dragBy(instanceMove.x, instanceMove.y);
@@ -638,7 +638,7 @@ TEST_F(ProgramTest, ARegularPolygonAndASymbolInstanceArePlacedAfterTheirDialogs)
     }
 
     // In the order made: the instance that took the rectangle's place, the polygon, the new instance.
-    ReadBack(document, [&](TDataManager& read) {
+    ReadBack(document, [&](TDataManager& read, const TPage& page) {
         EXPECT_NE(read.FindSymbol("Box"), nullptr);
         ASSERT_EQ(read.GetCount(), 3);
         auto* made = dynamic_cast<TDataSymbol*>(read.GetObject(0));
@@ -649,13 +649,17 @@ TEST_F(ProgramTest, ARegularPolygonAndASymbolInstanceArePlacedAfterTheirDialogs)
         ASSERT_NE(placed, nullptr) << "the placed instance is not in the file";
         EXPECT_EQ(wxString(made->GetName()), "Box");
         EXPECT_EQ(wxString(placed->GetName()), "Box");
-        // The same screen-to-page shift for all three: the canvas did not scroll.
+        // The same screen-to-page shift for the rectangle and the polygon: the canvas did not scroll.
         const wxPoint shift = wxPoint(made->x1, made->y1) - boxCorner;
         EXPECT_EQ(polygon->GetPointCount(), 5u);
         EXPECT_EQ(polygon->GetCentre(), polygonCentre + shift);
         // It starts with a radius of 5, which a drag to the right enlarges by half the way.
         EXPECT_EQ(polygon->GetRadius(), 5 + 30 / 2);
-        EXPECT_EQ(wxPoint(placed->x1, placed->y1), symbolTool + shift + instanceMove);
+        // Its reference point went from the page's centre as far as the pointer moved, its centre
+        // still on the page.
+        EXPECT_EQ(placed->GetPivot(), page.GetCentre() + instanceMove);
+        const wxPoint centre = placed->GetCentre();
+        EXPECT_TRUE(page.HitTest(centre.x, centre.y)) << centre.x << ", " << centre.y;
     });
 }
 
