@@ -196,7 +196,10 @@ TPictureDecoders::TPictureDecoders(std::vector<TPictureToDecode> pictures)
             }
         if (family.empty()) continue;
         const size_t cap = std::clamp<size_t>((cores * family.size() + known / 2) / known, 1, family.size());
-        const size_t count = std::clamp<size_t>(size_t(familyWork / kChildStartWork), 1, cap);
+        // As many children as the work is worth starts, to the nearest: a family of nearly two
+        // starts' work takes two, whose hand-overs interleave.
+        const size_t count =
+            std::clamp<size_t>(size_t((familyWork + kChildStartWork / 2) / kChildStartWork), 1, cap);
         const size_t first = m_shares.size();
         std::vector<uint64_t> work(count, 0);
         for (size_t i = 0; i < count; ++i) {

@@ -1,5 +1,10 @@
 #include "pictures/picture_painting.h"
 
+wxGraphicsBitmap BitmapOf(wxGraphicsContext& gc, cairo_surface_t* surface)
+{
+    return gc.GetRenderer()->CreateBitmapFromNativeBitmap(surface);
+}
+
 cairo_filter_t FilterOfQuality(wxInterpolationQuality quality)
 {
     switch (quality) {

@@ -6,6 +6,9 @@
 
 #include <wx/graphics.h>
 
+// The toolkit's bitmap of surface for gc's renderer; takes over one reference to surface.
+wxGraphicsBitmap BitmapOf(wxGraphicsContext& gc, cairo_surface_t* surface);
+
 // cairo's filter for the toolkit's interpolation quality; the default is cairo's own.
 cairo_filter_t FilterOfQuality(wxInterpolationQuality quality);
 

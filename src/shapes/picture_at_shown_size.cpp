@@ -11,6 +11,7 @@
 
 #include "base/drawing_device.h"
 #include "pictures/image_buffer.h"
+#include "pictures/picture_painting.h"
 #include "pictures/picture_pixels.h"
 #include "pictures/picture_scaling.h"
 
@@ -56,12 +57,6 @@ bool ShownPart(wxGraphicsContext& gc, const wxSize& size, const wxRect& part, in
     shown.width = shown.pixels.width * kx;
     shown.height = shown.pixels.height * ky;
     return true;
-}
-
-// Takes over one reference to surface.
-wxGraphicsBitmap BitmapOf(wxGraphicsContext& gc, cairo_surface_t* surface)
-{
-    return gc.GetRenderer()->CreateBitmapFromNativeBitmap(surface);
 }
 
 // The pixels of picture's shown part made copyWidth x copyHeight, opaque where the picture is; null

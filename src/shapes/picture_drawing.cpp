@@ -30,12 +30,6 @@ cairo_t* PixelCairoOf(wxGraphicsContext& gc)
     return cr && cairo_status(cr) == CAIRO_STATUS_SUCCESS ? cr : nullptr;
 }
 
-// Takes over one reference to surface.
-wxGraphicsBitmap BitmapOf(wxGraphicsContext& gc, cairo_surface_t* surface)
-{
-    return gc.GetRenderer()->CreateBitmapFromNativeBitmap(surface);
-}
-
 // Draws surface (one reference taken over) into (x, y, width, height). On pixels it is sampled inside
 // its edges: here straight with cairo, and by the recording's replay where the recording is painted.
 void DrawSurface(wxGraphicsContext& gc, cairo_surface_t* surface, double x, double y, double width,

@@ -343,7 +343,9 @@ TEST_F(PageDialogTest, UnitsDialogFirstEscapeShowsWhatItPutsBackOrCloses)
         EXPECT_FALSE(RunUnitsDialog(client)) << "Escape cancels the dialog";
         EXPECT_EQ(typed, c.typed);
         EXPECT_EQ(openAfterFirst, c.putsBack);
-        if (c.putsBack) EXPECT_EQ(afterFirst, "120") << "the first Escape shows the field's last good value";
+        if (c.putsBack) {
+            EXPECT_EQ(afterFirst, "120") << "the first Escape shows the field's last good value";
+        }
         EXPECT_EQ(PageRecords(), before);
     }
 }
