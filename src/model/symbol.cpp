@@ -77,6 +77,25 @@ int BoundsSlot(int mode)
     return mode == BOUNDS_ROTATED_WIDE ? 0 : mode == BOUNDS_ROTATED ? 1 : -1;
 }
 
+// A plain group is never an object of the page itself: the page takes its members one by one. So a
+// piece that is one gives its members at every depth, and the group that held them is let go.
+void TakeLeaves(TData* piece, std::vector<TData*>& leaves, int depth)
+{
+    TDataGroup* group = TDataGroup::AsPlainGroup(piece);
+    if (!group) {
+        leaves.push_back(piece);
+        return;
+    }
+    if (depth > TDataGroup::kMaxReadDepth) {
+        TDataGroup::DeleteOwned(group);
+        return;
+    }
+    for (int i = 0; i < group->GetCount(); ++i)
+        TakeLeaves(group->GetChild(i), leaves, depth + 1);
+    group->Clear();
+    delete group;
+}
+
 } // namespace
 
 // ---- TDataGroupSymbol ----
@@ -651,11 +670,17 @@ int TDataSymbol::Explode(TDataGroup* out)
         piece->MoveBy(x1, y1);
         if (angle % 360 != 0) piece->TurnAbout(angle, pivot);
         piece->SetFlag(DATA_NO_CROSS, false);
-        if (!out->Add(piece)) {
-            delete piece;
+        std::vector<TData*> leaves;
+        TakeLeaves(piece, leaves, 0);
+        size_t added = 0;
+        while (added < leaves.size() && out->Add(leaves[added]))
+            ++added;
+        appended += static_cast<int>(added);
+        if (added < leaves.size()) {
+            for (size_t left = added; left < leaves.size(); ++left)
+                delete leaves[left];
             break;
         }
-        ++appended;
     }
     return appended;
 }

@@ -125,12 +125,14 @@ TEST(ToolkitPathClasses, TheToolkitsCairoPathAnswersThroughTheirDeclarations)
     EXPECT_EQ(CAIRO_STATUS_SUCCESS, native->status);
     declared->UnGetNativePath(native);
 
-    // The renderer where the base class keeps it.
+    // The renderer where the base class keeps it, read through a pointer to that member, which a
+    // class of our own may name.
     struct TRendererOf : wxGraphicsPathData
     {
         static wxGraphicsRenderer* Of(const wxGraphicsPathData* data)
         {
-            return static_cast<const TRendererOf*>(data)->m_renderer;
+            constexpr auto member = &TRendererOf::m_renderer;
+            return data->*member;
         }
     };
     EXPECT_EQ(cairo, TRendererOf::Of(declared));
