@@ -161,10 +161,17 @@ void TenMillionFigures()
         const BenchTimer timer;
         const double processor = window.Paint();
         const double seconds = timer.Seconds();
+        // A click at the ring's centre: inside the line's bounds, on none of its points.
+        TData* object = window.client->GetDocument()->GetObject(0);
+        const BenchTimer clicking;
+        const bool hit = object && object->HitTest(400, 450);
+        const double clickSeconds = clicking.Seconds();
         std::printf("%s of ten million points (%s, %.1f s to open): first paint %.3f s (%.3f s of processor "
-                    "time); %.1f MiB above the empty document after it, %.1f MiB of them the document\n",
+                    "time); %.1f MiB above the empty document after it, %.1f MiB of them the document; a "
+                    "click at its centre %.3f s (%s)\n",
                     freehand ? "freehand line" : "polygon", read ? "read" : "NOT READ", openSeconds, seconds,
-                    processor, ResidentMiB() - empty, withDocument - empty);
+                    processor, ResidentMiB() - empty, withDocument - empty, clickSeconds,
+                    hit ? "hit" : "missed");
     }
     wxRemoveFile(path);
 }

@@ -376,32 +376,89 @@ int GetSmoothedPointCount(int n, int steps)
     return count > INT_MAX ? 0 : static_cast<int>(count);
 }
 
-int SmoothPolyline(wxRealPoint* out, int outMax, const wxRealPoint* points, int n, int steps)
+namespace {
+
+wxRealPoint Real(const wxRealPoint& p)
+{
+    return p;
+}
+
+wxRealPoint Real(const wxPoint& p)
+{
+    return wxRealPoint(p.x, p.y);
+}
+
+template <class Point>
+bool WalkSmoothed(const Point* points, int n, int steps, const SmoothedRunVisitor& visit,
+                  const SmoothedCornerFilter* wanted = nullptr)
+{
+    if (!points || n <= 2 || steps <= 2) return true;
+    std::vector<wxRealPoint> run(static_cast<size_t>(std::max(1024, 2 * steps + 2)));
+    const int room = static_cast<int>(run.size());
+    int count = 0;
+    // A full run is handed over and the next one starts on its last point.
+    const auto handOver = [&] {
+        if (!visit(run.data(), count)) return false;
+        run[0] = run[static_cast<size_t>(count) - 1];
+        count = 1;
+        return true;
+    };
+    run[static_cast<size_t>(count++)] = Real(points[0]);
+    for (int i = 0; i + 2 < n; ++i) {
+        if (count + steps > room && !handOver()) return false;
+        wxRealPoint m1, m2;
+        const wxRealPoint a = Real(points[i]), b = Real(points[i + 1]), c = Real(points[i + 2]);
+        GetMidpoint(&m1, a.x, a.y, b.x, b.y);
+        GetMidpoint(&m2, b.x, b.y, c.x, c.y);
+        if (wanted && !(*wanted)(m1, b, m2)) {
+            // The run so far ends on the corner's start and the next starts on its end.
+            if (i == 0) run[static_cast<size_t>(count++)] = m1;
+            if (count > 1 && !visit(run.data(), count)) return false;
+            run[0] = m2;
+            count = 1;
+            continue;
+        }
+        // After the first corner each curve starts on the last one's end, the shared midpoint.
+        const int shared = i > 0 ? 1 : 0;
+        FlattenQuadBezier(run.data() + count - shared, steps, m1, m2, b);
+        count += steps - shared;
+    }
+    if (count == room && !handOver()) return false;
+    run[static_cast<size_t>(count++)] = Real(points[n - 1]);
+    return visit(run.data(), count);
+}
+
+template <class Point> int SmoothInto(wxRealPoint* out, int outMax, const Point* points, int n, int steps)
 {
     const int count = GetSmoothedPointCount(n, steps);
     if (!out || !points || count == 0 || outMax < count) return 0;
-    out[0] = points[0];
-    int b = 1;
-    for (int i = 0; i + 2 < n; ++i) {
-        wxRealPoint m1, m2;
-        GetMidpoint(&m1, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
-        GetMidpoint(&m2, points[i + 1].x, points[i + 1].y, points[i + 2].x, points[i + 2].y);
-        // The next curve starts on this one's last point, the shared midpoint.
-        FlattenQuadBezier(out + b, steps, m1, m2, points[i + 1]);
-        b += steps - 1;
-    }
-    out[b + 1] = points[n - 1];
-    return b + 2;
+    int made = 0;
+    WalkSmoothed(points, n, steps, [&](const wxRealPoint* run, int runCount) {
+        // Every run after the first repeats the point the one before ended on.
+        const int from = made == 0 ? 0 : 1;
+        std::copy(run + from, run + runCount, out + made);
+        made += runCount - from;
+        return true;
+    });
+    return made;
+}
+
+} // namespace
+
+int SmoothPolyline(wxRealPoint* out, int outMax, const wxRealPoint* points, int n, int steps)
+{
+    return SmoothInto(out, outMax, points, n, steps);
 }
 
 int SmoothPolylineInt(wxRealPoint* out, int outMax, const wxPoint* points, int n, int steps)
 {
-    if (!points || n <= 2) return 0;
-    std::vector<wxRealPoint> real;
-    real.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        real.emplace_back(points[i].x, points[i].y);
-    return SmoothPolyline(out, outMax, real.data(), n, steps);
+    return SmoothInto(out, outMax, points, n, steps);
+}
+
+bool WalkSmoothedPolyline(const wxPoint* points, int n, int steps, const SmoothedRunVisitor& visit,
+                          const SmoothedCornerFilter* wanted)
+{
+    return WalkSmoothed(points, n, steps, visit, wanted);
 }
 
 int AllocSmoothedPoints(wxRealPoint** out, int n, int steps)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include <wx/gdicmn.h>
 
@@ -88,6 +89,17 @@ int GetSmoothedPointCount(int n, int steps);
 // Every inner corner replaced by a quadratic curve between the segments' midpoints.
 int SmoothPolyline(wxRealPoint* out, int outMax, const wxRealPoint* points, int n, int steps);
 int SmoothPolylineInt(wxRealPoint* out, int outMax, const wxPoint* points, int n, int steps);
+// Answers whether to go on with the next run.
+using SmoothedRunVisitor = std::function<bool(const wxRealPoint* run, int count)>;
+// Answers whether the curve of a corner, which lies within the triangle of its start, control point
+// and end, is wanted.
+using SmoothedCornerFilter =
+    std::function<bool(const wxRealPoint& start, const wxRealPoint& control, const wxRealPoint& end)>;
+// The points SmoothPolylineInt makes, without holding them all: handed over in runs, each run after
+// the first starting on the point the one before ended on, except where a corner not wanted was
+// left out. False when visit stopped the walk.
+bool WalkSmoothedPolyline(const wxPoint* points, int n, int steps, const SmoothedRunVisitor& visit,
+                          const SmoothedCornerFilter* wanted = nullptr);
 // Allocates room for the smoothed points into *out (free with FreeSmoothedPoints); answers the count.
 int AllocSmoothedPoints(wxRealPoint** out, int n, int steps);
 bool FreeSmoothedPoints(wxRealPoint** p);

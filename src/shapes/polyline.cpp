@@ -74,9 +74,10 @@ void TDataPolyLine::UpdateSmoothedPoints()
     smoothedCount = 0;
     const uint32_t n = points.GetCount();
     if (!rounded || n <= 2 || n > INT32_MAX) return;
+    const int count = GetSmoothedPointCount(static_cast<int>(n), kSmoothSteps);
+    if (count == 0 || count > kMaxKeptSmoothedPoints) return;
     wxRealPoint* room = nullptr;
-    const int count = AllocSmoothedPoints(&room, static_cast<int>(n), kSmoothSteps);
-    if (count <= 0) return;
+    if (AllocSmoothedPoints(&room, static_cast<int>(n), kSmoothSteps) != count) return;
     smoothed.reset(room);
     const int made =
         SmoothPolylineInt(room, count, points.GetPointArray(), static_cast<int>(n), kSmoothSteps);
@@ -101,16 +102,35 @@ bool TDataPolyLine::HitTest(int x, int y) const
         const wxPoint pivot = GetPivot();
         RotatePoint(&p, pivot.x, pivot.y, -angle);
     }
-    if (rounded && smoothedCount > 1) {
-        const wxRealPoint* s = smoothed.get();
-        for (int i = 0; i + 1 < smoothedCount; ++i) {
-            if (IsPointNearSegment(p.x, p.y, static_cast<int>(s[i].x), static_cast<int>(s[i].y),
-                                   static_cast<int>(s[i + 1].x), static_cast<int>(s[i + 1].y), width))
-                return true;
-        }
-        return false;
-    }
     const wxPoint* q = points.GetPointArray();
+    if (rounded && n > 2 && n <= INT32_MAX) {
+        const auto nearRun = [&](const wxRealPoint* s, int count) {
+            for (int i = 0; i + 1 < count; ++i) {
+                if (IsPointNearSegment(p.x, p.y, static_cast<int>(s[i].x), static_cast<int>(s[i].y),
+                                       static_cast<int>(s[i + 1].x), static_cast<int>(s[i + 1].y), width))
+                    return true;
+            }
+            return false;
+        };
+        if (smoothedCount > 1) return nearRun(smoothed.get(), smoothedCount);
+        // A segment is near only within its box widened by the margin, and its ends, truncated,
+        // within a pixel of the corner's triangle.
+        const double reach = width / 2 + 2;
+        const SmoothedCornerFilter aroundPoint = [&](const wxRealPoint& a, const wxRealPoint& b,
+                                                     const wxRealPoint& c) {
+            return p.x >= std::min({a.x, b.x, c.x}) - reach && p.x <= std::max({a.x, b.x, c.x}) + reach &&
+                   p.y >= std::min({a.y, b.y, c.y}) - reach && p.y <= std::max({a.y, b.y, c.y}) + reach;
+        };
+        bool hit = false;
+        WalkSmoothedPolyline(
+            q, static_cast<int>(n), kSmoothSteps,
+            [&](const wxRealPoint* s, int count) {
+                hit = nearRun(s, count);
+                return !hit;
+            },
+            &aroundPoint);
+        return hit;
+    }
     if (n == 1) return IsPointNearSegment(p.x, p.y, q[0].x, q[0].y, q[0].x, q[0].y, width);
     for (uint32_t i = 0; i + 1 < n; ++i) {
         if (IsPointNearSegment(p.x, p.y, q[i].x, q[i].y, q[i + 1].x, q[i + 1].y, width)) return true;

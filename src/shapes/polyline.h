@@ -12,6 +12,9 @@ public:
     static constexpr int32_t kVersion = 3;
     // Samples of each rounded corner in the flattened curve.
     static constexpr int kSmoothSteps = 7;
+    // A longer curve is walked again at each hit test rather than kept: 16 bytes a point, 7 points
+    // a corner would make a line of millions of points take gigabytes.
+    static constexpr int kMaxKeptSmoothedPoints = 1 << 20;
 
     TDataPolyLine(const wxPoint* points, unsigned n);
     explicit TDataPolyLine(uint32_t capacity);
@@ -27,7 +30,8 @@ public:
     // Point 0 in whole document pixels, the segments, the open length and the angle.
     int ShowInformation(TClient* view) override;
 
-    // Bounds anew, then the flattened curve while rounded with more than 2 points.
+    // Bounds anew, then the flattened curve while rounded with more than 2 points (kept up to
+    // kMaxKeptSmoothedPoints).
     void UpdateSmoothedPoints();
     int GetSmoothedCount() const { return smoothedCount; }
     const wxRealPoint* GetSmoothedPoints() const { return smoothed.get(); }

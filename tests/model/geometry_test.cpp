@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -384,4 +387,82 @@ TEST(Geometry, SmoothedPointCounts)
     EXPECT_FALSE(FreeSmoothedPoints(nullptr));
     EXPECT_EQ(AllocSmoothedPoints(&smoothed, 2, 10), 0);
     EXPECT_EQ(AllocSmoothedPoints(nullptr, 4, 10), 0);
+}
+
+// The walk hands over what SmoothPolylineInt makes, in runs that join, also across many runs.
+TEST(Geometry, WalkedSmoothedPointsAreTheSmoothedPoints)
+{
+    for (const int n : {3, 4, 150, 171, 1000, 5003}) {
+        SCOPED_TRACE(n);
+        std::vector<wxPoint> points;
+        for (int i = 0; i < n; ++i)
+            points.emplace_back(i * 13 % 97, i * 7 + (i % 3) * 11);
+        std::vector<wxRealPoint> whole(static_cast<size_t>(GetSmoothedPointCount(n, 7)));
+        ASSERT_EQ(SmoothPolylineInt(whole.data(), static_cast<int>(whole.size()), points.data(), n, 7),
+                  static_cast<int>(whole.size()));
+        std::vector<wxRealPoint> walked;
+        int runs = 0;
+        EXPECT_TRUE(WalkSmoothedPolyline(points.data(), n, 7, [&](const wxRealPoint* run, int count) {
+            if (runs++ > 0) {
+                EXPECT_EQ(run[0], walked.back()) << "a run starts where the one before ended";
+                ++run;
+                --count;
+            }
+            walked.insert(walked.end(), run, run + count);
+            return true;
+        }));
+        EXPECT_EQ(walked, whole);
+        if (n >= 1000) {
+            EXPECT_GT(runs, 1);
+        }
+    }
+    // Corners left out take their own segments with them, and no other.
+    std::vector<wxPoint> points;
+    for (int i = 0; i < 3000; ++i)
+        points.emplace_back(i * 13 % 97, i * 7 + (i % 3) * 11);
+    const int n = static_cast<int>(points.size()), steps = 7;
+    std::vector<wxRealPoint> whole(static_cast<size_t>(GetSmoothedPointCount(n, steps)));
+    SmoothPolylineInt(whole.data(), static_cast<int>(whole.size()), points.data(), n, steps);
+    using Segment = std::pair<wxRealPoint, wxRealPoint>;
+    const auto less = [](const Segment& a, const Segment& b) {
+        return std::tie(a.first.x, a.first.y, a.second.x, a.second.y) <
+               std::tie(b.first.x, b.first.y, b.second.x, b.second.y);
+    };
+    std::vector<Segment> expected;
+    for (size_t a = 0; a + 1 < whole.size(); ++a) {
+        // Segment a belongs to corner (a - 1) / (steps - 1); the first and the last to none.
+        const bool inCorner = a > 0 && a + 2 < whole.size();
+        if (inCorner && ((a - 1) / (steps - 1)) % 3 != 1) continue;
+        expected.emplace_back(whole[a], whole[a + 1]);
+    }
+    int corner = 0;
+    const SmoothedCornerFilter everyThird = [&](const wxRealPoint&, const wxRealPoint&, const wxRealPoint&) {
+        return corner++ % 3 == 1;
+    };
+    std::vector<Segment> walkedSegments;
+    EXPECT_TRUE(WalkSmoothedPolyline(
+        points.data(), n, steps,
+        [&](const wxRealPoint* run, int count) {
+            EXPECT_GE(count, 2);
+            for (int i = 0; i + 1 < count; ++i)
+                walkedSegments.emplace_back(run[i], run[i + 1]);
+            return true;
+        },
+        &everyThird));
+    EXPECT_EQ(corner, n - 2);
+    std::sort(expected.begin(), expected.end(), less);
+    std::sort(walkedSegments.begin(), walkedSegments.end(), less);
+    EXPECT_EQ(walkedSegments, expected);
+
+    const wxPoint elbow[] = {{0, 0}, {100, 0}, {100, 100}};
+    int visits = 0;
+    EXPECT_TRUE(WalkSmoothedPolyline(elbow, 2, 7, [&](const wxRealPoint*, int) { return ++visits > 0; }));
+    EXPECT_EQ(visits, 0) << "two points make no curve";
+    std::vector<wxPoint> many(5000, wxPoint(1, 1));
+    many[1] = wxPoint(9, 9);
+    EXPECT_FALSE(WalkSmoothedPolyline(many.data(), 5000, 7, [&](const wxRealPoint*, int) {
+        ++visits;
+        return false;
+    }));
+    EXPECT_EQ(visits, 1) << "the walk stops when asked";
 }

@@ -1,7 +1,9 @@
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/command_ids.h"
+#include "model/geometry.h"
 #include "model/registry.h"
 #include "shape_fixture.h"
 #include "shapes/freehand.h"
@@ -371,6 +373,45 @@ TEST_F(PolyLineTest, HitTestFollowsTheDrawnLine)
     EXPECT_FALSE(elbow.HitTest(99, 1)) << "the rounded curve cuts the corner";
     EXPECT_TRUE(elbow.HitTest(87, 12));
     EXPECT_TRUE(elbow.HitTest(20, 0));
+}
+
+// A rounded line too long for its flattened curve to be kept is hit-tested along the same curve.
+TEST_F(PolyLineTest, ALineTooLongToKeepItsCurveIsHitAlongTheCurve)
+{
+    // A staircase of 20-pixel steps: each corner is cut by its curve.
+    std::vector<wxPoint> stairs;
+    for (int i = 0; i < 200000; ++i)
+        stairs.emplace_back((i + 1) / 2 * 20, i / 2 * 20);
+    const int n = static_cast<int>(stairs.size());
+    ASSERT_GT(GetSmoothedPointCount(n, TDataPolyLine::kSmoothSteps), TDataPolyLine::kMaxKeptSmoothedPoints);
+    TDataPolyLine line(stairs.data(), stairs.size());
+    line.DoCommand(nullptr, ID_ROUNDING_ON);
+    EXPECT_EQ(line.GetSmoothedCount(), 0) << "not kept";
+
+    std::vector<wxRealPoint> curve(
+        static_cast<size_t>(GetSmoothedPointCount(n, TDataPolyLine::kSmoothSteps)));
+    SmoothPolylineInt(curve.data(), static_cast<int>(curve.size()), stairs.data(), n,
+                      TDataPolyLine::kSmoothSteps);
+    const auto onCurve = [&](int x, int y) {
+        for (size_t i = 0; i + 1 < curve.size(); ++i)
+            if (IsPointNearSegment(x, y, int(curve[i].x), int(curve[i].y), int(curve[i + 1].x),
+                                   int(curve[i + 1].y), 2))
+                return true;
+        return false;
+    };
+    // Around the outer corner of a step near the end, and around the inner one after it.
+    const wxPoint corner = stairs[199001];
+    int hits = 0, misses = 0;
+    for (const wxPoint d :
+         {wxPoint(-1, 1), wxPoint(-2, 2), wxPoint(-3, 3), wxPoint(-4, 4), wxPoint(-6, 6), wxPoint(-10, 0),
+          wxPoint(0, 10), wxPoint(0, 20), wxPoint(5, 25), wxPoint(3, 17)}) {
+        const wxPoint at = corner + d;
+        const bool expected = onCurve(at.x, at.y);
+        EXPECT_EQ(line.HitTest(at.x, at.y), expected) << at.x << "," << at.y;
+        ++(expected ? hits : misses);
+    }
+    EXPECT_GT(hits, 0);
+    EXPECT_GT(misses, 0);
 }
 
 using FreehandTest = ShapeTest;
