@@ -118,6 +118,14 @@ wxColour PixelAt(const wxImage& image, int x, int y)
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
 
+bool SameAround(const wxImage& a, const wxImage& b, wxPoint at, int radius)
+{
+    for (int y = at.y - radius; y <= at.y + radius; ++y)
+        for (int x = at.x - radius; x <= at.x + radius; ++x)
+            if (PixelAt(a, x, y) != PixelAt(b, x, y)) return false;
+    return true;
+}
+
 time_t LocalTime(int year, int month, int day, int hour, int minute, int second)
 {
     std::tm when{};

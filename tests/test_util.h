@@ -109,6 +109,8 @@ std::string StandInDecoder(const std::string& setup, const std::string& body);
 // Draws on a white bitmap of the size through the program's graphics-context DC and returns the picture.
 wxImage Render(int width, int height, const std::function<void(wxGCDC&)>& draw);
 wxColour PixelAt(const wxImage& image, int x, int y);
+// Whether two pictures hold the same pixels within radius of a point (both of the same window).
+bool SameAround(const wxImage& a, const wxImage& b, wxPoint at, int radius);
 
 class wxWindow;
 // What the X server shows of the window's client area: its top-level window photographed (ImageMagick's

@@ -122,16 +122,7 @@ struct FrameObjectsTest : ::testing::Test
     // Whether two pictures of the window show the same around a page point.
     bool SameAround(const wxImage& a, const wxImage& b, wxPoint page) const
     {
-        const wxPoint at = client->PageToDevice(page);
-        for (int y = at.y - 3; y <= at.y + 3; ++y)
-            for (int x = at.x - 3; x <= at.x + 3; ++x)
-                if (PixelAt(a, x, y) != PixelAt(b, x, y)) return false;
-        return true;
-    }
-    // Where the edit loop keeps the hidden pointer, on the screen.
-    wxPoint AnchorOnScreen() const
-    {
-        return client->ClientToScreen(wxPoint(client->GetClientSize().x / 2, client->GetClientSize().y / 2));
+        return ::SameAround(a, b, client->PageToDevice(page), 3);
     }
     // The left edges of the document's objects, bottom first.
     std::vector<int> Lefts() const
@@ -286,51 +277,6 @@ TEST_F(FrameObjectsTest, DelDuringAPolygonShowsItsOutlineWithoutTheRemovedPointA
     EXPECT_FALSE(SameAround(after, page, {175, 100})) << "the edge between the clicked points shows";
 }
 
-// Every tool that enters points the same way, as a user drives it: a real click on its button, real
-// moves and clicks of the pointer, a real DEL; the window shows the outline without the floating
-// point before the pointer moves again, and the page where it went is as it was.
-TEST_F(FrameObjectsTest, DelShowsTheOutlineWithoutTheFloatingPointForEveryPointToolDrivenForReal)
-{
-    PrefRepeatAddObject = false;
-    wxUIActionSimulator pointer;
-    const auto screenOf = [this](wxPoint page) { return client->ClientToScreen(client->PageToDevice(page)); };
-    const wxImage page = ShownPictureOf(client);
-    ASSERT_TRUE(page.IsOk()) << "no picture of the window";
-    for (int tool :
-         {ID_TOOL_POLYGON, ID_TOOL_ROUNDED_POLYGON, ID_TOOL_MULTILINE, ID_TOOL_ROUNDED_MULTILINE}) {
-        SCOPED_TRACE(tool);
-        wxImage floating, after;
-        // First point (100, 100), then (250, 100), the floating point led on to (250, 300).
-        InputScript script(
-            client,
-            {[&] {
-                 pointer.MouseMove(screenOf({100, 100}));
-             },
-             [&] { pointer.MouseClick(); }, [&] { pointer.MouseMove(AnchorOnScreen() + wxPoint(150, 0)); },
-             [&] { pointer.MouseClick(); }, [&] { pointer.MouseMove(AnchorOnScreen() + wxPoint(0, 200)); },
-             [&] { floating = ShownPictureOf(client); }, [&] { pointer.Char(WXK_DELETE); },
-             [&] { after = ShownPictureOf(client); }, [&] { pointer.Char(WXK_ESCAPE); }},
-            10000, &CanvasReadyForInput);
-        wxBitmapButton* button = frame->GetToolPanel()->GetToolButton(tool);
-        ASSERT_NE(button, nullptr);
-        pointer.MouseMove(button->ClientToScreen(wxPoint(button->GetSize().x / 2, button->GetSize().y / 2)));
-        HandleServerEvents();
-        pointer.MouseClick();
-        ASSERT_TRUE(WaitUntil([&] { return script.Finished() && !TInputLoop::IsAnyRunning(); }))
-            << "the entry did not take its input";
-        ASSERT_TRUE(floating.IsOk() && after.IsOk()) << "no picture of the window";
-        // The edge to the floating point and the floating point's cross, then none of them.
-        for (const wxPoint at : {wxPoint(250, 200), wxPoint(250, 300)}) {
-            SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
-            EXPECT_FALSE(SameAround(floating, page, at)) << "the outline to the floating point was not shown";
-            EXPECT_TRUE(SameAround(after, page, at)) << "the removed point's outline still shows";
-        }
-        EXPECT_FALSE(SameAround(after, page, {175, 100})) << "the edge between the clicked points is gone";
-        // Two clicked points and ESC make nothing.
-        EXPECT_EQ(Document()->GetCount(), 0);
-    }
-}
-
 TEST_F(FrameObjectsTest, ObjectCommandsAndUndoReachTheCurrentDocument)
 {
     // Two squares on the left, one on the right; a band selects either side.
@@ -414,8 +360,8 @@ TEST_F(FrameObjectsTest, TheSymbolToolsInstanceFollowsThePointerFromTheToolbarAn
         modal.Press(wxID_OK, ModalScript::Is<wxSingleChoiceDialog>(), 1);
         // Two real moves of the pointer away from where the drag keeps it, then a click.
         InputScript drag(client,
-                         {[&] { pointer.MouseMove(AnchorOnScreen() + wxPoint(30, 20)); }, [] {},
-                          [&] { pointer.MouseMove(AnchorOnScreen() + wxPoint(-5, 12)); }, [] {},
+                         {[&] { pointer.MouseMove(AnchorOnScreen(client) + wxPoint(30, 20)); }, [] {},
+                          [&] { pointer.MouseMove(AnchorOnScreen(client) + wxPoint(-5, 12)); }, [] {},
                           [&] { pointer.MouseClick(); }},
                          10000, &CanvasReadyForInput);
         if (c.fromTool) {

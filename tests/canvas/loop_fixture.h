@@ -39,6 +39,12 @@ inline bool CanvasReadyForInput()
     return TInputLoop::IsAnyRunning() && OpenModalDialog() == nullptr;
 }
 
+// Where the edit loop keeps the hidden pointer between moves, on the screen: the middle of the window.
+inline wxPoint AnchorOnScreen(const wxWindow* canvas)
+{
+    return canvas->ClientToScreen(wxPoint(canvas->GetClientSize().x / 2, canvas->GetClientSize().y / 2));
+}
+
 // One thing the user does, held back until ready (when given) answers true.
 struct GatedStep
 {
