@@ -42,12 +42,17 @@ bool TWorkProgress::Wait()
     std::this_thread::sleep_for(kWaitStep);
     const auto now = std::chrono::steady_clock::now();
     if (IsSessionEndAsked()) {
-        Look(0, 0);
+        TakeSessionEnd();
         return false;
     }
     // Once cancelled too, the windows still repaint until the other thread has given up.
     if (now - m_looked >= kLookEvery && now - m_begun >= kMoment) Look(0, 0);
     return !Stopped();
+}
+
+void TWorkProgress::TakeSessionEnd()
+{
+    if (IsSessionEndAsked()) Look(0, 0);
 }
 
 bool TWorkProgress::Look(uint64_t done, uint64_t total)

@@ -31,6 +31,9 @@ public:
     bool Wait();
     // Whether the work is to stop: cancelled, or the session's end asked. Any thread may ask.
     bool Stopped() const;
+    // Once the session's end is asked, takes the windows' events at once: the end is taken where the
+    // work stands, never after what its caller goes on to do (the toolkit ending a print job).
+    void TakeSessionEnd();
     bool Cancelled() const { return m_cancelled.load(); }
 
 private:

@@ -99,7 +99,10 @@ bool TClientPrintout::OnPrintPage(int)
         pictures = std::make_unique<TPictureEmbedding>(job);
     TDisplayList list;
     if (!m_client->IsPaintInTiles() || !DrawInTiles(*gcdc, wxRect(), draw, list, TILES_OVER)) draw(*gcdc);
-    if (progress && progress->Stopped()) m_cancel();
+    if (progress && progress->Stopped()) {
+        m_cancel();
+        progress->TakeSessionEnd();
+    }
     return true;
 }
 
