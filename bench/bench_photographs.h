@@ -12,6 +12,7 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include "bench_temp_folder.h"
 #include "bench_util.h"
 #include "model/data_manager.h"
 #include "model/layer.h"
@@ -64,9 +65,7 @@ inline double MakePhotographs(const wxString& folder, int count, int width, int 
 inline double MakePhotographFolder(const char* prefix, int count, wxString& folder,
                                    std::vector<wxString>& files)
 {
-    folder = wxFileName::CreateTempFileName(prefix);
-    wxRemoveFile(folder);
-    wxFileName::Mkdir(folder, 0700);
+    folder = MakeTempFolder(prefix);
     const double bytes = MakePhotographs(folder, count, kPhotographWidth, kPhotographHeight, files);
     if (bytes < 0) std::fprintf(stderr, "could not write the pictures\n");
     return bytes;

@@ -25,6 +25,7 @@
 #include <wx/filename.h>
 
 #include "bench_open_and_export.h"
+#include "bench_temp_folder.h"
 #include "bench_util.h"
 #include "mixed_shapes.h"
 #include "render/paint_threads.h"
@@ -189,9 +190,7 @@ int main(int argc, char** argv)
                 squareEnds ? "butt ends and mitre corners" : "round ends and corners");
 
     const std::string self = Quoted(wxString::FromUTF8(argv[0]));
-    const wxString folder = wxFileName::CreateTempFileName("export_floor");
-    wxRemoveFile(folder);
-    wxFileName::Mkdir(folder);
+    const wxString folder = MakeTempFolder("export_floor");
     auto* frame = new BenchDocumentFrame;
     for (int count : options.sizes) {
         const wxString documentPath = folder + "/shapes.dv1", svgPath = folder + "/shapes.svg";

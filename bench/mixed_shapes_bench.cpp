@@ -19,6 +19,7 @@
 #include <wx/filename.h>
 
 #include "bench_open_and_export.h"
+#include "bench_temp_folder.h"
 #include "bench_util.h"
 #include "mixed_shapes.h"
 #include "render/tile_painter.h"
@@ -79,9 +80,7 @@ int main(int argc, char** argv)
                 "PDF MiB", "rsvg MiB", "size x");
 
     const std::string self = Quoted(wxString::FromUTF8(argv[0]));
-    const wxString folder = wxFileName::CreateTempFileName("mixed_shapes");
-    wxRemoveFile(folder);
-    wxFileName::Mkdir(folder);
+    const wxString folder = MakeTempFolder("mixed_shapes");
     for (int count : sizes) {
         const std::vector<Shape> shapes = MakeShapes(count);
         const wxString documentPath = folder + "/shapes.dv1", svgPath = folder + "/shapes.svg";

@@ -16,6 +16,7 @@
 #include <wx/filename.h>
 
 #include "bench_document_frame.h"
+#include "bench_temp_folder.h"
 #include "bench_toolkit.h"
 #include "bench_util.h"
 #include "../tests/heavy_drawings.h"
@@ -185,9 +186,7 @@ void FarDottedLineFigures()
         line->SetPen(TPen(*wxBLACK, 1, wxPENSTYLE_DOT));
         document->AddObject(line, NOTIFY_ADDED, true, false);
     }
-    const wxString folder = wxFileName::CreateTempFileName("drevon2-bench");
-    wxRemoveFile(folder);
-    wxMkdir(folder);
+    const wxString folder = MakeTempFolder("drevon2-bench");
     double figures[2] = {0, 0};
     for (int format = 0; format < 2; ++format) {
         const wxString out = folder + (format ? "/far.pdf" : "/far.png");

@@ -16,6 +16,7 @@
 #include <wx/log.h>
 
 #include "bench_document_frame.h"
+#include "bench_temp_folder.h"
 #include "bench_toolkit.h"
 #include "bench_util.h"
 #include "canvas/document_window.h"
@@ -129,9 +130,8 @@ int main(int argc, char** argv)
     CreateDrawingResources();
     RegisterAllFactories();
     auto* frame = new BenchDocumentFrame;
-    const wxString base = wxFileName::CreateTempFileName("drevon2-pictures");
-    wxRemoveFile(base);
-    for (const char* sub : {"", "/small", "/large"})
+    const wxString base = MakeTempFolder("drevon2-pictures");
+    for (const char* sub : {"/small", "/large"})
         wxFileName::Mkdir(base + sub, 0700);
     const std::vector<wxString> small = MakePictures(base + "/small", 200, 64, 64, wxBITMAP_TYPE_PNG, "png");
     const std::vector<wxString> large =

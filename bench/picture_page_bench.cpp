@@ -19,6 +19,7 @@
 #include <wx/image.h>
 
 #include "bench_document_frame.h"
+#include "bench_temp_folder.h"
 #include "bench_toolkit.h"
 #include "bench_util.h"
 #include "mixed_shapes.h"
@@ -130,9 +131,7 @@ int main(int argc, char** argv)
     const int runs = RunsOption(argc, argv, 3);
     if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) return PageChild(1, argv, argv[2], argv[3], runs);
 
-    const wxString folder = wxFileName::CreateTempFileName("drevon2-page");
-    wxRemoveFile(folder);
-    wxFileName::Mkdir(folder, 0700);
+    const wxString folder = MakeTempFolder("drevon2-page");
     if (!StartToolkit(1, argv)) return 1;
     CreateDrawingResources();
     RegisterAllFactories();

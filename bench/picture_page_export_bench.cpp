@@ -16,6 +16,7 @@
 #include <wx/image.h>
 
 #include "bench_document_frame.h"
+#include "bench_temp_folder.h"
 #include "bench_toolkit.h"
 #include "bench_util.h"
 #include "mixed_shapes.h"
@@ -135,9 +136,7 @@ int main(int argc, char** argv)
     CreateDrawingResources();
     RegisterAllFactories();
     auto* frame = new BenchDocumentFrame;
-    const wxString base = wxFileName::CreateTempFileName("drevon2-page-export");
-    wxRemoveFile(base);
-    wxFileName::Mkdir(base, 0700);
+    const wxString base = MakeTempFolder("drevon2-page-export");
     bool done = true;
     for (const TPageKind& kind : kPages)
         if (page == "both" || page == kind.name) done = Compare(frame, kind, base, runs) && done;

@@ -20,6 +20,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include "base/file_identity.h"
 #include "base/file_messages.h"
 #include "base/regular_file.h"
 
@@ -239,8 +240,7 @@ bool RemoveIfStale(int folder, const char* name, long owner)
     };
     bool removed = false;
     // The lock is free only when no save is writing it; the file must still be the one looked at.
-    if (fstat(fd, &opened) == 0 && opened.st_dev == before.st_dev && opened.st_ino == before.st_ino &&
-        flock(fd, LOCK_EX | LOCK_NB) == 0)
+    if (fstat(fd, &opened) == 0 && IsSameInode(opened, before) && flock(fd, LOCK_EX | LOCK_NB) == 0)
         removed = unlinkat(folder, name, 0) == 0;
     close(fd);
     return removed;

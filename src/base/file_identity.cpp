@@ -42,8 +42,7 @@ bool IsSameFile(const wxString& a, const wxString& b)
     const auto leads = [](const wxScopedCharBuffer& name, struct stat* info) {
         return name.data() && *name.data() && stat(name.data(), info) == 0;
     };
-    if (leads(firstName, &first) && leads(secondName, &second))
-        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    if (leads(firstName, &first) && leads(secondName, &second)) return IsSameInode(first, second);
     return !a.empty() && AbsolutePath(a) == AbsolutePath(b);
 }
 

@@ -32,6 +32,11 @@ struct TFileIdentityHash
 };
 
 TFileIdentity FileIdentityOf(const struct stat& info);
+// Whether two looks at files found one file on disk (device and inode, whatever its content became).
+inline bool IsSameInode(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 // The identity of the file the path leads to, through its links; false when nothing is there.
 bool GetFileIdentity(const wxString& path, TFileIdentity& identity);
 

@@ -233,7 +233,11 @@ TDataGroupSymbol::TDrawnMeasure TDataGroupSymbol::GetDrawnMeasure() const
         total.work = AddDrawWork(total.work, work);
     };
     ForEachInstance(
-        *this, [&](TDataSymbol* instance) { add(instance->GetDrawnCount(), instance->GetDrawWork()); },
+        *this,
+        [&](TDataSymbol* instance) {
+            const TDrawnMeasure drawn = instance->GetDrawnMeasure();
+            add(drawn.objects, drawn.work);
+        },
         [&](const TData* leaf) { add(1, leaf->GetDrawWork()); });
     if (symbolGeneration != generation) return total;
     if (cutoffs == depthCutoffs) {
@@ -611,29 +615,20 @@ void TDataSymbol::Rename(const wxString& oldName, const wxString& newName)
     if (name == oldName) name = TString(newName);
 }
 
-uint64_t TDataSymbol::GetDrawnCount() const
+TDataGroupSymbol::TDrawnMeasure TDataSymbol::GetDrawnMeasure() const
 {
+    const TDataGroupSymbol::TDrawnMeasure outline{1, kDrawWorkPerObject};
     if (SymbolDepthGuard::TooDeep()) {
         ++depthCutoffs;
-        return 1;
+        return outline;
     }
     const TDataGroupSymbol* definition = GetDefinition();
-    if (!definition) return 1;
+    if (!definition) return outline;
     SymbolDepthGuard guard;
-    return definition->GetDrawnCount();
-}
-
-uint64_t TDataSymbol::GetDrawWork() const
-{
-    if (SymbolDepthGuard::TooDeep()) {
-        ++depthCutoffs;
-        return kDrawWorkPerObject;
-    }
-    const TDataGroupSymbol* definition = GetDefinition();
-    if (!definition) return kDrawWorkPerObject;
-    SymbolDepthGuard guard;
+    TDataGroupSymbol::TDrawnMeasure drawn = definition->GetDrawnMeasure();
     // The instance's own share: its state and placing cost what a plain object's drawing does.
-    return AddDrawWork(kDrawWorkPerObject, definition->GetDrawWork());
+    drawn.work = AddDrawWork(kDrawWorkPerObject, drawn.work);
+    return drawn;
 }
 
 TDataGroupSymbol* TDataSymbol::GetDefinition() const

@@ -41,8 +41,15 @@ public:
     // Drops the kept bounds of every definition. The definition's own changes and the manager's
     // symbol operations call it; so does whoever edits a member of a definition in place.
     static void NoteChange();
+    struct TDrawnMeasure
+    {
+        uint64_t objects = 0;
+        uint64_t work = 0;
+    };
     // How many objects drawing the definition draws, its instances expanded (an instance past
-    // the depth guard or without definition counts as its outline); kept like the bounds.
+    // the depth guard or without definition counts as its outline), and what drawing them costs;
+    // kept like the bounds.
+    TDrawnMeasure GetDrawnMeasure() const;
     uint64_t GetDrawnCount() const { return GetDrawnMeasure().objects; }
     // What drawing them costs (model/draw_work.h), measured and kept with their count.
     uint64_t GetDrawWork() const override { return GetDrawnMeasure().work; }
@@ -73,12 +80,6 @@ private:
     mutable uint64_t m_boundsGeneration = 0;
     mutable TRect m_keptBounds[2];
     mutable bool m_kept[2] = {false, false};
-    struct TDrawnMeasure
-    {
-        uint64_t objects = 0;
-        uint64_t work = 0;
-    };
-    TDrawnMeasure GetDrawnMeasure() const;
     mutable uint64_t m_countGeneration = 0;
     mutable TDrawnMeasure m_drawn;
     // What was measured where the depth guard cut the nesting short depends on the depth it was
@@ -157,11 +158,12 @@ public:
         referenceY = y;
     }
 
-    // The objects drawing the instance draws (see TDataGroupSymbol::GetDrawnCount).
-    uint64_t GetDrawnCount() const;
-    // What drawing them costs, with the instance's own share; an instance without definition
-    // draws its outline.
-    uint64_t GetDrawWork() const override;
+    // The objects drawing the instance draws (see TDataGroupSymbol::GetDrawnMeasure) and what
+    // drawing them costs, with the instance's own share; an instance without definition draws its
+    // outline.
+    TDataGroupSymbol::TDrawnMeasure GetDrawnMeasure() const;
+    uint64_t GetDrawnCount() const { return GetDrawnMeasure().objects; }
+    uint64_t GetDrawWork() const override { return GetDrawnMeasure().work; }
     // Draws the frame and the name whatever the definition, as a paint that would draw too much
     // otherwise decides (TDataManager::BoundPageDrawing).
     bool DrawFrame(wxGCDC* dc, int mode, TPage* page);

@@ -15,6 +15,7 @@
 #include <wx/intl.h>
 #include <wx/stdpaths.h>
 
+#include "base/file_identity.h"
 #include "base/preferences.h"
 
 namespace {
@@ -31,18 +32,13 @@ std::map<wxString, int>& Locks()
     return locks;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // Whether the descriptor is locked by this call and still names the file at that path: another
 // process's cleaning may have removed a file between its creation and its lock.
 bool LockWhileNamed(int fd, const char* path)
 {
     struct stat held, named;
     return flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && lstat(path, &named) == 0 &&
-           SameFile(held, named);
+           IsSameInode(held, named);
 }
 } // namespace
 
@@ -99,7 +95,7 @@ wxString CreatePrivateTempFile(const wxString& folder, const wxString& stem, con
         const int fd = open(name.data(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         struct stat madeInfo, lockInfo;
         const bool same = fd >= 0 && fstat(made, &madeInfo) == 0 && fstat(fd, &lockInfo) == 0 &&
-                          SameFile(madeInfo, lockInfo);
+                          IsSameInode(madeInfo, lockInfo);
         close(made);
         if (!same || !LockWhileNamed(fd, name.data())) {
             if (fd >= 0) close(fd);

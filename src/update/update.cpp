@@ -17,6 +17,7 @@
 #include <wx/utils.h>
 
 #include "base/browser.h"
+#include "base/interrupted_calls.h"
 #include "base/session_end_asked.h"
 #include "base/preferences.h"
 #include "model/stream.h"
@@ -155,9 +156,9 @@ bool LaunchInstaller(const wxString& path)
     }
     close(report[1]);
     int status = -1;
-    if (child > 0) TEMP_FAILURE_RETRY(waitpid(child, &status, 0));
+    if (child > 0) RetryInterrupted([&] { return waitpid(child, &status, 0); });
     int error = 0;
-    const ssize_t got = TEMP_FAILURE_RETRY(read(report[0], &error, sizeof error));
+    const ssize_t got = RetryInterrupted([&] { return read(report[0], &error, sizeof error); });
     close(report[0]);
     return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
 }
