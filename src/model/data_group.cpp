@@ -181,8 +181,8 @@ void TDataGroup::GetBounds(TRect* out, int mode) const
     case BOUNDS_ORIGIN_SIZE:
         out->x1 = x1 + referenceX;
         out->y1 = y1 + referenceY;
-        out->x2 = GetWidth();
-        out->y2 = GetHeight();
+        out->x2 = ClampToInt32(GetWidth());
+        out->y2 = ClampToInt32(GetHeight());
         return;
     case BOUNDS_ROTATED_WIDE:
     case BOUNDS_ROTATED:

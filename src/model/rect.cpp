@@ -200,8 +200,8 @@ void TRect::SetSize(int width, int height)
 
 void TRect::MoveTo(int x, int y)
 {
-    const int width = GetWidth();
-    const int height = GetHeight();
+    const int64_t width = GetWidth();
+    const int64_t height = GetHeight();
     x1 = x;
     y1 = y;
     x2 = AddClamped(x, width);
@@ -220,8 +220,8 @@ void TRect::SetCorner(int radius)
 
 void TRect::SetBounds(const TRect& src, int mode)
 {
-    const int w = GetWidth();
-    const int h = GetHeight();
+    const int64_t w = GetWidth();
+    const int64_t h = GetHeight();
     switch (mode) {
     case PLACE_COPY:
         SetRect(src);
@@ -262,7 +262,7 @@ void TRect::SetBounds(const TRect& src, int mode)
 
 wxSize TRect::GetSize() const
 {
-    return wxSize(GetWidth(), GetHeight());
+    return wxSize(ClampToInt32(GetWidth()), ClampToInt32(GetHeight()));
 }
 
 wxPoint TRect::GetPivot() const
@@ -287,8 +287,8 @@ void TRect::GetBounds(TRect* out, int mode) const
     case BOUNDS_ORIGIN_SIZE:
         out->x1 = x1;
         out->y1 = y1;
-        out->x2 = GetWidth();
-        out->y2 = GetHeight();
+        out->x2 = ClampToInt32(GetWidth());
+        out->y2 = ClampToInt32(GetHeight());
         break;
     case BOUNDS_CENTRE:
         GetCentreXY(&out->x1, &out->y1);
@@ -322,8 +322,8 @@ wxPoint TRect::GetCentre() const
 
 void TRect::GetCentreXY(int* x, int* y) const
 {
-    if (x) *x = x1 + GetWidth() / 2;
-    if (y) *y = y1 + GetHeight() / 2;
+    if (x) *x = ClampToInt32(x1 + GetWidth() / 2);
+    if (y) *y = ClampToInt32(y1 + GetHeight() / 2);
 }
 
 void TRect::SetRect(const TRect& r)
@@ -375,13 +375,13 @@ bool TRect::Intersects(const TRect& r) const
 
 bool TRect::IsSmallerThan(const TRect& r) const
 {
-    // 64-bit: a page-sized rectangle's area overflows 32 bits.
-    return int64_t(GetWidth()) * GetHeight() < int64_t(r.GetWidth()) * r.GetHeight();
+    // 128-bit: sides of 64 bits multiply past them.
+    return __int128(GetWidth()) * GetHeight() < __int128(r.GetWidth()) * r.GetHeight();
 }
 
 wxRect TRect::ToWxRect() const
 {
-    return wxRect(x1, y1, GetWidth(), GetHeight());
+    return wxRect(x1, y1, ClampToInt32(GetWidth()), ClampToInt32(GetHeight()));
 }
 
 void TRect::SetRectFlag(uint16_t mask, bool set)
@@ -389,8 +389,8 @@ void TRect::SetRectFlag(uint16_t mask, bool set)
     if (set) {
         rectFlags |= mask;
         if (mask & RECT_KEEP_RATIO) {
-            ratioWidth = GetWidth();
-            ratioHeight = GetHeight();
+            ratioWidth = ClampToInt32(GetWidth());
+            ratioHeight = ClampToInt32(GetHeight());
         }
     } else {
         rectFlags &= static_cast<uint16_t>(~mask);

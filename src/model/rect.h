@@ -87,9 +87,9 @@ public:
     void SetExtent(const wxSize& s) { SetSize(s.x, s.y); }
     bool CanSetExtent(const TRect* limit, const wxSize& s) const { return CanSetSize(limit, s.x, s.y); }
     bool CanMoveToPoint(const TRect* limit, const wxPoint& p) const { return CanMoveTo(limit, p.x, p.y); }
-    // Computed in 64 bits so extreme edges wrap instead of overflowing.
-    int GetWidth() const { return static_cast<int32_t>(int64_t(x2) - x1); }
-    int GetHeight() const { return static_cast<int32_t>(int64_t(y2) - y1); }
+    // On 64 bits: the edges of a frame may lie further apart than an int reaches.
+    int64_t GetWidth() const { return int64_t(x2) - x1; }
+    int64_t GetHeight() const { return int64_t(y2) - y1; }
     wxPoint GetCentre() const;
     void GetCentreXY(int* x, int* y) const;
     // Copies only the four bounds.

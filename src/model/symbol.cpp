@@ -307,8 +307,8 @@ bool TDataGroupSymbol::UpdateInstances(const wxString& changedName)
 int TDataGroupSymbol::BuildFrom(const TDataGroup* selection)
 {
     if (!selection) return 0;
-    x2 = x1 + selection->GetWidth();
-    y2 = y1 + selection->GetHeight();
+    x2 = ClampToInt32(x1 + selection->GetWidth());
+    y2 = ClampToInt32(y1 + selection->GetHeight());
     int appended = 0;
     for (int i = 0; i < selection->GetCount(); ++i) {
         const TData* member = selection->GetChild(i);
@@ -473,8 +473,8 @@ void TDataSymbol::GetBounds(TRect* out, int mode) const
         // The reference point, then the width and height, as every other object answers.
         out->x1 = x1 + referenceX;
         out->y1 = y1 + referenceY;
-        out->x2 = GetWidth();
-        out->y2 = GetHeight();
+        out->x2 = ClampToInt32(GetWidth());
+        out->y2 = ClampToInt32(GetHeight());
         return;
     }
     if (SymbolDepthGuard::TooDeep()) ++depthCutoffs;
@@ -641,8 +641,8 @@ void TDataSymbol::Refit()
     const TDataGroupSymbol* definition = GetDefinition();
     if (!definition) return;
     TRect::MoveBy(referenceX, referenceY);
-    x2 = x1 + definition->GetWidth();
-    y2 = y1 + definition->GetHeight();
+    x2 = ClampToInt32(x1 + definition->GetWidth());
+    y2 = ClampToInt32(y1 + definition->GetHeight());
     definition->GetReference(referenceX, referenceY);
     TRect::MoveBy(-referenceX, -referenceY);
 }

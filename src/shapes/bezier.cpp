@@ -206,8 +206,8 @@ void TDataBezier::GetBounds(TRect* out, int mode) const
     if (out && mode == BOUNDS_ORIGIN_SIZE) {
         out->x1 = start.x;
         out->y1 = start.y;
-        out->x2 = GetWidth();
-        out->y2 = GetHeight();
+        out->x2 = ClampToInt32(GetWidth());
+        out->y2 = ClampToInt32(GetHeight());
         return;
     }
     TData::GetBounds(out, mode);

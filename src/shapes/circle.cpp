@@ -21,11 +21,11 @@
 namespace {
 
 // The size placed around a centre, kept in the int range.
-void PlaceAround(TRect& r, const wxPoint& centre, int width, int height)
+void PlaceAround(TRect& r, const wxPoint& centre, int64_t width, int64_t height)
 {
-    r.x1 = ShiftClamped(centre.x, -(int64_t(width) / 2));
+    r.x1 = ShiftClamped(centre.x, -(width / 2));
     r.x2 = ShiftClamped(r.x1, width);
-    r.y1 = ShiftClamped(centre.y, -(int64_t(height) / 2));
+    r.y1 = ShiftClamped(centre.y, -(height / 2));
     r.y2 = ShiftClamped(r.y1, height);
 }
 
@@ -77,7 +77,7 @@ DStreamOut& TDataCercle::Write(DStreamOut& out) const
 
 wxPoint TDataCercle::Centre() const
 {
-    return wxPoint(ShiftClamped(x1, int64_t(GetWidth()) / 2), ShiftClamped(y1, int64_t(GetHeight()) / 2));
+    return wxPoint(ShiftClamped(x1, GetWidth() / 2), ShiftClamped(y1, GetHeight() / 2));
 }
 
 int TDataCercle::BuildOutline(wxPoint* out) const
@@ -139,15 +139,15 @@ bool TDataCercle::ResizeBy(int dw, int dh)
     if (dw == 0 && dh == 0) return false;
     const wxPoint centre = Centre();
     if (ellipse) {
-        const int width = static_cast<int>(std::clamp<int64_t>(int64_t(GetWidth()) + dw, 1, INT32_MAX));
-        const int height = static_cast<int>(std::clamp<int64_t>(int64_t(GetHeight()) + dh, 1, INT32_MAX));
+        const int64_t width = std::clamp<int64_t>(GetWidth() + dw, 1, UINT32_MAX);
+        const int64_t height = std::clamp<int64_t>(GetHeight() + dh, 1, UINT32_MAX);
         PlaceAround(*this, centre, width, height);
         return true;
     }
     const int d = Distance(0, 0, dw, dh);
     if (d == 0) return true;
-    const int64_t grown = int64_t(dw) + dh >= 0 ? int64_t(GetWidth()) + d : int64_t(GetWidth()) - d;
-    const int side = static_cast<int>(std::clamp<int64_t>(grown, 1, INT32_MAX));
+    const int64_t grown = int64_t(dw) + dh >= 0 ? GetWidth() + d : GetWidth() - d;
+    const int64_t side = std::clamp<int64_t>(grown, 1, UINT32_MAX);
     if (side == GetWidth()) return false;
     PlaceAround(*this, centre, side, side);
     return true;
@@ -187,8 +187,8 @@ void TDataCercle::GetBounds(TRect* out, int mode) const
         const wxPoint centre = Centre();
         out->x1 = centre.x;
         out->y1 = centre.y;
-        out->x2 = GetWidth();
-        out->y2 = GetHeight();
+        out->x2 = ClampToInt32(GetWidth());
+        out->y2 = ClampToInt32(GetHeight());
         return;
     }
     if (mode != BOUNDS_ROTATED_WIDE && mode != BOUNDS_ROTATED) {
@@ -334,7 +334,7 @@ double TDataCercle::GetArea() const
     int end = endAngle;
     NormalizeAngleRange(&start, &end);
     const double extent = end - start;
-    const double r = (int64_t(GetWidth()) + GetHeight()) / 4;
+    const double r = (GetWidth() + GetHeight()) / 4;
     switch (format) {
     case CIRCLE_SECTOR:
         return extent / 360 * 0.785 * w * h;
@@ -404,7 +404,7 @@ int TDataCercle::SetType(uint32_t type)
     }
     ellipse = 0;
     const wxPoint centre = Centre();
-    const int64_t half = (int64_t(GetWidth()) + GetHeight()) / 4;
+    const int64_t half = (GetWidth() + GetHeight()) / 4;
     x1 = ShiftClamped(centre.x, -half);
     x2 = ShiftClamped(centre.x, half);
     y1 = ShiftClamped(centre.y, -half);

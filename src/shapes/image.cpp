@@ -253,8 +253,8 @@ bool TImage::ResizeBy(int dw, int dh)
     if (!TRect::ResizeBy(dw, dh)) return false;
     if (!HasPicture()) return true;
     if (GetSizingMode() == IMAGE_SIZE_NORMAL) {
-        sourceWidth = std::min(PictureWidth() - sourceX, GetWidth());
-        sourceHeight = std::min(PictureHeight() - sourceY, GetHeight());
+        sourceWidth = static_cast<int>(std::min<int64_t>(PictureWidth() - sourceX, GetWidth()));
+        sourceHeight = static_cast<int>(std::min<int64_t>(PictureHeight() - sourceY, GetHeight()));
     }
     FitSourceRect(std::abs(dw) > std::abs(dh));
     if (imageFlags & IMAGE_RESIZE_CENTRED) {

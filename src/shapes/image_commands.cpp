@@ -18,6 +18,7 @@
 #include "base/file_messages.h"
 #include "base/prompts.h"
 #include "model/data_view.h"
+#include "model/geometry.h"
 #include "pictures/image_buffer.h"
 #include "pictures/image_header.h"
 #include "pictures/picture_decoder.h"
@@ -69,7 +70,8 @@ TStreamable* TImage::Create(TClient* view, const wchar_t* /*option*/)
         return nullptr;
     }
     // A picture far wider than high fitted to a narrow frame: never an empty one.
-    image->SetSize(std::max(image->GetWidth(), 1), std::max(image->GetHeight(), 1));
+    image->SetSize(ClampToInt32(std::max<int64_t>(image->GetWidth(), 1)),
+                   ClampToInt32(std::max<int64_t>(image->GetHeight(), 1)));
     return image.release();
 }
 

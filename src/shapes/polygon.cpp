@@ -190,8 +190,8 @@ void TDataPolygone::GetBounds(TRect* out, int mode) const
         const wxPoint pivot = GetPivot();
         out->x1 = pivot.x;
         out->y1 = pivot.y;
-        out->x2 = GetWidth();
-        out->y2 = GetHeight();
+        out->x2 = ClampToInt32(GetWidth());
+        out->y2 = ClampToInt32(GetHeight());
         return;
     }
     case BOUNDS_ROTATED_WIDE:

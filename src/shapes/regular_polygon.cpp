@@ -134,8 +134,8 @@ void TDataPolygoneReg::GetBounds(TRect* out, int mode) const
     if (out && mode == BOUNDS_ORIGIN_SIZE) {
         out->x1 = centre.x;
         out->y1 = centre.y;
-        out->x2 = GetWidth();
-        out->y2 = GetHeight();
+        out->x2 = ClampToInt32(GetWidth());
+        out->y2 = ClampToInt32(GetHeight());
         return;
     }
     TDataPolygone::GetBounds(out, mode);

@@ -135,7 +135,7 @@ void TDataTexte::UpdateLayout(int mode)
     else if (mode == TEXT_LAYOUT_REMEASURE)
         layout.Remeasure(font);
     else
-        layout.Layout(text, font, static_cast<unsigned>(std::max(GetWidth(), 0)));
+        layout.Layout(text, font, static_cast<unsigned>(std::clamp<int64_t>(GetWidth(), 0, UINT32_MAX)));
     x2 = ClampToInt32(int64_t{x1} + layout.GetWidth() + 1);
     y2 = ClampToInt32(int64_t{y1} + int64_t{layout.GetLineCount()} * GetLineStep() + 1);
 }
@@ -164,8 +164,8 @@ void TDataTexte::SetBounds(const TRect& target, int mode)
 {
     if (mode == PLACE_COPY) {
         // A scaling resize: the font follows the frame.
-        const int64_t oldWidth = std::max(GetWidth(), 1);
-        const int64_t oldHeight = std::max(GetHeight(), 1);
+        const int64_t oldWidth = std::max<int64_t>(GetWidth(), 1);
+        const int64_t oldHeight = std::max<int64_t>(GetHeight(), 1);
         const wxSize pixels = font.GetRecordPixelSize();
         const int64_t width = std::max<int64_t>(pixels.GetWidth() * int64_t{target.GetWidth()} / oldWidth, 2);
         const int64_t height =

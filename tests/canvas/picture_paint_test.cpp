@@ -321,7 +321,12 @@ TEST_F(PicturePaintTest, ANewZoomOrANewSizeIsDrawnFromANewCopy)
     document->NotifyObservers(photo, NOTIFY_AFTER_CHANGE);
     const wxImage resized = PaintPage();
     EXPECT_EQ(CopiesMade(), beforeResize + 1) << "the new size alone is drawn from a new copy";
-    const TShown moved{"photo", photo->x1, photo->y1, photo->GetWidth(), photo->GetHeight(), 0};
+    const TShown moved{"photo",
+                       photo->x1,
+                       photo->y1,
+                       static_cast<int>(photo->GetWidth()),
+                       static_cast<int>(photo->GetHeight()),
+                       0};
     const TDifference d = Compare(resized, moved, *photo, 0.5, false);
     EXPECT_LE(d.mean, 2.0);
     EXPECT_LE(d.largest, 32);

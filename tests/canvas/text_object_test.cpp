@@ -222,8 +222,9 @@ TEST_F(TextObjectTest, InformationsAndStatusShowPlaceSizeAndAngle)
         EXPECT_FALSE(client->GetDocument()->EditObject(text, client, ID_INFORMATIONS));
         ASSERT_EQ(modal.Count(), 2);
         EXPECT_EQ(modal.seen[0], "Text");
-        EXPECT_EQ(modal.seen[1], wxString::Format(L"Position: 12, 34\nSize: %d x %d\nAngle: 30\u00ba\n",
-                                                  text->GetWidth(), text->GetHeight()));
+        EXPECT_EQ(modal.seen[1],
+                  wxString::Format(L"Position: 12, 34\nSize: %d x %d\nAngle: 30\u00ba\n",
+                                   static_cast<int>(text->GetWidth()), static_cast<int>(text->GetHeight())));
     }
     EXPECT_FALSE(client->CanUndo());
     ASSERT_TRUE(text->ShowStatus(client, nullptr, ID_ANGLE));

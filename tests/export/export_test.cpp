@@ -1291,6 +1291,91 @@ Apart Compare(const wxImage& a, const wxImage& b)
     return apart;
 }
 
+// An ellipse whose frame is wider than an int reaches, centred on the page: what the page shows of it
+// is its band between its top and bottom, filled and outlined, in every format. Half a width of 10^9
+// fits an int; 1.6 x 10^9 and the whole int range do not.
+TEST_F(ExportTest, AnEllipseWiderThanAnIntIsDrawnInEveryFormat)
+{
+    const wxColour blue(0, 0, 220), yellow(250, 230, 40);
+    const struct
+    {
+        const char* name;
+        int32_t left, right;
+    } widths[] = {{"2 x 10^9 wide", 200 - 1000000000, 200 + 1000000000},
+                  {"3.2 x 10^9 wide", 200 - 1600000000, 200 + 1600000000},
+                  {"the whole int range", INT32_MIN, INT32_MAX}};
+    for (const auto& w : widths) {
+        SCOPED_TRACE(w.name);
+        MakePage(400, 300, false);
+        auto* ellipse = new TDataCercle();
+        ellipse->SetType(1);
+        ellipse->x1 = w.left;
+        ellipse->x2 = w.right;
+        ellipse->y1 = 100;
+        ellipse->y2 = 200;
+        ellipse->SetPen(TPen(blue, 3, wxPENSTYLE_SOLID));
+        ellipse->SetBrush(TBrush(yellow, wxBRUSHSTYLE_SOLID));
+        ellipse->SetLayer(LAYER_1);
+        document->AddObject(ellipse, NOTIFY_ADDED, true, false);
+        EXPECT_EQ(int64_t(w.right) - w.left, ellipse->GetWidth());
+        // The page, or the part of it from origin on that a reader shows: what lies outside is white.
+        const auto check = [&](const wxImage& page, const wxPoint& origin = wxPoint()) {
+            ASSERT_TRUE(page.IsOk());
+            if (origin == wxPoint()) {
+                ASSERT_EQ(wxSize(400, 300), page.GetSize());
+            }
+            const auto near = [&](int x, int y, const wxColour& c) {
+                x -= origin.x;
+                y -= origin.y;
+                const bool outside = x < 0 || y < 0 || x >= page.GetWidth() || y >= page.GetHeight();
+                const wxColour shown =
+                    outside ? *wxWHITE : wxColour(page.GetRed(x, y), page.GetGreen(x, y), page.GetBlue(x, y));
+                return std::abs(shown.Red() - c.Red()) < 60 && std::abs(shown.Green() - c.Green()) < 60 &&
+                       std::abs(shown.Blue() - c.Blue()) < 60;
+            };
+            for (const int x : {5, 200, 395}) {
+                SCOPED_TRACE(x);
+                for (int y = 106; y <= 194; ++y)
+                    EXPECT_TRUE(near(x, y, yellow)) << "filled at " << y;
+                EXPECT_TRUE(near(x, 100, blue)) << "outlined at its top";
+                EXPECT_TRUE(near(x, 200, blue)) << "outlined at its bottom";
+                for (const int y : {10, 90, 210, 290})
+                    EXPECT_TRUE(near(x, y, *wxWHITE)) << "nothing at " << y;
+            }
+        };
+        {
+            SCOPED_TRACE("PNG");
+            TempFile png("wide.png");
+            ASSERT_TRUE(client->ExportRaster(png.Path(), wxBITMAP_TYPE_PNG));
+            check(OnWhite(wxImage(png.Path(), wxBITMAP_TYPE_PNG)));
+        }
+        for (const auto& [format, name] :
+             {std::pair{ID_EXPORT_PDF, "wide.pdf"}, std::pair{ID_EXPORT_SVG, "wide.svg"},
+              std::pair{ID_EXPORT_EPS, "wide.eps"}}) {
+            SCOPED_TRACE(name);
+            TempFile file(name);
+            ASSERT_TRUE(client->ExportVector(file.Path(), format));
+            check(ReadBackPage(format, file.Path(), 400, 300));
+        }
+        {
+            // The reader shows what the header's bounds hold (inclusive), at the size asked for.
+            SCOPED_TRACE("EMF, through an independent reader's SVG picture");
+            TempFile emf("wide.emf"), svg("wide.svg");
+            ASSERT_TRUE(client->ExportEmf(emf.Path()));
+            const std::string bytes = emf.Read();
+            ASSERT_GT(bytes.size(), 24u);
+            const wxRect drawn(wxPoint(I32(bytes, 8), I32(bytes, 12)),
+                               wxPoint(I32(bytes, 16), I32(bytes, 20)));
+            svg.Write(EmfAsSvg(bytes, drawn.width, drawn.height));
+            check(ReadBackPage(ID_EXPORT_SVG, svg.Path(), drawn.width, drawn.height), drawn.GetTopLeft());
+        }
+        client->SetManager(nullptr);
+        document.reset();
+        client->Destroy();
+        client = nullptr;
+    }
+}
+
 class VectorPicturesTest : public ExportTest
 {
 protected:

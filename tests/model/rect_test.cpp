@@ -315,6 +315,32 @@ TEST(Rect, PlainOperations)
     EXPECT_EQ(flags.ratioHeight, 4);
 }
 
+// A frame whose edges lie further apart than an int reaches: its width and height, its centre, its
+// area and the sizes handed to the toolkit come from the 64-bit extent, never from one wrapped.
+TEST(Rect, FramesWiderThanAnIntKeepTheirExtent)
+{
+    TRect wide;
+    wide.x1 = INT32_MIN;
+    wide.x2 = INT32_MAX;
+    wide.y1 = -1600000000;
+    wide.y2 = 1600000000;
+    EXPECT_EQ(wide.GetWidth(), int64_t(UINT32_MAX));
+    EXPECT_EQ(wide.GetHeight(), 3200000000);
+    EXPECT_EQ(wide.GetCentre(), wxPoint(-1, 0));
+    EXPECT_EQ(wide.GetSize(), wxSize(INT32_MAX, INT32_MAX));
+    EXPECT_EQ(wide.ToWxRect(), wxRect(INT32_MIN, -1600000000, INT32_MAX, INT32_MAX));
+    TRect originAndSize;
+    wide.GetBounds(&originAndSize, BOUNDS_ORIGIN_SIZE);
+    EXPECT_EQ(originAndSize.x2, INT32_MAX);
+    EXPECT_EQ(originAndSize.y2, INT32_MAX);
+    EXPECT_TRUE(TRect(0, 0, 2000000000, 2000000000).IsSmallerThan(wide));
+    EXPECT_FALSE(wide.IsSmallerThan(TRect(0, 0, 2000000000, 2000000000)));
+    // Moved, it keeps as much of its extent as the int range holds.
+    wide.MoveTo(-1600000000, 0);
+    EXPECT_EQ(wide.x2, INT32_MAX);
+    EXPECT_EQ(wide.y2, INT32_MAX);
+}
+
 TEST(Rect, RecordBytes)
 {
     TRect r(1, -2, 30, 40);
