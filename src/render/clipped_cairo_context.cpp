@@ -13,11 +13,11 @@
 #include <wx/region.h>
 
 #include "base/drawing_device.h"
+#include "model/pen_dashes.h"
 #include "render/exact_path.h"
 #include "render/forwarding_renderer.h"
 #include "render/made_from.h"
 #include "render/path_clip.h"
-#include "render/pen_dashes.h"
 
 namespace {
 
@@ -162,9 +162,11 @@ public:
             period = DashPeriod(dashes.data(), static_cast<int>(dashes.size()));
         }
         // The points tested are the points drawn: the cairo context takes them as they are.
-        const cairo_path_t* cut = m_cut.Of(*native.Get(), matrix, ClipBoxOf(cr, StrokeReach(width, miter)),
-                                           TPathUse::STROKE, period);
-        m_inner->StrokePath(m_lent.Of(*cut));
+        const TClipBox box =
+            ClipBoxOf(cr, StrokeReach(width, miter), period > 0 ? TClipCut::CLIP : TClipCut::CAIRO_REACH);
+        const cairo_path_t* cut = m_cut.Of(*native.Get(), matrix, box, TPathUse::STROKE, period);
+        ForEachDashRun(*cut, period, kMostDashesPerStroke,
+                       [&](const cairo_path_t& run) { m_inner->StrokePath(m_lent.Of(run)); });
     }
     void FillPath(const wxGraphicsPath& path, wxPolygonFillMode fillStyle) override
     {
@@ -184,12 +186,15 @@ public:
         cairo_matrix_t matrix;
         cairo_get_matrix(cr, &matrix);
         double reach = 4;
+        bool dashed = false;
         if (!m_pen.IsNull()) {
             const wxGraphicsPenInfo* info = m_pens.Find(m_pen);
             reach = info ? StrokeReach(DeviceWidthOf(matrix, *info), info->GetJoin() == wxJOIN_MITER)
                          : kClipReach;
+            dashed = info && !CairoPenDashes(*info).empty();
         }
-        if (PointsInBox(matrix, ClipBoxOf(cr, reach), {x, y, x + w, y, x, y + h, x + w, y + h}))
+        if (PointsInBox(matrix, ClipBoxOf(cr, reach, dashed ? TClipCut::CLIP : TClipCut::CAIRO_REACH),
+                        {x, y, x + w, y, x, y + h, x + w, y + h}))
             return m_inner->DrawRectangle(x, y, w, h);
         wxGraphicsContext::DrawRectangle(x, y, w, h);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/session_end_asked.h"
 #include "render/path_clip.h"
@@ -174,22 +175,162 @@ namespace {
 // Paths of fewer numbers go to cairo whole: looking at their points would cost what it saves.
 constexpr uint32_t kNumbersWorthCutting = 3 * 256;
 
+// The command's path as cairo keeps one, for the cut of a dashed stroke.
+void PathDataOf(const TDisplayCommand& c, std::vector<cairo_path_data_t>& out)
+{
+    out.clear();
+    const auto head = [&](cairo_path_data_type_t type, int length) {
+        cairo_path_data_t data;
+        data.header.type = type;
+        data.header.length = length;
+        out.push_back(data);
+    };
+    const auto point = [&](double x, double y) {
+        cairo_path_data_t data;
+        data.point.x = x;
+        data.point.y = y;
+        out.push_back(data);
+    };
+    const double* p = c.path;
+    const double* end = p + c.pathSize;
+    while (p < end) {
+        switch (static_cast<int>(*p++)) {
+        case PATH_MOVE:
+            head(CAIRO_PATH_MOVE_TO, 2);
+            point(p[0], p[1]);
+            p += 2;
+            break;
+        case PATH_LINE:
+            head(CAIRO_PATH_LINE_TO, 2);
+            point(p[0], p[1]);
+            p += 2;
+            break;
+        case PATH_CURVE:
+            head(CAIRO_PATH_CURVE_TO, 4);
+            point(p[0], p[1]);
+            point(p[2], p[3]);
+            point(p[4], p[5]);
+            p += 6;
+            break;
+        case PATH_CLOSE:
+            head(CAIRO_PATH_CLOSE_PATH, 1);
+            break;
+        case PATH_RECTANGLE:
+            // As cairo_rectangle makes it.
+            head(CAIRO_PATH_MOVE_TO, 2);
+            point(p[0], p[1]);
+            head(CAIRO_PATH_LINE_TO, 2);
+            point(p[0] + p[2], p[1]);
+            head(CAIRO_PATH_LINE_TO, 2);
+            point(p[0] + p[2], p[1] + p[3]);
+            head(CAIRO_PATH_LINE_TO, 2);
+            point(p[0], p[1] + p[3]);
+            head(CAIRO_PATH_CLOSE_PATH, 1);
+            p += 4;
+            break;
+        default:
+            return; // a list never holds other codes
+        }
+    }
+}
+
+// How far past its points the command's stroke reaches, or a fill's smoothing.
+double ReachOf(const TDisplayCommand& c)
+{
+    return c.kind == TCommandKind::STROKE
+               ? StrokeReach(DeviceLineWidth(c.matrix, c.lineWidth), c.lineJoin == CAIRO_LINE_JOIN_MITER)
+               : 4;
+}
+
 // The path of a drawing into cr for the part box of the device: a long one that reaches past the
 // part only with what the part shows of it (AppendPathNear).
 void AppendPathForPart(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox& box)
 {
     const bool reachesOut =
         c.left < box.left || c.top < box.top || c.right > box.right || c.bottom > box.bottom;
-    // A dashed stroke keeps its length, whose pattern runs on from the points left out.
-    if (c.pathSize < kNumbersWorthCutting || !reachesOut ||
-        (c.kind == TCommandKind::STROKE && c.dashCount > 0)) {
+    if (c.pathSize < kNumbersWorthCutting || !reachesOut) {
         AppendPath(cr, c);
         return;
     }
-    const double margin = c.kind == TCommandKind::STROKE ? StrokeReach(DeviceLineWidth(c.matrix, c.lineWidth),
-                                                                       c.lineJoin == CAIRO_LINE_JOIN_MITER)
-                                                         : 4;
-    AppendPathNear(cr, c, MakeClipBox(box.left, box.top, box.right, box.bottom, margin));
+    AppendPathNear(cr, c, MakeClipBox(box.left, box.top, box.right, box.bottom, ReachOf(c)));
+}
+
+// About how many dashes the command's stroke draws.
+double DashCountOf(const TDisplayCommand& c)
+{
+    const double perDash = DashPeriod(c.dashes, static_cast<int>(c.dashCount)) / 2;
+    double length = 0, x = 0, y = 0;
+    const auto to = [&](double nx, double ny) {
+        length += std::hypot(nx - x, ny - y);
+        x = nx;
+        y = ny;
+    };
+    const double* p = c.path;
+    const double* end = p + c.pathSize;
+    while (p < end) {
+        switch (static_cast<int>(*p++)) {
+        case PATH_MOVE:
+            x = p[0];
+            y = p[1];
+            p += 2;
+            break;
+        case PATH_LINE:
+            to(p[0], p[1]);
+            p += 2;
+            break;
+        case PATH_CURVE:
+            to(p[0], p[1]);
+            to(p[2], p[3]);
+            to(p[4], p[5]);
+            p += 6;
+            break;
+        case PATH_RECTANGLE:
+            length += 2 * (std::fabs(p[2]) + std::fabs(p[3]));
+            p += 4;
+            break;
+        case PATH_CLOSE:
+        default:
+            break; // a close's line is counted within the path's length
+        }
+    }
+    return perDash > 0 ? length / perDash : 0;
+}
+
+// A dashed stroke of the command on cr, which holds its matrix and style: with box (device units),
+// its path cut to it before cairo walks the pattern, each piece led in so that its dashes fall where
+// the whole path puts them (ClipPath); in runs of at most kMostDashesPerStroke dashes or so.
+void StrokeDashed(cairo_t* cr, const TDisplayCommand& c, const TClipBox* box)
+{
+    if (!box && !(DashCountOf(c) > kMostDashesPerStroke)) {
+        cairo_new_path(cr);
+        AppendPath(cr, c);
+        cairo_stroke(cr);
+        return;
+    }
+    std::vector<cairo_path_data_t> whole, cut;
+    PathDataOf(c, whole);
+    const cairo_path_t path{CAIRO_STATUS_SUCCESS, whole.data(), static_cast<int>(whole.size())};
+    const double period = DashPeriod(c.dashes, static_cast<int>(c.dashCount));
+    const bool isCut = box && ClipPath(path, c.matrix, *box, TPathUse::STROKE, period, cut);
+    const cairo_path_t part{CAIRO_STATUS_SUCCESS, cut.data(), static_cast<int>(cut.size())};
+    ForEachDashRun(isCut ? part : path, period, kMostDashesPerStroke, [&](const cairo_path_t& run) {
+        cairo_new_path(cr);
+        if (run.data == whole.data() && run.num_data == path.num_data)
+            AppendPath(cr, c); // as it is
+        else
+            cairo_append_path(cr, &run);
+        cairo_stroke(cr);
+    });
+}
+
+// StrokeDashed for the part box of the device: a long path that reaches past the part is cut to it.
+void StrokeDashedForPart(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox& box)
+{
+    const bool reachesOut =
+        c.left < box.left || c.top < box.top || c.right > box.right || c.bottom > box.bottom;
+    if (c.pathSize < kNumbersWorthCutting || !reachesOut) return StrokeDashed(cr, c, nullptr);
+    const TClipBox near = MakeClipBox(box.left, box.top, box.right, box.bottom, ReachOf(c));
+    StrokeDashed(cr, c, &near);
 }
 
 // What a replay last set on its context, so that unchanged settings are not set again.
@@ -240,9 +381,10 @@ bool StrokeOnItsOwnPicture(cairo_t* cr, const TDisplayCommand& c, const TDeviceB
     cairo_t* own = cairo_create(picture);
     cairo_set_antialias(own, static_cast<cairo_antialias_t>(c.antialias));
     cairo_set_matrix(own, &c.matrix);
-    AppendPath(own, c);
     SetStrokeStyle(own, c);
-    cairo_stroke(own);
+    // Cut as in a part (StrokeDashedForPart): a short path goes whole.
+    const TClipBox near = MakeClipBox(left, top, right, bottom, ReachOf(c));
+    StrokeDashed(own, c, c.pathSize < kNumbersWorthCutting ? nullptr : &near);
     cairo_destroy(own);
     cairo_save(cr);
     cairo_identity_matrix(cr);
@@ -298,6 +440,11 @@ void ReplayCommand(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox* box,
                 break;
         if (c.op != state.op) cairo_set_operator(cr, static_cast<cairo_operator_t>(state.op = c.op));
         cairo_set_matrix(cr, &c.matrix);
+        if (c.kind == TCommandKind::STROKE && c.dashCount > 0) {
+            SetStrokeStyle(cr, c);
+            StrokeDashedForPart(cr, c, *box);
+            break;
+        }
         cairo_new_path(cr);
         AppendPathForPart(cr, c, *box);
         if (c.kind == TCommandKind::FILL) {

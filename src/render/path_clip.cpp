@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/line_in_box.h"
 #include "render/vector_page.h"
 
 namespace {
@@ -32,6 +33,13 @@ bool Finite(const TVertex& v)
     return std::isfinite(v.dx) && std::isfinite(v.dy) && std::isfinite(v.ux) && std::isfinite(v.uy);
 }
 
+// Which sides of box v lies beyond, in device units, one bit each.
+unsigned OutsideBits(const TVertex& v, const TClipBox& box)
+{
+    return (v.dx < box.left ? 1u : 0u) | (v.dx > box.right ? 2u : 0u) | (v.dy < box.top ? 4u : 0u) |
+           (v.dy > box.bottom ? 8u : 0u);
+}
+
 bool Inside(const TVertex& v, const TClipBox& box)
 {
     return v.dx >= box.left && v.dx <= box.right && v.dy >= box.top && v.dy <= box.bottom;
@@ -42,6 +50,9 @@ struct TItem
 {
     bool curve = false;
     TVertex c1, c2, end;
+    // The user length a dash pattern walks along it, when not its own (a line standing for a curve
+    // outside the box); negative otherwise.
+    double length = -1;
 };
 
 struct TSubpath
@@ -50,6 +61,28 @@ struct TSubpath
     std::vector<TItem> items;
     bool closed = false;
 };
+
+// The user length of a curve as cairo walks a dash pattern along it: the lines it is flattened into,
+// each within a small part of a device pixel of the curve.
+double CurveLength(const TVertex& p0, const TVertex& c1, const TVertex& c2, const TVertex& p3, int depth)
+{
+    // How far the control points lie from the chord, in device units.
+    const double cx = p3.dx - p0.dx, cy = p3.dy - p0.dy;
+    const double chord = std::hypot(cx, cy);
+    const auto off = [&](const TVertex& c) {
+        return chord > 0 ? std::fabs((c.dx - p0.dx) * cy - (c.dy - p0.dy) * cx) / chord
+                         : std::hypot(c.dx - p0.dx, c.dy - p0.dy);
+    };
+    if (depth >= 16 || !(std::max(off(c1), off(c2)) > 0.02)) return UserLength(p0, p3);
+    const TVertex a = Lerp(p0, c1, 0.5), b = Lerp(c1, c2, 0.5), c = Lerp(c2, p3, 0.5);
+    const TVertex ab = Lerp(a, b, 0.5), bc = Lerp(b, c, 0.5), middle = Lerp(ab, bc, 0.5);
+    return CurveLength(p0, a, ab, middle, depth + 1) + CurveLength(middle, bc, c, p3, depth + 1);
+}
+
+double CurveLength(const TVertex& p0, const TItem& item)
+{
+    return CurveLength(p0, item.c1, item.c2, item.end, 0);
+}
 
 // Curves that lie in the box stay; those that miss it become their control polygon, which misses
 // it too (it lies in the curve's hull); the others are halved until one of these holds or they are
@@ -65,15 +98,17 @@ void ResolveCurve(const TVertex& p0, const TVertex& c1, const TVertex& c2, const
         out.push_back({true, c1, c2, p3});
         return;
     }
+    // Outside, it keeps its own length for the dashes after it.
     if (right < box.left || left > box.right || bottom < box.top || top > box.bottom || !(right >= left)) {
-        for (const TVertex* v : {&c1, &c2, &p3})
-            out.push_back({false, {}, {}, *v});
+        out.push_back({false, {}, {}, c1, 0});
+        out.push_back({false, {}, {}, c2, 0});
+        out.push_back({false, {}, {}, p3, CurveLength(p0, c1, c2, p3, 0)});
         return;
     }
     // Small enough to lie within a pixel of the box's edge, which is outside what the device shows:
     // its chord stands for it there.
     if (depth >= 60 || std::max(right - left, bottom - top) < 1) {
-        out.push_back({false, {}, {}, p3});
+        out.push_back({false, {}, {}, p3, CurveLength(p0, c1, c2, p3, 0)});
         return;
     }
     const TVertex a = Lerp(p0, c1, 0.5), b = Lerp(c1, c2, 0.5), c = Lerp(c2, p3, 0.5);
@@ -85,40 +120,7 @@ void ResolveCurve(const TVertex& p0, const TVertex& c1, const TVertex& c2, const
 // The part [t0, t1] of the segment a-b inside the box (Liang and Barsky); false when none is.
 bool ClipSegment(const TVertex& a, const TVertex& b, const TClipBox& box, double& t0, double& t1)
 {
-    t0 = 0;
-    t1 = 1;
-    const double ddx = b.dx - a.dx, ddy = b.dy - a.dy;
-    const double p[4] = {-ddx, ddx, -ddy, ddy};
-    const double q[4] = {a.dx - box.left, box.right - a.dx, a.dy - box.top, box.bottom - a.dy};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, r);
-        else
-            t1 = std::min(t1, r);
-        if (t0 > t1) return false;
-    }
-    return true;
-}
-
-double CurveLength(const TVertex& p0, const TItem& item)
-{
-    double length = 0;
-    TVertex previous = p0;
-    for (int k = 1; k <= 16; ++k) {
-        const double t = k / 16.0, u = 1 - t;
-        const double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
-        TVertex point;
-        point.ux = w0 * p0.ux + w1 * item.c1.ux + w2 * item.c2.ux + w3 * item.end.ux;
-        point.uy = w0 * p0.uy + w1 * item.c1.uy + w2 * item.c2.uy + w3 * item.end.uy;
-        length += UserLength(previous, point);
-        previous = point;
-    }
-    return length;
+    return LineInBox(a.dx, a.dy, b.dx, b.dy, box.left, box.top, box.right, box.bottom, t0, t1);
 }
 
 void PutHead(std::vector<cairo_path_data_t>& out, cairo_path_data_type_t type, int length)
@@ -163,6 +165,18 @@ void PutSubpath(std::vector<cairo_path_data_t>& out, const TSubpath& sub)
     if (sub.closed) PutHead(out, CAIRO_PATH_CLOSE_PATH, 1);
 }
 
+bool WithinCairoReach(const TSubpath& sub)
+{
+    const double reach = kClipReach / 2;
+    const auto near = [reach](const TVertex& v) {
+        return std::fabs(v.dx) <= reach && std::fabs(v.dy) <= reach;
+    };
+    if (!near(sub.start)) return false;
+    for (const TItem& item : sub.items)
+        if (!near(item.end) || (item.curve && (!near(item.c1) || !near(item.c2)))) return false;
+    return true;
+}
+
 bool WhollyInside(const TSubpath& sub, const TClipBox& box)
 {
     if (!Inside(sub.start, box)) return false;
@@ -181,6 +195,12 @@ public:
 
     void Cut(const TSubpath& sub, std::vector<cairo_path_data_t>& out)
     {
+        // Dashes run round a closed part from where it begins and join there: one within cairo's
+        // reach is drawn whole, as the surfaces that would not cut it draw it.
+        if (sub.closed && m_period > 0 && WithinCairoReach(sub)) {
+            PutSubpath(out, sub);
+            return;
+        }
         std::vector<TItem> items = sub.items;
         const TVertex last = items.empty() ? sub.start : items.back().end;
         if (sub.closed && (last.ux != sub.start.ux || last.uy != sub.start.uy))
@@ -199,7 +219,7 @@ public:
                 from = item.end;
                 continue;
             }
-            const double segment = UserLength(from, item.end);
+            const double segment = item.length >= 0 ? item.length : UserLength(from, item.end);
             double t0 = 0, t1 = 0;
             if (!Finite(from) || !Finite(item.end) || !ClipSegment(from, item.end, m_box, t0, t1)) {
                 open = false;
@@ -359,7 +379,7 @@ TClipBox MakeClipBox(double left, double top, double right, double bottom, doubl
     return box;
 }
 
-TClipBox ClipBoxOf(cairo_t* cr, double margin, bool toTheClip)
+TClipBox ClipBoxOf(cairo_t* cr, double margin, TClipCut cut)
 {
     // What the device shows, widened, but never nearer than the reach that cairo keeps exactly: a
     // path that lies within it is drawn as it was, alike in every part painted apart, and only what
@@ -384,7 +404,8 @@ TClipBox ClipBoxOf(cairo_t* cr, double margin, bool toTheClip)
     // A page of a vector file is drawn whole, and what lies far past it only costs the file and its
     // reader. What lies within a page's size of it is kept as it is: the cut's new points would fall
     // on other fixed-point steps than cairo's own, where a page drawn along another way has them.
-    if (toTheClip || IsVectorSurface(cairo_get_target(cr))) {
+    if (cut == TClipCut::CLIP) return MakeClipBox(x1, y1, x2, y2, margin);
+    if (cut == TClipCut::PAGE || IsVectorSurface(cairo_get_target(cr))) {
         const double w = x2 - x1, h = y2 - y1;
         return MakeClipBox(x1 - w, y1 - h, x2 + w, y2 + h, margin);
     }
@@ -454,8 +475,9 @@ bool ClipPath(const cairo_path_t& path, const cairo_matrix_t& matrix, const TCli
                 current = subpaths.back().start;
                 hasCurrent = true;
             }
+            // Resolved below, where the part is not left out whole.
             const TVertex c1 = vertex(d[1]), c2 = vertex(d[2]), end = vertex(d[3]);
-            ResolveCurve(current, c1, c2, end, box, 0, subpaths.back().items);
+            subpaths.back().items.push_back({true, c1, c2, end});
             current = end;
             break;
         }
@@ -470,7 +492,31 @@ bool ClipPath(const cairo_path_t& path, const cairo_matrix_t& matrix, const TCli
 
     out.clear();
     TStrokeCutter cutter(box, dashPeriod, matrix);
-    for (const TSubpath& sub : subpaths) {
+    std::vector<TItem> resolved;
+    for (TSubpath& sub : subpaths) {
+        // A part beyond one side of the box, its curves' control points too, shows nothing in it.
+        unsigned beyond = OutsideBits(sub.start, box);
+        bool curves = false;
+        for (const TItem& item : sub.items) {
+            beyond &= OutsideBits(item.end, box);
+            if (item.curve) {
+                beyond &= OutsideBits(item.c1, box) & OutsideBits(item.c2, box);
+                curves = true;
+            }
+        }
+        if (beyond) continue;
+        if (curves) {
+            resolved.clear();
+            TVertex from = sub.start;
+            for (const TItem& item : sub.items) {
+                if (item.curve)
+                    ResolveCurve(from, item.c1, item.c2, item.end, box, 0, resolved);
+                else
+                    resolved.push_back(item);
+                from = item.end;
+            }
+            sub.items.swap(resolved);
+        }
         if (WhollyInside(sub, box)) {
             PutSubpath(out, sub);
         } else if (use == TPathUse::FILL) {
@@ -480,6 +526,66 @@ bool ClipPath(const cairo_path_t& path, const cairo_matrix_t& matrix, const TCli
         }
     }
     return true;
+}
+
+void ForEachDashRun(const cairo_path_t& path, double period, double most,
+                    const std::function<void(const cairo_path_t&)>& stroke)
+{
+    if (!(period > 0) || path.status != CAIRO_STATUS_SUCCESS || path.num_data <= 0) return stroke(path);
+    // Each pattern counted as two dashes; curves by their control polygons, which are no shorter.
+    const double perDash = period / 2;
+    std::vector<double> dashes; // of each sub-path, by where it begins
+    std::vector<int> starts;
+    double total = 0, x = 0, y = 0, startX = 0, startY = 0;
+    const auto to = [&](double nx, double ny) {
+        const double length = std::hypot(nx - x, ny - y) / perDash;
+        if (std::isfinite(length) && !dashes.empty()) dashes.back() += length;
+        x = nx;
+        y = ny;
+    };
+    for (int i = 0; i < path.num_data; i += path.data[i].header.length) {
+        const cairo_path_data_t* d = &path.data[i];
+        switch (d->header.type) {
+        case CAIRO_PATH_MOVE_TO:
+            starts.push_back(i);
+            dashes.push_back(0);
+            x = startX = d[1].point.x;
+            y = startY = d[1].point.y;
+            break;
+        case CAIRO_PATH_LINE_TO:
+            if (dashes.empty()) {
+                starts.push_back(i);
+                dashes.push_back(0);
+            }
+            to(d[1].point.x, d[1].point.y);
+            break;
+        case CAIRO_PATH_CURVE_TO:
+            if (dashes.empty()) {
+                starts.push_back(i);
+                dashes.push_back(0);
+            }
+            for (int k = 1; k <= 3; ++k)
+                to(d[k].point.x, d[k].point.y);
+            break;
+        case CAIRO_PATH_CLOSE_PATH:
+            to(startX, startY);
+            break;
+        }
+    }
+    for (const double count : dashes)
+        total += count;
+    if (!(total > most)) return stroke(path);
+    size_t first = 0;
+    while (first < starts.size()) {
+        size_t last = first + 1;
+        double run = dashes[first];
+        while (last < starts.size() && run + dashes[last] <= most)
+            run += dashes[last++];
+        const int from = starts[first], end = last < starts.size() ? starts[last] : path.num_data;
+        const cairo_path_t part{CAIRO_STATUS_SUCCESS, path.data + from, end - from};
+        stroke(part);
+        first = last;
+    }
 }
 
 double DeviceLineWidth(const cairo_matrix_t& matrix, double width)

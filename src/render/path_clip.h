@@ -4,6 +4,7 @@
 // it is; only what lies outside it, where nothing can be seen, is cut away.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -28,11 +29,21 @@ constexpr double kClipReach = 4194304.0;
 // The device area from (left, top) to (right, bottom), widened by margin on each side and held
 // within kClipReach.
 TClipBox MakeClipBox(double left, double top, double right, double bottom, double margin);
-// The box of what cr can draw on now (its clip, in device units), widened by margin. A drawing
-// painted in parts keeps, unless toTheClip, at least the reach that cairo keeps exactly, so that a
-// path lying in it is drawn alike in every part; a page drawn whole (cr on a vector page, or
-// toTheClip) is cut to its clip widened by its own size.
-TClipBox ClipBoxOf(cairo_t* cr, double margin, bool toTheClip = false);
+// How near what a surface shows a path is cut.
+enum class TClipCut
+{
+    // A drawing painted in parts keeps at least the reach that cairo keeps exactly, so that a path
+    // lying in it is drawn alike in every part; a vector page is cut as a PAGE.
+    CAIRO_REACH,
+    // A page drawn whole: cut to its clip widened by its own size.
+    PAGE,
+    // To the clip and the margin alone: a dashed stroke, whose pattern cairo walks over the whole
+    // length it is given, on every surface.
+    CLIP,
+};
+// The box of what cr can draw on now (its clip, in device units), widened by margin and cut as cut
+// tells.
+TClipBox ClipBoxOf(cairo_t* cr, double margin, TClipCut cut = TClipCut::CAIRO_REACH);
 // How far past its points a stroke of that width in device units reaches with its ends and corners,
 // with a few pixels of smoothing.
 double StrokeReach(double deviceWidth, bool miterJoins);
@@ -51,6 +62,16 @@ bool PointsInBox(const cairo_matrix_t& matrix, const TClipBox& box, std::initial
 // with out untouched, when the path lies wholly in the box: it is drawn as it is.
 bool ClipPath(const cairo_path_t& path, const cairo_matrix_t& matrix, const TClipBox& box, TPathUse use,
               double dashPeriod, std::vector<cairo_path_data_t>& out);
+
+// The most dashes one stroke is given: cairo holds every dash of a stroke at once, at about a
+// kilobyte each.
+constexpr double kMostDashesPerStroke = 16384;
+
+// Hands stroke the path in runs of whole sub-paths, each holding at most about most dashes of a
+// pattern repeating every period (in the path's units; a sub-path longer than that goes alone): the
+// path itself when it holds no more.
+void ForEachDashRun(const cairo_path_t& path, double period, double most,
+                    const std::function<void(const cairo_path_t&)>& stroke);
 
 // What a path is drawn as: the path itself while it lies in the box, else its cut (ClipPath), which
 // lives here until the next.

@@ -16,12 +16,12 @@
 #include <wx/region.h>
 
 #include "base/drawing_device.h"
+#include "model/pen_dashes.h"
 #include "render/display_list.h"
 #include "render/exact_path.h"
 #include "render/forwarding_renderer.h"
 #include "render/made_from.h"
 #include "render/path_clip.h"
-#include "render/pen_dashes.h"
 #include "render/stand_in_pool.h"
 #include "render/vector_page.h"
 
@@ -641,7 +641,8 @@ private:
     TClipBox StrokeBox(const TDisplayCommand& command, const TPenValues& pen) const
     {
         return DeviceBox(StrokeReach(DeviceLineWidth(command.matrix, command.lineWidth),
-                                     pen.join == CAIRO_LINE_JOIN_MITER));
+                                     pen.join == CAIRO_LINE_JOIN_MITER),
+                         !pen.dashes.empty());
     }
     // The same for the current pen, whatever it is (none: a fill's).
     TClipBox StrokeBoxOfPen() const
@@ -650,12 +651,20 @@ private:
         if (!pen) return FillBox();
         const cairo_matrix_t matrix = CurrentMatrix(true);
         const double width = pen->width <= 0 ? HairlineWidth(matrix) : pen->width;
-        return DeviceBox(StrokeReach(DeviceLineWidth(matrix, width), pen->join == CAIRO_LINE_JOIN_MITER));
+        return DeviceBox(StrokeReach(DeviceLineWidth(matrix, width), pen->join == CAIRO_LINE_JOIN_MITER),
+                         !pen->dashes.empty());
     }
     TClipBox FillBox() const { return DeviceBox(4); }
     // The part of the device paths are cut to, widened by margin: a vector page is drawn whole and
-    // cut near itself, a picture painted in parts to cairo's reach (ClipBoxOf).
-    TClipBox DeviceBox(double margin) const { return ClipBoxOf(m_probeCairo, margin, m_keepEveryState); }
+    // cut near itself, a picture painted in parts to cairo's reach unless its stroke is dashed
+    // (ClipBoxOf).
+    TClipBox DeviceBox(double margin, bool dashed = false) const
+    {
+        return ClipBoxOf(m_probeCairo, margin,
+                         dashed             ? TClipCut::CLIP
+                         : m_keepEveryState ? TClipCut::PAGE
+                                            : TClipCut::CAIRO_REACH);
+    }
     // The made path emptied: paths made without a path object keep their points as a path object
     // of the renderer does (exactly when they reach past what cairo's keep exactly).
     void NewPath()

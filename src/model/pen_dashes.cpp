@@ -1,4 +1,4 @@
-#include "render/pen_dashes.h"
+#include "model/pen_dashes.h"
 
 std::vector<double> CairoPenDashes(const wxGraphicsPenInfo& info)
 {
