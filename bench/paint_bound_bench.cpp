@@ -15,10 +15,10 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include "bench_document_frame.h"
 #include "bench_temp_folder.h"
 #include "bench_toolkit.h"
 #include "bench_util.h"
+#include "bench_window.h"
 #include "../tests/heavy_drawings.h"
 #include "base/command_ids.h"
 #include "canvas/document_window.h"
@@ -35,13 +35,6 @@
 #include "shapes/text.h"
 
 namespace {
-
-double ProcessorSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + now.tv_nsec / 1e9;
-}
 
 // Resident memory now, in MiB.
 double ResidentMiB()
@@ -79,27 +72,6 @@ void AddChain(TDataManager* document, int levels, TData* leaf)
                         true, false);
 }
 
-struct TWindow
-{
-    TWindow() : frame(new BenchDocumentFrame), client(new MyClient(frame, 4000, 3000, frame))
-    {
-        frame->SetClientSize(1000, 800);
-        client->SetSize(1000, 800);
-        frame->Show();
-    }
-    ~TWindow() { frame->Destroy(); }
-    // The first paint of what the window shows; processor seconds.
-    double Paint()
-    {
-        client->Refresh();
-        const double start = ProcessorSeconds();
-        client->BringLastPaintUpToDate();
-        return ProcessorSeconds() - start;
-    }
-    BenchDocumentFrame* frame;
-    MyClient* client;
-};
-
 void ChainFigures()
 {
     const struct
@@ -117,7 +89,7 @@ void ChainFigures()
         {"under the bound: 2^7 texts of 10,000 characters", HeavyTextLeaf, 7},
     };
     for (const auto& c : cases) {
-        TWindow window;
+        BenchWindow window(4000, 3000);
         TDataManager* document = window.client->GetDocument();
         AddChain(document, c.levels, c.leaf());
         std::vector<const TData*> framed;
@@ -137,7 +109,7 @@ void TenMillionFigures()
     const wxString path = wxFileName::CreateTempFileName("drevon2-bench");
     for (const bool freehand : {false, true}) {
         {
-            TWindow source;
+            BenchWindow source(4000, 3000);
             const std::vector<wxPoint> points = TenMillionPoints();
             TData* object = freehand ? static_cast<TData*>(new TDataFreehand(points.data(), points.size()))
                                      : new TDataPolygone(points.data(), points.size());
@@ -150,11 +122,11 @@ void TenMillionFigures()
         }
         double empty = 0;
         {
-            TWindow window;
+            BenchWindow window(4000, 3000);
             window.Paint();
             empty = ResidentMiB();
         }
-        TWindow window;
+        BenchWindow window(4000, 3000);
         const BenchTimer opening;
         const bool read = window.client->Read(path, false, true);
         const double openSeconds = opening.Seconds();
@@ -179,7 +151,7 @@ void TenMillionFigures()
 
 void FarDottedLineFigures()
 {
-    TWindow window;
+    BenchWindow window(4000, 3000);
     TDataManager* document = window.client->GetDocument();
     for (int i = 0; i < 7; ++i) {
         auto* line = new TDataLine(-2000000000, 100 + 50 * i, 2000000000, 120 + 50 * i);

@@ -1,18 +1,24 @@
 // Drawings that cost a paint much from a small document: a chain of symbol definitions, each
 // drawing the one before it twice, beside it or below it, so that the last of k + 1 draws 2^k
-// leaves; heavy leaves for it; and the ten million points of a polygon or freehand line, a ring
-// turned twelve times. Shared by the tests and the benchmarks.
+// leaves; heavy leaves for it; the ten million points of a polygon or freehand line, a ring
+// turned twelve times; and paths over the default page (800 x 1000) whose points the device shows
+// apart, or that run far off the page and back. Shared by the tests and the benchmarks.
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include <wx/string.h>
 
+#include "model/brush.h"
 #include "model/data_manager.h"
+#include "model/pen.h"
 #include "model/symbol.h"
+#include "shapes/freehand.h"
 #include "shapes/line.h"
 #include "shapes/polygon.h"
+#include "shapes/polyline.h"
 #include "shapes/text.h"
 
 // One polygon of 20,000 points, a ring of 100 pixels.
@@ -76,4 +82,107 @@ inline std::vector<wxPoint> TenMillionPoints()
                           static_cast<int>(std::lround(450 + radius * std::sin(turn))));
     }
     return ring;
+}
+
+// The paths' points keep within this part of the default page.
+constexpr int kPathsLeft = 50, kPathsTop = 50, kPathsRight = 750, kPathsBottom = 950;
+
+// Rows across the page and back, a point every 7 pixels, each 13 pixels above or below the one
+// before; each row a pixel below the last, and each pass down the page shifted along the row, so
+// that no row is drawn twice.
+inline std::vector<wxPoint> ZigzagPoints(uint32_t n)
+{
+    std::vector<wxPoint> points;
+    points.reserve(n);
+    constexpr int kRowPoints = (kPathsRight - kPathsLeft) / 7;
+    const int rows = kPathsBottom - kPathsTop - 13;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t row = i / kRowPoints, k = i % kRowPoints;
+        const int pass = static_cast<int>(row / rows);
+        const int along = static_cast<int>(row % 2 ? kRowPoints - 1 - k : k);
+        points.emplace_back(kPathsLeft + (pass % 7) + 7 * along,
+                            kPathsTop + static_cast<int>(row % rows) + (i % 2 ? 13 : 0));
+    }
+    return points;
+}
+
+// n points from the middle of the paths' part of the page, each one step(i, dx, dy) from the last,
+// turned back at the part's edges.
+template <typename Step> std::vector<wxPoint> StepsOnThePage(uint32_t n, Step step)
+{
+    std::vector<wxPoint> points;
+    points.reserve(n);
+    int x = (kPathsLeft + kPathsRight) / 2, y = (kPathsTop + kPathsBottom) / 2;
+    for (uint32_t i = 0; i < n; ++i) {
+        points.emplace_back(x, y);
+        int dx = 0, dy = 0;
+        step(i, dx, dy);
+        if (x + dx < kPathsLeft || x + dx > kPathsRight) dx = -dx;
+        if (y + dy < kPathsTop || y + dy > kPathsBottom) dy = -dy;
+        x += dx;
+        y += dy;
+    }
+    return points;
+}
+
+// Steps of 1 to 15 pixels, each turned from the last by about 137 degrees.
+inline std::vector<wxPoint> LongStepPoints(uint32_t n)
+{
+    double turn = 0;
+    return StepsOnThePage(n, [&turn](uint32_t i, int& dx, int& dy) {
+        const double length = 1 + i % 15;
+        turn += 2.39996 + 0.001 * (i % 97);
+        dx = static_cast<int>(std::lround(length * std::cos(turn)));
+        dy = static_cast<int>(std::lround(length * std::sin(turn)));
+    });
+}
+
+// A random walk in steps of one or two pixels along each axis.
+inline std::vector<wxPoint> WalkPoints(uint32_t n)
+{
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    return StepsOnThePage(n, [&state](uint32_t, int& dx, int& dy) {
+        while (dx == 0 && dy == 0) {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            dx = static_cast<int>((state >> 33) % 5) - 2;
+            dy = static_cast<int>((state >> 45) % 5) - 2;
+        }
+    });
+}
+
+// Between x = 400 and x = 2,147,483,000 and back, going down the page.
+inline std::vector<wxPoint> FarZigzagPoints(uint32_t n)
+{
+    std::vector<wxPoint> points;
+    points.reserve(n);
+    for (uint32_t i = 0; i < n; ++i)
+        points.emplace_back(i % 2 ? 2147483000 : 400,
+                            kPathsTop + static_cast<int>(uint64_t(i) * (kPathsBottom - kPathsTop) / n));
+    return points;
+}
+
+// The kinds of path the paths above are drawn as.
+enum TPathKind
+{
+    PATH_POLYGON,
+    PATH_FREEHAND,
+    PATH_MULTILINE,
+};
+
+// The light blue the paths are filled with.
+inline wxColour PathFill()
+{
+    return wxColour(120, 180, 240);
+}
+
+// A path of that kind through the points, a pixel wide in black with the pen's style, filled or not.
+inline TData* MakeLongPath(TPathKind kind, const std::vector<wxPoint>& points, wxPenStyle style, bool filled)
+{
+    const auto n = static_cast<unsigned>(points.size());
+    TDataPolygone* path = kind == PATH_POLYGON    ? new TDataPolygone(points.data(), n)
+                          : kind == PATH_FREEHAND ? new TDataFreehand(points.data(), n)
+                                                  : new TDataPolyLine(points.data(), n);
+    path->SetPen(TPen(*wxBLACK, 1, style));
+    if (filled) path->SetBrush(TBrush(PathFill(), wxBRUSHSTYLE_SOLID));
+    return path;
 }

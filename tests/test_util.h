@@ -66,6 +66,8 @@ class TPeakMemory
 public:
     TPeakMemory();
     long GrowthKb() const;
+    // What the process held when it was made, in kilobytes.
+    long StartKb() const { return m_startKb; }
 
 private:
     long m_startKb;

@@ -458,8 +458,9 @@ private:
     wxRect DrawnDeviceRect(TData* object) const;
     // The entries to draw in this paint: visible layer, bounds meeting the cull area.
     void CollectDrawable(TDataManager* document, int count, uint16_t visibleLayers);
-    // Tells the user once, after the paint, that the page's symbols were cut short.
-    void TellPageTooComplex();
+    // Tells the user once, after the paint, that the page's symbols were cut short, and its lines
+    // and polygons past the bound drawn with fewer points when objectsBounded.
+    void TellPageTooComplex(bool objectsBounded);
     // PaintArea onto a target whose pixel (0, 0) lies at origin in unscrolled pixels: in tiles on
     // several threads where the drawing allows it.
     void PaintAreaAt(wxDC& target, const wxRect& area, const wxPoint& origin);

@@ -279,8 +279,9 @@ void TClient::DrawObjects(wxGCDC* dc, int, int code)
     // Counted over the whole page, so that every part of it and every export show the same frames;
     // what this paint draws as frames is its own.
     std::vector<const TData*> framed;
-    document->BoundPageDrawing(visibleLayers, kMaxPageDrawWork, framed);
-    if (!framed.empty()) TellPageTooComplex();
+    std::vector<TObjectDrawBound> bounded;
+    document->BoundPageDrawing(visibleLayers, kMaxPageDrawWork, framed, &bounded);
+    if (!framed.empty() || !bounded.empty()) TellPageTooComplex(!bounded.empty());
     CollectDrawable(document, count, visibleLayers);
     const uint16_t savedLayer = m_page.GetActiveLayer();
     // Work that shows its progress lets the window repaint meanwhile, which collects a list of its own.
@@ -299,6 +300,11 @@ void TClient::DrawObjects(wxGCDC* dc, int, int code)
             // The DC reckons what an object drew in int device pixels, past which a far object
             // reaches at a high zoom; the drawing itself is made in doubles and cut to the device.
             const TIntRangeAssertGuard farObjects;
+            // An object past the bound draws within what is left for it.
+            const auto bound =
+                std::lower_bound(bounded.begin(), bounded.end(), TObjectDrawBound{entry.object});
+            const bool isBounded = bound != bounded.end() && bound->object == entry.object;
+            m_page.SetObjectDrawBound(isBounded ? bound->most : kMaxPageDrawWork);
             if (!framed.empty() && std::binary_search(framed.begin(), framed.end(), entry.object))
                 static_cast<TDataSymbol*>(entry.object)->DrawFrame(dc, DRAW_NORMAL, &m_page);
             else
@@ -307,17 +313,25 @@ void TClient::DrawObjects(wxGCDC* dc, int, int code)
         if (progress && progress->Stopped()) break;
     }
     m_page.SetActiveLayer(savedLayer);
+    m_page.SetObjectDrawBound(kMaxPageDrawWork);
     m_drawList = std::move(drawList);
 }
 
-void TClient::TellPageTooComplex()
+void TClient::TellPageTooComplex(bool objectsBounded)
 {
     if (m_toldPageTooComplex || !wxTheApp) return;
     m_toldPageTooComplex = true;
-    const wxString message =
-        _("This page is too complex to be drawn in full: its symbols would draw more than one paint can draw "
-          "in a moment. The symbols past that are drawn as their frames.");
+    const wxString message = objectsBounded
+                                 ? _("This page is too complex to be drawn in full: it would draw more than "
+                                     "one paint can draw in a "
+                                     "moment. The symbols past that are drawn as their frames, and the lines "
+                                     "and polygons as much of "
+                                     "them as can be shown with what is left.")
+                                 : _("This page is too complex to be drawn in full: its symbols would draw "
+                                     "more than one paint can "
+                                     "draw in a moment. The symbols past that are drawn as their frames.");
+    const wxString title = objectsBounded ? _("Page") : _("Symbols");
     // Told once the paint is over, not from inside it.
     wxTheApp->CallAfter(
-        [message] { wxMessageBox(message, _("Symbols"), wxOK | wxICON_INFORMATION, nullptr); });
+        [message, title] { wxMessageBox(message, title, wxOK | wxICON_INFORMATION, nullptr); });
 }

@@ -131,6 +131,9 @@ public:
     // What drawing the object costs (model/draw_work.h): its share as an object, and its points,
     // glyphs and picture pixels where it has many.
     virtual uint64_t GetDrawWork() const;
+    // Whether the object draws itself within the work its page's drawing leaves it
+    // (TPage::GetObjectDrawBound), in a bounded form past it.
+    virtual bool DrawsWithinItsBound() const { return false; }
     // Turns the object by angle degrees about centre as it is drawn: the pivot goes round the
     // centre and the angle grows. Objects drawn from their points whatever their angle turn
     // their points instead.

@@ -11,6 +11,7 @@
 #include <wx/string.h>
 
 #include "model/datalist.h"
+#include "model/draw_work.h"
 #include "model/spatial_index.h"
 #include "model/streamable.h"
 
@@ -123,8 +124,12 @@ public:
     // draws (an instance with its definition's objects, model/draw_work.h) once per visible layer
     // it is drawn on, the instances that would take the work past most (kMaxPageDrawWork for a
     // paint) are to be drawn as their frames. framed is given them, in the order of their
-    // addresses, for that paint alone: two paints of the document decide each for itself.
-    void BoundPageDrawing(uint16_t visibleLayers, uint64_t most, std::vector<const TData*>& framed) const;
+    // addresses, for that paint alone: two paints of the document decide each for itself. Other
+    // objects that would take it past most and draw within a bound of their own
+    // (TData::DrawsWithinItsBound) are given in bounded, in the same order, each with the work
+    // left for it, kMinObjectDrawWork at least.
+    void BoundPageDrawing(uint16_t visibleLayers, uint64_t most, std::vector<const TData*>& framed,
+                          std::vector<TObjectDrawBound>* bounded = nullptr) const;
     // Why definitions read since the last ReadDocument were left out, one text each.
     const wxArrayString& GetReadMessages() const { return m_readMessages; }
     // False when the last ReadDocument stopped before the end: a record that could not be created,

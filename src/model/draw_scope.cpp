@@ -13,8 +13,8 @@ TDrawScope::TDrawScope(wxGCDC& dc, int mode, const TPen& pen, const TBrush& brus
     : dc(dc), oldPen(dc.GetPen()), oldBrush(dc.GetBrush())
 {
     const bool ghost = mode == DRAW_GHOST;
-    const wxPen chosenPen = ghost ? (GhostPen ? GhostPen->ToolkitPen() : *wxBLUE_PEN) : pen.ToolkitPen();
-    const wxBrush chosenBrush =
+    chosenPen = ghost ? (GhostPen ? GhostPen->ToolkitPen() : *wxBLUE_PEN) : pen.ToolkitPen();
+    chosenBrush =
         ghost ? (GhostBrush ? GhostBrush->ToolkitBrush() : *wxTRANSPARENT_BRUSH) : brush.ToolkitBrush();
     wxGraphicsContext* gc = dc.GetGraphicsContext();
     if (target == SELECT_ON_CONTEXT && gc) {

@@ -38,11 +38,16 @@ public:
     // Pushes the state and moves the origin to (x, y) + pivot, turned by angle degrees there, then back
     // by the pivot: a drawing in object co-ordinates relative to (x, y), turned about (x, y) + pivot.
     void Place(double x, double y, int angle, const wxPoint& pivot = wxPoint());
+    // The pen and brush the scope selected.
+    const wxPen& GetPen() const { return chosenPen; }
+    const wxBrush& GetBrush() const { return chosenBrush; }
 
 private:
     wxGCDC& dc;
     wxPen oldPen;
     wxBrush oldBrush;
+    wxPen chosenPen;
+    wxBrush chosenBrush;
     bool pushed = false;
 };
 

@@ -13,6 +13,17 @@ constexpr uint64_t kPicturePixelsPerDrawWork = 16;
 // Most work one paint of a page may draw, its instances expanded (TDataManager::BoundPageDrawing):
 // about two seconds of one core's processor time, whatever the page holds.
 constexpr uint64_t kMaxPageDrawWork = 8000000;
+// The least an object past the page's bound is left to draw itself with, in a bounded form.
+constexpr uint64_t kMinObjectDrawWork = 65536;
+
+class TData;
+// The work an object past the page's bound may draw itself with.
+struct TObjectDrawBound
+{
+    const TData* object = nullptr;
+    uint64_t most = 0;
+    bool operator<(const TObjectDrawBound& other) const { return object < other.object; }
+};
 
 // a + b, held at UINT64_MAX.
 inline uint64_t AddDrawWork(uint64_t a, uint64_t b)

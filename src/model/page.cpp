@@ -5,6 +5,7 @@
 
 #include <wx/printdlg.h>
 
+#include "base/session_end_asked.h"
 #include "units/unit.h"
 
 TPage::TPage(int width, int height) : TRect(0, 0, width, height)
@@ -73,6 +74,7 @@ void TPage::CopyValuesFrom(const TPage& other)
     m_gridSize = other.m_gridSize;
     m_origin = other.m_origin;
     m_drawArea = other.m_drawArea;
+    m_objectDrawBound = other.m_objectDrawBound;
     m_backgroundColour = other.m_backgroundColour;
     m_visibleLayers = other.m_visibleLayers;
     m_activeLayer = other.m_activeLayer;
@@ -207,4 +209,9 @@ int TPage::AcceptPageSetup(const wxPageSetupDialogData& data)
     if (m_sizeMode != PAGE_SIZE_FROM_PAPER) return PAGE_DIALOG_ACCEPTED;
     FitToPaper();
     return PAGE_DIALOG_REFITTED;
+}
+
+bool IsDrawingToStop(const TPage*)
+{
+    return IsSessionEndAsked();
 }

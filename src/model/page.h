@@ -9,6 +9,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include "model/draw_work.h"
 #include "model/layer.h"
 #include "model/rect.h"
 
@@ -131,6 +132,10 @@ public:
     void ClearDrawArea();
     // Whether r meets the draw area (the whole page outside a paint), edges included.
     bool IsInDrawArea(const TRect& r) const;
+    // The most work (see model/draw_work.h) the object being drawn may draw, for the time of its
+    // drawing: what the page's bound leaves it. A drawing past it is drawn in a bounded form.
+    void SetObjectDrawBound(uint64_t most) { m_objectDrawBound = most; }
+    uint64_t GetObjectDrawBound() const { return m_objectDrawBound; }
 
     wxPageSetupDialogData& GetPageSetupData() { return m_pageSetupData; }
     const wxPageSetupDialogData& GetPageSetupData() const { return m_pageSetupData; }
@@ -180,4 +185,9 @@ private:
     uint16_t m_protectedLayers = 0;
     wxString m_layerNames[LAYER_COUNT];
     TRect m_drawArea;
+    uint64_t m_objectDrawBound = kMaxPageDrawWork;
 };
+
+// Whether the drawing under way on page (null: any) is to stop where it is: an object that draws
+// long looks between the runs of its drawing.
+bool IsDrawingToStop(const TPage* page);

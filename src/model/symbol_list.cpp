@@ -242,12 +242,14 @@ uint64_t TDataManager::CountDrawnObjects() const
     return total;
 }
 
-void TDataManager::BoundPageDrawing(uint16_t visibleLayers, uint64_t most,
-                                    std::vector<const TData*>& framed) const
+void TDataManager::BoundPageDrawing(uint16_t visibleLayers, uint64_t most, std::vector<const TData*>& framed,
+                                    std::vector<TObjectDrawBound>* bounded) const
 {
     framed.clear();
-    // Only instances are drawn as their frames: a page without any draws what it holds.
-    if (TDataSymbol::GetLiveCount() == 0) return;
+    if (bounded) bounded->clear();
+    // Only instances are drawn as their frames: a page without any, asked for nothing else, draws
+    // what it holds.
+    if (TDataSymbol::GetLiveCount() == 0 && !bounded) return;
     uint64_t total = 0;
     for (int i = 0; i < m_objects.GetCount(); ++i) {
         const TData* object = m_objects.Get(i);
@@ -259,14 +261,20 @@ void TDataManager::BoundPageDrawing(uint16_t visibleLayers, uint64_t most,
         if (!passes) continue;
         const uint64_t work = object->GetDrawWork();
         const uint64_t drawn = work > UINT64_MAX / passes ? UINT64_MAX : work * passes;
-        if (drawn > most - std::min(total, most) && object->IsKindOf(KIND_DATA_SYMBOL)) {
+        const uint64_t left = most - std::min(total, most);
+        if (drawn > left && object->IsKindOf(KIND_DATA_SYMBOL)) {
             framed.push_back(object);
             total = AddDrawWork(total, kDrawWorkPerObject * passes);
+        } else if (drawn > left && bounded && object->DrawsWithinItsBound()) {
+            const uint64_t each = std::max(kMinObjectDrawWork, left / passes);
+            bounded->push_back({object, each});
+            total = AddDrawWork(total, each * passes);
         } else {
             total = AddDrawWork(total, drawn);
         }
     }
     std::sort(framed.begin(), framed.end());
+    if (bounded) std::sort(bounded->begin(), bounded->end());
 }
 
 void TDataManager::InvalidateSymbolIndex()

@@ -18,13 +18,15 @@
 #include "model/draw_scope.h"
 #include "model/draw_work.h"
 #include "model/drawing_resources.h"
+#include "model/page.h"
+#include "model/pen_dashes.h"
 #include "model/pen.h"
 #include "model/geometry.h"
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"
 #include "shapes/angle_status.h"
-#include "shapes/device_points.h"
+#include "shapes/device_path.h"
 
 namespace {
 
@@ -226,14 +228,17 @@ void TDataPolygone::GetBounds(TRect* out, int mode) const
 uint64_t TDataPolygone::GetDrawWork() const
 {
     // Each point, and the length of its outline: stroked and filled, a long edge costs by the
-    // pixels it crosses.
-    constexpr uint64_t kPixelsPerWork = 32;
+    // pixels it crosses, up to what a device shows of it; each dash costs as much as a point.
+    constexpr uint64_t kPixelsPerWork = 32, kDashedPixelsPerWork = 4, kLongestEdge = 4096;
     const uint32_t n = points.GetCount();
     const wxPoint* p = points.GetPointArray();
     uint64_t length = 0;
     for (uint32_t i = 1; i < n; ++i)
-        length += uint64_t(std::llabs(int64_t(p[i].x) - p[i - 1].x) + std::llabs(int64_t(p[i].y) - p[i - 1].y));
-    return kDrawWorkPerObject + n + length / kPixelsPerWork;
+        length += std::min<uint64_t>(kLongestEdge, std::llabs(int64_t(p[i].x) - p[i - 1].x) +
+                                                       std::llabs(int64_t(p[i].y) - p[i - 1].y));
+    const wxPenStyle style = pen.GetStyle();
+    const bool dashed = style != wxPENSTYLE_SOLID && style != wxPENSTYLE_TRANSPARENT;
+    return kDrawWorkPerObject + n + length / (dashed ? kDashedPixelsPerWork : kPixelsPerWork);
 }
 
 bool TDataPolygone::Draw(wxGCDC* dc, int mode, int code, TPage* page)
@@ -251,12 +256,76 @@ bool TDataPolygone::Draw(wxGCDC* dc, int mode, int code, TPage* page)
     const wxPoint* const all = points.GetPointArray();
     const bool closing = IsClosedFigure();
     const bool regular = IsKindOf(KIND_DATA_POLYGONE_REG);
-    // The path holds what the device shows apart; the markers below mark every point.
-    std::vector<wxPoint> shown;
-    const bool reduced = KeepDevicePoints(*gc, all, n, shown);
-    const wxPoint* p = reduced ? shown.data() : all;
-    const uint32_t pathPoints = reduced ? static_cast<uint32_t>(shown.size()) : n;
-    wxGraphicsPath path = gc->CreatePath();
+    const bool line = IsKindOf(KIND_DATA_POLY_LINE);
+    // A long path is drawn as the device shows it, within what the page's bound leaves it.
+    const bool long_ = n >= kDevicePathFrom;
+    if (!long_ || !DrawDevicePath(*gc, DevicePathOf(scope, page, closing, regular, line)))
+        DrawPath(*gc, closing, regular, line);
+
+    const bool markerCode = code == ID_POSITION || code == ID_SIZE || code == ID_ADD_DELETE_POINTS ||
+                            code == ID_EDIT_POINTS || code == ID_DRAW_OVERLAY;
+    if (n >= 2 && markerCode && !TestFlag(DATA_NO_CROSS)) {
+        // One path for all the crosses, and none beside the one before (a pixel apart, where the
+        // two could not be told apart): a polygon of many points keeps a drag step short.
+        wxGraphicsPath crosses = gc->CreatePath();
+        auto addCross = [&crosses](const wxPoint& at, int half) {
+            crosses.MoveToPoint(at.x - half, at.y);
+            crosses.AddLineToPoint(at.x + half, at.y);
+            crosses.MoveToPoint(at.x, at.y - half);
+            crosses.AddLineToPoint(at.x, at.y + half);
+        };
+        wxPoint marked = all[0];
+        addCross(all[0], 4);
+        // A long path's crosses, one a few device pixels: as many as the device can show.
+        std::unique_ptr<TMarkerCells> cells;
+        if (long_) cells = std::make_unique<TMarkerCells>(*gc, 8.0);
+        for (uint32_t i = 1; i + 1 < n; ++i) {
+            if (std::abs(int64_t(all[i].x) - marked.x) <= 1 && std::abs(int64_t(all[i].y) - marked.y) <= 1)
+                continue;
+            if (cells && !cells->Take(all[i])) continue;
+            addCross(all[i], 4);
+            marked = all[i];
+        }
+        addCross(all[n - 1], (code == ID_ADD_DELETE_POINTS || code == ID_EDIT_POINTS) ? 8 : 4);
+        gc->SetPen(CrossPen ? CrossPen->ToolkitPen() : *wxBLACK_PEN);
+        gc->StrokePath(crosses);
+    }
+    return true;
+}
+
+TDevicePath TDataPolygone::DevicePathOf(const TDrawScope& scope, const TPage* page, bool closing,
+                                        bool regular, bool line) const
+{
+    TDevicePath path;
+    path.points = points.GetPointArray();
+    path.count = points.GetCount();
+    path.closed = closing;
+    path.rounded = rounded != 0 && path.count >= 3;
+    path.regular = regular;
+    const wxPen& pen = scope.GetPen();
+    path.stroked = pen.IsOk() && pen.GetStyle() != wxPENSTYLE_TRANSPARENT;
+    path.dashed = path.stroked && pen.GetStyle() != wxPENSTYLE_SOLID;
+    if (path.dashed) {
+        wxGraphicsPenInfo info(pen.GetColour(), pen.GetWidth(), pen.GetStyle());
+        wxDash* dashes = nullptr;
+        if (const int count = pen.GetDashes(&dashes); count > 0 && dashes) info.Dashes(count, dashes);
+        path.dashes = CairoPenDashes(info);
+    }
+    path.penWidth = path.stroked ? pen.GetWidth() : 0;
+    path.ink = pen.GetColour();
+    const wxBrush& brush = scope.GetBrush();
+    path.brush = brush;
+    path.filled = !line && brush.IsOk() && brush.GetStyle() != wxBRUSHSTYLE_TRANSPARENT;
+    path.most = page ? page->GetObjectDrawBound() : kMaxPageDrawWork;
+    path.toStop = [page] { return IsDrawingToStop(page); };
+    return path;
+}
+
+void TDataPolygone::DrawPath(wxGraphicsContext& gc, bool closing, bool regular, bool line) const
+{
+    const uint32_t pathPoints = points.GetCount();
+    const wxPoint* p = points.GetPointArray();
+    wxGraphicsPath path = gc.CreatePath();
     if (rounded && pathPoints >= 3) {
         const wxPoint2DDouble m0 = Midpoint(p[0], p[1]);
         if (regular) {
@@ -289,36 +358,10 @@ bool TDataPolygone::Draw(wxGCDC* dc, int mode, int code, TPage* page)
             path.CloseSubpath();
         }
     }
-    if (IsKindOf(KIND_DATA_POLY_LINE))
-        gc->StrokePath(path);
+    if (line)
+        gc.StrokePath(path);
     else
-        gc->DrawPath(path, wxODDEVEN_RULE);
-
-    const bool markerCode = code == ID_POSITION || code == ID_SIZE || code == ID_ADD_DELETE_POINTS ||
-                            code == ID_EDIT_POINTS || code == ID_DRAW_OVERLAY;
-    if (n >= 2 && markerCode && !TestFlag(DATA_NO_CROSS)) {
-        // One path for all the crosses, and none beside the one before (a pixel apart, where the
-        // two could not be told apart): a polygon of many points keeps a drag step short.
-        wxGraphicsPath crosses = gc->CreatePath();
-        auto addCross = [&crosses](const wxPoint& at, int half) {
-            crosses.MoveToPoint(at.x - half, at.y);
-            crosses.AddLineToPoint(at.x + half, at.y);
-            crosses.MoveToPoint(at.x, at.y - half);
-            crosses.AddLineToPoint(at.x, at.y + half);
-        };
-        wxPoint marked = all[0];
-        addCross(all[0], 4);
-        for (uint32_t i = 1; i + 1 < n; ++i) {
-            if (std::abs(int64_t(all[i].x) - marked.x) <= 1 && std::abs(int64_t(all[i].y) - marked.y) <= 1)
-                continue;
-            addCross(all[i], 4);
-            marked = all[i];
-        }
-        addCross(all[n - 1], (code == ID_ADD_DELETE_POINTS || code == ID_EDIT_POINTS) ? 8 : 4);
-        gc->SetPen(CrossPen ? CrossPen->ToolkitPen() : *wxBLACK_PEN);
-        gc->StrokePath(crosses);
-    }
-    return true;
+        gc.DrawPath(path, wxODDEVEN_RULE);
 }
 
 uint64_t TDataPolygone::GetCommandMask() const

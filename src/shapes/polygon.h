@@ -12,6 +12,9 @@
 #include "model/polygone.h"
 
 class TClient;
+class TDrawScope;
+struct TDevicePath;
+class wxGraphicsContext;
 
 class TDataPolygone : public TData
 {
@@ -37,6 +40,7 @@ public:
     bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override;
     // Its share and its points.
     uint64_t GetDrawWork() const override;
+    bool DrawsWithinItsBound() const override { return true; }
     uint64_t GetCommandMask() const override;
     int DoCommand(TClient* view, int command) override;
     int ApplyCommand(int command, TData* edited) override;
@@ -83,6 +87,11 @@ protected:
     // Whether the figure gets an edge from the last point back to point 0.
     bool IsClosedFigure() const;
     bool HasSamePoints(const TDataPolygone& other) const;
+    // The path of every point, drawn with gc's pen and, unless a line, filled with its brush.
+    void DrawPath(wxGraphicsContext& gc, bool closing, bool regular, bool line) const;
+    // The path as the device is to show it, drawn with the scope's pen and brush on page.
+    TDevicePath DevicePathOf(const TDrawScope& scope, const TPage* page, bool closing, bool regular,
+                             bool line) const;
     // The point entry of a creation (ID_EDIT_POINTS) or of Add/Delete Points, on a working copy.
     int EnterPoints(TClient* view, int command);
     // Moves the points surrounded by a rectangle, on a working copy.

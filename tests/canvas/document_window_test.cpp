@@ -55,6 +55,7 @@
 #include "pictures/picture_memory.h"
 #include "shapes/image.h"
 #include "shapes/line.h"
+#include "shapes/polygon.h"
 #include "shapes/rectangle.h"
 #include "shapes/register_all.h"
 #include "tab_frame.h"
@@ -955,6 +956,54 @@ TEST(PageBoundTest, InstancesPastTheWorkOfOnePaintAreFramedForThatPaintAlone)
         EXPECT_EQ(framed, again);
         document.DeleteAll();
     }
+}
+
+// A path past what is left of the paint's work is not framed but drawn in a bounded form: it is
+// handed what is left, at least the least an object is left with, on each visible layer it is
+// drawn on; an object that cannot bound itself is drawn in full, and nothing is bounded when all
+// fits.
+TEST(PageBoundTest, PathsPastTheWorkOfOnePaintAreHandedWhatIsLeft)
+{
+    TDataManager document;
+    // Each edge runs across two thousand million pixels: its drawn pixels, a dash each, cost most.
+    const auto far = [&document] {
+        const std::vector<wxPoint> points = FarZigzagPoints(20000);
+        auto* polygon = new TDataPolygone(points.data(), static_cast<unsigned>(points.size()));
+        polygon->SetPen(TPen(*wxBLACK, 1, wxPENSTYLE_SHORT_DASH));
+        document.AddObject(polygon, NOTIFY_ADDED, true, false);
+        return polygon;
+    };
+    auto* line = new TDataLine(0, 0, 100, 100);
+    document.AddObject(line, NOTIFY_ADDED, true, false);
+    TData* first = far();
+    TData* second = far();
+    ASSERT_GT(first->GetDrawWork(), kMaxPageDrawWork);
+    std::vector<const TData*> framed;
+    std::vector<TObjectDrawBound> bounded;
+    document.BoundPageDrawing(0xFF, kMaxPageDrawWork, framed, &bounded);
+    EXPECT_TRUE(framed.empty());
+    ASSERT_EQ(2u, bounded.size());
+    const auto boundOf = [&](const TData* object) {
+        for (const TObjectDrawBound& b : bounded)
+            if (b.object == object) return b.most;
+        return uint64_t(0);
+    };
+    EXPECT_EQ(kMaxPageDrawWork - line->GetDrawWork(), boundOf(first));
+    EXPECT_EQ(kMinObjectDrawWork, boundOf(second));
+    EXPECT_TRUE(std::is_sorted(bounded.begin(), bounded.end()));
+
+    // Drawn on two visible layers, each drawing has half of what is left.
+    document.DeleteObject(second);
+    first->SetLayer(LAYER_1 | LAYER_2);
+    document.BoundPageDrawing(0xFF, kMaxPageDrawWork, framed, &bounded);
+    ASSERT_EQ(1u, bounded.size());
+    EXPECT_EQ((kMaxPageDrawWork - line->GetDrawWork()) / 2, bounded[0].most);
+
+    // Within the bound, nothing is bounded.
+    document.BoundPageDrawing(0xFF, UINT64_MAX, framed, &bounded);
+    EXPECT_TRUE(bounded.empty());
+    EXPECT_TRUE(framed.empty());
+    document.DeleteAll();
 }
 
 namespace {

@@ -444,6 +444,15 @@ void WriteTenMillionPointPage(const wxString& path, bool freehand)
     });
 }
 
+// A page of one path of ten million points the device shows apart, or of a zigzag running far off
+// the page and back.
+void WriteLongPathPage(const wxString& path, std::vector<wxPoint> (*make)(uint32_t), TPathKind kind,
+                       wxPenStyle style, bool filled)
+{
+    WriteOneObjectPage(path,
+                       [=](TDataManager*) { return MakeLongPath(kind, make(10000000), style, filled); });
+}
+
 std::vector<Drawn> ReadDocument(const wxString& path)
 {
     std::vector<Drawn> objects;
@@ -918,7 +927,8 @@ TEST_F(ProgramTest, TheSessionsEndWritesTheWindowsPlaceAndTheRecentFiles)
 
 // The session's end comes while a long paint runs: the paint stops, the program ends with 0 within
 // two seconds and writes what it keeps, as it does when idle. A page of many instances, the chain
-// of symbols with a heavy leaf, and a polygon and a freehand line of ten million points.
+// of symbols with a heavy leaf, a polygon and a freehand line of ten million points, and paths of
+// ten million points the device shows apart or running far off the page, dotted, dashed and filled.
 TEST_F(ProgramTest, TheSessionsEndIsTakenDuringALongPaint)
 {
     const struct
@@ -942,6 +952,26 @@ TEST_F(ProgramTest, TheSessionsEndIsTakenDuringALongPaint)
          [](const wxString& path) { WriteTenMillionPointPage(path, false); }, "paint begun: 1 objects"},
         {"a freehand line of ten million points",
          [](const wxString& path) { WriteTenMillionPointPage(path, true); }, "paint begun: 1 objects"},
+        {"a dotted multiline zigzag of ten million points 7 and 13 pixels apart",
+         [](const wxString& path) {
+             WriteLongPathPage(path, ZigzagPoints, PATH_MULTILINE, wxPENSTYLE_DOT, false);
+         },
+         "paint begun: 1 objects"},
+        {"a dashed filled polygon of ten million points 1 to 15 pixels apart",
+         [](const wxString& path) {
+             WriteLongPathPage(path, LongStepPoints, PATH_POLYGON, wxPENSTYLE_SHORT_DASH, true);
+         },
+         "paint begun: 1 objects"},
+        {"a dotted freehand random walk of ten million points",
+         [](const wxString& path) {
+             WriteLongPathPage(path, WalkPoints, PATH_FREEHAND, wxPENSTYLE_DOT, false);
+         },
+         "paint begun: 1 objects"},
+        {"a dotted multiline zigzag of ten million points running far off the page",
+         [](const wxString& path) {
+             WriteLongPathPage(path, FarZigzagPoints, PATH_MULTILINE, wxPENSTYLE_DOT, false);
+         },
+         "paint begun: 1 objects"},
     };
     const wxString settings = home + "/.config/Osterlin/Drevon2/";
     const wxString log = folder + "/program.log";
