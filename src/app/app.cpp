@@ -21,6 +21,7 @@
 #include "base/command_ids.h"
 #include "base/file_messages.h"
 #include "base/preferences.h"
+#include "base/session_end_asked.h"
 #include "base/toolkit_start.h"
 #include "canvas/default_parameters.h"
 #include "canvas/input_loop.h"
@@ -150,6 +151,8 @@ void PostCommandLineFile(wxEvtHandler* frame, const wxString& argument)
 
 void MyApp::EndSession()
 {
+    // Nothing from here on waits for the user, not even a write error at the exit.
+    m_sessionEnding = true;
     MyFrame* frame = MainFrame;
     if (frame && frame->IsBeingDeleted()) return;
     if (frame && !TInputLoop::IsAnyRunning() && !ALoopOverTheMainOneRuns()) {
@@ -185,7 +188,7 @@ int MyApp::OnExit()
     server.SetTarget(nullptr);
     MainFrame = nullptr;
     DeleteHelpController();
-    SaveSettingsAtExit();
+    SaveSettingsAtExit(!m_sessionEnding && !IsSessionEndAsked());
     DeleteAppPictures();
     DeleteDrawingResources();
     return wxApp::OnExit();

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +61,9 @@ struct StartedIn
 {
     // The folder it starts in (empty: the test's own).
     std::string workingFolder;
+    // Run without the superuser's right to write where the permissions forbid it, as a user's program
+    // is: a folder without write permission cannot be written, also when the tests run as root.
+    bool withPermissionsHeld = false;
 };
 
 // The program started with an environment of its own; killed by its id if the test ends first. Its
@@ -90,6 +95,11 @@ public:
             setenv("LANGUAGE", "en", 1);
             setenv("LC_ALL", "C.UTF-8", 1);
             if (!start.workingFolder.empty() && chdir(start.workingFolder.c_str()) != 0) _exit(126);
+            // Dropped from the bounding set, the rights are not given back by the exec.
+            if (start.withPermissionsHeld && geteuid() == 0 &&
+                (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
+                 prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0))
+                _exit(125);
             std::vector<char*> argv{const_cast<char*>(binary.c_str())};
             for (const std::string& a : arguments)
                 argv.push_back(const_cast<char*>(a.c_str()));
@@ -1436,4 +1446,77 @@ TEST_F(ProgramTest, ANameThatCannotBeOpenedIsToldAndTheSecondStartDoesNotClaimSu
         ASSERT_NO_FATAL_FAILURE(ExitAndWaitForTheEnd(*running, window));
         EXPECT_EQ(FirstRecentFile(home), "") << "a document was opened";
     }
+}
+
+// With the configuration folder read-only, the preferences cannot be written. File > Exit tells the user
+// once, in a box of its own once the window has gone, and ends with 0 when the box is closed; the file
+// stays as it was. The session's end tells it only on the standard error: it ends within 2 s with 0, also
+// when it comes while that box is shown.
+TEST_F(ProgramTest, PreferencesThatCannotBeWrittenAreToldAtExitAndOnlyLoggedAtTheSessionsEnd)
+{
+    const wxString settings = home + "/.config/Osterlin/Drevon2";
+    ASSERT_TRUE(wxFileName::Mkdir(settings, 0700, wxPATH_MKDIR_FULL));
+    const wxString ini = settings + "/Drevon2.ini";
+    const std::string kept = "[DPrefs]\nframe_x=40\nframe_y=30\n";
+    {
+        wxFile file(ini, wxFile::write);
+        ASSERT_TRUE(file.Write(kept.data(), kept.size()));
+    }
+    ASSERT_EQ(chmod(settings.fn_str(), 0500), 0);
+    const wxString log = folder + "/program.log";
+    const std::string reason = "Cannot create a file in the folder \"" + settings.ToStdString() + "\".";
+    enum class Exit
+    {
+        fromTheMenu,
+        bySessionEnd,
+        bySessionEndDuringTheBox
+    };
+    const struct
+    {
+        const char* what;
+        Exit exit;
+    } cases[] = {{"File > Exit", Exit::fromTheMenu},
+                 {"the session's end", Exit::bySessionEnd},
+                 {"the session's end while the box is shown", Exit::bySessionEndDuringTheBox}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (wxFileExists(log)) wxRemoveFile(log);
+        Program program(home, folder, {}, "", StartedIn{"", true});
+        const unsigned long window = program.windows->WaitForWindow("Drevon2");
+        ASSERT_NE(window, 0u) << (program.WaitForExit() && program.ExitCode() == 125
+                                      ? "the superuser's right to write anywhere could not be given up"
+                                      : "the program shows no window");
+        // The box is the only window left once the main one has gone.
+        const auto boxShown = [&] {
+            const std::vector<unsigned long> shown = program.windows->Shown();
+            return shown.size() == 1 && shown.front() != window && !program.windows->Shown("Drevon2").empty();
+        };
+        if (c.exit != Exit::bySessionEnd) {
+            ExitFromTheMenu(program, window);
+            // Yes, the default button; the main window goes with it, and the program stays for the box.
+            const unsigned long question = program.windows->WaitForWindow("Confirm");
+            ASSERT_NE(question, 0u) << "no quit question";
+            ASSERT_TRUE(program.windows->Focus(question));
+            EXPECT_EQ(std::system("xdotool key Return"), 0);
+            ASSERT_TRUE(program.windows->WaitUntil([&] { return boxShown() || !program.Running(); }))
+                << "the program told nothing";
+            ASSERT_TRUE(program.Running()) << "the program ended without a word";
+        }
+        const auto asked = std::chrono::steady_clock::now();
+        if (c.exit == Exit::fromTheMenu) {
+            const unsigned long box = program.windows->Shown().front();
+            ASSERT_TRUE(program.windows->Focus(box));
+            EXPECT_EQ(std::system("xdotool key Return"), 0);
+        } else {
+            ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
+        }
+        ASSERT_TRUE(program.WaitForExit()) << "the program did not end";
+        if (c.exit != Exit::fromTheMenu) {
+            EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(), 2.0);
+        }
+        EXPECT_EQ(program.ExitCode(), 0);
+        EXPECT_NE(ProgramLog(log).find(reason), std::string::npos) << ProgramLog(log);
+        EXPECT_EQ(BytesOf(ini), kept) << "the preferences file was changed";
+    }
+    chmod(settings.fn_str(), 0700);
 }
