@@ -1366,11 +1366,15 @@ TEST_F(ProgramTest, AFileNameThatIsNotTextOpensAtAStartAndThroughTheRunningCopy)
     const struct
     {
         const char* what;
-        std::string argument;
+        std::vector<std::string> arguments;
         bool handedOver;
-    } cases[] = {{"a first start by the whole path", bytes, false},
-                 {"a first start in the file's folder", "caf\xe9.dv1", false},
-                 {"a hand-over from the file's folder", "caf\xe9.dv1", true}};
+    } cases[] = {{"a first start by the whole path", {bytes}, false},
+                 {"a first start in the file's folder", {"caf\xe9.dv1"}, false},
+                 // GTK takes its own options; the toolkit's list of the others has no room for the name.
+                 {"a first start after an option of GTK's, before another name",
+                  {"--name=drevon", "caf\xe9.dv1", "b.dv1"},
+                  false},
+                 {"a hand-over from the file's folder", {"caf\xe9.dv1"}, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (wxFileExists(ini)) wxRemoveFile(ini);
@@ -1379,12 +1383,11 @@ TEST_F(ProgramTest, AFileNameThatIsNotTextOpensAtAStartAndThroughTheRunningCopy)
         if (c.handedOver) {
             program = std::make_unique<Program>(home, folder, std::vector<std::string>{});
             ASSERT_NE(program->windows->WaitForWindow("Drevon2"), 0u) << "the program shows no window";
-            Program second(home, folder, {c.argument}, "", there);
+            Program second(home, folder, c.arguments, "", there);
             ASSERT_TRUE(second.WaitForExit()) << "the second start did not end";
             EXPECT_EQ(second.ExitCode(), 0);
         } else {
-            program =
-                std::make_unique<Program>(home, folder, std::vector<std::string>{c.argument}, "", there);
+            program = std::make_unique<Program>(home, folder, c.arguments, "", there);
         }
         const unsigned long window = program->windows->WaitForWindow("Drevon2");
         ASSERT_NE(window, 0u) << "the program shows no window";
