@@ -1608,4 +1608,119 @@ TEST_F(PicturesAtShownSizeTest, AFrameTooLargeForOneSvgValueIsWrittenInBands)
     EXPECT_LT(apart.farShare, 0.01);
 }
 
+// Frames that reach the ends of the coordinates, turned or not, with their pictures and without (a
+// picture file that is not there: the frame and its name are drawn): the metafile holds what the page
+// shows of them and its reader shows it where the picture export does, each drawing on a page of its
+// own.
+TEST_F(VectorPicturesTest, ImagesReachingTheEndsOfTheCoordinatesAreWrittenToEmfAsThePageShowsThem)
+{
+    constexpr int kFar = 2147483000;
+    TempFile green("green.png");
+    wxImage picture(64, 48);
+    picture.SetRGB(wxRect(0, 0, 64, 48), 30, 160, 60);
+    ASSERT_TRUE(picture.SaveFile(green.Path(), wxBITMAP_TYPE_PNG));
+    const wxString missing = wxFileName::GetTempDir() + "/drevon-no-such-picture.png";
+    enum TSeen
+    {
+        GREEN, // the picture
+        PAPER, // nothing, or the white inside of a frame without its picture
+        EDGE,  // the edge of a frame without its picture, within a pixel of the point
+    };
+    struct TFrame
+    {
+        int x1, y1, x2, y2;
+        bool withPicture;
+        int angle;
+    };
+    struct TCase
+    {
+        const char* name;
+        std::vector<TFrame> frames;
+        std::vector<std::pair<wxPoint, TSeen>> seen;
+    };
+    const TCase cases[] = {
+        {"out to the right",
+         {{100, 20, kFar, 80, true, 0}},
+         {{{110, 30}, GREEN}, {{410, 75}, GREEN}, {{95, 50}, PAPER}, {{200, 85}, PAPER}}},
+        {"down to the end",
+         {{20, 100, 80, kFar, true, 0}},
+         {{{30, 110}, GREEN}, {{75, 310}, GREEN}, {{50, 95}, PAPER}, {{85, 200}, PAPER}}},
+        {"out to the right without its picture",
+         {{150, 120, kFar, 170, false, 0}},
+         {{{200, 120}, EDGE},
+          {{410, 120}, EDGE},
+          {{150, 150}, EDGE},
+          {{300, 160}, PAPER},
+          {{300, 110}, PAPER}}},
+        {"near the ends, far from the page",
+         {{kFar - 1000, 30, kFar, 70, true, 0},
+          {-kFar, 30, -kFar + 1000, 70, true, 0},
+          {30, -kFar, 70, -kFar + 1000, false, 0},
+          {kFar - 50, kFar - 50, kFar, kFar, false, 0}},
+         {{{100, 50}, PAPER}, {{300, 200}, PAPER}}},
+        {"turned, out to the right",
+         {{300, 150, kFar, kFar, true, 45}},
+         {{{400, 150}, GREEN},
+          {{310, 150}, GREEN},
+          {{290, 150}, PAPER},
+          {{400, 30}, PAPER},
+          {{400, 270}, PAPER}}},
+        {"turned, out to the left and up",
+         {{300, 250, kFar, kFar, true, 180}},
+         {{{200, 200}, GREEN}, {{295, 245}, GREEN}, {{310, 200}, PAPER}, {{200, 260}, PAPER}}},
+        {"turned, out to the left and up without its picture",
+         {{300, 250, kFar, kFar, false, 180}},
+         {{{150, 250}, EDGE}, {{300, 150}, EDGE}, {{150, 150}, PAPER}, {{310, 150}, PAPER}}},
+    };
+    const auto seenAt = [](const wxImage& page, const wxPoint& at) {
+        const auto green = [&](int x, int y) {
+            return page.GetRed(x, y) < 60 && page.GetGreen(x, y) > 130 && page.GetBlue(x, y) < 90;
+        };
+        const auto paper = [&](int x, int y) {
+            return page.GetRed(x, y) > 240 && page.GetGreen(x, y) > 240 && page.GetBlue(x, y) > 240;
+        };
+        if (green(at.x, at.y)) return GREEN;
+        bool dark = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                dark |= page.GetRed(at.x + dx, at.y + dy) < 128 && !green(at.x + dx, at.y + dy);
+        if (dark) return EDGE;
+        return paper(at.x, at.y) ? PAPER : TSeen(-1);
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (client) client->SetManager(nullptr);
+        MakePage(kWidth, kHeight, false);
+        for (const TFrame& f : c.frames) {
+            auto* image = new TImage(f.x1, f.y1, 10, 10);
+            image->SetBottomRight(f.x2, f.y2);
+            image->SetSizingMode(IMAGE_SIZE_VARIABLE);
+            EXPECT_EQ(f.withPicture, image->LoadFile(f.withPicture ? green.Path() : missing));
+            if (f.angle) image->SetAngle(f.angle, ID_ANGLE);
+            image->SetLayer(LAYER_1);
+            document->AddObject(image, NOTIFY_ADDED, true, false);
+        }
+        // A border around the page, so that the reader's picture is the page at its size.
+        auto* border = new TDataRectangle(0, 0, kWidth - 1, kHeight - 1);
+        border->SetPen(TPen(wxColour(120, 120, 120), 1, wxPENSTYLE_SOLID));
+        border->SetBrush(TBrush(*wxWHITE, wxBRUSHSTYLE_TRANSPARENT));
+        border->SetLayer(LAYER_1);
+        document->AddObject(border, NOTIFY_ADDED, true, false);
+        TempFile emf("far.emf");
+        ASSERT_TRUE(client->ExportEmf(emf.Path()));
+        const std::string bytes = emf.Read();
+        ASSERT_FALSE(WalkEmf(bytes).empty());
+        TempFile read("far.svg");
+        read.Write(EmfAsSvg(bytes, kWidth, kHeight));
+        const wxImage pages[] = {Reference(), ReadBackPage(ID_EXPORT_SVG, read.Path(), kWidth, kHeight)};
+        for (const wxImage& page : pages) {
+            SCOPED_TRACE(&page == &pages[0] ? "the picture export" : "the metafile");
+            ASSERT_TRUE(page.IsOk());
+            ASSERT_EQ(wxSize(kWidth, kHeight), page.GetSize());
+            for (const auto& [at, seen] : c.seen)
+                EXPECT_EQ(seen, seenAt(page, at)) << "at " << at.x << ", " << at.y;
+        }
+    }
+}
+
 } // namespace
