@@ -13,6 +13,7 @@
 #include "base/command_ids.h"
 #include "base/work_progress.h"
 #include "export/export_file.h"
+#include "export/postscript_picture_sharing.h"
 #include "pictures/picture_embedding.h"
 #include "render/graphics_context.h"
 
@@ -20,6 +21,10 @@ TCairoExport::TCairoExport(const wxString& path, int formatId, int width, int he
     : wxGCDC(), m_path(path), m_file(path)
 {
     // The surfaces write through our stream: the path never passes through the C locale.
+    const auto toFile = [this](const char* data, size_t size) {
+        return Append(this, reinterpret_cast<const unsigned char*>(data), unsigned(size)) ==
+               CAIRO_STATUS_SUCCESS;
+    };
     switch (formatId) {
     case ID_EXPORT_SVG:
         m_surface = cairo_svg_surface_create_for_stream(&TCairoExport::Append, this, width, height);
@@ -28,7 +33,9 @@ TCairoExport::TCairoExport(const wxString& path, int formatId, int width, int he
         m_surface = cairo_pdf_surface_create_for_stream(&TCairoExport::Append, this, width, height);
         break;
     case ID_EXPORT_EPS:
-        m_surface = cairo_ps_surface_create_for_stream(&TCairoExport::Append, this, width, height);
+        // Each picture once, however often the page shows it.
+        m_sharing = std::make_unique<TPostScriptPictureSharing>(toFile);
+        m_surface = cairo_ps_surface_create_for_stream(&TCairoExport::AppendFiltered, this, width, height);
         cairo_ps_surface_set_eps(m_surface, true);
         break;
     default:
@@ -71,7 +78,15 @@ void TCairoExport::FinishPage()
     } else {
         cairo_surface_finish(m_surface);
     }
+    if (m_sharing) m_sharing->Finish();
     if (m_pictures) m_pictures->PageWritten();
+}
+
+cairo_status_t TCairoExport::AppendFiltered(void* closure, const unsigned char* data, unsigned int length)
+{
+    auto* self = static_cast<TCairoExport*>(closure);
+    const char* text = reinterpret_cast<const char*>(data);
+    return self->m_sharing->Write(text, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 cairo_status_t TCairoExport::Append(void* closure, const unsigned char* data, unsigned int length)

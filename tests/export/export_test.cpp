@@ -1174,6 +1174,26 @@ wxImage TestPicture(int width, int height, int seed, bool alpha)
     return picture;
 }
 
+// A photograph as a camera takes it: smooth light under the grain of its sensor, which no coding
+// takes away: its JPEG file holds megabytes, as a camera's does.
+wxImage CameraPicture(int width, int height, int seed)
+{
+    wxImage picture(width, height);
+    unsigned char* pixel = picture.GetData();
+    uint32_t noise = 2654435761u * uint32_t(seed + 1);
+    const auto level = [](int v) { return (unsigned char)std::clamp(v, 0, 255); };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x, pixel += 3) {
+            noise = noise * 1664525u + 1013904223u;
+            const int grain[3] = {int(noise >> 26 & 63) - 32, int(noise >> 20 & 63) - 32,
+                                  int(noise >> 14 & 63) - 32};
+            pixel[0] = level(40 + x * 170 / width + grain[0]);
+            pixel[1] = level(40 + y * 170 / height + grain[1]);
+            pixel[2] = level(60 + seed * 40 % 120 + (x + y) * 60 / (width + height) + grain[2]);
+        }
+    return picture;
+}
+
 void SaveJpeg(const wxImage& picture, const wxString& path, int quality = 95)
 {
     wxImage copy = picture.Copy();
@@ -1387,6 +1407,41 @@ TEST_F(VectorPicturesTest, VectorPagesCarryThePictureFilesAndShowThePictures)
             }
             ExpectLooksLike(reference, format, file.Path());
         }
+    }
+}
+
+// A camera's photograph, of more than a PostScript reader keeps as a form, shown four times at four
+// sizes: each vector file holds the JPEG once, about its own size (PDF as it is, EPS in ASCII85, a
+// fourth larger and in lines, SVG in base64, a third larger), and reads back as the page shows it.
+TEST_F(VectorPicturesTest, APhotographShownFourTimesIsWrittenOnceInEveryVectorFormat)
+{
+    TempFile jpeg("camera.jpg");
+    SaveJpeg(CameraPicture(3000, 2000, 1), jpeg.Path(), 92);
+    const size_t jpegSize = jpeg.Read().size();
+    ASSERT_GT(jpegSize, 2u << 20);
+    MakePage(kWidth, kHeight, false);
+    for (const wxRect& frame : {wxRect(10, 10, 210, 140), wxRect(230, 10, 180, 120),
+                                wxRect(10, 160, 150, 100), wxRect(230, 170, 120, 80)})
+        Show(jpeg.Path(), frame);
+    const wxImage reference = Reference();
+    struct TCase
+    {
+        int format;
+        const char* name;
+        double mostPerByte;
+    };
+    for (const TCase& c : {TCase{ID_EXPORT_PDF, "four.pdf", 1.25}, TCase{ID_EXPORT_EPS, "four.eps", 1.3},
+                           TCase{ID_EXPORT_SVG, "four.svg", 1.6}}) {
+        SCOPED_TRACE(c.name);
+        TempFile file(c.name);
+        ASSERT_TRUE(client->ExportVector(file.Path(), c.format));
+        const std::string bytes = file.Read();
+        EXPECT_LE(bytes.size(), jpegSize * c.mostPerByte)
+            << double(bytes.size()) / jpegSize << " times the JPEG";
+        if (c.format == ID_EXPORT_SVG) {
+            EXPECT_EQ(1u, SvgPictures(bytes, "image/jpeg").size());
+        }
+        ExpectLooksLike(reference, c.format, file.Path());
     }
 }
 
