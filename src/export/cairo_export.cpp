@@ -14,6 +14,7 @@
 #include "base/work_progress.h"
 #include "export/export_file.h"
 #include "export/postscript_picture_sharing.h"
+#include "export/svg_reading_breaks.h"
 #include "pictures/picture_embedding.h"
 #include "render/graphics_context.h"
 
@@ -27,7 +28,9 @@ TCairoExport::TCairoExport(const wxString& path, int formatId, int width, int he
     };
     switch (formatId) {
     case ID_EXPORT_SVG:
-        m_surface = cairo_svg_surface_create_for_stream(&TCairoExport::Append, this, width, height);
+        // White space now and then, at which librsvg's reader lets go of what it has read.
+        m_breaks = std::make_unique<TSvgReadingBreaks>(toFile);
+        m_surface = cairo_svg_surface_create_for_stream(&TCairoExport::AppendFiltered, this, width, height);
         break;
     case ID_EXPORT_PDF:
         m_surface = cairo_pdf_surface_create_for_stream(&TCairoExport::Append, this, width, height);
@@ -86,7 +89,9 @@ cairo_status_t TCairoExport::AppendFiltered(void* closure, const unsigned char* 
 {
     auto* self = static_cast<TCairoExport*>(closure);
     const char* text = reinterpret_cast<const char*>(data);
-    return self->m_sharing->Write(text, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    const bool taken =
+        self->m_sharing ? self->m_sharing->Write(text, length) : self->m_breaks->Write(text, length);
+    return taken ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 cairo_status_t TCairoExport::Append(void* closure, const unsigned char* data, unsigned int length)

@@ -1778,4 +1778,85 @@ TEST_F(VectorPicturesTest, ImagesReachingTheEndsOfTheCoordinatesAreWrittenToEmfA
     }
 }
 
+// A turned photograph (its Exif data turns it, which no SVG reader may be given as its file) shown
+// twice at one size, once in a turned frame: one copy of its pixels, which the page shows twice.
+TEST_F(PicturesAtShownSizeTest, ATurnedPhotographShownTwiceAtOneSizeIsOneCopyInSvg)
+{
+    MakePhoto();
+    MakePage(kWidth, kHeight, false);
+    Show(photo.Path(), wxRect(10, 10, 160, 120));
+    Show(photo.Path(), wxRect(230, 100, 160, 120))->SetAngle(20, ID_ANGLE);
+    const wxImage reference = Reference();
+    TempFile svg("twice.svg");
+    ASSERT_TRUE(client->ExportVector(svg.Path(), ID_EXPORT_SVG));
+    const std::string bytes = svg.Read();
+    const auto pngs = SvgPictures(bytes, "image/png");
+    ASSERT_EQ(1u, pngs.size());
+    EXPECT_EQ(wxSize(320, 240), PngSize(pngs[0]));
+    ExpectLooksLike(reference, ID_EXPORT_SVG, svg.Path());
+}
+
+// A page of camera photographs, of megabytes each: two carried as their own files, one too large for
+// a value of the file and one turned by its Exif data, shown large, as their pixels in bands. No value
+// is longer than librsvg's reader takes, and it reads the page as the picture export shows it.
+TEST_F(PicturesAtShownSizeTest, APageOfCameraPhotographsIsReadByLibrsvgAsThePageShowsIt)
+{
+    struct TPhoto
+    {
+        wxSize size;
+        uint16_t orientation;
+        wxRect frame;
+    };
+    const TPhoto photos[] = {
+        {wxSize(3000, 2000), 1, wxRect(40, 30, 600, 400)},
+        {wxSize(3000, 2000), 1, wxRect(680, 30, 450, 300)},
+        {wxSize(4000, 2600), 1, wxRect(1170, 30, 480, 312)},
+        {wxSize(3000, 2000), 6, wxRect(40, 360, 1560, 920)},
+    };
+    std::vector<std::unique_ptr<TempFile>> files;
+    std::vector<std::string> fileBytes;
+    MakePage(1700, 1300, false);
+    for (const TPhoto& p : photos) {
+        const int seed = int(files.size());
+        files.push_back(std::make_unique<TempFile>(wxString::Format("camera-%d.jpg", seed)));
+        TempFile plain("plain.jpg");
+        SaveJpeg(CameraPicture(p.size.x, p.size.y, seed), plain.Path(), 92);
+        fileBytes.push_back(WithOrientation(plain.Read(), p.orientation));
+        files.back()->Write(fileBytes.back());
+        EXPECT_GT(fileBytes.back().size(), 3u << 20);
+        Show(files.back()->Path(), p.frame);
+    }
+    const wxImage reference = Reference();
+    TempFile svg("cameras.svg");
+    ASSERT_TRUE(client->ExportVector(svg.Path(), ID_EXPORT_SVG));
+    const std::string bytes = svg.Read();
+    EXPECT_LE(LongestSvgValue(bytes), 6000000u);
+    const auto jpegs = SvgPictures(bytes, "image/jpeg");
+    ASSERT_EQ(2u, jpegs.size());
+    EXPECT_TRUE(jpegs[0] == fileBytes[0]);
+    EXPECT_TRUE(jpegs[1] == fileBytes[1]);
+    // The large one at twice its frame's size, the turned one at its frame's size in bands, each
+    // reaching a row into the next.
+    const auto pngs = SvgPictures(bytes, "image/png");
+    ASSERT_GE(pngs.size(), 3u);
+    EXPECT_EQ(wxSize(960, 624), PngSize(pngs[0]));
+    int rows = 0;
+    for (size_t i = 1; i < pngs.size(); ++i) {
+        EXPECT_EQ(1560, PngSize(pngs[i]).x);
+        rows += PngSize(pngs[i]).y;
+    }
+    EXPECT_EQ(920 + int(pngs.size()) - 2, rows);
+    const wxImage page = ReadBackPage(ID_EXPORT_SVG, svg.Path(), 1700, 1300);
+    ASSERT_TRUE(page.IsOk()) << "librsvg refused the file";
+    ASSERT_EQ(reference.GetSize(), page.GetSize());
+    // The grain of the photographs is smoothed one way by the export and another by the reader: the
+    // pages are compared at a quarter of their size, where the pictures and their edges still show.
+    const auto quarter = [](const wxImage& image) {
+        return image.Scale(image.GetWidth() / 4, image.GetHeight() / 4, wxIMAGE_QUALITY_BOX_AVERAGE);
+    };
+    const Apart apart = Compare(quarter(reference), quarter(page));
+    EXPECT_LT(apart.mean, 3.0);
+    EXPECT_LT(apart.farShare, 0.01);
+}
+
 } // namespace
