@@ -10,6 +10,8 @@
 #include "base/command_ids.h"
 #include "base/work_progress.h"
 #include "export/export_file.h"
+#include "export/postscript_picture_sharing.h"
+#include "export/svg_reading_breaks.h"
 #include "pictures/picture_embedding.h"
 #include "render/graphics_context.h"
 
@@ -17,15 +19,23 @@ TCairoExport::TCairoExport(const wxString& path, int formatId, int width, int he
     : wxGCDC(), m_path(path), m_file(path)
 {
     // The surfaces write through our stream: the path never passes through the C locale.
+    const auto toFile = [this](const char* data, size_t size) {
+        return Append(this, reinterpret_cast<const unsigned char*>(data), unsigned(size)) ==
+               CAIRO_STATUS_SUCCESS;
+    };
     switch (formatId) {
     case ID_EXPORT_SVG:
-        m_surface = cairo_svg_surface_create_for_stream(&TCairoExport::Append, this, width, height);
+        // White space now and then, at which librsvg's reader lets go of what it has read.
+        m_breaks = std::make_unique<TSvgReadingBreaks>(toFile);
+        m_surface = cairo_svg_surface_create_for_stream(&TCairoExport::AppendFiltered, this, width, height);
         break;
     case ID_EXPORT_PDF:
         m_surface = cairo_pdf_surface_create_for_stream(&TCairoExport::Append, this, width, height);
         break;
     case ID_EXPORT_EPS:
-        m_surface = cairo_ps_surface_create_for_stream(&TCairoExport::Append, this, width, height);
+        // Each picture once, however often the page shows it.
+        m_sharing = std::make_unique<TPostScriptPictureSharing>(toFile);
+        m_surface = cairo_ps_surface_create_for_stream(&TCairoExport::AppendFiltered, this, width, height);
         cairo_ps_surface_set_eps(m_surface, true);
         break;
     default:
@@ -61,7 +71,17 @@ void TCairoExport::FinishPage()
     } else {
         cairo_surface_finish(m_surface);
     }
+    if (m_sharing) m_sharing->Finish();
     if (m_pictures) m_pictures->PageWritten();
+}
+
+cairo_status_t TCairoExport::AppendFiltered(void* closure, const unsigned char* data, unsigned int length)
+{
+    auto* self = static_cast<TCairoExport*>(closure);
+    const char* text = reinterpret_cast<const char*>(data);
+    const bool taken =
+        self->m_sharing ? self->m_sharing->Write(text, length) : self->m_breaks->Write(text, length);
+    return taken ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 cairo_status_t TCairoExport::Append(void* closure, const unsigned char* data, unsigned int length)

@@ -13,6 +13,8 @@
 #include "model/stream.h"
 
 class TPictureEmbedding;
+class TPostScriptPictureSharing;
+class TSvgReadingBreaks;
 class TWorkProgress;
 
 class TCairoExport : public wxGCDC
@@ -39,6 +41,8 @@ private:
     // needed.
     void FinishPage();
     static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);
+    // What cairo writes of a PostScript or SVG page, through the filter of its format.
+    static cairo_status_t AppendFiltered(void* closure, const unsigned char* data, unsigned int length);
 
     wxString m_path;
     // What cairo writes goes to a temporary beside the file as it comes, renamed over the file once
@@ -50,6 +54,9 @@ private:
     TWorkProgress* m_progress = nullptr;
     // The pictures drawn on the page carry their files; released after the surface is finished.
     std::unique_ptr<TPictureEmbedding> m_pictures;
+    // A PostScript page's pictures, each written once; an SVG page's breaks for its readers.
+    std::unique_ptr<TPostScriptPictureSharing> m_sharing;
+    std::unique_ptr<TSvgReadingBreaks> m_breaks;
     cairo_surface_t* m_surface = nullptr;
     cairo_t* m_context = nullptr;
     bool m_closed = false;
