@@ -12,7 +12,7 @@
 // The update server's base address, on https, ending with "/".
 extern wxString UpdateBaseUrl;
 
-// Seconds the quiet check at start-up gives the server to connect and send the list.
+// Seconds the quiet check at start-up gives the server to connect and send the list and its signature.
 constexpr long QuietCheckSeconds = 5;
 
 // The Ed25519 public key the update list and the installers are verified against, its 32 raw bytes as 64
@@ -39,6 +39,8 @@ enum class TUpdateFailure
     NoKey,
     // The session's end stopped the check; nothing is told.
     SessionEnd,
+    // The user cancelled the check while it waited for the server; nothing is told.
+    Cancelled,
 };
 
 class DUpdate
@@ -81,6 +83,7 @@ public:
     // The file this check downloaded the installer into; empty before the download.
     const wxString& SetupPath() const { return setupPath; }
 
+    // Its totalTimeout is the time of the whole check, the list and its signature together.
     DCurlLimits listLimits;
     DCurlLimits installerLimits;
     DCurlLimits signatureLimits;
