@@ -5,9 +5,10 @@
 #include <gtk/gtk.h>
 
 #include <wx/msgdlg.h>
-#include <wx/progdlg.h>
+#include <wx/toplevel.h>
 #include <wx/timer.h>
 
+#include "base/work_progress_dialog.h"
 #include "wait_until.h"
 
 bool PressButton(wxWindow* dialog, wxWindowID id)
@@ -173,7 +174,7 @@ CancelShownProgress::CancelShownProgress()
 {
     m_looks.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         for (wxWindow* top : wxTopLevelWindows)
-            if (auto* progress = dynamic_cast<wxProgressDialog*>(top); progress && progress->IsShown()) {
+            if (auto* progress = dynamic_cast<TWorkProgressDialog*>(top); progress && progress->IsShown()) {
                 m_shown = true;
                 m_looks.Stop();
                 PressButton(progress, wxID_CANCEL);

@@ -1,8 +1,5 @@
 #include "export/cairo_export.h"
 
-#include <atomic>
-#include <thread>
-
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <cairo-svg.h>
@@ -60,14 +57,7 @@ void TCairoExport::FinishPage()
         // Cairo writes most of a page when it is finished, seconds for a large one, and looks at
         // nothing meanwhile: it writes on a thread of its own while the window repaints and the user
         // may cancel. Nothing else touches the surface until it is done.
-        std::atomic<bool> done{false};
-        std::thread writer([this, &done] {
-            cairo_surface_finish(m_surface);
-            done.store(true);
-        });
-        while (!done.load())
-            m_progress->Wait();
-        writer.join();
+        m_progress->RunOnThread([this] { cairo_surface_finish(m_surface); });
     } else {
         cairo_surface_finish(m_surface);
     }
