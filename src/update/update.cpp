@@ -6,12 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <curl/curl.h>
 
@@ -105,21 +103,6 @@ public:
 private:
     const TWorkProgress& m_progress;
 };
-
-// Runs the work on a thread of its own while the calling GUI thread waits under the progress, which shows
-// it, lets the windows repaint and takes Cancel; the work asks the progress whether to stop, and this
-// returns once it has.
-void RunWhileWaiting(TWorkProgress& progress, const std::function<void()>& work)
-{
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        work();
-        done.store(true);
-    });
-    while (!done.load())
-        progress.Wait();
-    worker.join();
-}
 
 // Why a transfer of the update server failed, as the user is told.
 TUpdateFailure TransferFailure(int result)
@@ -348,8 +331,8 @@ int DUpdate::Check()
         // meanwhile, and its Cancel ends it with nothing more told.
         TWorkProgress progress(_("Update"), _("Looking for a newer version..."));
         TStopWithProgress stop(progress);
-        RunWhileWaiting(progress, [&] { fetch(&stop); });
-        if (progress.Cancelled()) return fail(TUpdateFailure::Cancelled);
+        if (progress.RunOnThread([&] { fetch(&stop); }) == TWorkEnd::Cancelled)
+            return fail(TUpdateFailure::Cancelled);
     } else {
         fetch(nullptr);
     }

@@ -1538,6 +1538,15 @@ public:
             EXPECT_TRUE(windows->Sync(main)) << "after " << key;
         }
     }
+    // Preferences > Check for Update Now..., from the keyboard: the menu opened, and once it shows, the item
+    // after the first, whether the menu opens on its first item or on none.
+    void CheckForUpdateNow(unsigned long main)
+    {
+        Keys(main, "alt+p");
+        EXPECT_TRUE(windows->WaitUntil([&] { return !windows->ShownPopups().empty() || windows->Ended(); }))
+            << "the Preferences menu does not open";
+        Keys(main, "Home Down Return");
+    }
 };
 
 } // namespace
@@ -1579,9 +1588,8 @@ TEST_F(UpdateTest, TheSessionsEndDuringTheInstallersDownloadStartsNothingAndWrit
             ASSERT_NE(window, 0u) << "the program shows no window";
             placed = program.windows->Geometry(window);
             ASSERT_TRUE(program.windows->Focus(window));
-            // Preferences > Check for Update Now... (the third item from the end, whether the menu opens on
-            // its first item or on none), then Install update, the default button.
-            program.Keys(window, "alt+p Home Down Return");
+            // Check for Update Now..., then Install update, the default button.
+            program.CheckForUpdateNow(window);
             const unsigned long dialog = program.windows->WaitForWindow("Software Update");
             ASSERT_NE(dialog, 0u) << "no update dialog";
             ASSERT_TRUE(program.windows->Focus(dialog));
@@ -1632,17 +1640,97 @@ TEST_F(UpdateTest, TheSessionsEndDuringTheMenusListCheckEndsTheProgram)
     const unsigned long window = program.windows->WaitForWindow("Drevon2");
     ASSERT_NE(window, 0u) << "the program shows no window";
     ASSERT_TRUE(program.windows->Focus(window));
-    // Check for Update Now..., the item after the first, whether the menu opens on its first item or on
-    // none; the last key is taken once the check has ended, or the program.
-    program.Keys(window, "alt+p Home Down Return");
-    EXPECT_EQ(server.Requests(listPath), 1) << "the list was not asked for";
+    program.CheckForUpdateNow(window);
     const bool ended = program.WaitForExit();
     server.OnRequest(nullptr);
+    EXPECT_EQ(server.Requests(listPath), 1) << "the list was not asked for";
     ASSERT_TRUE(ended) << "the program did not end";
     EXPECT_EQ(program.ExitCode(), 0);
     EXPECT_EQ(server.Completed(listPath), 0) << "the check went on until the list had come";
     EXPECT_EQ(server.Requests(listPath + ".sig"), 0);
     EXPECT_TRUE(wxFileExists(settings + "Drevon2.ini")) << "the preferences were not written";
+}
+
+namespace {
+
+// A document of `count` rectangles, written as the program writes one.
+void WriteDocument(const wxString& path, int count)
+{
+    CreateAppPictures();
+    auto* frame = new MyFrame("Drevon2", wxDefaultPosition, wxSize(400, 300));
+    auto* client = new MyClient(frame->GetNotebook(), 400, 300, frame);
+    frame->AddDocumentTab(client, "Document");
+    for (int i = 0; i < count; ++i)
+        client->GetDocument()->AddObject(new TDataRectangle(20 + 30 * i, 20, 25, 15), NOTIFY_ADDED, true,
+                                         true);
+    DStreamOut out;
+    EXPECT_TRUE(out.Open(path) && client->WriteDocumentFile(out) && out.Close());
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    DeleteAppPictures();
+}
+
+} // namespace
+
+// Check for Update Now... in the program itself, against a server that sends the list slowly: its progress
+// shows, the window answers all the while, a second start hands a document over, which opens and paints
+// while the check goes on, and the session's end then ends the program at once, its preferences written with
+// the document among the recent files.
+TEST_F(UpdateTest, DuringTheMenusCheckTheWindowAnswersAndADocumentHandedOverOpens)
+{
+    ASSERT_EQ(std::system("xdotool version >/dev/null 2>&1"), 0) << "xdotool is missing";
+    ASSERT_TRUE(wxFileExists(std::string(DREVON_BUILD_DIR) + "/drevon2-test-server"));
+    signal(SIGPIPE, SIG_IGN);
+    const std::string folder(cacheDir.utf8_str());
+    const wxString settings = cacheDir + "/home/.config/Osterlin/Drevon2/";
+    const std::string listPath = "/download/Drevon2Update.xml";
+    // Eight bytes every half second: the list would take about twenty seconds of the check's thirty.
+    ServeListAnswer({200, ListOf(Entry("2.1.0", std::string(200, 'n'))), "", true, 8, 500});
+    const wxString document = cacheDir + "/handed.dv1";
+    ASSERT_NO_FATAL_FAILURE(WriteDocument(document, 3));
+    UpdatingProgram program(folder, server.BaseUrl(), signer.PublicHex(), server.CaFile());
+    ASSERT_TRUE(program.windows->Error().empty()) << program.windows->Error();
+    const unsigned long window = program.windows->WaitForWindow("Drevon2");
+    ASSERT_NE(window, 0u) << "the program shows no window";
+    ASSERT_TRUE(program.windows->Focus(window));
+    program.CheckForUpdateNow(window);
+    ASSERT_NE(program.windows->WaitForWindow("Update"), 0u) << "the check shows no progress";
+    // The window is pinged again as soon as it answered, until the document handed over meanwhile has
+    // painted or the list has come.
+    const auto handedOverPainted = [&] {
+        return ReadAll(cacheDir + "/program.log").find("paint done: 3 objects") != std::string::npos;
+    };
+    double longest = 0;
+    int pings = 0;
+    {
+        UpdatingProgram second(folder, server.BaseUrl(), signer.PublicHex(), server.CaFile(),
+                               {std::string(document.utf8_str())});
+        while (!(handedOverPainted() && !second.Running()) && server.Completed(listPath) == 0) {
+            const auto asked = std::chrono::steady_clock::now();
+            ASSERT_TRUE(program.windows->Sync(window)) << "the window does not answer during the check";
+            longest = std::max(
+                longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
+            ++pings;
+        }
+        ASSERT_TRUE(second.WaitForExit());
+        EXPECT_EQ(second.ExitCode(), 0) << "the second start's document was not taken";
+    }
+    std::printf("longest answer to a ping during the check: %.3f s of %d\n", longest, pings);
+    EXPECT_TRUE(handedOverPainted()) << "the document handed over did not open during the check";
+    EXPECT_EQ(server.Completed(listPath), 0) << "the list came before the document opened";
+    EXPECT_FALSE(program.windows->Shown("Update").empty()) << "the check's progress went";
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
+    ASSERT_TRUE(program.WaitForExit()) << "the program did not end";
+    const double ending = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+    std::printf("from SIGTERM to the program's end during the check: %.3f s\n", ending);
+    EXPECT_LT(ending, 2.0);
+    EXPECT_EQ(program.ExitCode(), 0);
+    EXPECT_EQ(server.Completed(listPath), 0);
+    ASSERT_TRUE(wxFileExists(settings + "Drevon2.ini")) << "the preferences were not written";
+    wxFileConfig ini(wxEmptyString, wxEmptyString, settings + "Drevon2.ini", wxEmptyString,
+                     wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(ini.Read("DPrefs/recent_files/0", ""), document);
 }
 
 namespace {
