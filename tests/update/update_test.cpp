@@ -1520,6 +1520,12 @@ public:
             setenv("DREVON_TEST_UPDATE_KEY", key.utf8_str().data(), 1);
             setenv("DREVON_TEST_CA_FILE", caFile.c_str(), 1);
             setenv("DREVON_PAINT_LOG", "1", 1);
+            // Under ThreadSanitizer: the session's end ends the program from inside the command that runs,
+            // leaving the threads of its work to the kernel as the process goes, which is no leak; and the
+            // end is timed without the sanitizer's pause at exit.
+            if (const char* sanitizer = getenv("TSAN_OPTIONS"))
+                setenv("TSAN_OPTIONS",
+                       (std::string(sanitizer) + ":report_thread_leaks=0:atexit_sleep_ms=0").c_str(), 1);
             std::vector<char*> argv{const_cast<char*>(binary.c_str())};
             for (const std::string& argument : arguments)
                 argv.push_back(const_cast<char*>(argument.c_str()));
