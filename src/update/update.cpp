@@ -313,7 +313,8 @@ int DUpdate::Check()
     const wxString listUrl = baseUrl + downloadFolder + listFileName;
     // One time covers the whole check, the list and its signature.
     DCurlLimits limits = listLimits;
-    limits.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(listLimits.totalTimeout);
+    if (listLimits.totalTimeout > 0)
+        limits.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(listLimits.totalTimeout);
     DCurlLimits listSignatureLimits = limits;
     listSignatureLimits.maxBytes = InstallerSignatureBytes;
     std::string text, signature;

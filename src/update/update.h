@@ -52,7 +52,8 @@ public:
 
     void SetBitmap(const wxBitmap& bitmap) { picture = bitmap; }
 
-    // 1 newer versions found, 0 none, -1 the list cannot be fetched or read.
+    // 1 newer versions found, 0 none, -1 the list cannot be fetched or read. A check the user asked for
+    // waits for the server under a progress, whose Cancel gives -1 with Failure() Cancelled. GUI thread.
     int Check();
     // -1 check failed, 0 nothing newer or "Later", 1 install, 2 web site, 3 "Don't ask again".
     int Run();

@@ -1131,9 +1131,9 @@ TEST_F(UpdateTest, OneTimeCoversTheListAndItsSignature)
 {
     const std::string listPath = "/download/Drevon2Update.xml";
     const std::string list = ListOf(Entry("2.1.0", std::string(400, 'n')));
-    // About 1.8 s each of the check's 3 s.
-    server.Serve(listPath, {200, list, "", true, list.size() / 18 + 1, 100});
-    server.Serve(listPath + ".sig", {200, signer.Sign(list), "", true, 4, 110});
+    // Of the check's 3 s, the list takes about 1.2 s and its signature 2.4 s.
+    server.Serve(listPath, {200, list, "", true, list.size() / 12 + 1, 100});
+    server.Serve(listPath + ".sig", {200, signer.Sign(list), "", true, 4, 150});
     for (int interactive : {1, 0}) {
         SCOPED_TRACE(interactive ? "from the menu" : "at start-up");
         const int lists = server.Completed(listPath);
@@ -1148,6 +1148,7 @@ TEST_F(UpdateTest, OneTimeCoversTheListAndItsSignature)
         EXPECT_EQ(server.Completed(listPath), lists + 1) << "the list did not come whole";
         EXPECT_EQ(server.Requests(listPath + ".sig"), signatures + 1) << "the signature was not asked for";
         EXPECT_EQ(server.Completed(listPath + ".sig"), 0) << "the signature came whole";
+        std::printf("a check of 3 s, its list 1.2 s and its signature 2.4 s: ended after %.3f s\n", seconds);
         EXPECT_LT(seconds, 3.0 + 1.0) << "the list and its signature each had a time of their own";
         EXPECT_EQ(script.Count(), 0);
         EXPECT_TRUE(FilesIn(update.TempFolder()).empty());
