@@ -1037,6 +1037,7 @@ void EndsAtOnceOnTheSessionsEnd(Program& program, const wxString& home, const ch
     ASSERT_TRUE(program.WaitForExit()) << "the program did not end";
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
+    std::printf("from SIGTERM to the program's end during %s: %.3f s\n", work, seconds);
     EXPECT_LT(seconds, 2.0) << work << " held the session's end back";
     EXPECT_EQ(program.ExitCode(), 0);
     EXPECT_TRUE(wxFileExists(home + "/.config/Osterlin/Drevon2/Drevon2.ini"))
@@ -1095,36 +1096,46 @@ TEST_F(ProgramTest, TheSessionsEndStopsAVectorExport)
 }
 
 // The session's end comes while a long page is printed (to a file, the printer a machine without one
-// offers): the program, which shows the print's progress meanwhile, ends with 0 at once.
+// offers), while the page is drawn and while it is written for the printer: the program, which shows
+// the print's progress meanwhile, ends with 0 at once, its preferences written.
 TEST_F(ProgramTest, TheSessionsEndStopsAPrint)
 {
     const wxString document = folder + "/many.dv1";
     ASSERT_NO_FATAL_FAILURE(WriteColouredPage(document, 400000));
+    const wxString settings = home + "/.config/Osterlin/Drevon2/";
     const wxString log = folder + "/program.log";
-    setenv("DREVON_PAINT_LOG", "1", 1);
-    Program program(home, folder, {document.ToStdString()});
-    unsetenv("DREVON_PAINT_LOG");
-    const unsigned long window = PaintedWindow(program, log);
-    ASSERT_NE(window, 0u);
-    Keys(program, window, "alt+f Right Return"); // Printing > Print...
-    const unsigned long dialog = program.windows->WaitForWindow("Print");
-    ASSERT_NE(dialog, 0u) << "no print dialog";
-    ASSERT_TRUE(program.windows->Focus(dialog));
-    // The print's progress is a window of its own once the dialog has gone. The dialog's one printer,
-    // the first row of its list, is chosen with a click once the dialog has found it; then Print.
-    const wxRect at = program.windows->Geometry(dialog);
-    const std::string choose =
-        wxString::Format("mousemove %d %d click 1", at.x + 80, at.y + 85).ToStdString();
-    unsigned long progress = 0;
-    ASSERT_TRUE(program.windows->WaitUntil([&] {
-        for (unsigned long shown : program.windows->Shown("Print"))
-            if (shown != dialog) progress = shown;
-        if (progress == 0 && !program.windows->Shown("Print").empty()) {
-            std::system(("xdotool " + choose + " key alt+p").c_str());
-        }
-        return progress != 0;
-    })) << "the print's progress does not show";
-    EndsAtOnceOnTheSessionsEnd(program, home, "the print");
+    for (const char* part : {"drawing", "writing"}) {
+        SCOPED_TRACE(part);
+        if (wxFileExists(settings + "Drevon2.ini")) wxRemoveFile(settings + "Drevon2.ini");
+        // The print is held where the session's end is to come; its parts are logged.
+        setenv("DREVON_PAINT_LOG", "1", 1);
+        setenv("DREVON_WORK_LOG", "1", 1);
+        setenv("DREVON_WORK_HOLD", part, 1);
+        Program program(home, folder, {document.ToStdString()});
+        unsetenv("DREVON_PAINT_LOG");
+        unsetenv("DREVON_WORK_LOG");
+        unsetenv("DREVON_WORK_HOLD");
+        const int partsBefore = TimesLogged(log, std::string("work phase: ") + part);
+        const unsigned long window = PaintedWindow(program, log);
+        ASSERT_NE(window, 0u);
+        Keys(program, window, "alt+f Right Return"); // Printing > Print...
+        const unsigned long dialog = program.windows->WaitForWindow("Print");
+        ASSERT_NE(dialog, 0u) << "no print dialog";
+        ASSERT_TRUE(program.windows->Focus(dialog));
+        // The dialog's first printer, the first row of its list, is chosen with a click once the dialog
+        // has found it; then Print, until the print has come to the part.
+        const wxRect at = program.windows->Geometry(dialog);
+        const std::string choose =
+            wxString::Format("mousemove %d %d click 1", at.x + 80, at.y + 85).ToStdString();
+        ASSERT_TRUE(program.windows->WaitUntil([&] {
+            if (TimesLogged(log, std::string("work phase: ") + part) > partsBefore) return true;
+            for (unsigned long shown : program.windows->Shown("Print"))
+                if (shown == dialog) std::system(("xdotool " + choose + " key alt+p").c_str());
+            return false;
+        })) << "the print did not come to its "
+            << part;
+        EndsAtOnceOnTheSessionsEnd(program, home, "the print");
+    }
 }
 
 // The session's end comes while a document's picture is decoded by a decoder that trickles (a
