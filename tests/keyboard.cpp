@@ -2,6 +2,8 @@
 
 #include <wx/uiaction.h>
 
+#include "modal_script.h"
+
 testing::AssertionResult FocusField(wxWindow* field)
 {
     if (!field) return testing::AssertionFailure() << "no field to focus";
@@ -32,4 +34,17 @@ void PressKey(int keyCode, int modifiers)
     wxUIActionSimulator keyboard;
     keyboard.Char(keyCode, modifiers);
     HandleServerEvents();
+}
+
+bool KeysAreIn(wxDialog* dialog)
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    return focus && focus != dialog && wxGetTopLevelParent(focus) == dialog;
+}
+
+wxString FocusedName()
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!focus) return "nothing";
+    return wxString(focus->GetClassInfo()->GetClassName()) + " \"" + focus->GetName() + "\"";
 }

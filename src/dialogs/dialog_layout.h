@@ -224,7 +224,7 @@ inline void EndDialogLayout(wxDialog* dialog, wxSizer* topSizer)
     dialog->Bind(wxEVT_INIT_DIALOG, [dialog, fitted = false](wxInitDialogEvent&) mutable {
         dialog->TransferDataToWindow();
         dialog->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        GiveKeysToFirstControl(dialog);
+        GiveOpeningKeys(dialog);
         if (fitted) return;
         fitted = true;
         ForgetBestSizes(dialog);

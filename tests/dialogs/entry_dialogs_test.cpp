@@ -191,6 +191,23 @@ protected:
         };
     }
 
+    // Line Properties opened by its runner on the canvas, on a pen of that width and style, round ends and
+    // joins: true when accepted, the pen in words (width, style, cap, join).
+    std::function<bool(wxString&)> LineProperties(int width, wxPenStyle style)
+    {
+        return [this, width, style](wxString& result) {
+            TPen pen(*wxBLACK, width, style);
+            const bool ok = pen.RunDialog(canvas);
+            result = PenWords(pen.GetWidth(), pen.GetStyle(), pen.GetCap(), pen.GetJoin());
+            return ok;
+        };
+    }
+    static wxString PenWords(int width, wxPenStyle style, wxPenCap cap = wxCAP_ROUND,
+                             wxPenJoin join = wxJOIN_ROUND)
+    {
+        return wxString::Format("%d %d %d %d", width, int(style), int(cap), int(join));
+    }
+
     wxFrame* frame = nullptr;
     TClient* canvas = nullptr;
 };
@@ -753,20 +770,6 @@ TEST_F(EntryDialogsTest, EnterPressesOkAndEscapeCancels)
 
 namespace {
 
-// Whether the keys are with a control of the dialog.
-bool KeysAreIn(wxDialog* dialog)
-{
-    wxWindow* focus = wxWindow::FindFocus();
-    return focus && focus != dialog && wxGetTopLevelParent(focus) == dialog;
-}
-
-wxString FocusedName()
-{
-    wxWindow* focus = wxWindow::FindFocus();
-    if (!focus) return "nothing";
-    return wxString(focus->GetClassInfo()->GetClassName()) + " \"" + focus->GetName() + "\"";
-}
-
 // A refused entry is corrected by typing straight on, as a user does after the message: the keys are
 // back with the field that was refused, its text selected, so the correction replaces the refused text
 // there and nowhere else. Typed through the X server into the shown dialog; "\b" deletes a character.
@@ -1121,6 +1124,42 @@ TEST_F(EntryDialogsTest, TheChoiceDialogsOpenWithTheKeysOnTheirChoice)
         wxString result;
         EXPECT_TRUE(c.run(result)) << "opened with the keys on " << focused.utf8_string();
         EXPECT_EQ(result, c.result) << "opened with the keys on " << focused.utf8_string();
+    }
+}
+
+// Line Properties opens with the pen's width selected in its field, and the keys there: the width typed
+// straight away replaces it, and OK gives the pen that width, its line style kept. In English and in
+// French, typed through the X server into the shown dialog.
+TEST_F(EntryDialogsTest, LinePropertiesOpensWithTheKeysInItsSelectedWidth)
+{
+    for (long language : {DISPLAY_LANGUAGE_ENGLISH, DISPLAY_LANGUAGE_FRENCH}) {
+        LanguageGuard guard(language);
+        SCOPED_TRACE(language == DISPLAY_LANGUAGE_FRENCH ? "in French" : "in English");
+        wxString shown;
+        long from = -1, to = -1;
+        ModalScript script;
+        script.Script(
+            [&](wxDialog* dialog) {
+                ASSERT_TRUE(WaitUntilShown(dialog));
+                ASSERT_TRUE(WaitUntil([dialog] { return KeysAreIn(dialog); }));
+                if (auto* field = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus())) {
+                    shown = field->GetValue();
+                    field->GetSelection(&from, &to);
+                }
+                TypeText("5");
+                PressButton(dialog, wxID_OK);
+                if (dialog->IsModal()) {
+                    ADD_FAILURE() << "the width was not taken";
+                    PressButton(dialog, wxID_CANCEL);
+                }
+            },
+            nullptr, 1);
+        wxString result;
+        EXPECT_TRUE(LineProperties(4, wxPENSTYLE_DOT)(result));
+        EXPECT_EQ(shown.utf8_string(), "4") << "the keys are not in the width";
+        EXPECT_EQ(from, 0) << "the whole width selected";
+        EXPECT_EQ(to, 1) << "the whole width selected";
+        EXPECT_EQ(result.utf8_string(), PenWords(5, wxPENSTYLE_DOT).utf8_string());
     }
 }
 
