@@ -48,3 +48,16 @@ wxString FocusedName()
     if (!focus) return "nothing";
     return wxString(focus->GetClassInfo()->GetClassName()) + " \"" + focus->GetName() + "\"";
 }
+
+void TypeThenPressEnter(wxDialog* dialog, const std::function<void()>& type)
+{
+    ASSERT_TRUE(WaitUntilShown(dialog));
+    ASSERT_TRUE(WaitUntil([dialog] { return KeysAreIn(dialog); },
+                          [] { return "the keys are with " + FocusedName().utf8_string(); }));
+    type();
+    PressKey(WXK_RETURN);
+    if (dialog->IsModal()) {
+        ADD_FAILURE() << "Enter did not end the dialog; the keys are with " << FocusedName().utf8_string();
+        PressButton(dialog, wxID_CANCEL);
+    }
+}

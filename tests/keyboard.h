@@ -24,3 +24,8 @@ void PressKey(int keyCode, int modifiers = 0);
 bool KeysAreIn(wxDialog* dialog);
 // The class and name of the control that has the keys, for a test's messages.
 wxString FocusedName();
+
+// Once the X server shows the dialog and a control of it has the keys, types as `type` does, then presses
+// Enter, which must end the dialog: one still open fails the test and is cancelled, so no test waits on
+// it. Run inside the dialog's modal loop (ModalScript::Script).
+void TypeThenPressEnter(wxDialog* dialog, const std::function<void()>& type);

@@ -25,6 +25,7 @@
 #include <wx/utils.h>
 
 #include "dialogs/opening_keys.h"
+#include "dialogs/radio_box_keys.h"
 #include "dialogs/radio_item_margin.h"
 
 // First step of a layout constructor.
@@ -269,7 +270,7 @@ inline wxStaticText* MakeLabel(wxWindow* parent, const wxString& label)
     return text;
 }
 
-// A one-column radio box, item 0 selected.
+// A one-column radio box, item 0 selected, whose arrow keys choose.
 inline wxRadioBox* MakeRadioBox(wxWindow* parent, const wxString& caption,
                                 std::initializer_list<wxString> items)
 {
@@ -280,5 +281,6 @@ inline wxRadioBox* MakeRadioBox(wxWindow* parent, const wxString& caption,
                                wxRA_SPECIFY_COLS);
     box->SetSelection(0);
     GiveRadioItemsAMargin(box);
+    ChooseItemsWithArrowKeys(box);
     return box;
 }
