@@ -120,6 +120,16 @@ inline int TitleBarWidth(const wxDialog* dialog)
     return TitleBarWidth(width, height);
 }
 
+// A dialog narrower than its title bar needs (TitleBarWidth) takes that width, and keeps it as its least
+// width; the caller lays it out again.
+inline void WidenForTitle(wxDialog* dialog)
+{
+    const int titleWidth = TitleBarWidth(dialog);
+    if (dialog->GetSize().x >= titleWidth) return;
+    dialog->SetMinSize(wxSize(titleWidth, dialog->GetMinSize().y));
+    dialog->SetSize(wxSize(titleWidth, dialog->GetSize().y));
+}
+
 // Holds a dialog's own sizer in the middle of the dialog's width: a dialog widened for its title shows
 // its content centred, not against its left edge.
 class TCentredContent : public wxBoxSizer
@@ -153,11 +163,7 @@ inline void FitToContent(wxDialog* dialog)
     } else {
         dialog->Fit();
     }
-    const int titleWidth = TitleBarWidth(dialog);
-    if (dialog->GetSize().x < titleWidth) {
-        dialog->SetMinSize(wxSize(titleWidth, dialog->GetMinSize().y));
-        dialog->SetSize(wxSize(titleWidth, dialog->GetSize().y));
-    }
+    WidenForTitle(dialog);
     dialog->Layout();
     PlaceDialog(dialog);
 }
