@@ -181,6 +181,12 @@ void Run(int count)
         canvas->Update();
         return 1;
     });
+    // Zoomed out, the window shows every object: what the paint after a command over all of them costs.
+    bench.Measure("repaint zoomed out to 0.1", {}, [&] {
+        canvas->SetZoom(0.1);
+        return 1;
+    });
+    canvas->SetZoom(1);
     std::printf("  peak memory %.1f MiB\n", PeakMemoryMiB());
     SetMainWindow(nullptr);
     canvas->SetManager(nullptr);

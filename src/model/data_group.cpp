@@ -359,8 +359,9 @@ int TDataGroup::DoCommand(TClient* view, int command)
             SetRect(dragged);
             OnMembersChanged();
         }
-        // A drag that ends where it started changes nothing and records nothing.
-        return result != 0 && (dx != 0 || dy != 0) ? ID_POSITION : 0;
+        // Accepted where it started, it is still placed (a paste there is one); the document's view
+        // records nothing for a move that changed nothing.
+        return result != 0 ? ID_POSITION : 0;
     }
     case ID_COLOR:
     case ID_BACKGROUND_COLOR:

@@ -292,6 +292,39 @@ TEST_F(ObjectCommandsTest, MoveThatEndsWhereItStartedRecordsNothing)
     EXPECT_FALSE(canvas->CanUndo());
 }
 
+// A selection accepted where it started: its move changes nothing and records nothing, its copies
+// are placed over it.
+TEST_F(ObjectCommandsTest, SelectionAcceptedWhereItStartedIsPastedButNotMoved)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<int(TClient*)> command;
+        int result, count;
+        bool undoable;
+    };
+    const Case cases[] = {
+        {"move", [](TClient* c) { return c->MoveObjects(nullptr); }, 0, 2, false},
+        {"copy/paste", [](TClient* c) { return c->CopyPasteObjects(nullptr); }, 1, 4, true},
+    };
+    for (const Case& c : cases) {
+        document->DeleteAll();
+        undo->Clear();
+        AddRect(20, 20, 30, 30);
+        AddRect(60, 20, 30, 30);
+        InputScript script(canvas, {[&] {
+                                        Click({10, 10});
+                                    },
+                                    [&] { Step(80, 60); }, [&] { Release(); }, [&] { Release(); }});
+        EXPECT_EQ(c.command(canvas), c.result) << c.name;
+        EXPECT_TRUE(script.Finished()) << c.name;
+        ASSERT_EQ(document->GetCount(), c.count) << c.name;
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(document->GetObject(i)->x1, i % 2 == 0 ? 20 : 60) << c.name << " " << i;
+        EXPECT_EQ(canvas->CanUndo(), c.undoable) << c.name;
+    }
+}
+
 // While a selection is dragged its ghost shows where its members go; they stay where they are until
 // the release, and then all move by the drag, in one undo entry.
 TEST_F(ObjectCommandsTest, DraggedSelectionShowsItsGhostWhereItGoesAndMovesOnRelease)
