@@ -425,6 +425,13 @@ private:
 
     TInputLoop* m_activeLoop = nullptr;
     bool m_inputFromSystem = false; // the last mouse input came from the window system
+    // Move and Copy/Paste... place what the user selected: the pointer's moves between the end of
+    // the selection and the start of the drag (while the command's work ran) belong to the drag.
+    // Wanted while such a command runs; the place the selection left the pointer on the screen is
+    // kept from the selection's end until the drag takes it.
+    bool m_placementWanted = false;
+    bool m_placementFromKept = false;
+    wxPoint m_placementFrom;
 
     // The graphics-context DC maps page coordinates to client pixels at the current scroll and zoom.
     void MapPageToClient(wxGCDC& dc) const;

@@ -13,6 +13,9 @@ constexpr uint64_t kPicturePixelsPerDrawWork = 16;
 // Most work one paint of a page may draw, its instances expanded (TDataManager::BoundPageDrawing):
 // about two seconds of one core's processor time, whatever the page holds.
 constexpr uint64_t kMaxPageDrawWork = 8000000;
+// Most work the ghost of a group may draw at one step of a drag, its members in view counted: a few
+// hundredths of a second. Past it the group's frame stands for them.
+constexpr uint64_t kMaxGhostDrawWork = 160000;
 
 // a + b, held at UINT64_MAX.
 inline uint64_t AddDrawWork(uint64_t a, uint64_t b)
