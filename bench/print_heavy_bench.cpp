@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <string>
 
-#include <cups/cups.h>
-
 #include <wx/button.h>
 #include <wx/cmndata.h>
 #include <wx/filename.h>
@@ -19,13 +17,10 @@
 #include "base/work_progress_dialog.h"
 #include "bench_canvas.h"
 #include "bench_photographs.h"
-#include "bench_toolkit.h"
+#include "bench_print_server.h"
 #include "bench_util.h"
-#include "cups_server.h"
 #include "heavy_drawings.h"
 #include "model/drawing_resources.h"
-#include "print/printer_info.h"
-#include "shapes/register_all.h"
 #include "wait_until.h"
 #include "window_pings.h"
 
@@ -69,16 +64,8 @@ int main(int argc, char** argv)
     BenchOptions options = ParseBenchOptions(argc, argv);
     if (options.sizes == BenchOptions().sizes) options.sizes = {500000, 1000000};
     const int runs = RunsOption(argc, argv, 1);
-    if (!StartToolkit(1, argv)) return 1;
-    TCupsTestServer& server = TCupsTestServer::Shared();
-    if (!server.IsRunning()) {
-        std::fprintf(stderr, "the print server did not start: %s\n", server.Error().c_str());
-        return 1;
-    }
-    cupsSetServer(server.SocketPath().c_str());
-    ClearAvailablePrinters();
-    CreateDrawingResources();
-    RegisterAllFactories();
+    TCupsTestServer* server = StartPrintBench(argv);
+    if (!server) return 1;
     int status = 0;
     for (const int lines : options.sizes) {
         BenchCanvas canvas(800, 1000);
@@ -92,7 +79,7 @@ int main(int argc, char** argv)
         std::printf("%d lines:\n", lines);
         wxPrintData data;
         data.SetPrinterName(TCupsTestServer::kPdfQueue);
-        const std::string output = server.OutputPath(TCupsTestServer::kPdfQueue);
+        const std::string output = server->OutputPath(TCupsTestServer::kPdfQueue);
         double longestWait = 0;
         const auto printSeconds = [&] {
             std::remove(output.c_str());

@@ -24,6 +24,7 @@
 #include <wx/image.h>
 #include <wx/window.h>
 #include <wx/stdpaths.h>
+#include <wx/uiaction.h>
 
 #include <gtk/gtk.h>
 
@@ -265,4 +266,11 @@ std::string StandInDecoder(const std::string& setup, const std::string& body)
            "    os.close(fds[0])\n"
            "    os.close(fds[1])\n"
            "    channel.send(struct.pack('i', 0))\n";
+}
+
+void ClickMiddleOf(wxWindow* window)
+{
+    wxUIActionSimulator pointer;
+    pointer.MouseMove(window->ClientToScreen(wxPoint(window->GetSize().x / 2, window->GetSize().y / 2)));
+    pointer.MouseClick();
 }

@@ -121,3 +121,5 @@ wxImage ScreenPictureOf(wxWindow* window);
 // without waiting for what the toolkit has yet to draw (a theme's change of look). Not OK when no
 // picture could be taken.
 wxImage ShownPictureOf(wxWindow* window);
+// Moves the pointer to the middle of the window and clicks the left button there, through the X server.
+void ClickMiddleOf(wxWindow* window);

@@ -18,7 +18,6 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/toplevel.h>
-#include <wx/uiaction.h>
 
 #include "base/session_end_asked.h"
 #include "base/work_progress.h"
@@ -154,11 +153,7 @@ TEST_F(WorkProgressTest, AfterAMomentItsDialogIsDrawnItsGaugeMovesAndAClickOnCan
             return TWorkStep::More;
         }
         case CLICK: {
-            wxButton* cancel = dialog->GetCancelButton();
-            wxUIActionSimulator mouse;
-            mouse.MouseMove(
-                cancel->ClientToScreen(wxPoint(cancel->GetSize().x / 2, cancel->GetSize().y / 2)));
-            mouse.MouseClick();
+            ClickMiddleOf(dialog->GetCancelButton());
             state = AWAIT_CANCEL;
             return TWorkStep::More;
         }

@@ -20,7 +20,6 @@
 #include <wx/gtk/print.h>
 #include <wx/print.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include "base/work_progress.h"
 #include "base/work_progress_dialog.h"
@@ -433,11 +432,7 @@ public:
                 m_looks.Stop();
                 m_parent = dialog->GetParent();
                 EXPECT_TRUE(WaitUntilPainted(dialog));
-                wxButton* cancel = dialog->GetCancelButton();
-                wxUIActionSimulator mouse;
-                mouse.MouseMove(
-                    cancel->ClientToScreen(wxPoint(cancel->GetSize().x / 2, cancel->GetSize().y / 2)));
-                mouse.MouseClick();
+                ClickMiddleOf(dialog->GetCancelButton());
                 m_clicked = true;
                 return;
             }
@@ -582,9 +577,7 @@ TEST_F(HeavyPrintTest, CancelInAPrintStartedFromThePreviewSendsNothing)
     modal.Script([](wxDialog*) {}, ModalScript::TitleIs("Print"), 1);
     const PrintInGtksDialog dialog(TCupsTestServer::kPdfQueue);
     const ClickCancelOnceShown user(kWritingMessage);
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(print->ClientToScreen(wxPoint(print->GetSize().x / 2, print->GetSize().y / 2)));
-    mouse.MouseClick();
+    ClickMiddleOf(print);
     // The print runs from the click's handler: the wait goes on once it is over.
     EXPECT_TRUE(WaitUntil([&] { return user.Clicked() && !TWorkProgress::IsAnyRunning(); }));
     EXPECT_TRUE(dialog.Pressed());
