@@ -1588,6 +1588,67 @@ TEST_F(UpdateTest, TheNextCheckRemovesTheDownloadsNoProcessUses)
     EXPECT_EQ(FilesIn(folder), std::vector<wxString>{foreign});
 }
 
+// The installer gets the program's environment, its standard descriptors and the lock of its download
+// as descriptor 3, none of the others the program holds, even one open without close-on-exec; the
+// program takes its end, so that it is not left over as a child nobody waited for. A file that cannot
+// be run is a launch that failed.
+TEST_F(UpdateTest, TheInstallerGetsTheStandardDescriptorsAndItsLockOnly)
+{
+    const std::string installer = ReadAll(std::string(DREVON_BUILD_DIR) + "/installer-descriptors");
+    ASSERT_FALSE(installer.empty());
+    const std::string folder(cacheDir.utf8_str()), report = folder + "/descriptors";
+    wxSetEnv("DREVON_TEST_INSTALLER_REPORT", report);
+    InstallerLauncher = [this](const wxString& path) {
+        started.push_back(path);
+        return oldInstaller(path);
+    };
+    std::vector<int> expected;
+    for (int fd = 0; fd < 3; ++fd)
+        if (fcntl(fd, F_GETFD) != -1) expected.push_back(fd);
+    expected.push_back(3);
+    const int unflagged = open("/dev/null", O_RDONLY);
+    ASSERT_GE(unflagged, 0);
+    ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
+    ServeInstaller({200, installer});
+    DUpdate update = MakeUpdate(1);
+    ASSERT_EQ(update.Check(), 1);
+    {
+        ModalScript script; // the install tells nothing
+        EXPECT_EQ(update.DownloadAndLaunch(), 1);
+    }
+    close(unflagged);
+    wxUnsetEnv("DREVON_TEST_INSTALLER_REPORT");
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_TRUE(WaitUntilInFolder(folder, [&] { return wxFileExists(report); }))
+        << "the installer did not run";
+    std::istringstream lines(ReadAll(report));
+    pid_t pid = 0;
+    lines >> pid;
+    std::vector<int> given;
+    std::string lock;
+    for (int fd; lines >> fd;) {
+        given.push_back(fd);
+        std::string target;
+        std::getline(lines >> std::ws, target);
+        if (fd == 3) lock = target;
+    }
+    std::sort(given.begin(), given.end());
+    EXPECT_EQ(given, expected);
+    EXPECT_EQ(lock, std::string(started[0].fn_str()));
+    EXPECT_TRUE(WaitUntil([&] { return kill(pid, 0) != 0 && errno == ESRCH; }))
+        << "the installer that ended is left as a child of the program";
+
+    const std::string notAProgram = "neither a script nor a program\n";
+    ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(notAProgram) + "\"")));
+    ServeInstaller({200, notAProgram});
+    DUpdate again = MakeUpdate(1);
+    ASSERT_EQ(again.Check(), 1);
+    ModalScript script;
+    script.Answer(wxID_OK);
+    EXPECT_EQ(again.DownloadAndLaunch(), -3);
+    EXPECT_EQ(script.seen.back(), "Unable to launch update program!\n\nYou may try later.");
+}
+
 // Each refused check from the menu says what failed; only a server that gives no list is "unreachable".
 // At start-up none of them tells anything.
 TEST_F(UpdateTest, ARefusedCheckSaysWhatFailed)
