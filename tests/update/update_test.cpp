@@ -314,6 +314,19 @@ protected:
         server.Serve("/download/Drevon2Setup.run.sig", {200, signer.Sign(answer.body)});
     }
 
+    // The installer is downloaded and checked, and its launch fails: the user is told so.
+    void ExpectLaunchRefused(const std::string& installer)
+    {
+        ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
+        ServeInstaller({200, installer});
+        DUpdate update = MakeUpdate(1);
+        ASSERT_EQ(update.Check(), 1);
+        ModalScript script;
+        script.Answer(wxID_OK);
+        EXPECT_EQ(update.DownloadAndLaunch(), -3);
+        EXPECT_EQ(script.seen.back(), "Unable to launch update program!\n\nYou may try later.");
+    }
+
     HttpsServer server;
     TestKey signer;
     wxString cacheDir, oldCache, oldPublicKey;
@@ -616,14 +629,7 @@ TEST_F(UpdateTest, AnInstallerThatDoesNotMatchItsChecksumIsDeleted)
         }
     }
     launchWorks = false;
-    ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
-    ServeInstaller({200, installer});
-    DUpdate update = MakeUpdate(1);
-    ASSERT_EQ(update.Check(), 1);
-    ModalScript script;
-    script.Answer(wxID_OK);
-    EXPECT_EQ(update.DownloadAndLaunch(), -3);
-    EXPECT_EQ(script.seen.back(), "Unable to launch update program!\n\nYou may try later.");
+    ExpectLaunchRefused(installer);
 }
 
 // Whether the server sends the installer's length or not (chunked, or ended by closing), slowly: the
@@ -1638,15 +1644,7 @@ TEST_F(UpdateTest, TheInstallerGetsTheStandardDescriptorsAndItsLockOnly)
     EXPECT_TRUE(WaitUntil([&] { return kill(pid, 0) != 0 && errno == ESRCH; }))
         << "the installer that ended is left as a child of the program";
 
-    const std::string notAProgram = "neither a script nor a program\n";
-    ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(notAProgram) + "\"")));
-    ServeInstaller({200, notAProgram});
-    DUpdate again = MakeUpdate(1);
-    ASSERT_EQ(again.Check(), 1);
-    ModalScript script;
-    script.Answer(wxID_OK);
-    EXPECT_EQ(again.DownloadAndLaunch(), -3);
-    EXPECT_EQ(script.seen.back(), "Unable to launch update program!\n\nYou may try later.");
+    ExpectLaunchRefused("neither a script nor a program\n");
 }
 
 // Each refused check from the menu says what failed; only a server that gives no list is "unreachable".

@@ -37,11 +37,7 @@ TEST(WindowsUnderAStartingWindowManager, AskToBeMappedAtOnceAndTheMainWindowClos
     // The window manager starts again, and the program's windows come while it starts.
     TStartingWindowManager starting;
     ASSERT_TRUE(starting.Start());
-    PrefFrameX = 100;
-    PrefFrameY = 80;
-    PrefFrameWidth = 700;
-    PrefFrameHeight = 500;
-    PrefFrameMaximized = false;
+    preferences.Place({100, 80, 700, 500}, false);
     CreateDrawingResources();
     CreateAppPictures();
     MyFrame* frame = CreateMainFrame("Drevon2");

@@ -35,11 +35,7 @@ TEST(PointEntryUnderAWindowManager, DelShowsTheOutlineWithoutTheFloatingPointAtO
     WindowPreferencesGuard preferences;
     const bool savedRepeat = PrefRepeatAddObject;
     PrefRepeatAddObject = false;
-    PrefFrameX = 40;
-    PrefFrameY = 30;
-    PrefFrameWidth = 900;
-    PrefFrameHeight = 700;
-    PrefFrameMaximized = false;
+    preferences.Place({40, 30, 900, 700}, false);
     CreateDrawingResources();
     RegisterAllFactories();
     CreateAppPictures();
