@@ -314,13 +314,35 @@ protected:
         server.Serve("/download/Drevon2Setup.run.sig", {200, signer.Sign(answer.body)});
     }
 
-    // The installer is downloaded and checked, and its launch fails: the user is told so.
-    void ExpectLaunchRefused(const std::string& installer)
+    // The program's own launch of the installer, each one started kept.
+    void LaunchForReal()
+    {
+        InstallerLauncher = [this](const wxString& path) {
+            started.push_back(path);
+            return oldInstaller(path);
+        };
+    }
+    // An update found whose installer, served with its checksum and signature, is to be downloaded.
+    DUpdate Found(const std::string& installer)
     {
         ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
         ServeInstaller({200, installer});
         DUpdate update = MakeUpdate(1);
-        ASSERT_EQ(update.Check(), 1);
+        EXPECT_EQ(update.Check(), 1);
+        return update;
+    }
+    // The installer is downloaded, checked and launched; the install tells nothing.
+    DUpdate Launched(const std::string& installer)
+    {
+        DUpdate update = Found(installer);
+        ModalScript script;
+        EXPECT_EQ(update.DownloadAndLaunch(), 1);
+        return update;
+    }
+    // The installer is downloaded and checked, and its launch fails: the user is told so.
+    void ExpectLaunchRefused(const std::string& installer)
+    {
+        DUpdate update = Found(installer);
         ModalScript script;
         script.Answer(wxID_OK);
         EXPECT_EQ(update.DownloadAndLaunch(), -3);
@@ -925,10 +947,7 @@ TEST_F(UpdateTest, AnInstallerRunsOnlyWhenSignedByTheBuiltInKey)
     const std::string signature = signer.Sign(installer);
     ASSERT_EQ(signature.size(), 64u);
     const TestKey other;
-    InstallerLauncher = [this](const wxString& path) {
-        started.push_back(path);
-        return oldInstaller(path);
-    };
+    LaunchForReal();
     const wxString savedBase = UpdateBaseUrl;
     UpdateBaseUrl = wxString::FromUTF8(server.BaseUrl());
     const wxString refused = "The installer's signature is missing or wrong; it was deleted.";
@@ -1545,18 +1564,8 @@ TEST_F(UpdateTest, TheNextCheckRemovesTheDownloadsNoProcessUses)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     // Started by the program's own launch, it runs until the test writes to the fifo.
     const std::string installer = "#!/bin/sh\necho runs > '" + marker + "'\nread line < '" + fifo + "'\n";
-    InstallerLauncher = [this](const wxString& path) {
-        started.push_back(path);
-        return oldInstaller(path);
-    };
-    ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
-    ServeInstaller({200, installer});
-    DUpdate first = MakeUpdate(1);
-    ASSERT_EQ(first.Check(), 1);
-    {
-        ModalScript script; // the install tells nothing
-        ASSERT_EQ(first.DownloadAndLaunch(), 1);
-    }
+    LaunchForReal();
+    DUpdate first = Launched(installer);
     ASSERT_EQ(started.size(), 1u);
     const wxString running = started[0];
     ASSERT_TRUE(WaitUntilInFolder(folderOfTest, [&] { return wxFileExists(marker); }))
@@ -1604,24 +1613,14 @@ TEST_F(UpdateTest, TheInstallerGetsTheStandardDescriptorsAndItsLockOnly)
     ASSERT_FALSE(installer.empty());
     const std::string folder(cacheDir.utf8_str()), report = folder + "/descriptors";
     wxSetEnv("DREVON_TEST_INSTALLER_REPORT", report);
-    InstallerLauncher = [this](const wxString& path) {
-        started.push_back(path);
-        return oldInstaller(path);
-    };
+    LaunchForReal();
     std::vector<int> expected;
     for (int fd = 0; fd < 3; ++fd)
         if (fcntl(fd, F_GETFD) != -1) expected.push_back(fd);
     expected.push_back(3);
     const int unflagged = open("/dev/null", O_RDONLY);
     ASSERT_GE(unflagged, 0);
-    ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
-    ServeInstaller({200, installer});
-    DUpdate update = MakeUpdate(1);
-    ASSERT_EQ(update.Check(), 1);
-    {
-        ModalScript script; // the install tells nothing
-        EXPECT_EQ(update.DownloadAndLaunch(), 1);
-    }
+    Launched(installer);
     close(unflagged);
     wxUnsetEnv("DREVON_TEST_INSTALLER_REPORT");
     ASSERT_EQ(started.size(), 1u);
