@@ -1,9 +1,6 @@
 #include "update/update.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,7 +15,6 @@
 #include <wx/utils.h>
 
 #include "base/browser.h"
-#include "base/interrupted_calls.h"
 #include "base/session_end_asked.h"
 #include "base/preferences.h"
 #include "base/work_progress.h"
@@ -26,6 +22,7 @@
 #include "update/curl_progress_graph.h"
 #include "update/file_digest.h"
 #include "update/installer_signature.h"
+#include "update/installer_start.h"
 #include "update/private_folder.h"
 #include "update/release_notes_bounds.h"
 #include "update/update_dialog.h"
@@ -147,34 +144,9 @@ bool SignatureVerifies(const wxString& url, const wxString& folder, const DCurlL
 
 bool LaunchInstaller(const wxString& path)
 {
-    // Executable for the user only, started as a process of its own with no shell in between.
-    if (chmod(path.fn_str(), 0700) != 0) return false;
-    wxCharBuffer file = path.fn_str();
-    char* const argv[] = {file.data(), nullptr};
-    // The installer inherits the download's lock, so that a later check leaves its file alone while it runs.
-    const int lock = DownloadLock(path);
-    const int heir = lock == 3 ? 4 : 3;
-    // The start's outcome comes back through a pipe the installer's program closes as it starts.
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return false;
-    const pid_t child = fork();
-    if (child == 0) {
-        // Only what is safe after a fork in a program with threads. The child ends at once, so that the
-        // installer, its own child, is nobody's to wait for.
-        const pid_t installer = fork();
-        if (installer != 0) _exit(installer > 0 ? 0 : 1);
-        if (lock < 0 || dup2(lock, heir) == heir) execv(file.data(), argv);
-        const int error = errno;
-        [[maybe_unused]] const ssize_t written = write(report[1], &error, sizeof error);
-        _exit(127);
-    }
-    close(report[1]);
-    int status = -1;
-    if (child > 0) RetryInterrupted([&] { return waitpid(child, &status, 0); });
-    int error = 0;
-    const ssize_t got = RetryInterrupted([&] { return read(report[0], &error, sizeof error); });
-    close(report[0]);
-    return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
+    // Executable for the user only. It inherits the download's lock, so that a later check leaves its file
+    // alone while it runs.
+    return chmod(path.fn_str(), 0700) == 0 && StartInstaller(path, DownloadLock(path));
 }
 
 void ShowMessage(const wxString& text, const wxString& title, long icon)

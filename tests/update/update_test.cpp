@@ -338,6 +338,41 @@ protected:
         server.Serve("/download/Drevon2Setup.run.sig", {200, signer.Sign(answer.body)});
     }
 
+    // The program's own launch of the installer, each one started kept.
+    void LaunchForReal()
+    {
+        InstallerLauncher = [this](const wxString& path) {
+            started.push_back(path);
+            return oldInstaller(path);
+        };
+    }
+    // An update found whose installer, served with its checksum and signature, is to be downloaded.
+    DUpdate Found(const std::string& installer)
+    {
+        ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
+        ServeInstaller({200, installer});
+        DUpdate update = MakeUpdate(1);
+        EXPECT_EQ(update.Check(), 1);
+        return update;
+    }
+    // The installer is downloaded, checked and launched; the install tells nothing.
+    DUpdate Launched(const std::string& installer)
+    {
+        DUpdate update = Found(installer);
+        ModalScript script;
+        EXPECT_EQ(update.DownloadAndLaunch(), 1);
+        return update;
+    }
+    // The installer is downloaded and checked, and its launch fails: the user is told so.
+    void ExpectLaunchRefused(const std::string& installer)
+    {
+        DUpdate update = Found(installer);
+        ModalScript script;
+        script.Answer(wxID_OK);
+        EXPECT_EQ(update.DownloadAndLaunch(), -3);
+        EXPECT_EQ(script.seen.back(), "Unable to launch update program!\n\nYou may try later.");
+    }
+
     HttpsServer server;
     TestKey signer;
     wxString cacheDir, oldCache, oldPublicKey;
@@ -640,14 +675,7 @@ TEST_F(UpdateTest, AnInstallerThatDoesNotMatchItsChecksumIsDeleted)
         }
     }
     launchWorks = false;
-    ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
-    ServeInstaller({200, installer});
-    DUpdate update = MakeUpdate(1);
-    ASSERT_EQ(update.Check(), 1);
-    ModalScript script;
-    script.Answer(wxID_OK);
-    EXPECT_EQ(update.DownloadAndLaunch(), -3);
-    EXPECT_EQ(script.seen.back(), "Unable to launch update program!\n\nYou may try later.");
+    ExpectLaunchRefused(installer);
 }
 
 // Whether the server sends the installer's length or not (chunked, or ended by closing), slowly: the
@@ -1044,10 +1072,7 @@ TEST_F(UpdateTest, AnInstallerRunsOnlyWhenSignedByTheBuiltInKey)
     const std::string signature = signer.Sign(installer);
     ASSERT_EQ(signature.size(), 64u);
     const TestKey other;
-    InstallerLauncher = [this](const wxString& path) {
-        started.push_back(path);
-        return oldInstaller(path);
-    };
+    LaunchForReal();
     const wxString savedBase = UpdateBaseUrl;
     UpdateBaseUrl = wxString::FromUTF8(server.BaseUrl());
     const wxString refused = "The installer's signature is missing or wrong; it was deleted.";
@@ -1795,18 +1820,8 @@ TEST_F(UpdateTest, TheNextCheckRemovesTheDownloadsNoProcessUses)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     // Started by the program's own launch, it runs until the test writes to the fifo.
     const std::string installer = "#!/bin/sh\necho runs > '" + marker + "'\nread line < '" + fifo + "'\n";
-    InstallerLauncher = [this](const wxString& path) {
-        started.push_back(path);
-        return oldInstaller(path);
-    };
-    ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
-    ServeInstaller({200, installer});
-    DUpdate first = MakeUpdate(1);
-    ASSERT_EQ(first.Check(), 1);
-    {
-        ModalScript script; // the install tells nothing
-        ASSERT_EQ(first.DownloadAndLaunch(), 1);
-    }
+    LaunchForReal();
+    DUpdate first = Launched(installer);
     ASSERT_EQ(started.size(), 1u);
     const wxString running = started[0];
     ASSERT_TRUE(WaitUntilInFolder(folderOfTest, [&] { return wxFileExists(marker); }))
@@ -1842,6 +1857,49 @@ TEST_F(UpdateTest, TheNextCheckRemovesTheDownloadsNoProcessUses)
     DUpdate third = MakeUpdate(1);
     ASSERT_EQ(third.Check(), 1);
     EXPECT_EQ(FilesIn(folder), std::vector<wxString>{foreign});
+}
+
+// The installer gets the program's environment, its standard descriptors and the lock of its download
+// as descriptor 3, none of the others the program holds, even one open without close-on-exec; the
+// program takes its end, so that it is not left over as a child nobody waited for. A file that cannot
+// be run is a launch that failed.
+TEST_F(UpdateTest, TheInstallerGetsTheStandardDescriptorsAndItsLockOnly)
+{
+    const std::string installer = ReadAll(std::string(DREVON_BUILD_DIR) + "/installer-descriptors");
+    ASSERT_FALSE(installer.empty());
+    const std::string folder(cacheDir.utf8_str()), report = folder + "/descriptors";
+    wxSetEnv("DREVON_TEST_INSTALLER_REPORT", report);
+    LaunchForReal();
+    std::vector<int> expected;
+    for (int fd = 0; fd < 3; ++fd)
+        if (fcntl(fd, F_GETFD) != -1) expected.push_back(fd);
+    expected.push_back(3);
+    const int unflagged = open("/dev/null", O_RDONLY);
+    ASSERT_GE(unflagged, 0);
+    Launched(installer);
+    close(unflagged);
+    wxUnsetEnv("DREVON_TEST_INSTALLER_REPORT");
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_TRUE(WaitUntilInFolder(folder, [&] { return wxFileExists(report); }))
+        << "the installer did not run";
+    std::istringstream lines(ReadAll(report));
+    pid_t pid = 0;
+    lines >> pid;
+    std::vector<int> given;
+    std::string lock;
+    for (int fd; lines >> fd;) {
+        given.push_back(fd);
+        std::string target;
+        std::getline(lines >> std::ws, target);
+        if (fd == 3) lock = target;
+    }
+    std::sort(given.begin(), given.end());
+    EXPECT_EQ(given, expected);
+    EXPECT_EQ(lock, std::string(started[0].fn_str()));
+    EXPECT_TRUE(WaitUntil([&] { return kill(pid, 0) != 0 && errno == ESRCH; }))
+        << "the installer that ended is left as a child of the program";
+
+    ExpectLaunchRefused("neither a script nor a program\n");
 }
 
 // Each refused check from the menu says what failed; only a server that gives no list is "unreachable".

@@ -6,7 +6,6 @@
 #include "app/app.h"
 #include "app/app_pictures.h"
 #include "app/frame.h"
-#include "base/preferences.h"
 #include "canvas/document_window.h"
 #include "model/drawing_resources.h"
 #include "shapes/register_all.h"
@@ -14,11 +13,7 @@
 
 testing::AssertionResult TMainWindowWithDocument::Open()
 {
-    PrefFrameX = 40;
-    PrefFrameY = 30;
-    PrefFrameWidth = 900;
-    PrefFrameHeight = 700;
-    PrefFrameMaximized = false;
+    m_preferences.Place({40, 30, 900, 700}, false);
     CreateDrawingResources();
     RegisterAllFactories();
     CreateAppPictures();
