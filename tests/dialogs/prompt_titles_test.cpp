@@ -26,7 +26,7 @@
 namespace {
 
 // The width of the dialog's window as the X server shows it; 0 if it never does.
-int WidthOnScreen(wxDialog* dialog)
+int PromptWidthOnScreen(wxDialog* dialog)
 {
     if (!WaitUntilShown(dialog)) return 0;
     int x = 0, y = 0, width = 0, height = 0;
@@ -103,7 +103,7 @@ TEST_F(PromptTitlesTest, EveryPromptIsAtLeastAsWideAsItsTitle)
             ModalScript script;
             script.Script(
                 [&](wxDialog* dialog) {
-                    width = WidthOnScreen(dialog);
+                    width = PromptWidthOnScreen(dialog);
                     dialog->GetTextExtent(dialog->GetTitle(), &titleWidth, &titleHeight, nullptr, nullptr,
                                           &titleFont);
                     if (!PressButton(dialog, wxID_CANCEL)) dialog->EndModal(wxID_CANCEL);
