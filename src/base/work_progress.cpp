@@ -86,7 +86,9 @@ std::vector<std::function<void()>>& AfterRuns()
 // its GUI thread, and not inside a pass of event processing that cannot hold another loop.
 bool CanRunEvents()
 {
-    if (!wxTheApp || !wxTheApp->IsGUI() || !wxThread::IsMain()) return false;
+    // Asked of the application as it is: a process that started only the toolkit's base has no wxApp.
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    if (!app || !app->IsGUI() || !wxThread::IsMain()) return false;
     const wxEventLoopBase* active = wxEventLoopBase::GetActive();
     return !active || !active->IsYielding();
 }
