@@ -114,7 +114,6 @@ struct TWorkProgressState : std::enable_shared_from_this<TWorkProgressState>
 
     // GUI thread alone.
     TWorkProgressDialog* dialog = nullptr;
-    std::unique_ptr<wxWindowDisabler> steppingDisabler;
     TWorkEnd end = TWorkEnd::Done;
 
     bool Stopped() const { return cancelled.load() || IsSessionEndAsked(); }
@@ -283,7 +282,6 @@ TWorkProgress::TWorkProgress(const wxString& title, const wxString& message, wxW
 
 TWorkProgress::~TWorkProgress()
 {
-    m_state->steppingDisabler.reset();
     if (TWorkProgressDialog* dialog = m_state->dialog) {
         m_state->dialog = nullptr;
         dialog->Forget();
@@ -379,6 +377,12 @@ TWorkEnd TWorkProgress::Run(const std::function<TWorkStep()>& step)
     LogWork("ended", m_state->end == TWorkEnd::Done        ? "done"
                      : m_state->end == TWorkEnd::Cancelled ? "cancelled"
                                                            : "session end");
+    // The session's end is taken where the work stands, before the command goes on to what it would
+    // do next (the toolkit ending a print job with what was drawn so far).
+    if (m_state->end == TWorkEnd::SessionEnded && CanRunEvents()) {
+        const wxWindowDisabler noInput;
+        wxTheApp->Yield(true);
+    }
     if (--RunsUnderWay == 0 && !AfterRuns().empty()) {
         std::vector<std::function<void()>> commands;
         commands.swap(AfterRuns());
@@ -421,26 +425,6 @@ void TWorkProgress::WhenNoneRuns(std::function<void()> command)
         return;
     }
     AfterRuns().push_back(std::move(command));
-}
-
-bool TWorkProgress::Step(uint64_t done, uint64_t total)
-{
-    SetTotal(total);
-    SetDone(done);
-    if (Stopped()) return false;
-    TWorkProgressState& state = *m_state;
-    const TClock::time_point now = TClock::now();
-    if (now - state.looked < kLookEvery || now - state.begun < kMoment || !CanRunEvents()) return true;
-    const bool first = !state.dialog;
-    state.Look(true);
-    if (first && state.dialog) state.steppingDisabler = std::make_unique<wxWindowDisabler>(state.dialog);
-    wxTheApp->Yield(true);
-    return !Stopped();
-}
-
-void TWorkProgress::TakeSessionEnd()
-{
-    if (IsSessionEndAsked() && CanRunEvents()) wxTheApp->Yield(true);
 }
 
 TWorkThread::~TWorkThread()

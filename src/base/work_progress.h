@@ -103,12 +103,6 @@ public:
     static bool IsAnyRunning();
     static void WhenNoneRuns(std::function<void()> command);
 
-    // Drawing that still steps its progress from inside itself, taking the windows' events there; it
-    // goes once that drawing runs in slices. done of total; false once the work is to stop.
-    bool Step(uint64_t done, uint64_t total);
-    // Once the session's end is asked, takes the windows' events at once.
-    void TakeSessionEnd();
-
 private:
     std::shared_ptr<TWorkProgressState> m_state;
 };

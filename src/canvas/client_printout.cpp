@@ -14,6 +14,7 @@
 
 #include "base/work_progress.h"
 #include "canvas/client.h"
+#include "canvas/draw_pass.h"
 #include "pictures/picture_embedding.h"
 #include "render/display_list.h"
 #include "render/graphics_context.h"
@@ -82,27 +83,26 @@ bool TClientPrintout::OnPrintPage(int)
     std::unique_ptr<wxGCDC> gcdc(CreateGCDC(dc));
     // The context starts from the scale and origin the fitting gave the printer DC.
     if (!gcdc) return true;
-    // A preview's page is a picture in memory, painted in tiles; a printer keeps the drawing's vectors.
-    const auto draw = [this](wxGCDC& on) { m_client->DrawObjects(&on, 0, 0); };
-    // A print is seen while it is made and stopped by Cancel or the session's end; the window
-    // repaints meanwhile, from lists of its own.
-    std::unique_ptr<TWorkProgress> progress;
-    std::unique_ptr<TDrawProgressScope> shown;
-    if (m_cancel) {
-        progress = std::make_unique<TWorkProgress>(_("Print"), _("Printing the page..."), m_client);
-        shown = std::make_unique<TDrawProgressScope>(*m_client, *progress);
-    }
     // A PDF or PostScript job carries the pictures' own files, as a vector export does; another
     // device takes their pixels at the size printed.
     std::unique_ptr<TPictureEmbedding> pictures;
     if (cairo_surface_t* job = PrintSurfaceOf(*gcdc); IsVectorSurface(job))
         pictures = std::make_unique<TPictureEmbedding>(job);
+    if (m_cancel) {
+        // A print is seen while it is made, drawn in slices between which the window repaints, and
+        // stopped by Cancel or the session's end, which give the job up.
+        TWorkProgress progress(_("Print"), _("Printing the page..."), m_client);
+        TDrawPass pass(*page, 0, &progress);
+        const TWorkEnd end = progress.Run([&] {
+            return m_client->DrawObjects(*gcdc, pass, kDrawWorkPerSlice) ? TWorkStep::Done : TWorkStep::More;
+        });
+        if (end != TWorkEnd::Done || !pass.IsComplete()) m_cancel();
+        return true;
+    }
+    // A preview's page is a picture in memory, painted in tiles.
+    const auto draw = [this](wxGCDC& on) { m_client->DrawObjects(&on, 0, 0); };
     TDisplayList list;
     if (!m_client->IsPaintInTiles() || !DrawInTiles(*gcdc, wxRect(), draw, list, TILES_OVER)) draw(*gcdc);
-    if (progress && progress->Stopped()) {
-        m_cancel();
-        progress->TakeSessionEnd();
-    }
     return true;
 }
 

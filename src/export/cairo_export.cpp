@@ -8,7 +8,6 @@
 #include <wx/intl.h>
 
 #include "base/command_ids.h"
-#include "base/work_progress.h"
 #include "export/export_file.h"
 #include "pictures/picture_embedding.h"
 #include "render/graphics_context.h"
@@ -40,28 +39,26 @@ TCairoExport::TCairoExport(const wxString& path, int formatId, int width, int he
 
 TCairoExport::~TCairoExport()
 {
-    Close();
     // The toolkit's context keeps the surface alive past this destructor; a page given up is finished
-    // here, while this object still takes what cairo writes, and not when the toolkit lets it go.
-    FinishPage();
+    // here, while this object still takes what cairo writes (and refuses it), and not when the toolkit
+    // lets it go.
+    if (!m_closed) Discard();
+    FinishSurface();
+    if (m_pictures) m_pictures->PageWritten();
     // The toolkit's context holds its own reference to the cairo context, released with the DC.
     if (m_context) cairo_destroy(m_context);
     if (m_surface) cairo_surface_destroy(m_surface);
 }
 
-void TCairoExport::FinishPage()
+void TCairoExport::FinishSurface()
 {
-    if (!m_surface || m_finished) return;
-    m_finished = true;
-    if (m_progress) {
-        // Cairo writes most of a page when it is finished, seconds for a large one, and looks at
-        // nothing meanwhile: it writes on a thread of its own while the window repaints and the user
-        // may cancel. Nothing else touches the surface until it is done.
-        m_progress->RunOnThread([this] { cairo_surface_finish(m_surface); });
-    } else {
-        cairo_surface_finish(m_surface);
-    }
-    if (m_pictures) m_pictures->PageWritten();
+    if (!m_surface || m_finished.exchange(true)) return;
+    cairo_surface_finish(m_surface);
+}
+
+void TCairoExport::StopWriting()
+{
+    m_discarded.store(true);
 }
 
 cairo_status_t TCairoExport::Append(void* closure, const unsigned char* data, unsigned int length)
@@ -69,10 +66,8 @@ cairo_status_t TCairoExport::Append(void* closure, const unsigned char* data, un
     auto* self = static_cast<TCairoExport*>(closure);
     // A write that failed is told when the page is closed, in the words of a file not written.
     // A page given up is not written: cairo stops at the first word refused.
-    if (self->m_discarded) return CAIRO_STATUS_WRITE_ERROR;
+    if (self->m_discarded.load()) return CAIRO_STATUS_WRITE_ERROR;
     if (self->m_writeFailed) return CAIRO_STATUS_SUCCESS;
-    // Written on the thread that finishes the page: the progress is only asked whether to stop.
-    if (self->m_progress && self->m_progress->Stopped()) return CAIRO_STATUS_WRITE_ERROR;
     if (self->m_out.Write(data, length) != length) self->m_writeFailed = true;
     return CAIRO_STATUS_SUCCESS;
 }
@@ -80,7 +75,7 @@ cairo_status_t TCairoExport::Append(void* closure, const unsigned char* data, un
 void TCairoExport::Discard()
 {
     m_closed = true;
-    m_discarded = true;
+    m_discarded.store(true);
     m_out.Close();
     m_file.Discard();
 }
@@ -93,10 +88,10 @@ bool TCairoExport::Close(wxString* error)
         if (error) *error = _("This format cannot be written.");
         return false;
     }
-    FinishPage();
+    FinishSurface();
     const cairo_status_t status = cairo_surface_status(m_surface);
     const bool written = m_out.Close() && !m_writeFailed;
-    if (status != CAIRO_STATUS_SUCCESS) {
+    if (status != CAIRO_STATUS_SUCCESS || m_discarded.load()) {
         m_file.Discard();
         if (error) *error = wxString::FromUTF8(cairo_status_to_string(status));
         return false;

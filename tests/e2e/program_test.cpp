@@ -161,13 +161,19 @@ std::string ProgramLog(const wxString& log)
 }
 
 // How many paints the program has logged as shown.
-int PaintsLogged(const wxString& log)
+// How many times the program's log holds what.
+int TimesLogged(const wxString& log, const char* what)
 {
     const std::string text = ProgramLog(log);
     int count = 0;
-    for (size_t at = text.find("paint done"); at != std::string::npos; at = text.find("paint done", at + 1))
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++count;
     return count;
+}
+
+int PaintsLogged(const wxString& log)
+{
+    return TimesLogged(log, "paint done");
 }
 
 // Whether a page of many colours (WriteColouredPage) shows in the middle of the window, where a frame
@@ -483,8 +489,15 @@ TEST_F(ProgramTest, ANewUserDrawsSavesExportsAndFindsTheDrawingAgain)
     };
     wxImage drawnScreen;
     wxPoint firstOrigin;
+    // The program tells when an export is over and its window takes keys again.
+    const wxString log = folder + "/program.log";
+    const auto exported = [&](Program& program, int count) {
+        return program.windows->WaitUntil([&] { return TimesLogged(log, "work ended") >= count; });
+    };
     {
+        setenv("DREVON_WORK_LOG", "1", 1);
         Program program(home, folder, {});
+        unsetenv("DREVON_WORK_LOG");
         unsigned long window = 0;
         wxRect frame;
         wxPoint tools[ToolCellCount];
@@ -504,8 +517,10 @@ TEST_F(ProgramTest, ANewUserDrawsSavesExportsAndFindsTheDrawingAgain)
         const std::string exportMenu = "alt+f Down Down Down Down Down Down Down Down Down Right";
         Keys(program, window, exportMenu + " Down Down Down Return");
         AnswerFileChooser(program, window, png);
+        EXPECT_TRUE(exported(program, 1)) << "the PNG export does not end";
         Keys(program, window, exportMenu + " Down Down Down Down Down Down Down Down Return");
         AnswerFileChooser(program, window, pdf);
+        EXPECT_TRUE(exported(program, 2)) << "the PDF export does not end";
         ExitFromTheMenu(program, window);
         AnswerQuitQuestion(program, window);
         ASSERT_TRUE(program.WaitForExit()) << "the program did not end after File > Exit";
