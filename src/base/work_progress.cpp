@@ -340,8 +340,9 @@ void TWorkProgress::SetMessage(const wxString& message)
 
 void TWorkProgress::SetPhase(const char* phase)
 {
-    m_state->phase.store(phase ? phase : "");
-    LogWork("phase", phase ? phase : "");
+    const char* before = m_state->phase.exchange(phase ? phase : "");
+    // Told once per part: a slice may name its part every time.
+    if (std::strcmp(before, phase ? phase : "") != 0) LogWork("phase", phase ? phase : "");
     // The GUI thread's slices are held by the loop that calls them; a thread of the work waits here.
     if (wxThread::IsMain() || !m_state->IsPhaseHeld()) return;
     THold& hold = Hold();

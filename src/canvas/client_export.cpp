@@ -79,6 +79,13 @@ bool IsTransparentType(wxBitmapType type)
     return type == wxBITMAP_TYPE_PNG || type == wxBITMAP_TYPE_ICO;
 }
 
+// A slice of the page's drawing that is not the last: the work tells that the page is partly drawn.
+TWorkStep DrawingGoesOn(TWorkProgress& progress)
+{
+    progress.SetPhase("drawing");
+    return TWorkStep::More;
+}
+
 // A picture's file in memory, whose writes fail once the work is to stop: the toolkit's image writers
 // then give up what they write.
 class TStoppingOutput : public wxMemoryOutputStream
@@ -285,11 +292,10 @@ bool TClient::ExportRaster(const wxString& path, wxBitmapType type)
     TWorkThread encoder(progress);
     bool encoded = false, written = false;
     wxString error;
-    progress.SetPhase("drawing");
     progress.Run([&] {
         switch (stage) {
         case DRAWING:
-            if (!DrawObjects(*drawing->GetDC(), *pass, kDrawWorkPerSlice)) return TWorkStep::More;
+            if (!DrawObjects(*drawing->GetDC(), *pass, kDrawWorkPerSlice)) return DrawingGoesOn(progress);
             if (!pass->IsComplete()) return TWorkStep::Done;
             if (!drawing->EndRecording()) {
                 begin();
@@ -346,10 +352,9 @@ bool TClient::ExportEmf(const wxString& path)
     TWorkThread writer(progress);
     bool written = false;
     wxString error;
-    progress.SetPhase("drawing");
     progress.Run([&] {
         if (!writer.IsStarted()) {
-            if (!DrawObjects(dc, pass, kDrawWorkPerSlice)) return TWorkStep::More;
+            if (!DrawObjects(dc, pass, kDrawWorkPerSlice)) return DrawingGoesOn(progress);
             if (!pass.IsComplete()) return TWorkStep::Done;
             progress.SetMessage(_("Writing the file..."));
             progress.SetTotal(0);
@@ -388,11 +393,10 @@ bool TClient::ExportVector(const wxString& path, int formatId)
     TWorkThread writer(progress);
     bool written = false;
     wxString error;
-    progress.SetPhase("drawing");
     progress.Run([&] {
         if (!writer.IsStarted()) {
             if (page->IsOk() && !DrawObjects(recording ? *recording : *page, *pass, kDrawWorkPerSlice))
-                return TWorkStep::More;
+                return DrawingGoesOn(progress);
             if (recording) {
                 recording = nullptr;
                 if (!recorder.End(pass->IsComplete()) && pass->IsComplete()) {

@@ -39,18 +39,6 @@ TWorkProgressDialog* ShownProgressDialog()
     return nullptr;
 }
 
-// How many colours the part of a picture of the dialog holds where the control lies.
-size_t ColoursOf(const wxImage& picture, wxWindow* dialog, wxWindow* control)
-{
-    const wxRect at(dialog->ScreenToClient(control->GetScreenPosition()), control->GetSize());
-    std::set<unsigned long> colours;
-    for (int y = std::max(at.y, 0); y < std::min(at.GetBottom() + 1, picture.GetHeight()); ++y)
-        for (int x = std::max(at.x, 0); x < std::min(at.GetRight() + 1, picture.GetWidth()); ++x)
-            colours.insert(static_cast<unsigned long>(picture.GetRed(x, y)) << 16 |
-                           static_cast<unsigned long>(picture.GetGreen(x, y)) << 8 | picture.GetBlue(x, y));
-    return colours.size();
-}
-
 wxImage PartOf(const wxImage& picture, wxWindow* dialog, wxWindow* control)
 {
     const wxRect at(dialog->ScreenToClient(control->GetScreenPosition()), control->GetSize());
@@ -136,9 +124,9 @@ TEST_F(WorkProgressTest, AfterAMomentItsDialogIsDrawnItsGaugeMovesAndAClickOnCan
             EXPECT_TRUE(WaitUntilPainted(dialog));
             const wxImage picture = ShownPictureOf(dialog);
             EXPECT_TRUE(picture.IsOk());
-            EXPECT_GE(ColoursOf(picture, dialog, dialog->GetMessage()), 2u) << "the message is not drawn";
-            EXPECT_GE(ColoursOf(picture, dialog, dialog->GetGauge()), 2u) << "the gauge is not drawn";
-            EXPECT_GE(ColoursOf(picture, dialog, dialog->GetCancelButton()), 2u) << "Cancel is not drawn";
+            EXPECT_GE(ColoursOf(picture, dialog->GetMessage()), 2u) << "the message is not drawn";
+            EXPECT_GE(ColoursOf(picture, dialog->GetGauge()), 2u) << "the gauge is not drawn";
+            EXPECT_GE(ColoursOf(picture, dialog->GetCancelButton()), 2u) << "Cancel is not drawn";
             gaugeBefore = PartOf(picture, dialog, dialog->GetGauge());
             progress.SetDone(90);
             state = AWAIT_GAUGE;
