@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -428,6 +429,71 @@ void TWorkProgress::WhenNoneRuns(std::function<void()> command)
     AfterRuns().push_back(std::move(command));
 }
 
+// What a work thread shares with its body: the progress it wakes, until the thread is let go.
+struct TWorkThread::TShared
+{
+    std::mutex mutex;
+    TWorkProgress* progress;
+    std::atomic<bool> finished{false};
+};
+
+namespace {
+
+// Threads let go of, joined and their work's leftovers released once they have ended. Made on the GUI
+// thread at the first; never destroyed, so that nothing waits for them when the program ends.
+class TLetGoThreads
+{
+public:
+    static TLetGoThreads& Get()
+    {
+        static auto* threads = new TLetGoThreads;
+        return *threads;
+    }
+    void Add(std::thread thread, std::shared_ptr<const std::atomic<bool>> finished,
+             std::function<void()> release)
+    {
+        m_threads.push_back({std::move(thread), std::move(finished), std::move(release)});
+        if (!m_looks.IsRunning()) m_looks.Start(static_cast<int>(kWaitAtMost.count()));
+    }
+
+private:
+    TLetGoThreads()
+    {
+        m_looks.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Look(); });
+    }
+    void Look()
+    {
+        for (size_t i = 0; i < m_threads.size();) {
+            TThread& entry = m_threads[i];
+            if (!entry.finished->load()) {
+                ++i;
+                continue;
+            }
+            entry.thread.join();
+            const std::function<void()> release = std::move(entry.release);
+            m_threads.erase(m_threads.begin() + static_cast<std::ptrdiff_t>(i));
+            if (release) release();
+        }
+        if (m_threads.empty()) m_looks.Stop();
+    }
+
+    struct TThread
+    {
+        std::thread thread;
+        std::shared_ptr<const std::atomic<bool>> finished;
+        std::function<void()> release;
+    };
+    std::vector<TThread> m_threads;
+    wxTimer m_looks;
+};
+
+} // namespace
+
+TWorkThread::TWorkThread(TWorkProgress& progress) : m_shared(std::make_shared<TShared>())
+{
+    m_shared->progress = &progress;
+}
+
 TWorkThread::~TWorkThread()
 {
     if (m_thread.joinable()) m_thread.join();
@@ -437,26 +503,43 @@ void TWorkThread::Start(std::function<void()> body)
 {
     if (m_started) return;
     m_started = true;
-    m_finished = std::make_shared<std::atomic<bool>>(false);
     const auto part = std::make_shared<std::function<void()>>(std::move(body));
     try {
-        m_thread = std::thread([part, finished = m_finished, this] {
+        m_thread = std::thread([part, shared = m_shared] {
             (*part)();
-            finished->store(true);
-            m_progress.Wake();
+            const std::lock_guard<std::mutex> lock(shared->mutex);
+            shared->finished.store(true);
+            if (shared->progress) shared->progress->Wake();
         });
     } catch (const std::system_error&) {
         // No thread to be had: the part runs here, the windows waiting for it.
         (*part)();
-        m_finished->store(true);
+        m_shared->finished.store(true);
     }
 }
 
 bool TWorkThread::IsFinished()
 {
-    if (!m_started || !m_finished->load()) return false;
+    if (!m_started || !m_shared->finished.load()) return false;
     if (m_thread.joinable()) m_thread.join();
     return true;
+}
+
+void TWorkThread::LetGo(std::function<void()> release)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->progress = nullptr;
+    }
+    if (!m_thread.joinable() || !wxTheApp || !wxThread::IsMain()) {
+        if (m_thread.joinable()) m_thread.join();
+        if (release) release();
+        return;
+    }
+    const std::shared_ptr<TShared> shared = m_shared;
+    TLetGoThreads::Get().Add(std::move(m_thread),
+                             std::shared_ptr<const std::atomic<bool>>(shared, &shared->finished),
+                             std::move(release));
 }
 
 void HoldWorkAt(const char* phase)

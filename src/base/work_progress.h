@@ -112,7 +112,7 @@ private:
 class TWorkThread
 {
 public:
-    explicit TWorkThread(TWorkProgress& progress) : m_progress(progress) {}
+    explicit TWorkThread(TWorkProgress& progress);
     ~TWorkThread();
     TWorkThread(const TWorkThread&) = delete;
     TWorkThread& operator=(const TWorkThread&) = delete;
@@ -122,11 +122,17 @@ public:
     bool IsStarted() const { return m_started; }
     // Whether body has returned; the thread is then joined. GUI thread.
     bool IsFinished();
+    // For work given up while its thread is in a part that nothing stops at once (a library's own
+    // work): the thread is waited for no more, and the work may end. Once body has returned, the
+    // thread is joined and release runs, on the GUI thread: it lets go of what body used. From here
+    // on body touches nothing of the work but what release keeps (it learns that from what it
+    // shares with the work, under a lock of its own). GUI thread.
+    void LetGo(std::function<void()> release);
 
 private:
-    TWorkProgress& m_progress;
+    struct TShared;
+    std::shared_ptr<TShared> m_shared;
     std::thread m_thread;
-    std::shared_ptr<std::atomic<bool>> m_finished;
     bool m_started = false;
 };
 

@@ -1,5 +1,6 @@
 // Export of the page's objects to bitmap, metafile and vector files.
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include <wx/dcgraph.h>
@@ -121,7 +122,7 @@ bool EncodePicture(cairo_surface_t* picture, wxBitmapType type, TWorkProgress& p
 {
     progress.SetPhase("encoding");
     if (type == wxBITMAP_TYPE_PNG) return EncodePng(picture, true, bytes, &progress);
-    wxImage image = ImageOfPictureSurface(picture);
+    wxImage image = ImageOfPictureSurface(picture, [&progress] { return progress.Stopped(); });
     if (!image.IsOk() || progress.Stopped()) return false;
     if (type == wxBITMAP_TYPE_GIF) ReduceToGifPalette(image, kGifColours);
     TStoppingOutput out(progress);
@@ -376,11 +377,11 @@ bool TClient::ExportEmf(const wxString& path)
 bool TClient::ExportVector(const wxString& path, int formatId)
 {
     const int width = m_page.x2 - m_page.x1, height = m_page.y2 - m_page.y1;
-    // Declared first: it outlives the pages and everything the work holds.
+    // Declared first: it outlives the page and everything the work holds.
     TWorkProgress progress(_("Export"), _("Exporting the page..."), this);
-    auto page = std::make_unique<TCairoExport>(path, formatId, width, height);
-    // A page that the list could not hold, given up; finished with the other on the work's thread.
-    std::unique_ptr<TCairoExport> givenUp;
+    // Shared with the thread that finishes the page, and by it kept, with the page, when the export
+    // does not wait for it.
+    auto page = std::make_shared<TCairoExport>(path, formatId, width, height);
     TDisplayList list;
     TVectorPageRecorder recorder(list);
     // Drawn from a list of plain values with cairo alone, where the list can hold the drawing; the
@@ -389,10 +390,18 @@ bool TClient::ExportVector(const wxString& path, int formatId)
     m_lastVectorPageFromList = recording != nullptr;
     auto pass = std::make_unique<TDrawPass>(m_page, formatId, &progress);
     // The page is drawn on the GUI thread in slices; cairo finishes it (most of the writing) and the
-    // file is replaced on a thread, which a page given up also goes through, refusing what cairo writes.
+    // file is replaced on a thread. Cairo's finishing stops at no call of ours: a page given up there
+    // is let go, the thread left to end on its own.
+    struct TFinishing
+    {
+        std::mutex mutex;
+        bool inCairo = false; // the thread is in cairo's finishing
+        bool letGo = false;   // the export has not waited: the thread touches nothing of it again
+        bool written = false;
+        wxString error;
+    };
+    const auto finishing = std::make_shared<TFinishing>();
     TWorkThread writer(progress);
-    bool written = false;
-    wxString error;
     progress.Run([&] {
         if (!writer.IsStarted()) {
             if (page->IsOk() && !DrawObjects(recording ? *recording : *page, *pass, kDrawWorkPerSlice))
@@ -402,33 +411,58 @@ bool TClient::ExportVector(const wxString& path, int formatId)
                 if (!recorder.End(pass->IsComplete()) && pass->IsComplete()) {
                     // The page may hold a part of the drawing: the usual way draws on a page of its own.
                     m_lastVectorPageFromList = false;
-                    page->StopWriting();
-                    givenUp = std::move(page);
-                    page = std::make_unique<TCairoExport>(path, formatId, width, height);
+                    page->Discard();
+                    page = std::make_shared<TCairoExport>(path, formatId, width, height);
                     pass = std::make_unique<TDrawPass>(m_page, formatId, &progress);
                     return TWorkStep::More;
                 }
             }
-            const bool drawn = !page->IsOk() || pass->IsComplete();
-            if (drawn) progress.SetMessage(_("Writing the file..."));
+            // What was stopped leaves no file: the page is given up before cairo writes any of it.
+            if (page->IsOk() && !pass->IsComplete()) {
+                page->Discard();
+                return TWorkStep::Done;
+            }
+            progress.SetMessage(_("Writing the file..."));
             progress.SetTotal(0);
             progress.SetDone(0);
-            writer.Start([&, drawn, at = page.get(), other = givenUp.get()] {
+            writer.Start([&progress, finishing, at = page.get()] {
                 progress.SetPhase("finishing");
-                if (other) other->FinishSurface();
-                if (!drawn || progress.Stopped()) at->StopWriting();
+                {
+                    const std::lock_guard<std::mutex> lock(finishing->mutex);
+                    finishing->inCairo = true;
+                }
                 at->FinishSurface();
-                if (!drawn) return;
+                {
+                    const std::lock_guard<std::mutex> lock(finishing->mutex);
+                    finishing->inCairo = false;
+                    if (finishing->letGo) return;
+                }
                 progress.SetPhase("committing");
-                if (!progress.Stopped()) written = at->Close(&error);
+                if (progress.Stopped()) return;
+                wxString error;
+                const bool written = at->Close(&error);
+                const std::lock_guard<std::mutex> lock(finishing->mutex);
+                finishing->written = written;
+                finishing->error = error;
             });
+            return TWorkStep::Wait;
         }
-        // Cairo gives the rest of the page up at its next write.
-        if (progress.Stopped()) page->StopWriting();
+        if (progress.Stopped()) {
+            // Cairo writes nothing more, and is not waited for: the temporary goes now.
+            page->StopWriting();
+            const std::lock_guard<std::mutex> lock(finishing->mutex);
+            if (finishing->inCairo) {
+                finishing->letGo = true;
+                page->GiveUpFile();
+                writer.LetGo([page] {});
+                return TWorkStep::Done;
+            }
+        }
         return writer.IsFinished() ? TWorkStep::Done : TWorkStep::Wait;
     });
-    if (written) return true;
-    // What was stopped leaves no file and says nothing: the user asked for it.
-    if (!progress.Stopped() && (!page->IsOk() || pass->IsComplete())) wxLogError("%s", error);
+    const std::lock_guard<std::mutex> lock(finishing->mutex);
+    if (finishing->written) return true;
+    // What was stopped says nothing: the user asked for it.
+    if (!progress.Stopped() && (!page->IsOk() || pass->IsComplete())) wxLogError("%s", finishing->error);
     return false;
 }

@@ -61,6 +61,14 @@ void TCairoExport::StopWriting()
     m_discarded.store(true);
 }
 
+void TCairoExport::GiveUpFile()
+{
+    StopWriting();
+    // What cairo writes from here on is refused before it reaches the stream: the temporary is left
+    // alone by the thread that finishes the surface.
+    m_file.Discard();
+}
+
 cairo_status_t TCairoExport::Append(void* closure, const unsigned char* data, unsigned int length)
 {
     auto* self = static_cast<TCairoExport*>(closure);
@@ -74,6 +82,15 @@ cairo_status_t TCairoExport::Append(void* closure, const unsigned char* data, un
 
 void TCairoExport::Discard()
 {
+    // Cairo keeps what was drawn until the page is finished, and then writes it all out: a page wiped
+    // whole drops it, and finishing it costs nothing.
+    if (m_context && !m_finished.load() && cairo_status(m_context) == CAIRO_STATUS_SUCCESS) {
+        cairo_save(m_context);
+        cairo_reset_clip(m_context);
+        cairo_set_operator(m_context, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(m_context);
+        cairo_restore(m_context);
+    }
     m_closed = true;
     m_discarded.store(true);
     m_out.Close();

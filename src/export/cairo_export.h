@@ -34,11 +34,15 @@ public:
     // Cairo is told at its next write that the file cannot be written, and gives the rest of the page
     // up: what is finished then ends soon. Any thread, also while another finishes the surface.
     void StopWriting();
+    // The file is given up while another thread may still be finishing the surface: cairo writes
+    // nothing more, as after StopWriting, and the temporary goes at once. Close then fails. GUI thread.
+    void GiveUpFile();
     // Finishes the surface if that is not done and writes the file; false, with the reason in error,
     // when cairo failed or the file could not be written. Any thread, as FinishSurface.
     bool Close(wxString* error = nullptr);
-    // Gives the page up: nothing is written, now or when the DC is destroyed. Not while another
-    // thread finishes the surface.
+    // Gives the page up: nothing is written, now or when the DC is destroyed, and what was drawn is
+    // dropped, so that finishing the page costs nothing. Not while another thread finishes the
+    // surface.
     void Discard();
 
 private:

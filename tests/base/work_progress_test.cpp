@@ -17,6 +17,7 @@
 #include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
+#include <wx/thread.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
@@ -281,6 +282,51 @@ TEST_F(WorkProgressTest, TheSessionsEndStopsTheWork)
     SessionEndAskedFlag.store(false);
     EXPECT_EQ(end, TWorkEnd::SessionEnded);
     EXPECT_EQ(slices, 3);
+}
+
+// Work given up while its thread is in a part that nothing stops (a library's own work) lets the
+// thread go: the run ends at once, and once the thread has ended, it is joined and what it used is
+// let go on the GUI thread.
+TEST_F(WorkProgressTest, AThreadLetGoOfEndsTheRunAtOnceAndIsReleasedWhenItEnds)
+{
+    // What the thread shares with the test, which ends it.
+    struct TShared
+    {
+        std::atomic<bool> inPart{false};
+        std::atomic<bool> endPart{false};
+    };
+    const auto shared = std::make_shared<TShared>();
+    bool released = false, releasedOnTheGuiThread = false;
+    {
+        TWorkProgress progress("Test work", "Working for the test...", frame);
+        TWorkThread thread(progress);
+        const Guard guard;
+        const TWorkEnd end = progress.Run([&] {
+            if (!thread.IsStarted()) {
+                thread.Start([shared] {
+                    shared->inPart = true;
+                    while (!shared->endPart)
+                        std::this_thread::yield();
+                });
+                return TWorkStep::Wait;
+            }
+            if (shared->inPart && !progress.Stopped()) progress.Cancel();
+            if (progress.Stopped() || guard.Expired()) {
+                thread.LetGo([&, shared] {
+                    released = true;
+                    releasedOnTheGuiThread = wxThread::IsMain() && shared->endPart;
+                });
+                return TWorkStep::Done;
+            }
+            return TWorkStep::Wait;
+        });
+        EXPECT_EQ(end, TWorkEnd::Cancelled);
+        EXPECT_FALSE(guard.Expired());
+    }
+    EXPECT_FALSE(released) << "the run waited for the thread";
+    shared->endPart = true;
+    EXPECT_TRUE(WaitUntil([&] { return released; })) << "what the thread used was not let go";
+    EXPECT_TRUE(releasedOnTheGuiThread);
 }
 
 } // namespace

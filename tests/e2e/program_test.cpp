@@ -341,6 +341,19 @@ protected:
     }
     // File > Exit through the menu and the item's mnemonic: the item has no accelerator.
     void ExitFromTheMenu(Program& program, unsigned long main) { Keys(program, main, "alt+f x"); }
+    // File > Export... > the format at that place in the menu, its file chooser answered with target.
+    void StartExport(Program& program, unsigned long main, int downs, const wxString& target)
+    {
+        std::string keys = "alt+f Down Down Down Down Down Down Down Down Down Right";
+        for (int i = 0; i < downs; ++i)
+            keys += " Down";
+        Keys(program, main, keys + " Return");
+        ASSERT_NE(program.FocusNewWindow(main), 0u) << "no file chooser";
+        program.Keys(main, "ctrl+a");
+        program.Xdo(main, "type '" + target.ToStdString() + "'");
+        program.LetTheChooserTakeTheName(main);
+        program.Keys(main, "Return");
+    }
 
     wxString folder;
     wxString home;
@@ -1012,6 +1025,24 @@ void EndsAtOnceOnTheSessionsEnd(Program& program, const wxString& home, const ch
         << "the preferences were not written";
 }
 
+// A file is put where an export that runs would write it; the session's end comes: the program ends at
+// once, leaving no temporary and the file as it was.
+void EndsAtOnceLeavingTheFileAsItWas(Program& program, const wxString& home, const wxString& folder,
+                                     const wxString& target)
+{
+    const std::string before = "the file as it was before the export";
+    {
+        wxFile old(target, wxFile::write);
+        ASSERT_TRUE(old.Write(before.data(), before.size()));
+    }
+    ASSERT_NO_FATAL_FAILURE(EndsAtOnceOnTheSessionsEnd(program, home, "the export"));
+    EXPECT_EQ(TemporariesIn(folder), std::vector<wxString>()) << "a temporary is left";
+    wxFile kept(target);
+    std::string after(before.size() + 16, '\0');
+    after.resize(size_t(std::max<ssize_t>(0, kept.Read(after.data(), after.size()))));
+    EXPECT_EQ(after, before) << "the file the export would have replaced was changed";
+}
+
 // The session's end comes while a vector export of a long page writes its file: the export stops,
 // its temporary goes, the file it would have replaced stays as it was, and the program ends with 0
 // at once, its preferences written.
@@ -1036,30 +1067,11 @@ TEST_F(ProgramTest, TheSessionsEndStopsAVectorExport)
         unsetenv("DREVON_PAINT_LOG");
         const unsigned long window = PaintedWindow(program, log);
         ASSERT_NE(window, 0u);
-        std::string keys = "alt+f Down Down Down Down Down Down Down Down Down Right";
-        for (int i = 0; i < c.downs; ++i)
-            keys += " Down";
-        Keys(program, window, keys + " Return");
-        ASSERT_NE(program.FocusNewWindow(window), 0u) << "no file chooser";
-        program.Keys(window, "ctrl+a");
-        program.Xdo(window, "type '" + target.ToStdString() + "'");
-        program.LetTheChooserTakeTheName(window);
-        program.Keys(window, "Return");
+        ASSERT_NO_FATAL_FAILURE(StartExport(program, window, c.downs, target));
         ASSERT_TRUE(program.windows->WaitUntil([&] { return !TemporariesIn(folder).empty(); }))
             << "the export did not begin";
         ASSERT_NE(program.windows->WaitForWindow("Export"), 0u) << "the export's progress does not show";
-        // A file there while the export writes is the file it would replace.
-        const std::string before = "the file as it was before the export";
-        {
-            wxFile old(target, wxFile::write);
-            ASSERT_TRUE(old.Write(before.data(), before.size()));
-        }
-        ASSERT_NO_FATAL_FAILURE(EndsAtOnceOnTheSessionsEnd(program, home, "the export"));
-        EXPECT_EQ(TemporariesIn(folder), std::vector<wxString>()) << "a temporary is left";
-        wxFile kept(target);
-        std::string after(before.size() + 16, '\0');
-        after.resize(size_t(std::max<ssize_t>(0, kept.Read(after.data(), after.size()))));
-        EXPECT_EQ(after, before) << "the file the export would have replaced was changed";
+        ASSERT_NO_FATAL_FAILURE(EndsAtOnceLeavingTheFileAsItWas(program, home, folder, target));
     }
 }
 
@@ -1103,30 +1115,11 @@ TEST_F(ProgramTest, TheSessionsEndAtAnyMomentOfAnExportLeavesTheFileAsItWas)
         unsetenv("DREVON_WORK_HOLD");
         const unsigned long window = PaintedWindow(program, log);
         ASSERT_NE(window, 0u);
-        std::string keys = "alt+f Down Down Down Down Down Down Down Down Down Right";
-        for (int i = 0; i < c.downs; ++i)
-            keys += " Down";
-        Keys(program, window, keys + " Return");
-        ASSERT_NE(program.FocusNewWindow(window), 0u) << "no file chooser";
-        program.Keys(window, "ctrl+a");
-        program.Xdo(window, "type '" + target.ToStdString() + "'");
-        program.LetTheChooserTakeTheName(window);
-        program.Keys(window, "Return");
+        ASSERT_NO_FATAL_FAILURE(StartExport(program, window, c.downs, target));
         ASSERT_TRUE(program.windows->WaitUntil([&] {
             return TimesLogged(log, reached.c_str()) > reachedBefore;
         })) << "the export did not come to that moment";
-        // A file there while the export runs is the file it would replace.
-        const std::string before = "the file as it was before the export";
-        {
-            wxFile old(target, wxFile::write);
-            ASSERT_TRUE(old.Write(before.data(), before.size()));
-        }
-        ASSERT_NO_FATAL_FAILURE(EndsAtOnceOnTheSessionsEnd(program, home, "the export"));
-        EXPECT_EQ(TemporariesIn(folder), std::vector<wxString>()) << "a temporary is left";
-        wxFile kept(target);
-        std::string after(before.size() + 16, '\0');
-        after.resize(size_t(std::max<ssize_t>(0, kept.Read(after.data(), after.size()))));
-        EXPECT_EQ(after, before) << "the file the export would have replaced was changed";
+        ASSERT_NO_FATAL_FAILURE(EndsAtOnceLeavingTheFileAsItWas(program, home, folder, target));
     }
 }
 
