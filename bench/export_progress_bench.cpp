@@ -20,6 +20,7 @@
 #include <wx/evtloop.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include "bench_toolkit.h"
 #include "bench_canvas.h"
@@ -194,17 +195,29 @@ void RunPage(const char* page, BenchCanvas& canvas, const wxString& folder,
     });
     canvas.frame->Show();
     const TClock::time_point shown = TClock::now();
+    TClock::time_point last = shown;
     {
+        // The paints that follow the first, as the window takes its size and its strips come from the
+        // paint threads, until it has had nothing to do for half a second.
         wxGUIEventLoop loop;
         const wxEventLoopActivator active(&loop);
-        while (!painted && std::chrono::duration<double>(TClock::now() - shown).count() < 60)
-            loop.DispatchTimeout(100);
-        // The paints that follow the first, as the window takes its size, until it has nothing left to do.
-        while (loop.DispatchTimeout(300) > 0) {
+        for (;;) {
+            const TClock::time_point now = TClock::now();
+            if (std::chrono::duration<double>(now - shown).count() > 60) break;
+            if (loop.Pending()) {
+                loop.Dispatch();
+                last = TClock::now();
+            } else if (loop.ProcessIdle()) {
+                last = TClock::now();
+            } else if (painted && std::chrono::duration<double>(now - last).count() > 0.5) {
+                break;
+            } else {
+                wxMilliSleep(5);
+            }
         }
     }
-    std::printf("%-34s the window shows the page (its paints until it is idle, and 0.3 s more): %.2f s\n",
-                page, std::chrono::duration<double>(TClock::now() - shown).count());
+    std::printf("%-34s the window shows the page (to its last event before it is idle): %.2f s%s\n", page,
+                std::chrono::duration<double>(last - shown).count(), painted ? "" : " NOT PAINTED");
     for (const auto& [name, format] : formats) {
         const wxString path = folder + "/page." + wxString(name).Lower();
         const auto exportPage = [&, format = format] {

@@ -12,6 +12,7 @@
 #include <wx/toplevel.h>
 #include <wx/timer.h>
 
+#include "base/work_progress.h"
 #include "base/work_progress_dialog.h"
 #include "test_util.h"
 #include "wait_until.h"
@@ -220,7 +221,8 @@ void ClickShownProgressCancel::Look()
     for (wxWindow* top : wxTopLevelWindows)
         if (auto* progress = dynamic_cast<TWorkProgressDialog*>(top); progress && progress->IsShown())
             dialog = progress;
-    if (!dialog) return;
+    // However slow the work, the dialog may show before the work stands where it is to be caught.
+    if (!dialog || !HasWorkReachedHold()) return;
     m_looks.Stop();
     m_drawn = WaitUntilOnScreen(dialog, [dialog] {
         const wxImage picture = ShownPictureOf(dialog);

@@ -107,10 +107,10 @@ private:
 class TWorkProgressDialog;
 
 // Clicks Cancel with the pointer, through the X server as the user would, in the first progress
-// dialog that shows while it lives, once the server shows the dialog drawn: its message, its gauge
-// and its Cancel each of more than one colour. meanwhile, when given, runs first, once the dialog is
-// drawn: what the user does while the work runs. A click not taken fails the test, and Cancel is then
-// pressed all the same, so that no work waits for ever.
+// dialog that shows while it lives, once the work stands held at the part HoldWorkAt named and the
+// server shows the dialog drawn: its message, its gauge and its Cancel each of more than one colour.
+// meanwhile, when given, runs first, once the dialog is drawn: what the user does while the work runs. A
+// click not taken fails the test, and Cancel is then pressed all the same, so that no work waits for ever.
 class ClickShownProgressCancel
 {
 public:

@@ -55,6 +55,8 @@ struct THold
     std::mutex mutex;
     std::condition_variable changed;
     std::string phase;
+    // Whether a piece of work has stood at that part since it was named.
+    bool reached = false;
     THold()
     {
         if (const char* held = std::getenv("DREVON_WORK_HOLD")) phase = held;
@@ -71,7 +73,10 @@ bool IsHeld(const char* phase)
 {
     THold& hold = Hold();
     const std::lock_guard<std::mutex> lock(hold.mutex);
-    return !hold.phase.empty() && phase && hold.phase == phase;
+    const bool held = !hold.phase.empty() && phase && hold.phase == phase;
+    // Asked only by the work that stands there, or is about to wait there.
+    if (held) hold.reached = true;
+    return held;
 }
 
 // The runs under way, and what waits for their end. GUI thread.
@@ -548,6 +553,14 @@ void HoldWorkAt(const char* phase)
     {
         const std::lock_guard<std::mutex> lock(hold.mutex);
         hold.phase = phase ? phase : "";
+        hold.reached = false;
     }
     hold.changed.notify_all();
+}
+
+bool HasWorkReachedHold()
+{
+    THold& hold = Hold();
+    const std::lock_guard<std::mutex> lock(hold.mutex);
+    return hold.reached;
 }

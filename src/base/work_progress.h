@@ -140,3 +140,6 @@ private:
 // who must catch the work at a given moment (the tests; the program reads DREVON_WORK_HOLD once). Null
 // or empty holds nothing.
 void HoldWorkAt(const char* phase);
+// Whether a piece of work has reached the part that HoldWorkAt named last, and so was held there. Any
+// thread.
+bool HasWorkReachedHold();

@@ -225,7 +225,8 @@ TEST_F(WorkProgressTest, WorkOnAThreadRunsWhileTheWindowRepaintsAndItsEndWakesTh
 
 // A part of the work that is held waits there until the work is to stop: on a thread, SetPhase
 // returns only then; on the GUI thread, the loop calls no more slices. The dialog shows meanwhile, and
-// its Cancel ends the hold.
+// its Cancel ends the hold. Whether the work has been held there is known from the moment it stands
+// there.
 TEST_F(WorkProgressTest, AHeldPartWaitsUntilTheWorkIsToStop)
 {
     HoldWorkAt("held part");
@@ -237,6 +238,8 @@ TEST_F(WorkProgressTest, AHeldPartWaitsUntilTheWorkIsToStop)
         const TWorkEnd end = progress.Run([&] {
             if (!thread.IsStarted()) {
                 thread.Start([&] {
+                    progress.SetPhase("another part");
+                    EXPECT_FALSE(HasWorkReachedHold());
                     progress.SetPhase("held part");
                     passed = true;
                 });
@@ -249,7 +252,11 @@ TEST_F(WorkProgressTest, AHeldPartWaitsUntilTheWorkIsToStop)
         EXPECT_EQ(end, TWorkEnd::Cancelled);
         EXPECT_TRUE(user.Shown());
         EXPECT_TRUE(passed);
+        EXPECT_TRUE(HasWorkReachedHold());
     }
+    // Named again, the part has not been reached yet.
+    HoldWorkAt("held part");
+    EXPECT_FALSE(HasWorkReachedHold());
     {
         const CancelShownProgress user;
         TWorkProgress progress("Test work", "Working for the test...", frame);
@@ -261,6 +268,7 @@ TEST_F(WorkProgressTest, AHeldPartWaitsUntilTheWorkIsToStop)
             }
             // Called again only once the work is to stop.
             EXPECT_TRUE(progress.Stopped());
+            EXPECT_TRUE(HasWorkReachedHold());
             return TWorkStep::Done;
         });
         EXPECT_EQ(end, TWorkEnd::Cancelled);
