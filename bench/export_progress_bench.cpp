@@ -188,36 +188,34 @@ void RunPage(const char* page, BenchCanvas& canvas, const wxString& folder,
              const std::vector<std::pair<const char*, int>>& formats)
 {
     // The window shows the page first: its own paint is not the export's.
-    bool painted = false;
-    canvas.client->Bind(wxEVT_PAINT, [&painted](wxPaintEvent& event) {
-        painted = true;
+    int paints = 0;
+    canvas.client->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
         event.Skip();
     });
     canvas.frame->Show();
     const TClock::time_point shown = TClock::now();
-    TClock::time_point last = shown;
+    TClock::time_point lastPaint = shown;
     {
         // The paints that follow the first, as the window takes its size and its strips come from the
-        // paint threads, until it has had nothing to do for half a second.
+        // paint threads, until it has painted nothing for half a second. Other events go on meanwhile (a
+        // timer of a thread let go of by an earlier export).
         wxGUIEventLoop loop;
         const wxEventLoopActivator active(&loop);
         for (;;) {
             const TClock::time_point now = TClock::now();
             if (std::chrono::duration<double>(now - shown).count() > 60) break;
-            if (loop.Pending()) {
+            if (paints > 0 && std::chrono::duration<double>(now - lastPaint).count() > 0.5) break;
+            const int before = paints;
+            if (loop.Pending())
                 loop.Dispatch();
-                last = TClock::now();
-            } else if (loop.ProcessIdle()) {
-                last = TClock::now();
-            } else if (painted && std::chrono::duration<double>(now - last).count() > 0.5) {
-                break;
-            } else {
+            else if (!loop.ProcessIdle())
                 wxMilliSleep(5);
-            }
+            if (paints != before) lastPaint = TClock::now();
         }
     }
-    std::printf("%-34s the window shows the page (to its last event before it is idle): %.2f s%s\n", page,
-                std::chrono::duration<double>(last - shown).count(), painted ? "" : " NOT PAINTED");
+    std::printf("%-34s the window shows the page (to the end of its last paint): %.2f s%s\n", page,
+                std::chrono::duration<double>(lastPaint - shown).count(), paints > 0 ? "" : " NOT PAINTED");
     for (const auto& [name, format] : formats) {
         const wxString path = folder + "/page." + wxString(name).Lower();
         const auto exportPage = [&, format = format] {
