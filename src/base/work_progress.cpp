@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +55,8 @@ struct THold
     std::mutex mutex;
     std::condition_variable changed;
     std::string phase;
+    // Whether a piece of work has stood at that part since it was named.
+    bool reached = false;
     THold()
     {
         if (const char* held = std::getenv("DREVON_WORK_HOLD")) phase = held;
@@ -70,7 +73,10 @@ bool IsHeld(const char* phase)
 {
     THold& hold = Hold();
     const std::lock_guard<std::mutex> lock(hold.mutex);
-    return !hold.phase.empty() && phase && hold.phase == phase;
+    const bool held = !hold.phase.empty() && phase && hold.phase == phase;
+    // Asked only by the work that stands there, or is about to wait there.
+    if (held) hold.reached = true;
+    return held;
 }
 
 // The runs under way, and what waits for their end. GUI thread.
@@ -116,8 +122,8 @@ struct TWorkProgressState : std::enable_shared_from_this<TWorkProgressState>
 
     // GUI thread alone.
     TWorkProgressDialog* dialog = nullptr;
-    std::unique_ptr<wxWindowDisabler> steppingDisabler;
     TWorkEnd end = TWorkEnd::Done;
+    bool holdsCommands = true;
 
     bool Stopped() const { return cancelled.load() || IsSessionEndAsked(); }
     void Cancel()
@@ -285,7 +291,6 @@ TWorkProgress::TWorkProgress(const wxString& title, const wxString& message, wxW
 
 TWorkProgress::~TWorkProgress()
 {
-    m_state->steppingDisabler.reset();
     if (TWorkProgressDialog* dialog = m_state->dialog) {
         m_state->dialog = nullptr;
         dialog->Forget();
@@ -344,8 +349,9 @@ void TWorkProgress::SetMessage(const wxString& message)
 
 void TWorkProgress::SetPhase(const char* phase)
 {
-    m_state->phase.store(phase ? phase : "");
-    LogWork("phase", phase ? phase : "");
+    const char* before = m_state->phase.exchange(phase ? phase : "");
+    // Told once per part: a slice may name its part every time.
+    if (std::strcmp(before, phase ? phase : "") != 0) LogWork("phase", phase ? phase : "");
     // The GUI thread's slices are held by the loop that calls them; a thread of the work waits here.
     if (wxThread::IsMain() || !m_state->IsPhaseHeld()) return;
     THold& hold = Hold();
@@ -370,7 +376,8 @@ void TWorkProgress::Wake()
 
 TWorkEnd TWorkProgress::Run(const std::function<TWorkStep()>& step)
 {
-    ++RunsUnderWay;
+    const bool counted = m_state->holdsCommands;
+    if (counted) ++RunsUnderWay;
     if (CanRunEvents()) {
         TProgressLoop loop(*m_state, step);
         loop.Run();
@@ -381,7 +388,13 @@ TWorkEnd TWorkProgress::Run(const std::function<TWorkStep()>& step)
     LogWork("ended", m_state->end == TWorkEnd::Done        ? "done"
                      : m_state->end == TWorkEnd::Cancelled ? "cancelled"
                                                            : "session end");
-    if (--RunsUnderWay == 0 && !AfterRuns().empty()) {
+    // The session's end is taken where the work stands, before the command goes on to what it would
+    // do next (the toolkit ending a print job with what was drawn so far).
+    if (m_state->end == TWorkEnd::SessionEnded && CanRunEvents()) {
+        const wxWindowDisabler noInput;
+        wxTheApp->Yield(true);
+    }
+    if (counted && --RunsUnderWay == 0 && !AfterRuns().empty()) {
         std::vector<std::function<void()>> commands;
         commands.swap(AfterRuns());
         // After the command that ran the work has returned.
@@ -405,6 +418,11 @@ bool TWorkProgress::IsShown() const
     return m_state->dialog && m_state->dialog->IsShown();
 }
 
+void TWorkProgress::LeaveCommandsFree()
+{
+    m_state->holdsCommands = false;
+}
+
 TWorkEnd TWorkProgress::GetEnd() const
 {
     return m_state->end;
@@ -425,24 +443,69 @@ void TWorkProgress::WhenNoneRuns(std::function<void()> command)
     AfterRuns().push_back(std::move(command));
 }
 
-bool TWorkProgress::Step(uint64_t done, uint64_t total)
+// What a work thread shares with its body: the progress it wakes, until the thread is let go.
+struct TWorkThread::TShared
 {
-    SetTotal(total);
-    SetDone(done);
-    if (Stopped()) return false;
-    TWorkProgressState& state = *m_state;
-    const TClock::time_point now = TClock::now();
-    if (now - state.looked < kLookEvery || now - state.begun < kMoment || !CanRunEvents()) return true;
-    const bool first = !state.dialog;
-    state.Look(true);
-    if (first && state.dialog) state.steppingDisabler = std::make_unique<wxWindowDisabler>(state.dialog);
-    wxTheApp->Yield(true);
-    return !Stopped();
-}
+    std::mutex mutex;
+    TWorkProgress* progress;
+    std::atomic<bool> finished{false};
+};
 
-void TWorkProgress::TakeSessionEnd()
+namespace {
+
+// Threads let go of, joined and their work's leftovers released once they have ended. Made on the GUI
+// thread at the first; never destroyed, so that nothing waits for them when the program ends.
+class TLetGoThreads
 {
-    if (IsSessionEndAsked() && CanRunEvents()) wxTheApp->Yield(true);
+public:
+    static TLetGoThreads& Get()
+    {
+        static auto* threads = new TLetGoThreads;
+        return *threads;
+    }
+    void Add(std::thread thread, std::shared_ptr<const std::atomic<bool>> finished,
+             std::function<void()> release)
+    {
+        m_threads.push_back({std::move(thread), std::move(finished), std::move(release)});
+        if (!m_looks.IsRunning()) m_looks.Start(static_cast<int>(kWaitAtMost.count()));
+    }
+
+private:
+    TLetGoThreads()
+    {
+        m_looks.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Look(); });
+    }
+    void Look()
+    {
+        for (size_t i = 0; i < m_threads.size();) {
+            TThread& entry = m_threads[i];
+            if (!entry.finished->load()) {
+                ++i;
+                continue;
+            }
+            entry.thread.join();
+            const std::function<void()> release = std::move(entry.release);
+            m_threads.erase(m_threads.begin() + static_cast<std::ptrdiff_t>(i));
+            if (release) release();
+        }
+        if (m_threads.empty()) m_looks.Stop();
+    }
+
+    struct TThread
+    {
+        std::thread thread;
+        std::shared_ptr<const std::atomic<bool>> finished;
+        std::function<void()> release;
+    };
+    std::vector<TThread> m_threads;
+    wxTimer m_looks;
+};
+
+} // namespace
+
+TWorkThread::TWorkThread(TWorkProgress& progress) : m_shared(std::make_shared<TShared>())
+{
+    m_shared->progress = &progress;
 }
 
 TWorkThread::~TWorkThread()
@@ -454,26 +517,43 @@ void TWorkThread::Start(std::function<void()> body)
 {
     if (m_started) return;
     m_started = true;
-    m_finished = std::make_shared<std::atomic<bool>>(false);
     const auto part = std::make_shared<std::function<void()>>(std::move(body));
     try {
-        m_thread = std::thread([part, finished = m_finished, this] {
+        m_thread = std::thread([part, shared = m_shared] {
             (*part)();
-            finished->store(true);
-            m_progress.Wake();
+            const std::lock_guard<std::mutex> lock(shared->mutex);
+            shared->finished.store(true);
+            if (shared->progress) shared->progress->Wake();
         });
     } catch (const std::system_error&) {
         // No thread to be had: the part runs here, the windows waiting for it.
         (*part)();
-        m_finished->store(true);
+        m_shared->finished.store(true);
     }
 }
 
 bool TWorkThread::IsFinished()
 {
-    if (!m_started || !m_finished->load()) return false;
+    if (!m_started || !m_shared->finished.load()) return false;
     if (m_thread.joinable()) m_thread.join();
     return true;
+}
+
+void TWorkThread::LetGo(std::function<void()> release)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->progress = nullptr;
+    }
+    if (!m_thread.joinable() || !wxTheApp || !wxThread::IsMain()) {
+        if (m_thread.joinable()) m_thread.join();
+        if (release) release();
+        return;
+    }
+    const std::shared_ptr<TShared> shared = m_shared;
+    TLetGoThreads::Get().Add(std::move(m_thread),
+                             std::shared_ptr<const std::atomic<bool>>(shared, &shared->finished),
+                             std::move(release));
 }
 
 void HoldWorkAt(const char* phase)
@@ -482,6 +562,14 @@ void HoldWorkAt(const char* phase)
     {
         const std::lock_guard<std::mutex> lock(hold.mutex);
         hold.phase = phase ? phase : "";
+        hold.reached = false;
     }
     hold.changed.notify_all();
+}
+
+bool HasWorkReachedHold()
+{
+    THold& hold = Hold();
+    const std::lock_guard<std::mutex> lock(hold.mutex);
+    return hold.reached;
 }

@@ -93,21 +93,19 @@ public:
     // Runs body on a thread of its own (inline where no thread can be had) while the loop runs; body
     // asks Stopped() as it goes and hands back plain values.
     TWorkEnd RunOnThread(const std::function<void()>& body);
+    // For work that holds nothing a command could take away (a download): the commands that wait for
+    // work (WhenNoneRuns) do not wait for this one. Before Run.
+    void LeaveCommandsFree();
     // Whether the dialog is on the screen now.
     bool IsShown() const;
     // How the last run ended.
     TWorkEnd GetEnd() const;
 
     // Whether work runs under a progress now, and a command to run once none does (at once when none
-    // does): commands that would take a document away from under the work wait for it.
+    // does): commands that would take a document away from under the work wait for it. Work that
+    // leaves the commands free is not counted.
     static bool IsAnyRunning();
     static void WhenNoneRuns(std::function<void()> command);
-
-    // Drawing that still steps its progress from inside itself, taking the windows' events there; it
-    // goes once that drawing runs in slices. done of total; false once the work is to stop.
-    bool Step(uint64_t done, uint64_t total);
-    // Once the session's end is asked, takes the windows' events at once.
-    void TakeSessionEnd();
 
 private:
     std::shared_ptr<TWorkProgressState> m_state;
@@ -118,7 +116,7 @@ private:
 class TWorkThread
 {
 public:
-    explicit TWorkThread(TWorkProgress& progress) : m_progress(progress) {}
+    explicit TWorkThread(TWorkProgress& progress);
     ~TWorkThread();
     TWorkThread(const TWorkThread&) = delete;
     TWorkThread& operator=(const TWorkThread&) = delete;
@@ -128,11 +126,17 @@ public:
     bool IsStarted() const { return m_started; }
     // Whether body has returned; the thread is then joined. GUI thread.
     bool IsFinished();
+    // For work given up while its thread is in a part that nothing stops at once (a library's own
+    // work): the thread is waited for no more, and the work may end. Once body has returned, the
+    // thread is joined and release runs, on the GUI thread: it lets go of what body used. From here
+    // on body touches nothing of the work but what release keeps (it learns that from what it
+    // shares with the work, under a lock of its own). GUI thread.
+    void LetGo(std::function<void()> release);
 
 private:
-    TWorkProgress& m_progress;
+    struct TShared;
+    std::shared_ptr<TShared> m_shared;
     std::thread m_thread;
-    std::shared_ptr<std::atomic<bool>> m_finished;
     bool m_started = false;
 };
 
@@ -140,3 +144,6 @@ private:
 // who must catch the work at a given moment (the tests; the program reads DREVON_WORK_HOLD once). Null
 // or empty holds nothing.
 void HoldWorkAt(const char* phase);
+// Whether a piece of work has reached the part that HoldWorkAt named last, and so was held there. Any
+// thread.
+bool HasWorkReachedHold();

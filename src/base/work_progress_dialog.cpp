@@ -42,9 +42,11 @@ TWorkProgressDialog::TWorkProgressDialog(wxWindow* parent, const wxString& title
         if (event.CanVeto()) event.Veto();
         Press();
     });
-    if (parent) {
+    // A window not on the screen has no place to centre on.
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    if (parent && parent->IsShownOnScreen()) {
         CentreOnParent(wxBOTH);
-    } else if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr) {
+    } else if (top && top->IsShownOnScreen()) {
         const wxRect around = top->GetScreenRect();
         const wxSize size = GetSize();
         Move(around.x + (around.width - size.x) / 2, around.y + (around.height - size.y) / 2);

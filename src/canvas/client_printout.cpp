@@ -11,6 +11,7 @@
 
 #include "base/work_progress.h"
 #include "canvas/client.h"
+#include "canvas/draw_pass.h"
 #include "pictures/picture_embedding.h"
 #include "print/print_job.h"
 #include "render/display_list.h"
@@ -101,10 +102,14 @@ bool TClientPrintout::OnPrintPage(int)
         if (gcdc) {
             if (cairo_surface_t* surface = PrintSurfaceOf(*gcdc); IsVectorSurface(surface))
                 pictures = std::make_unique<TPictureEmbedding>(surface);
+            // Drawn in slices, between which the windows repaint.
             progress.SetPhase("drawing");
-            const TDrawProgressScope shown(*m_client, progress);
-            m_client->DrawObjects(gcdc.get(), 0, 0);
-            drawn = !progress.Stopped();
+            TDrawPass pass(*page, 0, &progress);
+            const TWorkEnd end = progress.Run([&] {
+                return m_client->DrawObjects(*gcdc, pass, kDrawWorkPerSlice) ? TWorkStep::Done
+                                                                             : TWorkStep::More;
+            });
+            drawn = end == TWorkEnd::Done && pass.IsComplete();
         }
     }
     job.EndPage(progress, drawn);

@@ -8,7 +8,6 @@
 #include <wx/intl.h>
 
 #include "base/command_ids.h"
-#include "base/work_progress.h"
 #include "export/export_file.h"
 #include "export/postscript_picture_sharing.h"
 #include "export/svg_reading_breaks.h"
@@ -50,29 +49,36 @@ TCairoExport::TCairoExport(const wxString& path, int formatId, int width, int he
 
 TCairoExport::~TCairoExport()
 {
-    Close();
     // The toolkit's context keeps the surface alive past this destructor; a page given up is finished
-    // here, while this object still takes what cairo writes, and not when the toolkit lets it go.
-    FinishPage();
+    // here, while this object still takes what cairo writes (and refuses it), and not when the toolkit
+    // lets it go.
+    if (!m_closed) Discard();
+    FinishSurface();
+    if (m_pictures) m_pictures->PageWritten();
     // The toolkit's context holds its own reference to the cairo context, released with the DC.
     if (m_context) cairo_destroy(m_context);
     if (m_surface) cairo_surface_destroy(m_surface);
 }
 
-void TCairoExport::FinishPage()
+void TCairoExport::FinishSurface()
 {
-    if (!m_surface || m_finished) return;
-    m_finished = true;
-    if (m_progress) {
-        // Cairo writes most of a page when it is finished, seconds for a large one, and looks at
-        // nothing meanwhile: it writes on a thread of its own while the window repaints and the user
-        // may cancel. Nothing else touches the surface until it is done.
-        m_progress->RunOnThread([this] { cairo_surface_finish(m_surface); });
-    } else {
-        cairo_surface_finish(m_surface);
-    }
+    if (!m_surface || m_finished.exchange(true)) return;
+    cairo_surface_finish(m_surface);
+    // What a PostScript page held back of its pictures goes out once cairo has written the rest.
     if (m_sharing) m_sharing->Finish();
-    if (m_pictures) m_pictures->PageWritten();
+}
+
+void TCairoExport::StopWriting()
+{
+    m_discarded.store(true);
+}
+
+void TCairoExport::GiveUpFile()
+{
+    StopWriting();
+    // What cairo writes from here on is refused before it reaches the stream: the temporary is left
+    // alone by the thread that finishes the surface.
+    m_file.Discard();
 }
 
 cairo_status_t TCairoExport::AppendFiltered(void* closure, const unsigned char* data, unsigned int length)
@@ -89,18 +95,25 @@ cairo_status_t TCairoExport::Append(void* closure, const unsigned char* data, un
     auto* self = static_cast<TCairoExport*>(closure);
     // A write that failed is told when the page is closed, in the words of a file not written.
     // A page given up is not written: cairo stops at the first word refused.
-    if (self->m_discarded) return CAIRO_STATUS_WRITE_ERROR;
+    if (self->m_discarded.load()) return CAIRO_STATUS_WRITE_ERROR;
     if (self->m_writeFailed) return CAIRO_STATUS_SUCCESS;
-    // Written on the thread that finishes the page: the progress is only asked whether to stop.
-    if (self->m_progress && self->m_progress->Stopped()) return CAIRO_STATUS_WRITE_ERROR;
     if (self->m_out.Write(data, length) != length) self->m_writeFailed = true;
     return CAIRO_STATUS_SUCCESS;
 }
 
 void TCairoExport::Discard()
 {
+    // Cairo keeps what was drawn until the page is finished, and then writes it all out: a page wiped
+    // whole drops it, and finishing it costs nothing.
+    if (m_context && !m_finished.load() && cairo_status(m_context) == CAIRO_STATUS_SUCCESS) {
+        cairo_save(m_context);
+        cairo_reset_clip(m_context);
+        cairo_set_operator(m_context, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(m_context);
+        cairo_restore(m_context);
+    }
     m_closed = true;
-    m_discarded = true;
+    m_discarded.store(true);
     m_out.Close();
     m_file.Discard();
 }
@@ -113,10 +126,10 @@ bool TCairoExport::Close(wxString* error)
         if (error) *error = _("This format cannot be written.");
         return false;
     }
-    FinishPage();
+    FinishSurface();
     const cairo_status_t status = cairo_surface_status(m_surface);
     const bool written = m_out.Close() && !m_writeFailed;
-    if (status != CAIRO_STATUS_SUCCESS) {
+    if (status != CAIRO_STATUS_SUCCESS || m_discarded.load()) {
         m_file.Discard();
         if (error) *error = wxString::FromUTF8(cairo_status_to_string(status));
         return false;

@@ -5,6 +5,8 @@
 
 #include <wx/printdlg.h>
 
+#include "base/session_end_asked.h"
+#include "base/work_progress.h"
 #include "units/unit.h"
 
 TPage::TPage(int width, int height) : TRect(0, 0, width, height)
@@ -18,6 +20,7 @@ TPage::TPage(int width, int height) : TRect(0, 0, width, height)
     m_pageSetupData.EnablePrinter(true);
 }
 
+// The drawing's progress stays with the copy the drawing made: a copy of that one outlives no progress.
 TPage::TPage(const TPage& other) : TRect(other), m_pageSetupData(other.m_pageSetupData)
 {
     m_kind = KIND_PAGE;
@@ -133,6 +136,13 @@ bool TPage::IsInDrawArea(const TRect& r) const
 {
     const TRect& area = m_drawArea.GetWidth() > 0 ? m_drawArea : static_cast<const TRect&>(*this);
     return area.Intersects(r);
+}
+
+bool IsDrawingToStop(const TPage* page)
+{
+    if (IsSessionEndAsked()) return true;
+    const TWorkProgress* progress = page ? page->GetDrawingProgress() : nullptr;
+    return progress && progress->Stopped();
 }
 
 bool TPage::GetUnit(TUnite& unit) const

@@ -303,6 +303,8 @@ int DUpdate::Check()
         // The user waits for this check: it shows its progress after a moment, the windows repaint
         // meanwhile, and its Cancel ends it with nothing more told.
         TWorkProgress progress(_("Update"), _("Looking for a newer version..."));
+        // A document handed over meanwhile opens at once: the check holds none.
+        progress.LeaveCommandsFree();
         TStopWithProgress stop(progress);
         if (progress.RunOnThread([&] { fetch(&stop); }) == TWorkEnd::Cancelled)
             return fail(TUpdateFailure::Cancelled);

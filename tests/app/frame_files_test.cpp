@@ -30,6 +30,7 @@
 #include "base/events.h"
 #include "base/main_window.h"
 #include "base/prompts.h"
+#include "base/work_progress.h"
 #include "canvas/document_window.h"
 #include "canvas/input_loop.h"
 #include "canvas/loop_fixture.h"
@@ -1148,6 +1149,54 @@ INSTANTIATE_TEST_SUITE_P(
         DuringAWaitCase{"symbol_import_during_a_point_wait", "Center", TRoad::importSymbols, false},
         DuringAWaitCase{"symbol_delete_during_a_drag", "Position", TRoad::deleteSymbol, false}),
     [](const testing::TestParamInfo<DuringAWaitCase>& info) { return std::string(info.param.name); });
+
+// A file that a second start hands over while an export of the open document runs is read once the
+// export is over, never from under it; Cancel then leaves no picture.
+TEST_F(FrameFilesTest, AFileHandedOverDuringAnExportIsReadOnceTheExportIsOver)
+{
+    const wxString a = Path("a.dv1"), png = Path("a.png");
+    WriteDocument(a, 2);
+    {
+        ModalScript none;
+        Command(ID_OPEN, a);
+    }
+    ASSERT_EQ(Tabs(), 1u);
+    MyClient* client = Tab(0);
+    client->GetDocument()->AddObject(new TDataRectangle(300, 300, 10, 10), NOTIFY_ADDED, true, true);
+    DIpcServer server;
+    const wxString address = Path("instance");
+    ASSERT_TRUE(server.Create(address));
+    server.SetTarget(frame);
+    // Once the frame has handled the hand-over: reading the file, or putting it off.
+    bool handedOver = false;
+    frame->Bind(EVT_IPC_OPEN, [&](wxCommandEvent& event) {
+        frame->CallAfter([&] { handedOver = true; });
+        event.Skip();
+    });
+    ModalScript modal;
+    modal.Answer(wxID_YES, ModalScript::TitleIs("Open document"));
+    ChooseFiles({png});
+    // The export's picture is complete and about to replace its file when the file is handed over.
+    HoldWorkAt("committing");
+    std::thread secondStart;
+    bool readDuringTheExport = true;
+    {
+        const ClickShownProgressCancel user([&](TWorkProgressDialog*) {
+            secondStart = std::thread([address, a] { SendToRunningInstance(address, "open", a); });
+            EXPECT_TRUE(WaitUntil([&] { return handedOver; })) << "the file was not handed over";
+            readDuringTheExport = !client->IsModified() || client->GetDocument()->GetCount() != 3;
+        });
+        Command(ID_EXPORT_PNG);
+        EXPECT_TRUE(user.Clicked()) << "the export's progress did not show";
+    }
+    HoldWorkAt(nullptr);
+    if (secondStart.joinable()) secondStart.join();
+    EXPECT_FALSE(readDuringTheExport);
+    EXPECT_FALSE(wxFileExists(png));
+    EXPECT_TRUE(WaitUntil([&] { return !client->IsModified(); })) << "the file was not read after the export";
+    ASSERT_EQ(Tabs(), 1u);
+    EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 2);
+}
 
 } // namespace
 

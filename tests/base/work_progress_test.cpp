@@ -17,6 +17,7 @@
 #include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
+#include <wx/thread.h>
 #include <wx/toplevel.h>
 
 #include "base/session_end_asked.h"
@@ -36,18 +37,6 @@ TWorkProgressDialog* ShownProgressDialog()
         if (auto* dialog = dynamic_cast<TWorkProgressDialog*>(top); dialog && dialog->IsShown())
             return dialog;
     return nullptr;
-}
-
-// How many colours the part of a picture of the dialog holds where the control lies.
-size_t ColoursOf(const wxImage& picture, wxWindow* dialog, wxWindow* control)
-{
-    const wxRect at(dialog->ScreenToClient(control->GetScreenPosition()), control->GetSize());
-    std::set<unsigned long> colours;
-    for (int y = std::max(at.y, 0); y < std::min(at.GetBottom() + 1, picture.GetHeight()); ++y)
-        for (int x = std::max(at.x, 0); x < std::min(at.GetRight() + 1, picture.GetWidth()); ++x)
-            colours.insert(static_cast<unsigned long>(picture.GetRed(x, y)) << 16 |
-                           static_cast<unsigned long>(picture.GetGreen(x, y)) << 8 | picture.GetBlue(x, y));
-    return colours.size();
 }
 
 wxImage PartOf(const wxImage& picture, wxWindow* dialog, wxWindow* control)
@@ -135,9 +124,9 @@ TEST_F(WorkProgressTest, AfterAMomentItsDialogIsDrawnItsGaugeMovesAndAClickOnCan
             EXPECT_TRUE(WaitUntilPainted(dialog));
             const wxImage picture = ShownPictureOf(dialog);
             EXPECT_TRUE(picture.IsOk());
-            EXPECT_GE(ColoursOf(picture, dialog, dialog->GetMessage()), 2u) << "the message is not drawn";
-            EXPECT_GE(ColoursOf(picture, dialog, dialog->GetGauge()), 2u) << "the gauge is not drawn";
-            EXPECT_GE(ColoursOf(picture, dialog, dialog->GetCancelButton()), 2u) << "Cancel is not drawn";
+            EXPECT_GE(ColoursOf(picture, dialog->GetMessage()), 2u) << "the message is not drawn";
+            EXPECT_GE(ColoursOf(picture, dialog->GetGauge()), 2u) << "the gauge is not drawn";
+            EXPECT_GE(ColoursOf(picture, dialog->GetCancelButton()), 2u) << "Cancel is not drawn";
             gaugeBefore = PartOf(picture, dialog, dialog->GetGauge());
             progress.SetDone(90);
             state = AWAIT_GAUGE;
@@ -231,7 +220,8 @@ TEST_F(WorkProgressTest, WorkOnAThreadRunsWhileTheWindowRepaintsAndItsEndWakesTh
 
 // A part of the work that is held waits there until the work is to stop: on a thread, SetPhase
 // returns only then; on the GUI thread, the loop calls no more slices. The dialog shows meanwhile, and
-// its Cancel ends the hold.
+// its Cancel ends the hold. Whether the work has been held there is known from the moment it stands
+// there.
 TEST_F(WorkProgressTest, AHeldPartWaitsUntilTheWorkIsToStop)
 {
     HoldWorkAt("held part");
@@ -243,6 +233,8 @@ TEST_F(WorkProgressTest, AHeldPartWaitsUntilTheWorkIsToStop)
         const TWorkEnd end = progress.Run([&] {
             if (!thread.IsStarted()) {
                 thread.Start([&] {
+                    progress.SetPhase("another part");
+                    EXPECT_FALSE(HasWorkReachedHold());
                     progress.SetPhase("held part");
                     passed = true;
                 });
@@ -255,7 +247,11 @@ TEST_F(WorkProgressTest, AHeldPartWaitsUntilTheWorkIsToStop)
         EXPECT_EQ(end, TWorkEnd::Cancelled);
         EXPECT_TRUE(user.Shown());
         EXPECT_TRUE(passed);
+        EXPECT_TRUE(HasWorkReachedHold());
     }
+    // Named again, the part has not been reached yet.
+    HoldWorkAt("held part");
+    EXPECT_FALSE(HasWorkReachedHold());
     {
         const CancelShownProgress user;
         TWorkProgress progress("Test work", "Working for the test...", frame);
@@ -267,6 +263,7 @@ TEST_F(WorkProgressTest, AHeldPartWaitsUntilTheWorkIsToStop)
             }
             // Called again only once the work is to stop.
             EXPECT_TRUE(progress.Stopped());
+            EXPECT_TRUE(HasWorkReachedHold());
             return TWorkStep::Done;
         });
         EXPECT_EQ(end, TWorkEnd::Cancelled);
@@ -288,6 +285,51 @@ TEST_F(WorkProgressTest, TheSessionsEndStopsTheWork)
     SessionEndAskedFlag.store(false);
     EXPECT_EQ(end, TWorkEnd::SessionEnded);
     EXPECT_EQ(slices, 3);
+}
+
+// Work given up while its thread is in a part that nothing stops (a library's own work) lets the
+// thread go: the run ends at once, and once the thread has ended, it is joined and what it used is
+// let go on the GUI thread.
+TEST_F(WorkProgressTest, AThreadLetGoOfEndsTheRunAtOnceAndIsReleasedWhenItEnds)
+{
+    // What the thread shares with the test, which ends it.
+    struct TShared
+    {
+        std::atomic<bool> inPart{false};
+        std::atomic<bool> endPart{false};
+    };
+    const auto shared = std::make_shared<TShared>();
+    bool released = false, releasedOnTheGuiThread = false;
+    {
+        TWorkProgress progress("Test work", "Working for the test...", frame);
+        TWorkThread thread(progress);
+        const Guard guard;
+        const TWorkEnd end = progress.Run([&] {
+            if (!thread.IsStarted()) {
+                thread.Start([shared] {
+                    shared->inPart = true;
+                    while (!shared->endPart)
+                        std::this_thread::yield();
+                });
+                return TWorkStep::Wait;
+            }
+            if (shared->inPart && !progress.Stopped()) progress.Cancel();
+            if (progress.Stopped() || guard.Expired()) {
+                thread.LetGo([&, shared] {
+                    released = true;
+                    releasedOnTheGuiThread = wxThread::IsMain() && shared->endPart;
+                });
+                return TWorkStep::Done;
+            }
+            return TWorkStep::Wait;
+        });
+        EXPECT_EQ(end, TWorkEnd::Cancelled);
+        EXPECT_FALSE(guard.Expired());
+    }
+    EXPECT_FALSE(released) << "the run waited for the thread";
+    shared->endPart = true;
+    EXPECT_TRUE(WaitUntil([&] { return released; })) << "what the thread used was not let go";
+    EXPECT_TRUE(releasedOnTheGuiThread);
 }
 
 } // namespace

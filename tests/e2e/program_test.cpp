@@ -373,6 +373,19 @@ protected:
         return program.windows->WaitUntil(
             [&] { return ShowsColouredPage(Screenshot(), program.windows->Geometry(window)); });
     }
+    // File > Export... > the format at that place in the menu, its file chooser answered with target.
+    void StartExport(Program& program, unsigned long main, int downs, const wxString& target)
+    {
+        std::string keys = "alt+f Down Down Down Down Down Down Down Down Down Right";
+        for (int i = 0; i < downs; ++i)
+            keys += " Down";
+        Keys(program, main, keys + " Return");
+        ASSERT_NE(program.FocusNewWindow(main), 0u) << "no file chooser";
+        program.Keys(main, "ctrl+a");
+        program.Xdo(main, "type '" + target.ToStdString() + "'");
+        program.LetTheChooserTakeTheName(main);
+        program.Keys(main, "Return");
+    }
 
     wxString folder;
     wxString home;
@@ -521,8 +534,15 @@ TEST_F(ProgramTest, ANewUserDrawsSavesExportsAndFindsTheDrawingAgain)
     };
     wxImage drawnScreen;
     wxPoint firstOrigin;
+    // The program tells when an export is over and its window takes keys again.
+    const wxString log = folder + "/program.log";
+    const auto exported = [&](Program& program, int count) {
+        return program.windows->WaitUntil([&] { return TimesLogged(log, "work ended") >= count; });
+    };
     {
+        setenv("DREVON_WORK_LOG", "1", 1);
         Program program(home, folder, {});
+        unsetenv("DREVON_WORK_LOG");
         unsigned long window = 0;
         wxRect frame;
         wxPoint tools[ToolCellCount];
@@ -542,8 +562,10 @@ TEST_F(ProgramTest, ANewUserDrawsSavesExportsAndFindsTheDrawingAgain)
         const std::string exportMenu = "alt+f Down Down Down Down Down Down Down Down Down Right";
         Keys(program, window, exportMenu + " Down Down Down Return");
         AnswerFileChooser(program, window, png);
+        EXPECT_TRUE(exported(program, 1)) << "the PNG export does not end";
         Keys(program, window, exportMenu + " Down Down Down Down Down Down Down Down Return");
         AnswerFileChooser(program, window, pdf);
+        EXPECT_TRUE(exported(program, 2)) << "the PDF export does not end";
         ExitFromTheMenu(program, window);
         AnswerQuitQuestion(program, window);
         ASSERT_TRUE(program.WaitForExit()) << "the program did not end after File > Exit";
@@ -1005,18 +1027,6 @@ TEST_F(ProgramTest, TheSessionsEndIsTakenDuringALongPaint)
     }
 }
 
-// The temporaries of saves and exports in a folder (TAtomicFile's naming).
-std::vector<wxString> TemporariesIn(const wxString& folder)
-{
-    std::vector<wxString> found;
-    wxDir dir(folder);
-    wxString name;
-    for (bool more = dir.IsOpened() && dir.GetFirst(&name, "*.drevon2-save", wxDIR_FILES | wxDIR_HIDDEN);
-         more; more = dir.GetNext(&name))
-        found.push_back(name);
-    return found;
-}
-
 // The main window of a program started on a document with its paints logged to log, once it has
 // painted the document; 0 when it did not.
 unsigned long PaintedWindow(Program& program, const wxString& log)
@@ -1044,6 +1054,24 @@ void EndsAtOnceOnTheSessionsEnd(Program& program, const wxString& home, const ch
         << "the preferences were not written";
 }
 
+// A file is put where an export that runs would write it; the session's end comes: the program ends at
+// once, leaving no temporary and the file as it was.
+void EndsAtOnceLeavingTheFileAsItWas(Program& program, const wxString& home, const wxString& folder,
+                                     const wxString& target)
+{
+    const std::string before = "the file as it was before the export";
+    {
+        wxFile old(target, wxFile::write);
+        ASSERT_TRUE(old.Write(before.data(), before.size()));
+    }
+    ASSERT_NO_FATAL_FAILURE(EndsAtOnceOnTheSessionsEnd(program, home, "the export"));
+    EXPECT_EQ(TemporariesIn(folder), std::vector<wxString>()) << "a temporary is left";
+    wxFile kept(target);
+    std::string after(before.size() + 16, '\0');
+    after.resize(size_t(std::max<ssize_t>(0, kept.Read(after.data(), after.size()))));
+    EXPECT_EQ(after, before) << "the file the export would have replaced was changed";
+}
+
 // The session's end comes while a vector export of a long page writes its file: the export stops,
 // its temporary goes, the file it would have replaced stays as it was, and the program ends with 0
 // at once, its preferences written.
@@ -1068,30 +1096,59 @@ TEST_F(ProgramTest, TheSessionsEndStopsAVectorExport)
         unsetenv("DREVON_PAINT_LOG");
         const unsigned long window = PaintedWindow(program, log);
         ASSERT_NE(window, 0u);
-        std::string keys = "alt+f Down Down Down Down Down Down Down Down Down Right";
-        for (int i = 0; i < c.downs; ++i)
-            keys += " Down";
-        Keys(program, window, keys + " Return");
-        ASSERT_NE(program.FocusNewWindow(window), 0u) << "no file chooser";
-        program.Keys(window, "ctrl+a");
-        program.Xdo(window, "type '" + target.ToStdString() + "'");
-        program.LetTheChooserTakeTheName(window);
-        program.Keys(window, "Return");
+        ASSERT_NO_FATAL_FAILURE(StartExport(program, window, c.downs, target));
         ASSERT_TRUE(program.windows->WaitUntil([&] { return !TemporariesIn(folder).empty(); }))
             << "the export did not begin";
         ASSERT_NE(program.windows->WaitForWindow("Export"), 0u) << "the export's progress does not show";
-        // A file there while the export writes is the file it would replace.
-        const std::string before = "the file as it was before the export";
-        {
-            wxFile old(target, wxFile::write);
-            ASSERT_TRUE(old.Write(before.data(), before.size()));
-        }
-        ASSERT_NO_FATAL_FAILURE(EndsAtOnceOnTheSessionsEnd(program, home, "the export"));
-        EXPECT_EQ(TemporariesIn(folder), std::vector<wxString>()) << "a temporary is left";
-        wxFile kept(target);
-        std::string after(before.size() + 16, '\0');
-        after.resize(size_t(std::max<ssize_t>(0, kept.Read(after.data(), after.size()))));
-        EXPECT_EQ(after, before) << "the file the export would have replaced was changed";
+        ASSERT_NO_FATAL_FAILURE(EndsAtOnceLeavingTheFileAsItWas(program, home, folder, target));
+    }
+}
+
+// The session's end comes at each moment of each export, which is held there: while the page is
+// drawn, while its file is made (finished, encoded, written), right before the file is replaced. The
+// program ends with 0 at once, its preferences written, the file that was there as it was and no
+// temporary beside it.
+TEST_F(ProgramTest, TheSessionsEndAtAnyMomentOfAnExportLeavesTheFileAsItWas)
+{
+    // Drawn in several slices.
+    const wxString document = folder + "/page.dv1";
+    ASSERT_NO_FATAL_FAILURE(WriteColouredPage(document, 20000));
+    const wxString settings = home + "/.config/Osterlin/Drevon2/";
+    const wxString log = folder + "/program.log";
+    const struct
+    {
+        const char* name;
+        int downs; // the format's place in File > Export...
+        const char* moment;
+    } cases[] = {
+        {"page.pdf", 8, "drawing"}, {"page.pdf", 8, "finishing"}, {"page.pdf", 8, "committing"},
+        {"page.svg", 7, "drawing"}, {"page.svg", 7, "finishing"}, {"page.svg", 7, "committing"},
+        {"page.eps", 6, "drawing"}, {"page.eps", 6, "finishing"}, {"page.eps", 6, "committing"},
+        {"page.png", 3, "drawing"}, {"page.png", 3, "encoding"},  {"page.png", 3, "committing"},
+        {"page.bmp", 0, "drawing"}, {"page.bmp", 0, "encoding"},  {"page.bmp", 0, "committing"},
+        {"page.emf", 5, "drawing"}, {"page.emf", 5, "writing"},   {"page.emf", 5, "committing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " at " << c.moment);
+        if (wxFileExists(settings + "Drevon2.ini")) wxRemoveFile(settings + "Drevon2.ini");
+        const wxString target = folder + "/" + c.name;
+        if (wxFileExists(target)) wxRemoveFile(target);
+        const std::string reached = std::string("work phase: ") + c.moment;
+        const int reachedBefore = TimesLogged(log, reached.c_str());
+        setenv("DREVON_PAINT_LOG", "1", 1);
+        setenv("DREVON_WORK_LOG", "1", 1);
+        setenv("DREVON_WORK_HOLD", c.moment, 1);
+        Program program(home, folder, {document.ToStdString()});
+        unsetenv("DREVON_PAINT_LOG");
+        unsetenv("DREVON_WORK_LOG");
+        unsetenv("DREVON_WORK_HOLD");
+        const unsigned long window = PaintedWindow(program, log);
+        ASSERT_NE(window, 0u);
+        ASSERT_NO_FATAL_FAILURE(StartExport(program, window, c.downs, target));
+        ASSERT_TRUE(program.windows->WaitUntil([&] {
+            return TimesLogged(log, reached.c_str()) > reachedBefore;
+        })) << "the export did not come to that moment";
+        ASSERT_NO_FATAL_FAILURE(EndsAtOnceLeavingTheFileAsItWas(program, home, folder, target));
     }
 }
 
