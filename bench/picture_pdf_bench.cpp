@@ -1,7 +1,9 @@
 // Exports to PDF a page of ten photographs (4000 x 3000 JPEG, made here with the toolkit's JPEG
 // writer), each shown 400 x 200, and prints the export's time and the PDF's size against the
 // JPEGs' bytes; then the same export once the files have changed since they were decoded, when
-// the pictures are written as their pixels. Run under a display (xvfb-run). Options: --runs 2.
+// the pictures are written as their pixels. Then a page that shows each photograph twice, 200 x 100,
+// exported to PDF, EPS and SVG: each file's time and size against the JPEGs' bytes, which a file that
+// holds each picture once comes close to. Run under a display (xvfb-run). Options: --runs 2.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -67,8 +69,37 @@ int main(int argc, char** argv)
             std::printf("PDF of the pictures' pixels: %6.2f s  %8.1f MiB  (%.3f x the JPEGs)\n", pixels,
                         MiB(pixelsSize), pixelsSize / jpegBytes);
         }
-        std::printf("peak memory: %.1f MiB\n", PeakMemoryMiB());
     }
+    {
+        // Each photograph shown twice.
+        std::vector<wxString> twice = files;
+        twice.insert(twice.end(), files.begin(), files.end());
+        for (const wxString& file : files)
+            utimes(file.fn_str(), nullptr);
+        BenchCanvas canvas(900, 600);
+        if (!PlacePhotographs(canvas.document, twice, {4, 200, 100, 220, 110, 0}, 2 * jpegBytes)) return 1;
+        const struct
+        {
+            int id;
+            const char* name;
+        } formats[] = {{ID_EXPORT_PDF, "PDF"}, {ID_EXPORT_EPS, "EPS"}, {ID_EXPORT_SVG, "SVG"}};
+        for (const auto& format : formats) {
+            const wxString path = folder + "/twice." + wxString(format.name).Lower();
+            const double seconds =
+                BestOfRuns(runs, {[&] {
+                               BenchTimer timer;
+                               return canvas.client->ExportVector(path, format.id) ? timer.Seconds() : -1.0;
+                           }})[0];
+            const double size = wxFileName::GetSize(path).ToDouble();
+            if (seconds < 0) {
+                status = 1;
+                continue;
+            }
+            std::printf("%s, each picture shown twice: %6.2f s  %8.1f MiB  (%.3f x the JPEGs)\n", format.name,
+                        seconds, MiB(size), size / jpegBytes);
+        }
+    }
+    std::printf("peak memory: %.1f MiB\n", PeakMemoryMiB());
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
     DeleteDrawingResources();
     StopToolkit();

@@ -9,19 +9,14 @@
 #include <string>
 #include <vector>
 
-#include <cups/cups.h>
-
 #include <wx/cmndata.h>
 #include <wx/filename.h>
 
 #include "bench_canvas.h"
 #include "bench_photographs.h"
-#include "bench_toolkit.h"
+#include "bench_print_server.h"
 #include "bench_util.h"
-#include "cups_server.h"
 #include "model/drawing_resources.h"
-#include "print/printer_info.h"
-#include "shapes/register_all.h"
 
 namespace {
 
@@ -32,21 +27,13 @@ constexpr int kPictures = 12;
 int main(int argc, char** argv)
 {
     const int runs = RunsOption(argc, argv, 2);
-    if (!StartToolkit(1, argv)) return 1;
-    TCupsTestServer& server = TCupsTestServer::Shared();
-    if (!server.IsRunning()) {
-        std::fprintf(stderr, "the print server did not start: %s\n", server.Error().c_str());
-        return 1;
-    }
-    cupsSetServer(server.SocketPath().c_str());
-    ClearAvailablePrinters();
-    CreateDrawingResources();
-    RegisterAllFactories();
+    TCupsTestServer* server = StartPrintBench(argv);
+    if (!server) return 1;
     wxString folder;
     std::vector<wxString> files;
     const double jpegBytes = MakePhotographFolder("drevon2-print-photos", kPictures, folder, files);
     if (jpegBytes < 0) return 1;
-    const std::string output = server.OutputPath(TCupsTestServer::kPdfQueue);
+    const std::string output = server->OutputPath(TCupsTestServer::kPdfQueue);
     int status = 0;
     {
         BenchCanvas canvas(1100, 780);

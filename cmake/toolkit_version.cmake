@@ -2,7 +2,9 @@
 # header is private to the toolkit and not installed. Those declarations are made from wxWidgets 3.2,
 # whose releases keep that layout; a toolkit of another series may lay the classes out otherwise,
 # and the program would then call the wrong functions without any compiler seeing it. The build
-# refuses such a toolkit. Run as a script, it checks the version it is given:
+# refuses such a toolkit: here by the version the toolkit's configuration gives, and in the compile of
+# those declarations by the version the toolkit's headers give. Run as a script, it checks the version
+# it is given:
 #   cmake -DTOOLKIT_VERSION=3.2.2 -P cmake/toolkit_version.cmake
 set(DREVON_TOOLKIT_SERIES "3.2")
 

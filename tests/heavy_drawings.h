@@ -1,18 +1,22 @@
 // Drawings that cost a paint much from a small document: a chain of symbol definitions, each
 // drawing the one before it twice, beside it or below it, so that the last of k + 1 draws 2^k
 // leaves; heavy leaves for it; the ten million points of a polygon or freehand line, a ring
-// turned twelve times; and paths over the default page (800 x 1000) whose points the device shows
-// apart, or that run far off the page and back. Shared by the tests and the benchmarks.
+// turned twelve times; a page of many coloured lines; and paths over the default page (800 x 1000)
+// whose points the device shows apart, or that run far off the page and back. Shared by the tests
+// and the benchmarks.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include <wx/string.h>
 
 #include "model/brush.h"
+#include "model/data_managed.h"
 #include "model/data_manager.h"
+#include "model/layer.h"
 #include "model/pen.h"
 #include "model/symbol.h"
 #include "shapes/freehand.h"
@@ -185,4 +189,18 @@ inline TData* MakeLongPath(TPathKind kind, const std::vector<wxPoint>& points, w
     path->SetPen(TPen(*wxBLACK, 1, style));
     if (filled) path->SetBrush(TBrush(PathFill(), wxBRUSHSTYLE_SOLID));
     return path;
+}
+
+// Adds count lines of their own colours, each between two points of an 800 x 1000 page drawn at
+// random (the same every time), on layer 1.
+inline void AddManyLines(TDataManager& document, int count)
+{
+    std::mt19937 random(7);
+    auto uniform = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int i = 0; i < count; ++i) {
+        auto* line = new TDataLine(uniform(0, 800), uniform(0, 1000), uniform(0, 800), uniform(0, 1000));
+        line->SetPen(TPen(wxColour(uniform(0, 255), uniform(0, 255), uniform(0, 255)), 1, wxPENSTYLE_SOLID));
+        line->SetLayer(LAYER_1);
+        document.AddObject(line, NOTIFY_ADDED, true, false);
+    }
 }

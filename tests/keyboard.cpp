@@ -2,6 +2,8 @@
 
 #include <wx/uiaction.h>
 
+#include "modal_script.h"
+
 testing::AssertionResult FocusField(wxWindow* field)
 {
     if (!field) return testing::AssertionFailure() << "no field to focus";
@@ -32,4 +34,30 @@ void PressKey(int keyCode, int modifiers)
     wxUIActionSimulator keyboard;
     keyboard.Char(keyCode, modifiers);
     HandleServerEvents();
+}
+
+bool KeysAreIn(wxDialog* dialog)
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    return focus && focus != dialog && wxGetTopLevelParent(focus) == dialog;
+}
+
+wxString FocusedName()
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!focus) return "nothing";
+    return wxString(focus->GetClassInfo()->GetClassName()) + " \"" + focus->GetName() + "\"";
+}
+
+void TypeThenPressEnter(wxDialog* dialog, const std::function<void()>& type)
+{
+    ASSERT_TRUE(WaitUntilShown(dialog));
+    ASSERT_TRUE(WaitUntil([dialog] { return KeysAreIn(dialog); },
+                          [] { return "the keys are with " + FocusedName().utf8_string(); }));
+    type();
+    PressKey(WXK_RETURN);
+    if (dialog->IsModal()) {
+        ADD_FAILURE() << "Enter did not end the dialog; the keys are with " << FocusedName().utf8_string();
+        PressButton(dialog, wxID_CANCEL);
+    }
 }

@@ -2,8 +2,11 @@
 // its focused field does, as it would from a user.
 #pragma once
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
+#include <wx/dialog.h>
 #include <wx/string.h>
 #include <wx/window.h>
 
@@ -16,3 +19,13 @@ testing::AssertionResult FocusField(wxWindow* field);
 // modifiers (wxMOD_CONTROL...), then handles every event the keys caused.
 void TypeText(const wxString& text);
 void PressKey(int keyCode, int modifiers = 0);
+
+// Whether a control of the dialog has the keys.
+bool KeysAreIn(wxDialog* dialog);
+// The class and name of the control that has the keys, for a test's messages.
+wxString FocusedName();
+
+// Once the X server shows the dialog and a control of it has the keys, types as `type` does, then presses
+// Enter, which must end the dialog: one still open fails the test and is cancelled, so no test waits on
+// it. Run inside the dialog's modal loop (ModalScript::Script).
+void TypeThenPressEnter(wxDialog* dialog, const std::function<void()>& type);

@@ -7,6 +7,8 @@
 #include <wx/debug.h>
 #include <wx/log.h>
 
+#include "base/toolkit_start.h"
+
 // Outside an unnamed namespace: the toolkit's macro below gives it an accessor of its own, which
 // would otherwise go unused.
 class TestApp : public wxApp
@@ -35,6 +37,8 @@ int main(int argc, char** argv)
         fprintf(stderr, "The toolkit did not start (is a display set?)\n");
         return 1;
     }
+    // The display is open: as the program's start does.
+    FinishToolkitStart();
     wxSetAssertHandler(FailOnAssert);
     // Log messages go to the terminal, never into a message box that waits for a click.
     delete wxLog::SetActiveTarget(new wxLogStderr);

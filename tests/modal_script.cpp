@@ -4,10 +4,17 @@
 
 #include <gtk/gtk.h>
 
+#include <wx/button.h>
+#include <wx/gauge.h>
 #include <wx/msgdlg.h>
-#include <wx/progdlg.h>
+#include <wx/stattext.h>
+#include <wx/uiaction.h>
+#include <wx/toplevel.h>
 #include <wx/timer.h>
 
+#include "base/work_progress.h"
+#include "base/work_progress_dialog.h"
+#include "test_util.h"
 #include "wait_until.h"
 
 bool PressButton(wxWindow* dialog, wxWindowID id)
@@ -173,7 +180,7 @@ CancelShownProgress::CancelShownProgress()
 {
     m_looks.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         for (wxWindow* top : wxTopLevelWindows)
-            if (auto* progress = dynamic_cast<wxProgressDialog*>(top); progress && progress->IsShown()) {
+            if (auto* progress = dynamic_cast<TWorkProgressDialog*>(top); progress && progress->IsShown()) {
                 m_shown = true;
                 m_looks.Stop();
                 PressButton(progress, wxID_CANCEL);
@@ -186,4 +193,48 @@ CancelShownProgress::CancelShownProgress()
 CancelShownProgress::~CancelShownProgress()
 {
     m_looks.Stop();
+}
+
+ClickShownProgressCancel::ClickShownProgressCancel(std::function<void(TWorkProgressDialog*)> meanwhile)
+    : m_meanwhile(std::move(meanwhile))
+{
+    m_looks.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Look(); });
+    m_looks.Start(50);
+    m_guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* progress = dynamic_cast<TWorkProgressDialog*>(top); progress && progress->IsShown()) {
+                ADD_FAILURE() << "the click on Cancel was not taken";
+                PressButton(progress, wxID_CANCEL);
+            }
+    });
+}
+
+ClickShownProgressCancel::~ClickShownProgressCancel()
+{
+    m_looks.Stop();
+    m_guard.Stop();
+}
+
+void ClickShownProgressCancel::Look()
+{
+    TWorkProgressDialog* dialog = nullptr;
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* progress = dynamic_cast<TWorkProgressDialog*>(top); progress && progress->IsShown())
+            dialog = progress;
+    // However slow the work, the dialog may show before the work stands where it is to be caught.
+    if (!dialog || !HasWorkReachedHold()) return;
+    m_looks.Stop();
+    m_drawn = WaitUntilOnScreen(dialog, [dialog] {
+        const wxImage picture = ShownPictureOf(dialog);
+        return picture.IsOk() && ColoursOf(picture, dialog->GetMessage()) > 1 &&
+               ColoursOf(picture, dialog->GetGauge()) > 1 &&
+               ColoursOf(picture, dialog->GetCancelButton()) > 1;
+    });
+    if (m_meanwhile) m_meanwhile(dialog);
+    wxButton* cancel = dialog->GetCancelButton();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(cancel->ClientToScreen(wxPoint(cancel->GetSize().x / 2, cancel->GetSize().y / 2)));
+    mouse.MouseClick();
+    m_clicked = true;
+    m_guard.StartOnce(kWaitGuardSeconds * 1000);
 }

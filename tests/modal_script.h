@@ -103,3 +103,29 @@ private:
     wxTimer m_looks;
     bool m_shown = false;
 };
+
+class TWorkProgressDialog;
+
+// Clicks Cancel with the pointer, through the X server as the user would, in the first progress
+// dialog that shows while it lives, once the work stands held at the part HoldWorkAt named and the
+// server shows the dialog drawn: its message, its gauge and its Cancel each of more than one colour.
+// meanwhile, when given, runs first, once the dialog is drawn: what the user does while the work runs. A
+// click not taken fails the test, and Cancel is then pressed all the same, so that no work waits for ever.
+class ClickShownProgressCancel
+{
+public:
+    explicit ClickShownProgressCancel(std::function<void(TWorkProgressDialog*)> meanwhile = nullptr);
+    ~ClickShownProgressCancel();
+    bool Clicked() const { return m_clicked; }
+    // Whether the dialog was drawn when it was clicked.
+    bool WasDrawn() const { return m_drawn; }
+
+private:
+    void Look();
+
+    std::function<void(TWorkProgressDialog*)> m_meanwhile;
+    wxTimer m_looks;
+    wxTimer m_guard;
+    bool m_clicked = false;
+    bool m_drawn = false;
+};

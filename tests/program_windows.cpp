@@ -93,8 +93,10 @@ std::string TitleOf(Display* display, Window window)
     return title;
 }
 
-// The windows of the process under the window, a window manager's frames looked into.
-void CollectWindows(Display* display, Window window, long pid, int depth, std::vector<unsigned long>& found)
+// The windows of the process under the window, a window manager's frames looked into: those a user
+// answers, or else the menus and tooltips that come and go by themselves.
+void CollectWindows(Display* display, Window window, long pid, int depth, std::vector<unsigned long>& found,
+                    bool popups = false)
 {
     Window root = 0, parent = 0;
     Window* children = nullptr;
@@ -105,10 +107,10 @@ void CollectWindows(Display* display, Window window, long pid, int depth, std::v
             // Menus and tooltips come and go by themselves: only the windows a user answers count.
             XWindowAttributes attributes{};
             if (XGetWindowAttributes(display, children[i], &attributes) &&
-                attributes.map_state == IsViewable && !attributes.override_redirect)
+                attributes.map_state == IsViewable && bool(attributes.override_redirect) == popups)
                 found.push_back(children[i]);
         } else if (depth > 0) {
-            CollectWindows(display, children[i], pid, depth - 1, found);
+            CollectWindows(display, children[i], pid, depth - 1, found, popups);
         }
     }
     if (children) XFree(children);
@@ -165,6 +167,16 @@ std::vector<unsigned long> TProgramWindows::Shown(const std::string& title)
         found.erase(std::remove_if(found.begin(), found.end(),
                                    [&](unsigned long window) { return TitleOf(display, window) != title; }),
                     found.end());
+    return found;
+}
+
+std::vector<unsigned long> TProgramWindows::ShownPopups()
+{
+    std::vector<unsigned long> found;
+    Display* display = DisplayOf(m_display);
+    if (!display) return found;
+    QuietErrors quiet(display);
+    CollectWindows(display, m_root, m_pid, 3, found, true);
     return found;
 }
 

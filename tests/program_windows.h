@@ -33,6 +33,8 @@ public:
     // title is given (a whole title). Menus and tooltips are left out, and so are a window manager's
     // frames.
     std::vector<unsigned long> Shown(const std::string& title = "");
+    // The menus and tooltips the program shows now, which Shown leaves out.
+    std::vector<unsigned long> ShownPopups();
     // Where a window shows on the screen, its size included.
     wxRect Geometry(unsigned long window);
     // Whether the program has ended, as the kernel tells (its exit status is left to its parent).

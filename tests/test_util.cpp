@@ -4,11 +4,13 @@
 #include "model/streamable.h"
 #include "shapes/image.h"
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 
 #include <memory>
+#include <set>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -24,6 +26,7 @@
 #include <wx/image.h>
 #include <wx/window.h>
 #include <wx/stdpaths.h>
+#include <wx/uiaction.h>
 
 #include <gtk/gtk.h>
 
@@ -265,4 +268,34 @@ std::string StandInDecoder(const std::string& setup, const std::string& body)
            "    os.close(fds[0])\n"
            "    os.close(fds[1])\n"
            "    channel.send(struct.pack('i', 0))\n";
+}
+
+void ClickMiddleOf(wxWindow* window)
+{
+    wxUIActionSimulator pointer;
+    pointer.MouseMove(window->ClientToScreen(wxPoint(window->GetSize().x / 2, window->GetSize().y / 2)));
+    pointer.MouseClick();
+}
+
+size_t ColoursOf(const wxImage& picture, wxWindow* window)
+{
+    wxWindow* top = wxGetTopLevelParent(window);
+    const wxRect at(top->ScreenToClient(window->GetScreenPosition()), window->GetSize());
+    std::set<unsigned long> colours;
+    for (int y = std::max(at.y, 0); y < std::min(at.GetBottom() + 1, picture.GetHeight()); ++y)
+        for (int x = std::max(at.x, 0); x < std::min(at.GetRight() + 1, picture.GetWidth()); ++x)
+            colours.insert(static_cast<unsigned long>(picture.GetRed(x, y)) << 16 |
+                           static_cast<unsigned long>(picture.GetGreen(x, y)) << 8 | picture.GetBlue(x, y));
+    return colours.size();
+}
+
+std::vector<wxString> TemporariesIn(const wxString& folder)
+{
+    std::vector<wxString> found;
+    wxDir dir(folder);
+    wxString name;
+    for (bool more = dir.IsOpened() && dir.GetFirst(&name, "*.drevon2-save", wxDIR_FILES | wxDIR_HIDDEN);
+         more; more = dir.GetNext(&name))
+        found.push_back(name);
+    return found;
 }

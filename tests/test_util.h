@@ -20,6 +20,7 @@ public:
     explicit TempFile(const wxString& name = "test.txt");
     ~TempFile();
     const wxString& Path() const { return m_path; }
+    const wxString& Folder() const { return m_dir; }
     void Write(const std::string& bytes) const;
     std::string Read() const;
 
@@ -123,3 +124,11 @@ wxImage ScreenPictureOf(wxWindow* window);
 // without waiting for what the toolkit has yet to draw (a theme's change of look). Not OK when no
 // picture could be taken.
 wxImage ShownPictureOf(wxWindow* window);
+// Moves the pointer to the middle of the window and clicks the left button there, through the X server.
+void ClickMiddleOf(wxWindow* window);
+// How many colours a picture of the top-level window of window holds where window lies (a control of
+// a dialog): 1 where it is not drawn.
+size_t ColoursOf(const wxImage& picture, wxWindow* window);
+
+// The temporaries of saves and exports in a folder (the names of the program's file replacement).
+std::vector<wxString> TemporariesIn(const wxString& folder);

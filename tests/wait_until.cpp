@@ -119,6 +119,16 @@ bool QueuedEventsHandled()
 }
 } // namespace
 
+namespace {
+// A drawing cycle that begins by taking every event queued so far, the last move too.
+void RequestCycle(void* clock)
+{
+    gdk_frame_clock_request_phase(
+        GDK_FRAME_CLOCK(clock),
+        GdkFrameClockPhase(GDK_FRAME_CLOCK_PHASE_FLUSH_EVENTS | GDK_FRAME_CLOCK_PHASE_PAINT));
+}
+} // namespace
+
 TSentInput::TSentInput(wxWindow* window)
 {
     wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
@@ -126,14 +136,26 @@ TSentInput::TSentInput(wxWindow* window)
     GdkFrameClock* clock = widget ? gtk_widget_get_frame_clock(widget) : nullptr;
     if (!clock) return;
     m_clock = g_object_ref(clock);
-    m_handler =
-        g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](int* count) { ++*count; }), &m_cycles);
+    m_begins = g_signal_connect_swapped(clock, "flush-events", G_CALLBACK(+[](TSentInput* input) {
+                                            if (input->m_pending) input->m_begunSinceSent = true;
+                                        }),
+                                        this);
+    // What the cycle took is handled before it draws. A cycle under way when the input was sent took the
+    // request of one before the input came: another is asked for.
+    m_ends = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](TSentInput* input) {
+                                          if (input->m_begunSinceSent)
+                                              input->m_cycleSinceSent = true;
+                                          else if (input->m_pending)
+                                              RequestCycle(input->m_clock);
+                                      }),
+                                      this);
 }
 
 TSentInput::~TSentInput()
 {
     if (!m_clock) return;
-    g_signal_handler_disconnect(m_clock, m_handler);
+    g_signal_handler_disconnect(m_clock, m_begins);
+    g_signal_handler_disconnect(m_clock, m_ends);
     g_object_unref(m_clock);
 }
 
@@ -141,16 +163,14 @@ void TSentInput::Sent()
 {
     SyncWithServer();
     m_pending = true;
-    m_cyclesAtSend = m_cycles;
-    if (m_clock) gdk_frame_clock_request_phase(GDK_FRAME_CLOCK(m_clock), GDK_FRAME_CLOCK_PHASE_PAINT);
+    m_begunSinceSent = m_cycleSinceSent = false;
+    if (m_clock) RequestCycle(m_clock);
 }
 
 bool TSentInput::Handled()
 {
     if (!m_pending) return true;
-    // A cycle after the events were queued hands on the moves held back; events that came after it wait
-    // for the next one.
-    if (m_clock && m_cycles == m_cyclesAtSend) return false;
+    if (m_clock && !m_cycleSinceSent) return false;
     if (QueuedEventsHandled()) {
         m_pending = false;
         return true;

@@ -45,8 +45,9 @@ void SyncWithServer();
 // What input sent through the X server has become, for code that runs inside a loop that handles the
 // events itself (a timer's step while a wait loop of the canvas runs): Sent() after the input, then
 // Handled() says when the toolkit has handled every event the server made of it. The toolkit holds a
-// move of the pointer back until the next drawing cycle of the window's top-level window, which Sent()
-// asks for.
+// last move of the pointer back until a drawing cycle of the window's top-level window begins by taking
+// the events queued, and hands it on in that cycle: one that began after Sent(), which asks for it, and
+// has ended.
 class TSentInput
 {
 public:
@@ -59,10 +60,11 @@ public:
 
 private:
     void* m_clock = nullptr;
-    unsigned long m_handler = 0;
-    int m_cycles = 0;
-    int m_cyclesAtSend = 0;
+    unsigned long m_begins = 0;
+    unsigned long m_ends = 0;
     bool m_pending = false;
+    bool m_begunSinceSent = false;
+    bool m_cycleSinceSent = false;
 };
 
 // Whether a window manager runs on the display (one that says so, as the standard asks): it frames the

@@ -5,7 +5,8 @@ packages=(
     build-essential cmake ninja-build pkg-config gettext ccache python3 zip
     libwxgtk3.2-dev libgtk-3-dev wx3.2-i18n libtinyxml2-dev libcurl4-openssl-dev libcairo2-dev libcups2-dev
     zlib1g-dev libseccomp-dev libgdk-pixbuf-2.0-dev libgtest-dev clang libclang-rt-14-dev libssl-dev openssl
-    libemf2svg-dev xvfb xauth xdotool imagemagick openbox fonts-dejavu-core fonts-urw-base35 locales
+    libemf2svg-dev libxtst-dev libxcb1-dev xvfb xauth xdotool imagemagick openbox fonts-dejavu-core fonts-urw-base35
+    locales
     cups cups-daemon cups-client printer-driver-cups-pdf cups-filters poppler-utils ghostscript librsvg2-bin
 )
 missing=()

@@ -9,6 +9,7 @@
 
 #include "app/app_pictures.h"
 #include "app/app_update.h"
+#include "app/command_line.h"
 #include "app/frame.h"
 #include "app/frame_geometry.h"
 #include "app/help.h"
@@ -18,7 +19,9 @@
 #include "app/settings.h"
 #include "base/atomic_file.h"
 #include "base/command_ids.h"
+#include "base/file_messages.h"
 #include "base/preferences.h"
+#include "base/session_end_asked.h"
 #include "base/toolkit_start.h"
 #include "canvas/default_parameters.h"
 #include "canvas/input_loop.h"
@@ -51,17 +54,41 @@ bool MyApp::OnInit()
     // Before the probe, so that a start that hands over still makes the missing folders.
     InitPaths(AppName, VendorName);
     RegisterHelpFileSystem();
-    const wxString argument = argc > 1 ? argv[1] : wxString();
-    bool busy = false;
-    if (!address.empty() && SendToRunningInstance(address, "open", HandOverText(argument), 3000, &busy)) {
+    const TFileArgument file = FirstFileArgument(argv.GetArguments());
+    if (file.Unreadable()) {
+        wxMessageDialog box(nullptr,
+                            wxString::Format(_("The file \"%s\" cannot be opened: its name cannot be read."),
+                                             PathInMessage(FileNameForDisplay(file.bytes))),
+                            AppName, wxOK | wxICON_ERROR);
+        box.ShowModal();
+    }
+    // Made absolute once, before anything may change the working folder.
+    const wxString handed = HandOverText(file.name);
+    while (!address.empty()) {
+        const THandOver handOver = SendToRunningInstance(address, "open", handed);
+        if (handOver == THandOver::NoCopy) break;
+        // The running copy is ending (its user said Yes to its quit question, or its session ends): this
+        // start waits for it to go and takes its place.
+        if (handOver == THandOver::Ending) {
+            WaitForRunningInstanceToEnd(address);
+            continue;
+        }
         // A copy that runs but took nothing is not replaced by this one: the user tries again.
-        if (busy) {
+        if (handOver == THandOver::Busy) {
             wxMessageDialog box(nullptr,
                                 _("Drevon2 is already running but does not answer.\nTry again in a moment."),
                                 AppName, wxOK | wxICON_EXCLAMATION);
             box.ShowModal();
+        } else if (handOver == THandOver::Refused) {
+            wxMessageDialog box(
+                nullptr,
+                wxString::Format(_("Drevon2 is already running but cannot open the file \"%s\"."),
+                                 PathInMessage(handed)),
+                AppName, wxOK | wxICON_ERROR);
+            box.ShowModal();
         } else {
-            HandedOverToRunningInstance = true;
+            // A name that could not be read was told, and is not opened: this start did not succeed.
+            HandedOverToRunningInstance = !file.Unreadable();
         }
         return false;
     }
@@ -89,7 +116,8 @@ bool MyApp::OnInit()
     SetTopWindow(frame);
     MainFrame = frame;
     frame->Raise();
-    if (argc > 1) PostCommandLineFile(frame, argv[1]);
+    PostCommandLineFile(frame, file.name);
+    frame->SetHandOverService(&server);
     server.SetTarget(frame);
     return true;
 }
@@ -123,6 +151,8 @@ void PostCommandLineFile(wxEvtHandler* frame, const wxString& argument)
 
 void MyApp::EndSession()
 {
+    // Nothing from here on waits for the user, not even a write error at the exit.
+    m_sessionEnding = true;
     MyFrame* frame = MainFrame;
     if (frame && frame->IsBeingDeleted()) return;
     if (frame && !TInputLoop::IsAnyRunning() && !ALoopOverTheMainOneRuns()) {
@@ -158,7 +188,7 @@ int MyApp::OnExit()
     server.SetTarget(nullptr);
     MainFrame = nullptr;
     DeleteHelpController();
-    SaveSettingsAtExit();
+    SaveSettingsAtExit(!m_sessionEnding && !IsSessionEndAsked());
     DeleteAppPictures();
     DeleteDrawingResources();
     return wxApp::OnExit();

@@ -25,6 +25,10 @@ public:
 
     // The running copy's end of the single-instance service; the main frame takes its requests.
     DIpcServer server;
+
+private:
+    // Set once the session's end is being taken.
+    bool m_sessionEnding = false;
 };
 
 // The main frame at the saved place and size, fitted to the screen, maximised when saved so, shown.

@@ -4,6 +4,7 @@
 
 #include <wx/event.h>
 
+#include "base/work_progress.h"
 #include "canvas/input_loop.h"
 
 TCommandsAfterWaits::TCommandsAfterWaits(wxEvtHandler* owner)
@@ -19,13 +20,15 @@ TCommandsAfterWaits::~TCommandsAfterWaits()
 
 void TCommandsAfterWaits::Run(std::function<void()> command)
 {
-    if (m_held.empty() && !TInputLoop::IsAnyRunning()) {
+    if (m_held.empty() && !TInputLoop::IsAnyRunning() && !TWorkProgress::IsAnyRunning()) {
         command();
         return;
     }
     m_held.push_back(std::move(command));
     if (TInputLoop::IsAnyRunning())
         EndWait();
+    else if (TWorkProgress::IsAnyRunning())
+        AfterWork();
     else
         Schedule();
 }
@@ -50,6 +53,14 @@ void TCommandsAfterWaits::EndWait()
     });
 }
 
+void TCommandsAfterWaits::AfterWork()
+{
+    const std::weak_ptr<TCommandsAfterWaits*> self = m_self;
+    TWorkProgress::WhenNoneRuns([self] {
+        if (const auto alive = self.lock()) (*alive)->Schedule();
+    });
+}
+
 void TCommandsAfterWaits::Schedule()
 {
     if (m_scheduled || !m_owner) return;
@@ -69,6 +80,12 @@ void TCommandsAfterWaits::RunHeld()
     // The command that waited began another wait on its way back: that one ends too.
     if (TInputLoop::IsAnyRunning()) {
         EndWait();
+        return;
+    }
+    // Work under a progress holds the document too (an export drawing its objects): it is not ended,
+    // but waited for.
+    if (TWorkProgress::IsAnyRunning()) {
+        AfterWork();
         return;
     }
     std::function<void()> command = std::move(m_held.front());

@@ -1,6 +1,7 @@
 // Commands that take a document's objects away (a file read into its tab) while a command waits on
 // a canvas for a point or a drag: the wait ends first, as ESC would end it, and they run once the
-// command that waited has returned, so that nothing it still holds is gone under it.
+// command that waited has returned, so that nothing it still holds is gone under it. While work runs
+// under a progress (an export), they run once it is over.
 #pragma once
 
 #include <deque>
@@ -20,8 +21,8 @@ public:
     TCommandsAfterWaits(const TCommandsAfterWaits&) = delete;
     TCommandsAfterWaits& operator=(const TCommandsAfterWaits&) = delete;
 
-    // At once while no wait runs and no command is held back; otherwise the running wait ends and
-    // the command runs after it, in the order given.
+    // At once while no wait or work runs and no command is held back; otherwise the running wait
+    // ends and the command runs after it (or after the work), in the order given.
     void Run(std::function<void()> command);
 
 protected:
@@ -31,6 +32,7 @@ protected:
 
 private:
     void EndWait();
+    void AfterWork();
     void Schedule();
     void RunHeld();
 

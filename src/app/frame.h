@@ -8,6 +8,7 @@
 
 #include "canvas/document_frame.h"
 
+class DIpcServer;
 class MyClient;
 class TClient;
 class TCommandsAfterWaits;
@@ -64,6 +65,9 @@ public:
     bool AddDocumentTab(wxWindow* page, const wxString& title);
     // The window's place and size and the recent files into their preferences, as a close does.
     void StoreGeometryAndRecentFiles();
+    // The service through which later starts hand their files over (null: none). While the close asks
+    // its questions it holds what they hand over, then takes it or, when the program ends, sends it back.
+    void SetHandOverService(DIpcServer* service) { m_service = service; }
 
 private:
     bool HasDocument() const;
@@ -127,6 +131,7 @@ private:
     wxBitmap* m_toolStrip = nullptr;
     wxBitmap* m_disabledToolStrip = nullptr;
     wxArrayString m_recentFiles;
+    DIpcServer* m_service = nullptr;
     // Paths handed over by later starts that could not be opened, told together (OnIpcDone).
     wxArrayString m_unopenedHandOvers;
 };

@@ -6,6 +6,7 @@
 
 #include "app/commands_after_waits.h"
 #include "app/frame.h"
+#include "app/single_instance.h"
 #include "base/preferences.h"
 #include "canvas/client.h"
 #include "canvas/input_loop.h"
@@ -57,19 +58,22 @@ void MyFrame::OnCloseWindow(wxCloseEvent& event)
         return;
     }
     if (event.CanVeto()) {
-        if (PrefConfirmClose) {
+        // A file handed over while the questions are asked must neither open under them nor be lost
+        // when the program ends: it waits for the answer.
+        if (m_service) m_service->HoldRequests();
+        const auto quitRefused = [this] {
             wxMessageDialog question(this, _("Quit ") + AppName + _(" ?"), _("Confirm"),
                                      wxYES_NO | wxICON_QUESTION);
-            if (question.ShowModal() != wxID_YES) {
-                event.Veto();
-                return;
-            }
-        }
-        if (!CloseAllDocuments()) {
+            return question.ShowModal() != wxID_YES;
+        };
+        if ((PrefConfirmClose && quitRefused()) || !CloseAllDocuments()) {
+            if (m_service) m_service->TakeHeldRequests();
             event.Veto();
             return;
         }
     }
+    // The starts that hand over from now on open their files themselves, once this copy has ended.
+    if (m_service) m_service->EndService();
     StoreGeometryAndRecentFiles();
     event.Skip();
 }

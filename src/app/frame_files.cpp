@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
+#include <wx/toplevel.h>
 
 #include "app/commands_after_waits.h"
 #include "app/frame.h"
@@ -125,6 +126,11 @@ void MyFrame::OnIpcOpen(wxCommandEvent& event)
 {
     if (event.GetId() != wxID_OPEN) return;
     Raise();
+    // What is shown over the window (the progress of an export, a question) stays over it.
+    for (wxWindow* top : wxTopLevelWindows)
+        if (top != this && top->IsShown() && top->GetParent() &&
+            wxGetTopLevelParent(top->GetParent()) == this)
+            top->Raise();
     if (event.GetString().length() <= 1) return;
     // A peer may hand over "/a/../a/./b.dv1": taken plain, as a start makes it, so that one file has
     // one name in the tabs and the recent files.

@@ -12,7 +12,7 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
-#include "base/html_parse_cost.h"
+#include "app/html_parse_cost.h"
 
 namespace {
 

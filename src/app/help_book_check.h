@@ -10,7 +10,7 @@
 
 #include <wx/string.h>
 
-#include "base/html_parse_cost.h"
+#include "app/html_parse_cost.h"
 
 // Members a book may hold, bytes each member may hold and bytes of all members together.
 constexpr size_t MaxHelpBookMembers = 4096;

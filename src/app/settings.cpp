@@ -6,6 +6,7 @@
 #include <wx/ffile.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/msgout.h>
 #include <wx/mstream.h>
 #include <wx/sstream.h>
@@ -147,17 +148,24 @@ bool SaveSettings(wxString* error)
         wxString reason;
         if (!WriteDefaultParameters(DefaultsFilePath, &reason)) {
             ok = false;
-            reasons += (reasons.empty() ? "" : "\n") + reason;
+            // Both files lie in one folder: a folder that cannot be written is told once.
+            if (reason != reasons) reasons += (reasons.empty() ? "" : "\n") + reason;
         }
     }
     if (error) *error = reasons;
     return ok;
 }
 
-bool SaveSettingsAtExit()
+bool SaveSettingsAtExit(bool tellUser)
 {
     wxString error;
     if (SaveSettings(&error)) return true;
     wxMessageOutputStderr().Output(error);
+    if (tellUser) {
+        // No window is left: the box has no parent, as those of the start-up.
+        wxMessageDialog box(nullptr, _("The preferences could not be saved.") + "\n\n" + error, AppName,
+                            wxOK | wxICON_ERROR);
+        box.ShowModal();
+    }
     return false;
 }

@@ -19,6 +19,8 @@ void LoadSettings();
 // once, and closes the configuration. False with the reasons in error when a file could not be
 // written; that file then stays as it was.
 bool SaveSettings(wxString* error = nullptr);
-// SaveSettings at the program's exit: what could not be written is told on the standard error, since
-// no window is left to show it. False when a file could not be written.
-bool SaveSettingsAtExit();
+// SaveSettings at the program's exit. What could not be written is told on the standard error and,
+// when the user is there to read it (an exit the user asked for), in one message box; the session's
+// end, which must not wait for anyone, only writes it to the standard error. False when a file could
+// not be written.
+bool SaveSettingsAtExit(bool tellUser = false);

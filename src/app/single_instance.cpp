@@ -11,6 +11,8 @@
 #include <cctype>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -44,6 +46,51 @@ constexpr int DeadlineSweepMs = 200;
 constexpr char AnswerTaken = '1';
 constexpr char AnswerRefused = '0';
 constexpr char AnswerBusy = 'B';
+// The copy asks its user whether to quit: the final answer (taken or ending) follows it.
+constexpr char AnswerWait = 'W';
+// The copy is ending: the start waits for its end and starts in its place.
+constexpr char AnswerEnding = 'E';
+
+THandOver HandOverOf(char answer)
+{
+    switch (answer) {
+    case AnswerTaken:
+        return THandOver::Taken;
+    case AnswerBusy:
+        return THandOver::Busy;
+    case AnswerEnding:
+        return THandOver::Ending;
+    default:
+        return THandOver::Refused;
+    }
+}
+
+// With DREVON_SERVICE_LOG set, the standard error tells each request held for the quit question, so
+// that whoever drives the program from outside knows that the request has reached it.
+void LogHeldRequest()
+{
+    static const bool on = std::getenv("DREVON_SERVICE_LOG") != nullptr;
+    if (!on) return;
+    std::fprintf(stderr, "hand-over held\n");
+    std::fflush(stderr);
+}
+
+// The path with its folder resolved as the kernel resolves it; the path as it is when the folder
+// cannot be resolved. path is absolute.
+std::string ResolvedAsTheKernelDoes(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string name = path.substr(slash + 1);
+    // "a/..", "a/." and "a/" name a folder: the whole of it is resolved.
+    const bool folderOnly = name.empty() || name == "." || name == "..";
+    const std::string folder = folderOnly ? path : slash == 0 ? std::string("/") : path.substr(0, slash);
+    char* resolved = realpath(folder.c_str(), nullptr);
+    if (!resolved) return path;
+    std::string result(resolved);
+    free(resolved);
+    if (folderOnly) return result;
+    return (result == "/" ? std::string() : result) + "/" + name;
+}
 
 class TFd
 {
@@ -187,21 +234,35 @@ wxString HandOverText(const wxString& argument)
     if (argument.empty()) return argument;
     // The running copy works in a folder of its own: every name, "x" as much as "plan.dv1", reaches
     // it absolute. A leading "~" is a name like any other here: the shell has expanded it already.
-    wxFileName name(argument);
-    name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-    return name.GetFullPath();
+    // The kernel's bytes, not the text: a name need not be text in any encoding.
+    const wxCharBuffer given = argument.fn_str();
+    if (!given.data() || !*given.data()) return argument;
+    std::string path(given.data());
+    if (path[0] != '/') {
+        char* folder = getcwd(nullptr, 0);
+        if (!folder) return argument;
+        path = std::string(folder) + (strcmp(folder, "/") == 0 ? "" : "/") + path;
+        free(folder);
+    }
+    // ".." after a link leads to the link target's parent: the dots are taken out by the kernel,
+    // never as text before the link is followed.
+    const std::string resolved = ResolvedAsTheKernelDoes(path);
+    const wxString text(resolved.data(), *wxConvFileName, resolved.size());
+    return text.empty() ? argument : text;
 }
 
-bool SendToRunningInstance(const wxString& address, const wxString& topic, const wxString& data,
-                           int timeoutMs, bool* busy)
+THandOver SendToRunningInstance(const wxString& address, const wxString& topic, const wxString& data,
+                                int timeoutMs)
 {
+    // The path's bytes, as the kernel names the file.
+    const wxCharBuffer bytes = data.fn_str();
+    if (!data.empty() && (!bytes.data() || !*bytes.data())) return THandOver::Refused;
     sockaddr_un socketAddress;
     socklen_t length;
-    if (!MakeSocketAddress(address, socketAddress, length)) return false;
+    if (!MakeSocketAddress(address, socketAddress, length)) return THandOver::NoCopy;
     TFd socketFd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     const int fd = socketFd.Get();
-    if (fd < 0) return false;
-    if (busy) *busy = false;
+    if (fd < 0) return THandOver::NoCopy;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         if (RetryInterrupted(
@@ -210,45 +271,58 @@ bool SendToRunningInstance(const wxString& address, const wxString& topic, const
         if (errno == EAGAIN) {
             // The running copy's queue is full: it is there, only busy. A second copy would take its
             // place under it, so this start waits its turn and, when none comes, ends all the same.
-            if (RemainingMs(deadline) == 0) {
-                if (busy) *busy = true;
-                return true;
-            }
+            if (RemainingMs(deadline) == 0) return THandOver::Busy;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;
         }
-        if (errno != EINPROGRESS || !WaitFor(fd, POLLOUT, deadline)) return false;
+        if (errno != EINPROGRESS || !WaitFor(fd, POLLOUT, deadline)) return THandOver::NoCopy;
         int error = 0;
         socklen_t size = sizeof error;
-        if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) return false;
+        if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) return THandOver::NoCopy;
         break;
     }
     // Only a copy run by the same user may take the request.
-    if (!PeerIsThisUser(fd)) return false;
+    if (!PeerIsThisUser(fd)) return THandOver::NoCopy;
     // A copy took the connection: it runs, even when it is stopped or hung and never answers. A
     // second copy beside it would take the address from it, so this start ends in any case, told
-    // busy unless the copy says it took the request.
-    if (busy) *busy = true;
+    // busy unless the copy answers.
     std::string request(topic.utf8_str().data());
     request.push_back('\0');
-    request += data.utf8_str().data();
-    if (!WriteAll(fd, request, deadline)) return true;
+    if (bytes.data()) request += bytes.data();
+    if (!WriteAll(fd, request, deadline)) return THandOver::Busy;
     shutdown(fd, SHUT_WR);
-    while (WaitFor(fd, POLLIN, deadline)) {
+    // Held for the quit question, the request waits for the user, who takes the time they take.
+    bool held = false;
+    for (;;) {
+        pollfd entry = {fd, POLLIN, 0};
+        if (RetryInterrupted([&] { return poll(&entry, 1, held ? -1 : RemainingMs(deadline)); }) <= 0) break;
         char answer = 0;
         const ssize_t n = RetryInterrupted([&] { return recv(fd, &answer, 1, 0); });
-        if (n == 1) {
-            if (busy) *busy = answer == AnswerBusy;
-            return true;
+        if (n == 1 && answer == AnswerWait) {
+            held = true;
+        } else if (n == 1) {
+            return HandOverOf(answer);
+        } else if (n == 0 || errno != EAGAIN) {
+            break;
         }
-        if (n == 0 || errno != EAGAIN) break;
     }
+    // A copy that went while it asked is ending, however it ended.
+    if (held) return THandOver::Ending;
     // Given up. The connection is shut first, so that a copy that wakes up later can no longer
     // answer and drops the request; an answer that came in between still counts.
     shutdown(fd, SHUT_RDWR);
     char answer = 0;
-    if (recv(fd, &answer, 1, MSG_DONTWAIT) == 1 && busy) *busy = answer == AnswerBusy;
-    return true;
+    if (recv(fd, &answer, 1, MSG_DONTWAIT) == 1 && answer != AnswerWait) return HandOverOf(answer);
+    return THandOver::Busy;
+}
+
+void WaitForRunningInstanceToEnd(const wxString& address)
+{
+    const int lock = open((address + ".lock").fn_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lock < 0) return;
+    // The kernel lets the lock go when the copy that holds it ends, however it ends.
+    RetryInterrupted([&] { return flock(lock, LOCK_EX); });
+    close(lock);
 }
 
 namespace {
@@ -349,6 +423,9 @@ DIpcServer::~DIpcServer()
     if (m_deadlineTimer) m_deadlineTimer->Stop();
     m_connections.clear();
     m_closed.clear();
+    // Starts still waiting for the quit question's answer see the connection end: the copy is gone.
+    for (const auto& held : m_held)
+        close(held.first);
     delete m_source;
     if (m_socket >= 0) {
         close(m_socket);
@@ -448,10 +525,9 @@ void DIpcServer::ReadRequest(TConnection& connection)
             if (!connection.tooLong) connection.request.append(buffer, static_cast<size_t>(n));
         } else if (n == 0) {
             if (connection.tooLong) {
-                const char answer = AnswerRefused;
-                send(connection.fd, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+                Tell(connection.fd, AnswerRefused);
             } else {
-                AnswerRequest(connection.fd, connection.request);
+                AnswerRequest(connection);
             }
             break;
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -478,45 +554,88 @@ void DIpcServer::EndLateConnections()
     if (m_connections.empty()) m_deadlineTimer->Stop();
 }
 
-void DIpcServer::AnswerRequest(int connection, const std::string& request)
+void DIpcServer::AnswerRequest(TConnection& connection)
 {
+    const std::string& request = connection.request;
     char answer = AnswerRefused;
     wxString data;
     const size_t end = request.find('\0');
     if (end != std::string::npos && request.find('\0', end + 1) == std::string::npos) {
         const wxString topic = wxString::FromUTF8(request.data(), end);
-        const std::string dataBytes = request.substr(end + 1);
-        data = wxString::FromUTF8(dataBytes.data(), dataBytes.size());
-        // Bytes that are not UTF-8 decode to nothing and are refused.
-        if (data.empty() == dataBytes.empty()) {
-            if (topic == "open" && m_pending.size() >= MaxPendingRequests)
+        // The bytes of the file name, as the kernel names it, whether or not they are text.
+        const size_t size = request.size() - end - 1;
+        if (size > 0) data = wxString(request.data() + end + 1, *wxConvFileName, size);
+        // Bytes that the file-name encoding cannot hold decode to nothing and are refused.
+        if (data.empty() == (size == 0) && IsOpenRequest(topic, data)) {
+            if (m_ending)
+                answer = AnswerEnding;
+            else if (m_pending.size() + m_held.size() >= MaxPendingRequests)
                 answer = AnswerBusy;
-            else if (Takes(topic, data))
-                answer = AnswerTaken;
+            else
+                answer = m_holding ? AnswerWait : AnswerTaken;
         }
     }
     // One byte into an empty socket buffer: it never waits. A start that gave up waiting has shut
     // its end, so the answer cannot reach it: its request is dropped rather than opened behind the
     // back of a user who was told that the program does not answer.
-    const bool told = send(connection, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
-    if (told && answer == AnswerTaken) Queue(data);
+    if (!Tell(connection.fd, answer)) return;
+    if (answer == AnswerTaken) Queue(data);
+    if (answer != AnswerWait) return;
+    // The connection stays open for the final answer; it is no longer read.
+    LogHeldRequest();
+    m_held.emplace_back(connection.fd, data);
+    connection.fd = -1;
+}
+
+bool DIpcServer::Tell(int connection, char answer)
+{
+    return send(connection, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
 }
 
 bool DIpcServer::OnExec(const wxString& topic, const wxString& data)
 {
-    if (!Takes(topic, data)) return false;
+    if (!IsOpenRequest(topic, data) || m_ending || m_pending.size() + m_held.size() >= MaxPendingRequests)
+        return false;
     Queue(data);
     return true;
 }
 
-bool DIpcServer::Takes(const wxString& topic, const wxString& data) const
+bool DIpcServer::IsOpenRequest(const wxString& topic, const wxString& data)
 {
-    if (topic != "open" || m_pending.size() >= MaxPendingRequests) return false;
     // Only an absolute path, as a start hands it over, or the empty text of a start without one: a
     // relative name would be read against this copy's folder, not the one it was typed in. Whether it
     // names a file that can be read is settled where it is opened, which tells the user when it does
     // not (a missing file, a folder, a pipe).
-    return data.empty() || data.StartsWith("/");
+    return topic == "open" && (data.empty() || data.StartsWith("/"));
+}
+
+void DIpcServer::HoldRequests()
+{
+    if (!m_ending) m_holding = true;
+}
+
+void DIpcServer::TakeHeldRequests()
+{
+    m_holding = false;
+    const std::vector<std::pair<int, wxString>> held = std::move(m_held);
+    m_held.clear();
+    for (const auto& [connection, data] : held) {
+        // A start that is no longer there is told nothing, and its file is not opened behind its back.
+        if (Tell(connection, AnswerTaken)) Queue(data);
+        close(connection);
+    }
+}
+
+void DIpcServer::EndService()
+{
+    m_ending = true;
+    m_holding = false;
+    m_target = nullptr;
+    for (const auto& held : m_held) {
+        Tell(held.first, AnswerEnding);
+        close(held.first);
+    }
+    m_held.clear();
 }
 
 void DIpcServer::Queue(const wxString& data)

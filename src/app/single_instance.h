@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/event.h>
@@ -36,22 +37,41 @@ wxString DisplayInFileName(const wxString& display);
 // had safely (then the program runs without the service).
 wxString SingleInstanceAddress(const wxString& programName, const wxString& display = CurrentDisplayName());
 
-// The text a start hands over for its first argument: a path made absolute, whatever its length;
-// an empty text as it is.
+// The text a start hands over for its first argument: the path the kernel names, absolute. The folder
+// is resolved as the kernel resolves it, links first and ".." after them, and the name is joined to it
+// as it is, so that "link/../t.dv1" names the file beside the link's target. A folder that cannot be
+// resolved (missing, not a folder) leaves the path as it was given, made absolute; an empty text
+// stays as it is. Every name of the file system is kept, text or not (the file-name encoding).
 wxString HandOverText(const wxString& argument);
 
-// Asks the running copy at the address to take the request. True when a copy runs there (the
-// caller then ends); false when none does. Busy is set when the request did not reach it: its
-// queue stayed full, or it took the connection but did not answer within the time-out (stopped,
-// hung, or too many requests waiting already). Starting a second copy beside it would take the
-// service from it, and a request it did not answer in time is never opened later.
-bool SendToRunningInstance(const wxString& address, const wxString& topic, const wxString& data,
-                           int timeoutMs = 3000, bool* busy = nullptr);
+// How a start's request went.
+enum class THandOver
+{
+    NoCopy,  // no copy runs at the address: this start is the running copy
+    Taken,   // the running copy took the request (the start ends)
+    Refused, // the running copy will not open it (not a path it can take); it opens nothing
+    Busy,    // a copy runs but the request did not reach it (queue full, or no answer in time)
+    Ending,  // the running copy is ending: this start waits for its end and starts in its place
+};
+
+// Asks the running copy at the address to take the request. Busy when its queue stayed full, or it
+// took the connection but did not answer within the time-out (stopped, hung, or too many requests
+// waiting already): starting a second copy beside it would take the service from it, and a request
+// it did not answer in time is never opened later. A copy that asks its user whether to quit keeps
+// the request until the answer, however long that takes: Taken when the user stays, Ending when the
+// copy ends (or goes away meanwhile). The data goes as the bytes of the file name.
+THandOver SendToRunningInstance(const wxString& address, const wxString& topic, const wxString& data,
+                                int timeoutMs = 3000);
+// Returns once the copy that serves the address has ended (it holds the service's lock while it
+// runs); at once when none does.
+void WaitForRunningInstanceToEnd(const wxString& address);
 
 // The running copy's end. Requests on topic "open" from the same user become EVT_IPC_OPEN events
 // for the target; requests that arrive while a modal dialog is shown, or before there is a
 // target, wait until the target can take them (a few dozen at most: later ones are refused as
-// busy). Once the requests that waited are delivered, the target gets one EVT_IPC_DONE.
+// busy). Once the requests that waited are delivered, the target gets one EVT_IPC_DONE. While the
+// program asks whether to quit, requests are held unanswered: taken when it stays, sent back as
+// ending when it ends, so that their starts open them. GUI thread only.
 class DIpcServer : public wxEvtHandler
 {
 public:
@@ -69,6 +89,17 @@ public:
     // Requests taken and not yet delivered.
     size_t PendingCount() const { return m_pending.size(); }
 
+    // The program asks whether to quit (and its documents whether to save): requests that come
+    // meanwhile are held, their starts told to wait for the answer.
+    void HoldRequests();
+    // The program stays: the held requests are taken.
+    void TakeHeldRequests();
+    // The program ends: held requests and every later one are answered as ending, and nothing more
+    // reaches the target.
+    void EndService();
+    // Requests held and not yet answered.
+    size_t HeldCount() const { return m_held.size(); }
+
     // The answer to one request; true when it was taken.
     bool OnExec(const wxString& topic, const wxString& data);
 
@@ -78,9 +109,13 @@ private:
     class TConnection;
     void AcceptConnections();
     void ReadRequest(TConnection& connection);
-    void AnswerRequest(int connection, const std::string& request);
-    // Whether a request would be taken now.
-    bool Takes(const wxString& topic, const wxString& data) const;
+    // Answers the request read on the connection; one held for the quit question takes its
+    // connection's descriptor along.
+    void AnswerRequest(TConnection& connection);
+    // One answer byte, sent without waiting; whether it went.
+    static bool Tell(int connection, char answer);
+    // Whether it is a request the program takes: "open" with an absolute path or an empty text.
+    static bool IsOpenRequest(const wxString& topic, const wxString& data);
     // Keeps a taken request for the target.
     void Queue(const wxString& data);
     // Ends the connections past their deadline, without an answer.
@@ -100,6 +135,10 @@ private:
     std::unique_ptr<TModalWatch> m_modalWatch;
     wxEvtHandler* m_target = nullptr;
     std::deque<wxString> m_pending;
+    // Requests waiting for the answer to the quit question: the connection and the path.
+    std::vector<std::pair<int, wxString>> m_held;
+    bool m_holding = false;
+    bool m_ending = false;
     std::deque<std::unique_ptr<TConnection>> m_connections;
     std::vector<std::unique_ptr<TConnection>> m_closed;
     std::unique_ptr<wxTimer> m_deadlineTimer;

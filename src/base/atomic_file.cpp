@@ -19,10 +19,12 @@
 
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/thread.h>
 
 #include "base/file_identity.h"
 #include "base/file_messages.h"
 #include "base/regular_file.h"
+#include "base/session_end_asked.h"
 
 namespace {
 
@@ -64,7 +66,9 @@ wxString ResolvedTarget(const wxString& target)
 }
 
 // The temporaries being written now, which the session's end removes when it ends the program under a
-// save or an export.
+// save or an export. Saves and exports may run on threads of their own: a temporary is made known, and
+// renamed over its file, under the lock, so that none is left behind and none replaces its file once
+// the session's end has removed them.
 std::mutex& WrittenLock()
 {
     static std::mutex lock;
@@ -75,6 +79,13 @@ std::set<std::string>& BeingWritten()
 {
     static std::set<std::string> paths;
     return paths;
+}
+
+// Once the session's end is asked, only the GUI thread, which takes the end, writes what it keeps
+// (the preferences); work on other threads replaces no file.
+bool MayReplaceFiles()
+{
+    return !IsSessionEndAsked() || wxThread::IsMain();
 }
 
 void NoteWriting(const wxString& temp, bool writing)
@@ -138,9 +149,21 @@ bool TAtomicFile::Open(wxString* error)
     }
     // Held until the rename or the removal: it tells a running save from a killed one.
     flock(fd, LOCK_EX | LOCK_NB);
+    {
+        const std::lock_guard<std::mutex> hold(WrittenLock());
+        // Made after the session's end removed the others: it goes too.
+        if (!MayReplaceFiles()) {
+            unlink(pattern.c_str());
+            close(fd);
+            if (error)
+                *error =
+                    wxString::Format(_("Cannot create a file in the folder \"%s\"."), PathInMessage(folder));
+            return false;
+        }
+        BeingWritten().insert(pattern);
+    }
     m_lockFd = fd;
     m_tempPath = wxString(pattern.c_str(), wxConvFile);
-    NoteWriting(m_tempPath, true);
     return true;
 }
 
@@ -156,13 +179,21 @@ bool TAtomicFile::Commit(wxString* error)
     const mode_t mode =
         stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : (0666 & ~CurrentUmask());
     if (!SyncPath(temp, O_RDONLY) || chmod(temp.c_str(), mode) != 0) return Fail(error);
-    if (rename(temp.c_str(), target.c_str()) != 0) {
+    bool renamed = false;
+    {
+        // The session's end removes the temporaries under the same lock: a temporary it removed, or
+        // one of work it ends, never replaces its file.
+        const std::lock_guard<std::mutex> hold(WrittenLock());
+        if (MayReplaceFiles() && BeingWritten().count(temp) != 0)
+            renamed = rename(temp.c_str(), target.c_str()) == 0;
+        if (renamed) BeingWritten().erase(temp);
+    }
+    if (!renamed) {
         Discard();
         if (error)
             *error = wxString::Format(_("Cannot replace the file \"%s\"."), PathInMessage(m_targetPath));
         return false;
     }
-    NoteWriting(m_tempPath, false);
     m_tempPath.clear();
     ReleaseLock();
     const wxString folder = wxFileName(m_targetPath).GetPath();

@@ -1,9 +1,11 @@
-// The modal prompts for a file to open, a name to save under, a text and an integer. Each
-// changes the caller's value only when the user accepts. The dialogs layer builds them.
+// The modal prompts for a file to open, a name to save under, a text, an integer and one of a list of
+// choices. Each changes the caller's value only when the user accepts. The dialogs layer builds them,
+// the entries and the list at least as wide as their titles.
 #pragma once
 
 #include <functional>
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 class wxWindow;
@@ -22,6 +24,10 @@ bool AskText(wxWindow* parent, wxString& text, const wxString& caption, const wx
 // wxID_OK with an integer from min to max in value, 0 when cancelled; only digits can be typed.
 int AskInteger(wxWindow* parent, int& value, int min, int max, const wxString& caption,
                const wxString& message, int maxLength);
+// One of the choices, offered in their order with the first selected; true with it in choice, false
+// when cancelled (or for no choices, without asking).
+bool AskChoice(wxWindow* parent, wxString& choice, const wxString& caption, const wxString& message,
+               const wxArrayString& choices);
 
 // What a file dialog is asked to show.
 struct TFileChooserRequest

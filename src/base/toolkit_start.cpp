@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "base/shown_at_once.h"
+
 namespace {
 
 // GDK reads the variable once, when the display opens; a value the user set stays as it is.
@@ -20,4 +22,5 @@ void FinishToolkitStart()
 {
     if (GdkGlSetForStart) unsetenv(kGdkGlVariable);
     GdkGlSetForStart = false;
+    ShowHeldBackWindowsAtOnce();
 }

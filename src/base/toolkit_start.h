@@ -7,5 +7,5 @@
 void PrepareToolkitStart();
 
 // Once the display is open: programs started from here (the browser, the installer) see the
-// environment as it was.
+// environment as it was, and top-level windows are shown without waiting for the window manager.
 void FinishToolkitStart();

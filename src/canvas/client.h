@@ -28,8 +28,8 @@ class TPopupMenu;
 class wxDC;
 class TImage;
 class TInputLoop;
+class TDrawPass;
 class TPictureBatch;
-class TWorkProgress;
 class wxCursor;
 class wxFrame;
 class wxGCDC;
@@ -43,7 +43,14 @@ public:
 
     // Operations the document window and the other views override.
     virtual void DrawPage(wxGCDC* dc, int screen);
+    // One whole drawing of the objects of its own (TDrawPass), with the draw code given.
     virtual void DrawObjects(wxGCDC* dc, int screen, int code);
+    // The drawing pass holds, from where it stands until it is over, or, for a drawing in slices,
+    // until about work has been drawn (one object at least). True once the drawing is over: drawn
+    // whole, or cut short by its stop (pass.IsComplete() tells which).
+    bool DrawObjects(wxGCDC& dc, TDrawPass& pass, uint64_t work = UINT64_MAX);
+    // The page, its grid only as far as the pass's area reaches.
+    void DrawPage(wxGCDC& dc, const TDrawPass& pass);
     // 0 while a waiting loop runs on the canvas: the loop holds objects of the document.
     virtual int CanClose() { return IsInLoop() ? 0 : 1; }
     void Notify(TData* object, int code) override;
@@ -175,8 +182,6 @@ public:
     bool WasLastPaintInTiles() const { return m_lastPaintInTiles; }
     // Whether the last vector page (EPS, SVG, PDF) was drawn from a list of plain values.
     bool WasLastVectorPageFromList() const { return m_lastVectorPageFromList; }
-    // While set, DrawObjects shows its progress through it and stops when it answers stop.
-    void SetDrawProgress(TWorkProgress* progress) { m_drawProgress = progress; }
     // While the document is opened, its pictures decoded together, which its images take as they
     // load; null otherwise.
     TPictureBatch* GetPictureBatch() const { return m_pictureBatch; }
@@ -425,6 +430,13 @@ private:
 
     TInputLoop* m_activeLoop = nullptr;
     bool m_inputFromSystem = false; // the last mouse input came from the window system
+    // Move and Copy/Paste... place what the user selected: the pointer's moves between the end of
+    // the selection and the start of the drag (while the command's work ran) belong to the drag.
+    // Wanted while such a command runs; the place the selection left the pointer on the screen is
+    // kept from the selection's end until the drag takes it.
+    bool m_placementWanted = false;
+    bool m_placementFromKept = false;
+    wxPoint m_placementFrom;
 
     // The graphics-context DC maps page coordinates to client pixels at the current scroll and zoom.
     void MapPageToClient(wxGCDC& dc) const;
@@ -456,16 +468,17 @@ private:
     void LetGoOfLostDirectObject();
     // The drawn bounds of an object in client pixels, with a margin for smoothing.
     wxRect DrawnDeviceRect(TData* object) const;
-    // The entries to draw in this paint: visible layer, bounds meeting the cull area.
-    void CollectDrawable(TDataManager* document, int count, uint16_t visibleLayers);
+    // The entries the pass draws: visible layer, bounds meeting its cull area.
+    void CollectDrawable(TDataManager& document, TDrawPass& pass);
     // Tells the user once, after the paint, that the page's symbols were cut short, and its lines
     // and polygons past the bound drawn with fewer points when objectsBounded.
     void TellPageTooComplex(bool objectsBounded);
     // PaintArea onto a target whose pixel (0, 0) lies at origin in unscrolled pixels: in tiles on
-    // several threads where the drawing allows it.
-    void PaintAreaAt(wxDC& target, const wxRect& area, const wxPoint& origin);
-    // Clears the area of dc (in its coordinates) and draws the page and the objects there.
-    void DrawArea(wxGCDC& dc, const wxRect& area, const wxPoint& origin);
+    // several threads where the drawing allows it. False when the drawing was cut short.
+    bool PaintAreaAt(wxDC& target, const wxRect& area, const wxPoint& origin);
+    // Clears the area of dc (in its coordinates) and draws the page and the objects there; false when
+    // the drawing was cut short.
+    bool DrawArea(wxGCDC& dc, const wxRect& area, const wxPoint& origin);
 
     wxBitmap m_lastPaint;
     wxPoint m_lastPaintOrigin{0, 0}; // unscrolled position of the client origin at that paint
@@ -492,15 +505,6 @@ private:
     int m_overlayShownMode = 0;
     int m_overlayShownCode = 0;
 
-    bool m_cullActive = false;
-    TRect m_cullArea;
-    std::vector<TData*> m_inArea;
-    struct TDrawEntry
-    {
-        TData* object;
-        uint16_t layers;
-    };
-    std::vector<TDrawEntry> m_drawList;
     bool m_paintInTiles = true;
     bool m_lastPaintInTiles = false;
     // The page was found too complex to be drawn in full, and the user was told.
@@ -508,24 +512,6 @@ private:
     bool m_lastVectorPageFromList = false;
     TPictureBatch* m_pictureBatch = nullptr;
     TDisplayList m_displayList; // kept between paints for its room
-    // The export or print drawing the objects now shows its progress through it.
-    TWorkProgress* m_drawProgress = nullptr;
-};
-
-// The canvas draws its objects with the progress given while this lives.
-class TDrawProgressScope
-{
-public:
-    TDrawProgressScope(TClient& client, TWorkProgress& progress) : m_client(client)
-    {
-        client.SetDrawProgress(&progress);
-    }
-    ~TDrawProgressScope() { m_client.SetDrawProgress(nullptr); }
-    TDrawProgressScope(const TDrawProgressScope&) = delete;
-    TDrawProgressScope& operator=(const TDrawProgressScope&) = delete;
-
-private:
-    TClient& m_client;
 };
 
 // Small helpers of the canvas, also used by the page reader and the image object.

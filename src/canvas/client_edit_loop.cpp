@@ -5,6 +5,7 @@
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
+#include <wx/utils.h>
 
 #include "base/command_ids.h"
 #include "base/dialog_runners.h"
@@ -151,6 +152,13 @@ int TClient::EditLoop(TData* object, int mode, TData* info)
     const wxSize startSize = object->GetSize();
     wxPoint target;
     GetMousePagePosition(&target);
+    // What the pointer moved while the command's work ran, since its selection ended: the loop's
+    // warp below would lose it.
+    wxPoint movedBefore(0, 0);
+    if (m_placementFromKept && kind == TEditKind::move) {
+        movedBefore = wxGetMousePosition() - m_placementFrom;
+        m_placementFromKept = false;
+    }
     const int startAngle = kind == TEditKind::rotate ? object->GetAngle(mode) : 0;
     if (IsSnapActive()) {
         if (kind == TEditKind::move) {
@@ -181,11 +189,14 @@ int TClient::EditLoop(TData* object, int mode, TData* info)
     const wxPoint anchor = clientRect.GetPosition() + wxPoint(clientRect.width / 2, clientRect.height / 2);
     WarpPointer(anchor.x, anchor.y);
     SetFocus();
-    object->ShowStatus(this, info, mode);
 
     wxSize resized(0, 0);
     int remainderX = 0, remainderY = 0;
     int carryX = 0, carryY = 0;
+    // The pointer's place already holds these moves: the target does not take them again.
+    if (movedBefore != wxPoint(0, 0))
+        EditStep(object, mode, movedBefore.x, movedBefore.y, &carryX, &carryY, &resized);
+    object->ShowStatus(this, info, mode);
     bool ghostRemoved = false;
     int result = -1;
     while (result < 0) {

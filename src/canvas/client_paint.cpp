@@ -14,9 +14,9 @@
 #include <wx/region.h>
 
 #include "base/command_ids.h"
-#include "base/session_end_asked.h"
 #include "base/int_range_assert_guard.h"
 #include "base/work_progress.h"
+#include "canvas/draw_pass.h"
 #include "canvas/client.h"
 #include "canvas/paint_log.h"
 #include "model/drawing_resources.h"
@@ -134,10 +134,10 @@ void TClient::RenewLastPaint(const wxRect* update)
         }
         wxMemoryDC picture(m_pagePicture.GetBitmap());
         for (const wxRect& area : stale) {
-            PaintAreaAt(picture, wxRect(area.GetPosition() - pictureArea.GetPosition(), area.GetSize()),
-                        pictureArea.GetPosition());
-            // A paint cut short by the session's end is not kept as drawn.
-            if (!IsSessionEndAsked()) m_pagePicture.MarkDrawn(area);
+            // A paint cut short is not kept as drawn: the next paint draws it again.
+            if (PaintAreaAt(picture, wxRect(area.GetPosition() - pictureArea.GetPosition(), area.GetSize()),
+                            pictureArea.GetPosition()))
+                m_pagePicture.MarkDrawn(area);
         }
     }
     {
@@ -188,115 +188,144 @@ void TClient::PaintArea(wxDC& target, const wxRect& area)
     PaintAreaAt(target, area, CalcUnscrolledPosition(wxPoint(0, 0)));
 }
 
-void TClient::PaintAreaAt(wxDC& target, const wxRect& area, const wxPoint& origin)
+bool TClient::PaintAreaAt(wxDC& target, const wxRect& area, const wxPoint& origin)
 {
     std::unique_ptr<wxGCDC> dc(CreateGCDC(&target));
-    if (!dc) return;
+    if (!dc) return true;
+    bool complete = false;
     m_lastPaintInTiles =
         m_paintInTiles &&
         DrawInTiles(
-            *dc, area, [&](wxGCDC& recording) { DrawArea(recording, area, origin); }, m_displayList);
-    if (!m_lastPaintInTiles) DrawArea(*dc, area, origin);
+            *dc, area, [&](wxGCDC& recording) { complete = DrawArea(recording, area, origin); },
+            m_displayList);
+    if (!m_lastPaintInTiles) complete = DrawArea(*dc, area, origin);
+    return complete;
 }
 
-void TClient::DrawArea(wxGCDC& dc, const wxRect& area, const wxPoint& origin)
+bool TClient::DrawArea(wxGCDC& dc, const wxRect& area, const wxPoint& origin)
 {
     dc.SetClippingRegion(area);
     dc.SetBackground(wxBrush(m_backgroundColour));
     dc.Clear();
     MapPageToTarget(dc, origin);
 
-    const TRect cover = TargetAreaToPageCover(area, origin);
-    m_page.SetDrawArea(cover);
-    m_cullArea = cover;
-    m_cullActive = true;
-    DrawPage(&dc, 1);
-    DrawObjects(&dc, 1, 0);
-    m_cullActive = false;
-    m_page.ClearDrawArea();
+    TDrawPass pass(m_page, 0);
+    pass.CullTo(TargetAreaToPageCover(area, origin));
+    DrawPage(dc, pass);
+    DrawObjects(dc, pass);
+    return pass.IsComplete();
 }
 
 void TClient::DrawPage(wxGCDC* dc, int)
 {
-    if (!dc) return;
-    const wxPen savedPen = dc->GetPen();
-    const wxBrush savedBrush = dc->GetBrush();
+    if (dc) DrawPage(*dc, TDrawPass(m_page, 0));
+}
+
+void TClient::DrawPage(wxGCDC& dc, const TDrawPass& pass)
+{
+    const wxPen savedPen = dc.GetPen();
+    const wxBrush savedBrush = dc.GetBrush();
 
     const TRect pageRect = m_page.GetPageRect();
-    dc->SetBrush(wxBrush(m_page.GetBackgroundColour()));
-    dc->SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
-    dc->DrawRectangle(pageRect.x1, pageRect.y1, pageRect.GetWidth(), pageRect.GetHeight());
+    dc.SetBrush(wxBrush(m_page.GetBackgroundColour()));
+    dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+    dc.DrawRectangle(pageRect.x1, pageRect.y1, pageRect.GetWidth(), pageRect.GetHeight());
 
     if (m_page.IsGridShown() && GridPen) {
         int gx = 0, gy = 0;
         m_page.GetGridSizeXY(gx, gy);
         if (gx > 0 && gy > 0) {
-            dc->SetPen(GridPen->ToolkitPen());
+            dc.SetPen(GridPen->ToolkitPen());
             // Lines lie on multiples of the step from coordinate 0; only those that can be seen.
-            const int64_t fromX = m_cullActive ? std::max<int64_t>(m_cullArea.x1, 0) : 0;
-            const int64_t toX = m_cullActive ? std::min<int64_t>(m_cullArea.x2, pageRect.x2) : pageRect.x2;
+            const bool culled = pass.IsCulled();
+            const TRect& area = pass.GetCullArea();
+            const int64_t fromX = culled ? std::max<int64_t>(area.x1, 0) : 0;
+            const int64_t toX = culled ? std::min<int64_t>(area.x2, pageRect.x2) : pageRect.x2;
             for (int64_t x = std::max<int64_t>(gx, (fromX + gx - 1) / gx * gx); x < pageRect.x2 && x <= toX;
                  x += gx)
-                dc->DrawLine(static_cast<int>(x), pageRect.y1 + 1, static_cast<int>(x), pageRect.y2 - 2);
-            const int64_t fromY = m_cullActive ? std::max<int64_t>(m_cullArea.y1, 0) : 0;
-            const int64_t toY = m_cullActive ? std::min<int64_t>(m_cullArea.y2, pageRect.y2) : pageRect.y2;
+                dc.DrawLine(static_cast<int>(x), pageRect.y1 + 1, static_cast<int>(x), pageRect.y2 - 2);
+            const int64_t fromY = culled ? std::max<int64_t>(area.y1, 0) : 0;
+            const int64_t toY = culled ? std::min<int64_t>(area.y2, pageRect.y2) : pageRect.y2;
             for (int64_t y = std::max<int64_t>(gy, (fromY + gy - 1) / gy * gy); y < pageRect.y2 && y <= toY;
                  y += gy)
-                dc->DrawLine(pageRect.x1 + 1, static_cast<int>(y), pageRect.x2 - 2, static_cast<int>(y));
+                dc.DrawLine(pageRect.x1 + 1, static_cast<int>(y), pageRect.x2 - 2, static_cast<int>(y));
         }
     }
 
-    dc->SetPen(savedPen);
-    dc->SetBrush(savedBrush);
+    dc.SetPen(savedPen);
+    dc.SetBrush(savedBrush);
 }
 
-void TClient::CollectDrawable(TDataManager* document, int count, uint16_t visibleLayers)
+void TClient::CollectDrawable(TDataManager& document, TDrawPass& pass)
 {
-    m_drawList.clear();
+    pass.m_entries.clear();
     // The document's index answers what meets the area, in list order.
-    if (m_cullActive) {
-        document->FindObjectsInArea(m_cullArea, m_inArea);
+    if (pass.m_culled) {
+        document.FindObjectsInArea(pass.m_cullArea, pass.m_inArea);
     } else {
-        m_inArea.clear();
+        pass.m_inArea.clear();
+        const int count = document.GetCount();
         for (int i = 0; i < count; ++i)
-            if (TData* object = document->GetObject(i)) m_inArea.push_back(object);
+            if (TData* object = document.GetObject(i)) pass.m_inArea.push_back(object);
     }
-    for (TData* object : m_inArea)
-        if (const uint16_t layers = object->GetLayer() & visibleLayers)
-            m_drawList.push_back({object, layers});
+    for (TData* object : pass.m_inArea)
+        if (const uint16_t layers = object->GetLayer() & pass.m_visibleLayers)
+            pass.m_entries.push_back({object, layers});
+    std::vector<TData*>().swap(pass.m_inArea);
 }
 
 void TClient::DrawObjects(wxGCDC* dc, int, int code)
 {
-    TDataManager* document = GetManager();
-    if (!dc || !document) return;
-    const int count = document->GetCount();
-    if (count <= 0) return;
-    // Automatic texts bring their text up to date before every drawing.
-    document->BroadcastMessage(DATA_FIELD_TEXT, ID_UPDATE_FIELDS, 0, 0, nullptr);
+    if (!dc) return;
+    TDrawPass pass(m_page, code);
+    DrawObjects(*dc, pass);
+}
 
-    const uint16_t visibleLayers = m_page.GetVisibleLayers();
-    // Counted over the whole page, so that every part of it and every export show the same frames;
-    // what this paint draws as frames is its own.
-    std::vector<const TData*> framed;
-    std::vector<TObjectDrawBound> bounded;
-    document->BoundPageDrawing(visibleLayers, kMaxPageDrawWork, framed, &bounded);
-    if (!framed.empty() || !bounded.empty()) TellPageTooComplex(!bounded.empty());
-    CollectDrawable(document, count, visibleLayers);
-    const uint16_t savedLayer = m_page.GetActiveLayer();
-    // Work that shows its progress lets the window repaint meanwhile, which collects a list of its own.
-    std::vector<TDrawEntry> drawList = std::move(m_drawList);
-    TWorkProgress* progress = m_drawProgress;
-    uint64_t done = 0;
-    const uint64_t total = uint64_t(drawList.size()) * uint64_t(std::bitset<16>(visibleLayers).count());
+bool TClient::DrawObjects(wxGCDC& dc, TDrawPass& pass, uint64_t work)
+{
+    if (pass.m_over) return true;
+    TDataManager* document = GetManager();
+    TWorkProgress* progress = pass.m_progress;
+    if (!pass.m_begun) {
+        pass.m_begun = true;
+        if (!document || document->GetCount() <= 0) {
+            pass.m_over = true;
+            return true;
+        }
+        // Automatic texts bring their text up to date before every drawing.
+        document->BroadcastMessage(DATA_FIELD_TEXT, ID_UPDATE_FIELDS, 0, 0, nullptr);
+        pass.m_visibleLayers = pass.m_page.GetVisibleLayers();
+        // Counted over the whole page, so that every part of it and every export show the same frames;
+        // what this drawing draws as frames is its own.
+        document->BoundPageDrawing(pass.m_visibleLayers, kMaxPageDrawWork, pass.m_framed, &pass.m_bounded);
+        if (!pass.m_framed.empty() || !pass.m_bounded.empty()) TellPageTooComplex(!pass.m_bounded.empty());
+        CollectDrawable(*document, pass);
+        pass.m_layer = LAYER_8;
+        pass.m_next = 0;
+        if (progress)
+            progress->SetTotal(uint64_t(pass.m_entries.size()) *
+                               uint64_t(std::bitset<16>(pass.m_visibleLayers).count()));
+    }
+    const std::vector<TDrawPass::TEntry>& entries = pass.m_entries;
+    const std::vector<const TData*>& framed = pass.m_framed;
+    const std::vector<TObjectDrawBound>& bounded = pass.m_bounded;
+    TPage* page = &pass.m_page;
+    uint64_t drawn = 0;
     // Layer 8 first, layer 1 last and so on top; list order within a layer.
-    for (uint16_t layer = LAYER_8; layer != 0 && !IsSessionEndAsked(); layer >>= 1) {
-        if (!(visibleLayers & layer)) continue;
-        m_page.SetActiveLayer(layer);
-        for (const TDrawEntry& entry : drawList) {
-            if (IsSessionEndAsked()) break; // the end of the session is taken when the paint returns
-            if (progress && !progress->Step(done++, total)) break;
-            if (!(entry.layers & layer)) continue;
+    for (; pass.m_layer != 0; pass.m_layer >>= 1, pass.m_next = 0) {
+        if (!(pass.m_visibleLayers & pass.m_layer)) continue;
+        // So that an object can tell which layer's pass draws it.
+        page->SetActiveLayer(pass.m_layer);
+        while (pass.m_next < entries.size()) {
+            // The session's end, or the drawing's own stop: what was drawn so far is not all.
+            if (IsDrawingToStop(page)) {
+                pass.m_over = pass.m_cutShort = true;
+                return true;
+            }
+            if (drawn >= work) return false;
+            const TDrawPass::TEntry& entry = entries[pass.m_next++];
+            ++pass.m_done;
+            if (!(entry.layers & pass.m_layer)) continue;
             // The DC reckons what an object drew in int device pixels, past which a far object
             // reaches at a high zoom; the drawing itself is made in doubles and cut to the device.
             const TIntRangeAssertGuard farObjects;
@@ -304,32 +333,39 @@ void TClient::DrawObjects(wxGCDC* dc, int, int code)
             const auto bound =
                 std::lower_bound(bounded.begin(), bounded.end(), TObjectDrawBound{entry.object});
             const bool isBounded = bound != bounded.end() && bound->object == entry.object;
-            m_page.SetObjectDrawBound(isBounded ? bound->most : kMaxPageDrawWork);
-            if (!framed.empty() && std::binary_search(framed.begin(), framed.end(), entry.object))
-                static_cast<TDataSymbol*>(entry.object)->DrawFrame(dc, DRAW_NORMAL, &m_page);
+            const uint64_t most = isBounded ? bound->most : kMaxPageDrawWork;
+            page->SetObjectDrawBound(most);
+            const bool asFrame =
+                !framed.empty() && std::binary_search(framed.begin(), framed.end(), entry.object);
+            if (asFrame)
+                static_cast<TDataSymbol*>(entry.object)->DrawFrame(&dc, DRAW_NORMAL, page);
             else
-                entry.object->Draw(dc, DRAW_NORMAL, code, &m_page);
+                entry.object->Draw(&dc, DRAW_NORMAL, pass.m_code, page);
+            // A drawing in slices measures each by the work its objects draw.
+            if (work != UINT64_MAX)
+                drawn += asFrame ? kDrawWorkPerObject : std::min(most, entry.object->GetDrawWork());
+            if (progress) progress->SetDone(pass.m_done);
         }
-        if (progress && progress->Stopped()) break;
     }
-    m_page.SetActiveLayer(savedLayer);
-    m_page.SetObjectDrawBound(kMaxPageDrawWork);
-    m_drawList = std::move(drawList);
+    pass.m_over = true;
+    pass.m_cutShort = IsDrawingToStop(page);
+    return true;
 }
 
 void TClient::TellPageTooComplex(bool objectsBounded)
 {
     if (m_toldPageTooComplex || !wxTheApp) return;
     m_toldPageTooComplex = true;
-    const wxString message = objectsBounded
-                                 ? _("This page is too complex to be drawn in full: it would draw more than "
-                                     "one paint can draw in a "
-                                     "moment. The symbols past that are drawn as their frames, and the lines "
-                                     "and polygons as much of "
-                                     "them as can be shown with what is left.")
-                                 : _("This page is too complex to be drawn in full: its symbols would draw "
-                                     "more than one paint can "
-                                     "draw in a moment. The symbols past that are drawn as their frames.");
+    wxString message;
+    if (objectsBounded)
+        message =
+            _("This page is too complex to be drawn in full: it would draw more than one paint can draw in a "
+              "moment. The symbols past that are drawn as their frames, and the lines and polygons as much "
+              "of them as can be shown with what is left.");
+    else
+        message =
+            _("This page is too complex to be drawn in full: its symbols would draw more than one paint can "
+              "draw in a moment. The symbols past that are drawn as their frames.");
     const wxString title = objectsBounded ? _("Page") : _("Symbols");
     // Told once the paint is over, not from inside it.
     wxTheApp->CallAfter(

@@ -8,13 +8,12 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/toplevel.h>
-#include <wx/gtk/print.h>
-
-#include <gtk/gtk.h>
 
 #include "base/work_progress.h"
 #include "canvas/client.h"
+#include "canvas/draw_pass.h"
 #include "pictures/picture_embedding.h"
+#include "print/print_job.h"
 #include "render/display_list.h"
 #include "render/graphics_context.h"
 #include "render/tile_painter.h"
@@ -78,31 +77,42 @@ bool TClientPrintout::OnPrintPage(int)
     GetPageSizeMM(&widthMM, &heightMM);
     const wxSize image = PrintImageSize(widthMM, heightMM, page->GetResolution());
     FitThisSizeToPageMargins(image, page->GetPageSetupData());
-    // An empty sheet when no graphics context can be made for this printer; the run goes on.
-    std::unique_ptr<wxGCDC> gcdc(CreateGCDC(dc));
-    // The context starts from the scale and origin the fitting gave the printer DC.
-    if (!gcdc) return true;
-    // A preview's page is a picture in memory, painted in tiles; a printer keeps the drawing's vectors.
-    const auto draw = [this](wxGCDC& on) { m_client->DrawObjects(&on, 0, 0); };
-    // A print is seen while it is made and stopped by Cancel or the session's end; the window
-    // repaints meanwhile, from lists of its own.
-    std::unique_ptr<TWorkProgress> progress;
-    std::unique_ptr<TDrawProgressScope> shown;
-    if (m_cancel) {
-        progress = std::make_unique<TWorkProgress>(_("Print"), _("Printing the page..."), m_client);
-        shown = std::make_unique<TDrawProgressScope>(*m_client, *progress);
+    TPrintJob job(*dc);
+    if (!job.IsOpen()) {
+        // A preview's page is a picture in memory, painted in tiles.
+        std::unique_ptr<wxGCDC> gcdc(CreateGCDC(dc));
+        if (!gcdc) return true;
+        const auto draw = [this](wxGCDC& on) { m_client->DrawObjects(&on, 0, 0); };
+        TDisplayList list;
+        if (!m_client->IsPaintInTiles() || !DrawInTiles(*gcdc, wxRect(), draw, list, TILES_OVER)) draw(*gcdc);
+        return true;
     }
-    // A PDF or PostScript job carries the pictures' own files, as a vector export does; another
-    // device takes their pixels at the size printed.
+    // A print is seen while it is made, and stopped by Cancel or the session's end, which give the job
+    // up; the window repaints meanwhile, from lists of its own. A printer keeps the drawing's vectors.
+    TWorkProgress progress(_("Print"), _("Printing the page..."),
+                           m_progressParent ? m_progressParent.get() : static_cast<wxWindow*>(m_client));
+    // A PDF or PostScript job carries the pictures' own files, as a vector export does, until the page
+    // is written; another device takes their pixels at the size printed.
     std::unique_ptr<TPictureEmbedding> pictures;
-    if (cairo_surface_t* job = PrintSurfaceOf(*gcdc); IsVectorSurface(job))
-        pictures = std::make_unique<TPictureEmbedding>(job);
-    TDisplayList list;
-    if (!m_client->IsPaintInTiles() || !DrawInTiles(*gcdc, wxRect(), draw, list, TILES_OVER)) draw(*gcdc);
-    if (progress && progress->Stopped()) {
-        m_cancel();
-        progress->TakeSessionEnd();
+    bool drawn = true;
+    {
+        // An empty sheet when no graphics context can be made for this printer; the run goes on. The
+        // context starts from the scale and origin the fitting gave the printer DC.
+        std::unique_ptr<wxGCDC> gcdc(CreateGCDC(dc));
+        if (gcdc) {
+            if (cairo_surface_t* surface = PrintSurfaceOf(*gcdc); IsVectorSurface(surface))
+                pictures = std::make_unique<TPictureEmbedding>(surface);
+            // Drawn in slices, between which the windows repaint.
+            progress.SetPhase("drawing");
+            TDrawPass pass(*page, 0, &progress);
+            const TWorkEnd end = progress.Run([&] {
+                return m_client->DrawObjects(*gcdc, pass, kDrawWorkPerSlice) ? TWorkStep::Done
+                                                                             : TWorkStep::More;
+            });
+            drawn = end == TWorkEnd::Done && pass.IsComplete();
+        }
     }
+    job.EndPage(progress, drawn);
     return true;
 }
 
@@ -111,12 +121,6 @@ bool TClient::PrintWith(const wxPrintDialogData& data, bool prompt)
     wxPrintDialogData dialogData(data);
     wxPrinter printer(&dialogData);
     TClientPrintout printout(this, kPrintoutTitle);
-    printout.SetCancel([&printer] {
-        // The job the toolkit runs, given up: nothing of the page is sent.
-        auto* native =
-            dynamic_cast<wxGtkPrintNativeData*>(printer.GetPrintDialogData().GetPrintData().GetNativeData());
-        if (native && native->GetPrintJob()) gtk_print_operation_cancel(native->GetPrintJob());
-    });
     if (printer.Print(this, &printout, prompt)) return true;
     if (wxPrinter::GetLastError() == wxPRINTER_ERROR)
         wxLogError(_("There was a problem printing. Maybe your current printer is not set correctly?"));
@@ -132,8 +136,8 @@ void TClient::Print()
 wxFrame* TClient::PrintPreview()
 {
     wxPrintDialogData data(m_page.GetPageSetupData().GetPrintData());
-    auto* preview = new wxPrintPreview(new TClientPrintout(this, kPrintoutTitle),
-                                       new TClientPrintout(this, kPrintoutTitle), &data);
+    auto* printing = new TClientPrintout(this, kPrintoutTitle);
+    auto* preview = new wxPrintPreview(new TClientPrintout(this, kPrintoutTitle), printing, &data);
     if (!preview->IsOk()) {
         delete preview;
         wxLogError("There was a problem previewing.\nMaybe your current printer is not set correctly?");
@@ -146,6 +150,8 @@ wxFrame* TClient::PrintPreview()
     if (area.IsEmpty()) area = wxGetClientDisplayRect();
     auto* frame = new wxPreviewFrame(preview, this, "Demo Print Preview", area.GetPosition(), area.GetSize(),
                                      wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame");
+    // A print started from the preview shows its progress over it.
+    printing->SetProgressParent(frame);
     frame->Centre(wxBOTH);
     frame->Initialize();
     frame->Show();

@@ -2,11 +2,11 @@
 // the margins of the printer's paper. The page is always one sheet.
 #pragma once
 
-#include <functional>
-
 #include <wx/gdicmn.h>
 #include <wx/print.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 class TClient;
 
@@ -27,13 +27,13 @@ public:
     bool HasPage(int page) override;
     bool OnPrintPage(int page) override;
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
-    // A print shows its progress while the page is drawn; stopped (Cancel, the session's end), the
-    // page is not finished and cancel gives the job up. Without it (a preview) nothing shows.
-    void SetCancel(std::function<void()> cancel) { m_cancel = std::move(cancel); }
+    // The window a print's progress shows over (the preview's, for a print started there); the
+    // canvas without one.
+    void SetProgressParent(wxWindow* parent) { m_progressParent = parent; }
 
 private:
     TClient* m_client; // not owned
-    std::function<void()> m_cancel;
+    wxWeakRef<wxWindow> m_progressParent;
     int m_minPage = 1;
     int m_maxPage = 1;
     int m_firstPage = 1;

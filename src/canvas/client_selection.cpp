@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <wx/intl.h>
+#include <wx/utils.h>
 
 #include "base/command_ids.h"
 #include "canvas/client.h"
@@ -254,6 +255,10 @@ int TClient::RunObjectCommand(TData* object, const wxString& clickPrompt, const 
     if (object) return operation(*document, object);
     TDataGroup selection;
     if (!SelectObjects(&selection, clickPrompt, surroundPrompt, false)) return 0;
+    if (m_placementWanted) {
+        m_placementFrom = wxGetMousePosition();
+        m_placementFromKept = true;
+    }
     // The document may have changed under a nested event; the selection's members are its own.
     const int result = operation(*document, &selection);
     selection.Clear();
@@ -267,8 +272,28 @@ int TClient::ModifyObjects(TData* object)
                             [this](TDataManager& d, TData* o) { return d.EditObject(o, this, 0) ? 1 : 0; });
 }
 
+namespace {
+
+// While it lives, the drag that places the selection of the command takes the pointer's moves made
+// since the selection ended.
+class TPlacementScope
+{
+public:
+    TPlacementScope(bool& wanted, bool& kept) : m_wanted(wanted), m_kept(kept) { m_wanted = true; }
+    ~TPlacementScope() { m_wanted = m_kept = false; }
+    TPlacementScope(const TPlacementScope&) = delete;
+    TPlacementScope& operator=(const TPlacementScope&) = delete;
+
+private:
+    bool& m_wanted;
+    bool& m_kept;
+};
+
+} // namespace
+
 int TClient::MoveObjects(TData* object)
 {
+    TPlacementScope placement(m_placementWanted, m_placementFromKept);
     return RunObjectCommand(
         object, _("Click on object to move. Press SPACE for a group."),
         _("Surround objects to move. Press SPACE to select only one."),
@@ -341,6 +366,7 @@ int TClient::PasteObject()
 
 int TClient::CopyPasteObjects(TData* object)
 {
+    TPlacementScope placement(m_placementWanted, m_placementFromKept);
     return CopyObjects(object) ? PasteObject() : 0;
 }
 

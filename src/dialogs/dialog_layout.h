@@ -25,6 +25,7 @@
 #include <wx/utils.h>
 
 #include "dialogs/opening_keys.h"
+#include "dialogs/radio_box_keys.h"
 #include "dialogs/radio_item_margin.h"
 
 // First step of a layout constructor.
@@ -119,6 +120,16 @@ inline int TitleBarWidth(const wxDialog* dialog)
     return TitleBarWidth(width, height);
 }
 
+// A dialog narrower than its title bar needs (TitleBarWidth) takes that width, and keeps it as its least
+// width; the caller lays it out again.
+inline void WidenForTitle(wxDialog* dialog)
+{
+    const int titleWidth = TitleBarWidth(dialog);
+    if (dialog->GetSize().x >= titleWidth) return;
+    dialog->SetMinSize(wxSize(titleWidth, dialog->GetMinSize().y));
+    dialog->SetSize(wxSize(titleWidth, dialog->GetSize().y));
+}
+
 // Holds a dialog's own sizer in the middle of the dialog's width: a dialog widened for its title shows
 // its content centred, not against its left edge.
 class TCentredContent : public wxBoxSizer
@@ -152,11 +163,7 @@ inline void FitToContent(wxDialog* dialog)
     } else {
         dialog->Fit();
     }
-    const int titleWidth = TitleBarWidth(dialog);
-    if (dialog->GetSize().x < titleWidth) {
-        dialog->SetMinSize(wxSize(titleWidth, dialog->GetMinSize().y));
-        dialog->SetSize(wxSize(titleWidth, dialog->GetSize().y));
-    }
+    WidenForTitle(dialog);
     dialog->Layout();
     PlaceDialog(dialog);
 }
@@ -224,7 +231,7 @@ inline void EndDialogLayout(wxDialog* dialog, wxSizer* topSizer)
     dialog->Bind(wxEVT_INIT_DIALOG, [dialog, fitted = false](wxInitDialogEvent&) mutable {
         dialog->TransferDataToWindow();
         dialog->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        GiveKeysToFirstControl(dialog);
+        GiveOpeningKeys(dialog);
         if (fitted) return;
         fitted = true;
         ForgetBestSizes(dialog);
@@ -269,7 +276,7 @@ inline wxStaticText* MakeLabel(wxWindow* parent, const wxString& label)
     return text;
 }
 
-// A one-column radio box, item 0 selected.
+// A one-column radio box, item 0 selected, whose arrow keys choose.
 inline wxRadioBox* MakeRadioBox(wxWindow* parent, const wxString& caption,
                                 std::initializer_list<wxString> items)
 {
@@ -280,5 +287,6 @@ inline wxRadioBox* MakeRadioBox(wxWindow* parent, const wxString& caption,
                                wxRA_SPECIFY_COLS);
     box->SetSelection(0);
     GiveRadioItemsAMargin(box);
+    ChooseItemsWithArrowKeys(box);
     return box;
 }

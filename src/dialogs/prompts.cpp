@@ -1,6 +1,7 @@
 // The prompts wrap the toolkit's standard dialogs with the program's defaults.
 #include "base/prompts.h"
 
+#include <wx/choicdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -10,6 +11,7 @@
 #include <wx/valtext.h>
 
 #include "base/file_messages.h"
+#include "dialogs/dialog_layout.h"
 #include "dialogs/input_refusal.h"
 #include "dialogs/whole_number_validator.h"
 
@@ -71,6 +73,15 @@ bool ConfirmReplace(wxWindow* parent, const wxString& path, const wxString& capt
     return answer == wxYES;
 }
 
+// The toolkit builds its entry and choice dialogs as wide as their contents, which a longer title (in
+// French, often) does not fit: widened for the title, still centred where the toolkit put it.
+void FitTitle(wxDialog& dialog)
+{
+    WidenForTitle(&dialog);
+    dialog.Layout();
+    dialog.Centre(wxBOTH);
+}
+
 // The one text field of the toolkit's text-entry dialog.
 wxWindow* EntryField(wxTextEntryDialog& dialog)
 {
@@ -115,6 +126,7 @@ bool AskText(wxWindow* parent, wxString& text, const wxString& caption, const wx
         wxString::Format(_("The text must not be empty or have more than %d characters."), maxLength);
     wxTextEntryDialog dialog(parent, message, caption, text, wxOK | wxCANCEL | wxCENTRE);
     dialog.SetMaxLength(maxLength > 0 ? maxLength : 0);
+    FitTitle(dialog);
     for (;;) {
         if (dialog.ShowModal() != wxID_OK) return false;
         const wxString entered = dialog.GetValue();
@@ -135,6 +147,7 @@ int AskInteger(wxWindow* parent, int& value, int min, int max, const wxString& c
                              wxOK | wxCANCEL | wxCENTRE);
     dialog.SetTextValidator(wxFILTER_DIGITS);
     dialog.SetMaxLength(maxLength > 0 ? maxLength : 0);
+    FitTitle(dialog);
     for (;;) {
         if (dialog.ShowModal() != wxID_OK) return 0;
         int typed = 0;
@@ -146,4 +159,16 @@ int AskInteger(wxWindow* parent, int& value, int min, int max, const wxString& c
         }
         RefuseEntry(EntryField(dialog), refusal);
     }
+}
+
+bool AskChoice(wxWindow* parent, wxString& choice, const wxString& caption, const wxString& message,
+               const wxArrayString& choices)
+{
+    if (choices.empty()) return false;
+    wxSingleChoiceDialog dialog(parent, message, caption, choices);
+    dialog.SetSelection(0);
+    FitTitle(dialog);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    choice = dialog.GetStringSelection();
+    return true;
 }

@@ -1,8 +1,5 @@
 #include "export/cairo_export.h"
 
-#include <atomic>
-#include <thread>
-
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <cairo-svg.h>
@@ -11,8 +8,9 @@
 #include <wx/intl.h>
 
 #include "base/command_ids.h"
-#include "base/work_progress.h"
 #include "export/export_file.h"
+#include "export/postscript_picture_sharing.h"
+#include "export/svg_reading_breaks.h"
 #include "pictures/picture_embedding.h"
 #include "render/graphics_context.h"
 
@@ -20,15 +18,23 @@ TCairoExport::TCairoExport(const wxString& path, int formatId, int width, int he
     : wxGCDC(), m_path(path), m_file(path)
 {
     // The surfaces write through our stream: the path never passes through the C locale.
+    const auto toFile = [this](const char* data, size_t size) {
+        return Append(this, reinterpret_cast<const unsigned char*>(data), unsigned(size)) ==
+               CAIRO_STATUS_SUCCESS;
+    };
     switch (formatId) {
     case ID_EXPORT_SVG:
-        m_surface = cairo_svg_surface_create_for_stream(&TCairoExport::Append, this, width, height);
+        // White space now and then, at which librsvg's reader lets go of what it has read.
+        m_breaks = std::make_unique<TSvgReadingBreaks>(toFile);
+        m_surface = cairo_svg_surface_create_for_stream(&TCairoExport::AppendFiltered, this, width, height);
         break;
     case ID_EXPORT_PDF:
         m_surface = cairo_pdf_surface_create_for_stream(&TCairoExport::Append, this, width, height);
         break;
     case ID_EXPORT_EPS:
-        m_surface = cairo_ps_surface_create_for_stream(&TCairoExport::Append, this, width, height);
+        // Each picture once, however often the page shows it.
+        m_sharing = std::make_unique<TPostScriptPictureSharing>(toFile);
+        m_surface = cairo_ps_surface_create_for_stream(&TCairoExport::AppendFiltered, this, width, height);
         cairo_ps_surface_set_eps(m_surface, true);
         break;
     default:
@@ -43,35 +49,45 @@ TCairoExport::TCairoExport(const wxString& path, int formatId, int width, int he
 
 TCairoExport::~TCairoExport()
 {
-    Close();
     // The toolkit's context keeps the surface alive past this destructor; a page given up is finished
-    // here, while this object still takes what cairo writes, and not when the toolkit lets it go.
-    FinishPage();
+    // here, while this object still takes what cairo writes (and refuses it), and not when the toolkit
+    // lets it go.
+    if (!m_closed) Discard();
+    FinishSurface();
+    if (m_pictures) m_pictures->PageWritten();
     // The toolkit's context holds its own reference to the cairo context, released with the DC.
     if (m_context) cairo_destroy(m_context);
     if (m_surface) cairo_surface_destroy(m_surface);
 }
 
-void TCairoExport::FinishPage()
+void TCairoExport::FinishSurface()
 {
-    if (!m_surface || m_finished) return;
-    m_finished = true;
-    if (m_progress) {
-        // Cairo writes most of a page when it is finished, seconds for a large one, and looks at
-        // nothing meanwhile: it writes on a thread of its own while the window repaints and the user
-        // may cancel. Nothing else touches the surface until it is done.
-        std::atomic<bool> done{false};
-        std::thread writer([this, &done] {
-            cairo_surface_finish(m_surface);
-            done.store(true);
-        });
-        while (!done.load())
-            m_progress->Wait();
-        writer.join();
-    } else {
-        cairo_surface_finish(m_surface);
-    }
-    if (m_pictures) m_pictures->PageWritten();
+    if (!m_surface || m_finished.exchange(true)) return;
+    cairo_surface_finish(m_surface);
+    // What a PostScript page held back of its pictures goes out once cairo has written the rest.
+    if (m_sharing) m_sharing->Finish();
+}
+
+void TCairoExport::StopWriting()
+{
+    m_discarded.store(true);
+}
+
+void TCairoExport::GiveUpFile()
+{
+    StopWriting();
+    // What cairo writes from here on is refused before it reaches the stream: the temporary is left
+    // alone by the thread that finishes the surface.
+    m_file.Discard();
+}
+
+cairo_status_t TCairoExport::AppendFiltered(void* closure, const unsigned char* data, unsigned int length)
+{
+    auto* self = static_cast<TCairoExport*>(closure);
+    const char* text = reinterpret_cast<const char*>(data);
+    const bool taken =
+        self->m_sharing ? self->m_sharing->Write(text, length) : self->m_breaks->Write(text, length);
+    return taken ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 cairo_status_t TCairoExport::Append(void* closure, const unsigned char* data, unsigned int length)
@@ -79,18 +95,25 @@ cairo_status_t TCairoExport::Append(void* closure, const unsigned char* data, un
     auto* self = static_cast<TCairoExport*>(closure);
     // A write that failed is told when the page is closed, in the words of a file not written.
     // A page given up is not written: cairo stops at the first word refused.
-    if (self->m_discarded) return CAIRO_STATUS_WRITE_ERROR;
+    if (self->m_discarded.load()) return CAIRO_STATUS_WRITE_ERROR;
     if (self->m_writeFailed) return CAIRO_STATUS_SUCCESS;
-    // Written on the thread that finishes the page: the progress is only asked whether to stop.
-    if (self->m_progress && self->m_progress->Stopped()) return CAIRO_STATUS_WRITE_ERROR;
     if (self->m_out.Write(data, length) != length) self->m_writeFailed = true;
     return CAIRO_STATUS_SUCCESS;
 }
 
 void TCairoExport::Discard()
 {
+    // Cairo keeps what was drawn until the page is finished, and then writes it all out: a page wiped
+    // whole drops it, and finishing it costs nothing.
+    if (m_context && !m_finished.load() && cairo_status(m_context) == CAIRO_STATUS_SUCCESS) {
+        cairo_save(m_context);
+        cairo_reset_clip(m_context);
+        cairo_set_operator(m_context, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(m_context);
+        cairo_restore(m_context);
+    }
     m_closed = true;
-    m_discarded = true;
+    m_discarded.store(true);
     m_out.Close();
     m_file.Discard();
 }
@@ -103,10 +126,10 @@ bool TCairoExport::Close(wxString* error)
         if (error) *error = _("This format cannot be written.");
         return false;
     }
-    FinishPage();
+    FinishSurface();
     const cairo_status_t status = cairo_surface_status(m_surface);
     const bool written = m_out.Close() && !m_writeFailed;
-    if (status != CAIRO_STATUS_SUCCESS) {
+    if (status != CAIRO_STATUS_SUCCESS || m_discarded.load()) {
         m_file.Discard();
         if (error) *error = wxString::FromUTF8(cairo_status_to_string(status));
         return false;

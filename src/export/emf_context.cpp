@@ -170,7 +170,7 @@ public:
     }
     void GetClipBox(wxDouble* x, wxDouble* y, wxDouble* w, wxDouble* h) override
     {
-        const wxRect device = m_hasClip ? m_clip : wxRect(0, 0, Round(m_width), Round(m_height));
+        const wxRect device = DeviceArea();
         // Back to user space through the inverse transform.
         const double det = m_transform.a * m_transform.d - m_transform.b * m_transform.c;
         double left = device.x, top = device.y, right = device.x + device.width,
@@ -435,21 +435,39 @@ private:
         m_writer->SelectBrush(brush);
     }
 
-    // The bounding box in device pixels of the points, widened by half the line width.
+    // The device's area: the clip, or the page.
+    wxRect DeviceArea() const { return m_hasClip ? m_clip : wxRect(0, 0, Round(m_width), Round(m_height)); }
+
+    // A device position in whole pixels, cut in doubles to a little beyond the page first: a point of
+    // a drawing may lie anywhere a double reaches, a record's numbers only within 32 bits.
+    int DevicePixel(double at, double pageSide) const
+    {
+        constexpr double kBeyondPage = 1 << 20;
+        if (std::isnan(at)) return 0;
+        return static_cast<int>(std::clamp(at, -kBeyondPage, pageSide + kBeyondPage));
+    }
+
+    // The bounding box in device pixels of the points (user space), widened by half the line width.
     wxRect DeviceBox(std::initializer_list<wxPoint2DDouble> points, double lineWidth) const
+    {
+        return DeviceBoxOf(m_transform, points, lineWidth);
+    }
+    wxRect DeviceBoxOf(const TAffine& transform, std::initializer_list<wxPoint2DDouble> points,
+                       double lineWidth) const
     {
         double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
         for (const wxPoint2DDouble& p : points) {
-            const wxPoint2DDouble d = m_transform.Apply(p.m_x, p.m_y);
+            const wxPoint2DDouble d = transform.Apply(p.m_x, p.m_y);
             left = std::min(left, d.m_x);
             right = std::max(right, d.m_x);
             top = std::min(top, d.m_y);
             bottom = std::max(bottom, d.m_y);
         }
         const double half = lineWidth / 2;
-        const int l = static_cast<int>(std::floor(left - half)), t = static_cast<int>(std::floor(top - half));
-        return wxRect(wxPoint(l, t), wxPoint(static_cast<int>(std::ceil(right + half)),
-                                             static_cast<int>(std::ceil(bottom + half))));
+        return wxRect(wxPoint(DevicePixel(std::floor(left - half), m_width),
+                              DevicePixel(std::floor(top - half), m_height)),
+                      wxPoint(DevicePixel(std::ceil(right + half), m_width),
+                              DevicePixel(std::ceil(bottom + half), m_height)));
     }
 
     // Writes the path between BeginPath and EndPath, select run first: readers take the pen and brush
@@ -563,27 +581,122 @@ private:
             ++index;
         }
         const wxRect box = DeviceBox({{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}}, 0);
+        // A text wholly off the device is not written: its place may be past what a record holds.
+        if (!box.Intersects(DeviceArea())) return;
         m_writer->TextOut(ToPoint(t.Apply(x, y)), units, advances, box);
     }
 
+    // Where the part of a picture that shows lies along one of its sides, in the picture's pixels:
+    // from and to, and the pixels a record gives it.
+    struct TCutSide
+    {
+        double from = 0, to = 0;
+        int pixels = 0;
+        // Whole pixels of the picture as they are; else sampled at the device's resolution.
+        bool whole = true;
+    };
+    // The part from..to of a side whose pixels are each perPixel device pixels long.
+    static TCutSide CutSide(double from, double to, double perPixel)
+    {
+        // Past this a picture pixel reaches too far beyond the device for its edges to be written.
+        constexpr double kLongestPixel = 1 << 16;
+        // A part sampled at the device's resolution has no more pixels than the device shows.
+        constexpr double kMostSampled = 1 << 14;
+        TCutSide side;
+        if (perPixel <= kLongestPixel) {
+            side.from = std::floor(from);
+            side.to = std::ceil(to);
+            side.pixels = static_cast<int>(side.to - side.from);
+            return side;
+        }
+        side.whole = false;
+        side.from = from;
+        side.to = to;
+        side.pixels = static_cast<int>(std::clamp(std::ceil((to - from) * perPixel), 1.0, kMostSampled));
+        return side;
+    }
+
+    // The picture stretched onto (x, y, w, h) of user space: only the part of it that meets the
+    // device is written, cut in doubles, so that no record reaches past what its numbers hold.
     void DrawPicture(cairo_surface_t* picture, double x, double y, double w, double h)
     {
         const TPicturePixels pixels = PixelsOfPicture(picture);
-        if (!pixels.data || pixels.width <= 0 || pixels.height <= 0 || w <= 0 || h <= 0) return;
-        const bool blend = !pixels.opaque && !IsOpaque(pixels);
-        const TAffine& t = m_transform;
-        // The record's coordinates are whole numbers: the place goes into the transform.
-        const double transform[6] = {t.a, t.b, t.c, t.d, t.a * x + t.c * y + t.tx, t.b * x + t.d * y + t.ty};
-        const wxRect box = DeviceBox({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, 0);
+        if (!pixels.data || pixels.width <= 0 || pixels.height <= 0 || !(w > 0) || !(h > 0)) return;
         const double sx = w / pixels.width, sy = h / pixels.height;
-        // Scaled into the transform as well when the size is not whole.
-        if (std::fabs(w - std::round(w)) < 1e-6 && std::fabs(h - std::round(h)) < 1e-6) {
-            m_writer->DrawPicture(pixels, blend, transform, wxRect(0, 0, Round(w), Round(h)), box);
-        } else {
-            const double scaled[6] = {transform[0] * sx, transform[1] * sx, transform[2] * sy,
-                                      transform[3] * sy, transform[4],      transform[5]};
-            m_writer->DrawPicture(pixels, blend, scaled, wxRect(0, 0, pixels.width, pixels.height), box);
+        // From the picture's pixels to the device.
+        const TAffine& t = m_transform;
+        const TAffine toDevice{
+            t.a * sx, t.b * sx, t.c * sy, t.d * sy, t.a * x + t.c * y + t.tx, t.b * x + t.d * y + t.ty};
+        const double det = toDevice.a * toDevice.d - toDevice.b * toDevice.c;
+        if (!std::isfinite(det + toDevice.tx + toDevice.ty) || det == 0) return;
+        // The device's area back in the picture's pixels.
+        const wxRect area = DeviceArea();
+        if (area.IsEmpty()) return;
+        double u0 = 1e300, v0 = 1e300, u1 = -1e300, v1 = -1e300;
+        for (const wxPoint2DDouble& corner :
+             {wxPoint2DDouble(area.x, area.y), wxPoint2DDouble(area.x + area.width, area.y),
+              wxPoint2DDouble(area.x + area.width, area.y + area.height),
+              wxPoint2DDouble(area.x, area.y + area.height)}) {
+            const double dx = corner.m_x - toDevice.tx, dy = corner.m_y - toDevice.ty;
+            const double u = (toDevice.d * dx - toDevice.c * dy) / det,
+                         v = (-toDevice.b * dx + toDevice.a * dy) / det;
+            u0 = std::min(u0, u);
+            u1 = std::max(u1, u);
+            v0 = std::min(v0, v);
+            v1 = std::max(v1, v);
         }
+        u0 = std::max(u0, 0.0);
+        v0 = std::max(v0, 0.0);
+        u1 = std::min(u1, double(pixels.width));
+        v1 = std::min(v1, double(pixels.height));
+        if (!(u1 > u0 && v1 > v0)) return;
+        const TCutSide across = CutSide(u0, u1, std::hypot(toDevice.a, toDevice.b));
+        const TCutSide down = CutSide(v0, v1, std::hypot(toDevice.c, toDevice.d));
+        if (across.pixels <= 0 || down.pixels <= 0) return;
+
+        // The part's pixels: those of the picture as they lie, or sampled from them.
+        TPicturePixels part = pixels;
+        std::vector<uint8_t> sampled;
+        if (across.whole && down.whole) {
+            part.data = pixels.data + static_cast<size_t>(down.from) * pixels.stride +
+                        static_cast<size_t>(across.from) * 4;
+        } else {
+            part.stride = across.pixels * 4;
+            sampled.resize(static_cast<size_t>(part.stride) * down.pixels);
+            const auto source = [](const TCutSide& side, int i, int most) {
+                const double at =
+                    side.whole ? side.from + i : side.from + (i + 0.5) * (side.to - side.from) / side.pixels;
+                return std::clamp(static_cast<int>(at), 0, most - 1);
+            };
+            for (int row = 0; row < down.pixels; ++row) {
+                const uint8_t* from =
+                    pixels.data + static_cast<size_t>(source(down, row, pixels.height)) * pixels.stride;
+                uint8_t* to = sampled.data() + static_cast<size_t>(row) * part.stride;
+                for (int column = 0; column < across.pixels; ++column)
+                    std::memcpy(to + column * 4,
+                                from + static_cast<size_t>(source(across, column, pixels.width)) * 4, 4);
+            }
+            part.data = sampled.data();
+        }
+        part.width = across.pixels;
+        part.height = down.pixels;
+        const bool blend = !pixels.opaque && !IsOpaque(part);
+        // The record's coordinates are whole numbers: the place and the scale go into the transform,
+        // which starts at the part, on the device or near it.
+        const double left = x + across.from * sx, top = y + down.from * sy;
+        const double kx = (across.to - across.from) * sx / part.width,
+                     ky = (down.to - down.from) * sy / part.height;
+        const double transform[6] = {t.a * kx,
+                                     t.b * kx,
+                                     t.c * ky,
+                                     t.d * ky,
+                                     t.a * left + t.c * top + t.tx,
+                                     t.b * left + t.d * top + t.ty};
+        const double width = part.width, height = part.height;
+        const wxRect box =
+            DeviceBoxOf({transform[0], transform[1], transform[2], transform[3], transform[4], transform[5]},
+                        {{0, 0}, {width, 0}, {width, height}, {0, height}}, 0);
+        m_writer->DrawPicture(part, blend, transform, wxRect(0, 0, part.width, part.height), box);
     }
     static bool IsOpaque(const TPicturePixels& pixels)
     {

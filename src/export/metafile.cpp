@@ -22,3 +22,10 @@ bool TMetafile::Close(wxString* error)
     m_closed = true;
     return SaveExportFile(m_path, m_writer.Finish(), error);
 }
+
+std::string TMetafile::TakeFile()
+{
+    if (m_closed) return std::string();
+    m_closed = true;
+    return m_writer.Finish();
+}

@@ -21,6 +21,12 @@ public:
     // Completes the records and writes the file; false, with the reason in error, when it could not
     // be written. The DC draws nothing more afterwards.
     bool Close(wxString* error = nullptr);
+    // Completes the records and hands the file's bytes over, for the caller to write (from another
+    // thread if it likes); the DC draws nothing more and writes nothing when it goes. Once nothing
+    // draws on it, any thread.
+    std::string TakeFile();
+    // The DC writes nothing, now or when it goes.
+    void Discard() { m_closed = true; }
 
 private:
     wxString m_path;

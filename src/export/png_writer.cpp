@@ -11,6 +11,7 @@
 
 #include <zlib.h>
 
+#include "base/work_progress.h"
 #include "render/paint_threads.h"
 
 #ifdef __SSE2__
@@ -288,7 +289,7 @@ private:
 
 } // namespace
 
-bool EncodePng(cairo_surface_t* image, bool onPaintThreads, std::string* out)
+bool EncodePng(cairo_surface_t* image, bool onPaintThreads, std::string* out, TWorkProgress* progress)
 {
     out->clear();
     if (!image || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE ||
@@ -303,13 +304,19 @@ bool EncodePng(cairo_surface_t* image, bool onPaintThreads, std::string* out)
     try {
         std::vector<TPngBand> encoded(bands);
         std::atomic<bool> failed(false);
+        if (progress) progress->SetTotal(static_cast<uint64_t>(bands));
         const auto encode = [&](int band) {
             if (failed) return;
+            if (progress && progress->Stopped()) {
+                failed = true;
+                return;
+            }
             try {
                 if (!encoder.Encode(band, encoded[band])) failed = true;
             } catch (const std::bad_alloc&) {
                 failed = true;
             }
+            if (progress) progress->AddDone(1);
         };
         if (onPaintThreads) {
             RunOnPaintThreads(bands, encode);
@@ -317,7 +324,10 @@ bool EncodePng(cairo_surface_t* image, bool onPaintThreads, std::string* out)
             for (int band = 0; band < bands; ++band)
                 encode(band);
         }
-        if (failed) return false;
+        if (failed) {
+            out->clear();
+            return false;
+        }
 
         static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
         out->append(reinterpret_cast<const char*>(kSignature), 8);

@@ -1,10 +1,15 @@
 #include "model/data_group.h"
 
+#include <vector>
+
 #include <wx/colour.h>
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
 
 #include "base/command_ids.h"
 #include "base/dialog_runners.h"
 #include "model/data_view.h"
+#include "model/draw_scope.h"
 #include "model/draw_work.h"
 #include "model/font.h"
 #include "model/geometry.h"
@@ -35,6 +40,59 @@ constexpr uint64_t kSelectionCommands =
     CommandBit(COMMAND_BIT_TITLE_COLOR) | CommandBit(COMMAND_BIT_BORDER_COLOR) |
     CommandBit(COMMAND_BIT_BACKGROUND_COLOR) | CommandBit(COMMAND_BIT_SELECTION_FG_COLOR) |
     CommandBit(COMMAND_BIT_TEXT_ALIGN) | CommandBit(COMMAND_BIT_LAYER);
+
+// What the edit loop drags for a group: the group's rectangle and reference point, whose ghost is
+// the members' ghost moved as far as the rectangle has moved. The members stay where they are until
+// the drag is accepted, and nothing is cloned or moved at each step, however many they are.
+class TDraggedGroup : public TData
+{
+public:
+    explicit TDraggedGroup(TDataGroup& group) : m_group(group), m_startX(group.x1), m_startY(group.y1)
+    {
+        group.TData::Clone(this, 1);
+        SetFlag(DATA_GROUP, false);
+        group.GetReference(m_referenceX, m_referenceY);
+        m_hasMembers = group.GetChildrenBounds(m_drawn, BOUNDS_ROTATED_WIDE) &&
+                       group.GetChildrenBounds(m_rotated, BOUNDS_ROTATED);
+    }
+
+    // As the group measures itself, moved with the drag.
+    void GetBounds(TRect* out, int mode) const override
+    {
+        if (!out) return;
+        if (mode == BOUNDS_ORIGIN_SIZE) {
+            TRect::GetBounds(out, mode);
+            out->x1 += m_referenceX;
+            out->y1 += m_referenceY;
+            return;
+        }
+        if (m_hasMembers && (mode == BOUNDS_ROTATED_WIDE || mode == BOUNDS_ROTATED)) {
+            out->SetRect(mode == BOUNDS_ROTATED_WIDE ? m_drawn : m_rotated);
+            out->TRect::MoveBy(x1 - m_startX, y1 - m_startY);
+            return;
+        }
+        TRect::GetBounds(out, mode);
+    }
+
+    bool Draw(wxGCDC* dc, int mode, int code, TPage* /*page*/) override
+    {
+        if (!dc) return false;
+        TDrawScope scope(*dc, mode, pen, brush);
+        wxGraphicsContext* gc = scope.PushState();
+        if (!gc) return false;
+        gc->Translate(x1 - m_startX, y1 - m_startY);
+        // The page's draw area lies in the page's frame, not in the moved one: the group culls by
+        // what the device shows.
+        return m_group.Draw(dc, mode, code, nullptr);
+    }
+
+private:
+    TDataGroup& m_group;
+    const int32_t m_startX, m_startY;
+    int m_referenceX = 0, m_referenceY = 0;
+    bool m_hasMembers = false;
+    TRect m_drawn, m_rotated;
+};
 
 } // namespace
 
@@ -205,11 +263,48 @@ void TDataGroup::SetOwner(TClient* view)
 
 bool TDataGroup::Draw(wxGCDC* dc, int mode, int code, TPage* page)
 {
+    if (mode == DRAW_GHOST && dc) return DrawGhost(*dc, code, page);
     for (int i = 0; i < members.GetCount(); ++i) {
         TData* member = members.Get(i);
         if (!member) return false;
         member->Draw(dc, mode, code, page);
     }
+    return true;
+}
+
+bool TDataGroup::DrawGhost(wxGCDC& dc, int code, TPage* page)
+{
+    // Only the members that the device shows are drawn; a device that tells nothing draws them all.
+    double left = 0, top = 0, right = 0, bottom = 0, perUnit = 1;
+    const bool culled = GetVisibleBox(dc, left, top, right, bottom, perUnit);
+    // Smoothing reaches a device pixel past a member's bounds.
+    const double margin = 2 / perUnit;
+    std::vector<TData*> shown;
+    uint64_t work = 0;
+    for (int i = 0; i < members.GetCount(); ++i) {
+        TData* member = members.Get(i);
+        if (culled) {
+            TRect drawn;
+            member->GetBounds(&drawn, BOUNDS_ROTATED_WIDE);
+            drawn.Normalize();
+            if (drawn.x2 + margin < left || drawn.x1 - margin > right || drawn.y2 + margin < top ||
+                drawn.y1 - margin > bottom)
+                continue;
+        }
+        // An instance's ghost is its outline, whatever its definition draws.
+        work = AddDrawWork(work,
+                           member->IsKindOf(KIND_DATA_SYMBOL) ? kDrawWorkPerObject : member->GetDrawWork());
+        if (work > kMaxGhostDrawWork) {
+            TDrawScope scope(dc, DRAW_GHOST, pen, brush);
+            TRect frame(*this);
+            frame.Normalize();
+            dc.DrawRectangle(frame.x1, frame.y1, frame.GetWidth(), frame.GetHeight());
+            return true;
+        }
+        shown.push_back(member);
+    }
+    for (TData* member : shown)
+        member->Draw(&dc, DRAW_GHOST, code, page);
     return true;
 }
 
@@ -254,22 +349,19 @@ int TDataGroup::DoCommand(TClient* view, int command)
         return command;
     }
     case ID_POSITION: {
-        TData* clone = Clone(nullptr, 1);
-        if (!clone) return 0;
-        const int result = ViewEditLoop(view, clone, ID_POSITION, nullptr);
-        const int dx = clone->x1 - x1;
-        const int dy = clone->y1 - y1;
+        TDraggedGroup dragged(*this);
+        const int result = ViewEditLoop(view, &dragged, ID_POSITION, nullptr);
+        const int dx = dragged.x1 - x1;
+        const int dy = dragged.y1 - y1;
         if (result != 0 && (dx != 0 || dy != 0)) {
             for (int i = 0; i < members.GetCount(); ++i)
                 if (TData* member = members.Get(i)) member->MoveBy(dx, dy);
-            TRect moved;
-            clone->GetBounds(&moved, BOUNDS_RECT);
-            SetRect(moved);
+            SetRect(dragged);
+            OnMembersChanged();
         }
-        if (auto* group = AsPlainGroup(clone)) group->DeleteAll();
-        delete clone;
-        // A drag that ends where it started changes nothing and records nothing.
-        return result != 0 && (dx != 0 || dy != 0) ? ID_POSITION : 0;
+        // Accepted where it started, it is still placed (a paste there is one); the document's view
+        // records nothing for a move that changed nothing.
+        return result != 0 ? ID_POSITION : 0;
     }
     case ID_COLOR:
     case ID_BACKGROUND_COLOR:

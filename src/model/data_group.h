@@ -40,6 +40,8 @@ public:
     bool ResizeBy(int dw, int dh) override;
     void GetBounds(TRect* out, int mode) const override;
     void SetOwner(TClient* view) override;
+    // A ghost draws only the members the device shows, or the group's frame when they would cost
+    // more than kMaxGhostDrawWork (model/draw_work.h): it is drawn again at every step of a drag.
     bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override;
     // The members' work, as they are drawn.
     uint64_t GetDrawWork() const override;
@@ -119,5 +121,7 @@ protected:
     int32_t referenceY = 0;
 
 private:
+    bool DrawGhost(wxGCDC& dc, int code, TPage* page);
+
     bool readRefused = false;
 };

@@ -94,6 +94,8 @@ void TDataManager::CollectTargets(TData* object, std::vector<TData*>& out)
             }
         }
     };
+    if (TDataGroup* group = TDataGroup::AsPlainGroup(object))
+        out.reserve(out.size() + size_t(group->GetCount()));
     Walker{out}.Walk(object, 0);
 }
 
@@ -148,6 +150,7 @@ bool TDataManager::AppendTargets(TData* object, bool indexed)
     }
     std::vector<TData*> targets;
     CollectTargets(object, targets);
+    if (indexed) m_index.Reserve(targets.size());
     bool all = true;
     for (TData* target : targets) {
         if (m_objects.Add(target)) {
@@ -253,13 +256,15 @@ void TDataManager::RemoveObserver(TDataManaged* observer)
 
 void TDataManager::NotifyObservers(TData* object, int code)
 {
-    // The object is measured when its change is announced, and again after the observers, which
-    // may bring it up to date (an automatic text gets its text when a view takes it).
-    const bool measure = code != NOTIFY_REMOVED;
-    if (measure) UpdateIndex(object);
+    // A changed object is measured when its change is announced, before the observers look at it.
+    // One that entered the list was measured there, and is measured again after the observers: a
+    // view that takes an object brings it up to date (an automatic text gets its text), which is
+    // the only change an observer makes. The notice before a change and an order change leave
+    // every object as the index has it.
+    if (code == NOTIFY_AFTER_CHANGE) UpdateIndex(object);
     for (int i = 0; i < m_observers.GetCount(); ++i)
         if (TDataManaged* observer = m_observers.Get(i)) observer->Notify(object, code);
-    if (measure && m_observers.GetCount() > 0) UpdateIndex(object);
+    if (code == NOTIFY_ADDED && m_observers.GetCount() > 0) UpdateIndex(object);
 }
 
 void TDataManager::SetUndoModule(DModuleUndo* stack, int moduleId)

@@ -24,6 +24,9 @@ struct TObjectDrawBound
     uint64_t most = 0;
     bool operator<(const TObjectDrawBound& other) const { return object < other.object; }
 };
+// Most work the ghost of a group may draw at one step of a drag, its members in view counted: a few
+// hundredths of a second. Past it the group's frame stands for them.
+constexpr uint64_t kMaxGhostDrawWork = 160000;
 
 // a + b, held at UINT64_MAX.
 inline uint64_t AddDrawWork(uint64_t a, uint64_t b)

@@ -6,6 +6,7 @@
 #include <wx/printdlg.h>
 
 #include "base/session_end_asked.h"
+#include "base/work_progress.h"
 #include "units/unit.h"
 
 TPage::TPage(int width, int height) : TRect(0, 0, width, height)
@@ -19,6 +20,7 @@ TPage::TPage(int width, int height) : TRect(0, 0, width, height)
     m_pageSetupData.EnablePrinter(true);
 }
 
+// The drawing's progress stays with the copy the drawing made: a copy of that one outlives no progress.
 TPage::TPage(const TPage& other) : TRect(other), m_pageSetupData(other.m_pageSetupData)
 {
     m_kind = KIND_PAGE;
@@ -137,6 +139,13 @@ bool TPage::IsInDrawArea(const TRect& r) const
     return area.Intersects(r);
 }
 
+bool IsDrawingToStop(const TPage* page)
+{
+    if (IsSessionEndAsked()) return true;
+    const TWorkProgress* progress = page ? page->GetDrawingProgress() : nullptr;
+    return progress && progress->Stopped();
+}
+
 bool TPage::GetUnit(TUnite& unit) const
 {
     unit.resolution = m_resolution;
@@ -209,9 +218,4 @@ int TPage::AcceptPageSetup(const wxPageSetupDialogData& data)
     if (m_sizeMode != PAGE_SIZE_FROM_PAPER) return PAGE_DIALOG_ACCEPTED;
     FitToPaper();
     return PAGE_DIALOG_REFITTED;
-}
-
-bool IsDrawingToStop(const TPage*)
-{
-    return IsSessionEndAsked();
 }

@@ -16,6 +16,7 @@
 class DStreamIn;
 class DStreamOut;
 class TUnite;
+class TWorkProgress;
 class wxWindow;
 
 // How the page size was last set. Other values read from a file are kept and act like 0.
@@ -127,7 +128,7 @@ public:
     bool SetLayerName(int index, const wxString& name);
     wxString GetLayerName(int index) const;
 
-    // The part of the page being repainted, for the time of one paint.
+    // The part of the page being repainted, on the copy of the page one paint hands its objects.
     void SetDrawArea(const TRect& area) { m_drawArea.SetRect(area); }
     void ClearDrawArea();
     // Whether r meets the draw area (the whole page outside a paint), edges included.
@@ -136,6 +137,10 @@ public:
     // drawing: what the page's bound leaves it. A drawing past it is drawn in a bounded form.
     void SetObjectDrawBound(uint64_t most) { m_objectDrawBound = most; }
     uint64_t GetObjectDrawBound() const { return m_objectDrawBound; }
+    // The progress of the drawing a copy of the page is handed to (an export, a print), whose stop
+    // stops that drawing (IsDrawingToStop); null for the window's own paint and outside a drawing.
+    void SetDrawingProgress(const TWorkProgress* progress) { m_drawingProgress = progress; }
+    const TWorkProgress* GetDrawingProgress() const { return m_drawingProgress; }
 
     wxPageSetupDialogData& GetPageSetupData() { return m_pageSetupData; }
     const wxPageSetupDialogData& GetPageSetupData() const { return m_pageSetupData; }
@@ -186,8 +191,10 @@ private:
     wxString m_layerNames[LAYER_COUNT];
     TRect m_drawArea;
     uint64_t m_objectDrawBound = kMaxPageDrawWork;
+    const TWorkProgress* m_drawingProgress = nullptr;
 };
 
-// Whether the drawing under way on page (null: any) is to stop where it is: an object that draws
-// long looks between the runs of its drawing.
+// Whether the drawing the page belongs to is to stop: the session's end was asked, or that drawing's
+// own progress says stop (Cancel). A long drawing of one object asks between runs of its work. Null
+// (no page) asks the session's end alone. Whatever thread draws for the page may ask.
 bool IsDrawingToStop(const TPage* page);

@@ -34,7 +34,7 @@ void TSpatialIndex::Clear()
     m_nextOrder = 0;
     std::vector<Entry>().swap(m_entries);
     m_freeSlot = kNone;
-    std::vector<uint32_t>().swap(m_table);
+    std::vector<uint64_t>().swap(m_table);
     m_tableUsed = 0;
     m_tableBits = 0;
     for (int level = 0; level < kLevels; ++level) {
@@ -184,6 +184,14 @@ void TSpatialIndex::Append(TData* object)
         m_entries[slot].nextSame = m_entries[primary].nextSame;
         m_entries[primary].nextSame = slot;
     }
+}
+
+void TSpatialIndex::Reserve(size_t more)
+{
+    if (!m_built) return;
+    if (m_entries.size() + more > m_entries.capacity()) m_entries.reserve(m_entries.size() + more);
+    while ((m_tableUsed + more) * 2 > m_table.size())
+        GrowTable();
 }
 
 void TSpatialIndex::Erase(const TData* object)
@@ -367,36 +375,61 @@ void TSpatialIndex::FieldObjects(std::vector<TData*>& out) const
 
 // ---- The table from an object to its first entry ----
 
+namespace {
+
+constexpr uint64_t kGolden = 0x9E3779B97F4A7C15ull;
+
+uint64_t AddressOf(const TData* object)
+{
+    // Every object is at least 16 bytes large and aligned so.
+    return uint64_t(reinterpret_cast<uintptr_t>(object)) >> 4;
+}
+
+} // namespace
+
+// Objects made one after the other mostly lie one after the other in memory. Within each stretch
+// of memory of one cell per 16 bytes of the table's size their cells follow one another, so that
+// look-ups in list order walk the table rather than jump about it; the stretches are spread over
+// the table at random.
 size_t TSpatialIndex::Home(const TData* object) const
 {
-    const uint64_t mixed = uint64_t(reinterpret_cast<uintptr_t>(object)) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(mixed >> (64 - m_tableBits));
+    const uint64_t address = AddressOf(object);
+    const uint64_t offset = ((address >> m_tableBits) * kGolden) >> (64 - m_tableBits);
+    return static_cast<size_t>((address + offset) & (m_table.size() - 1));
+}
+
+uint32_t TSpatialIndex::Tag(const TData* object)
+{
+    return uint32_t((AddressOf(object) * kGolden) >> 32);
 }
 
 uint32_t TSpatialIndex::FindPrimary(const TData* object) const
 {
     if (m_table.empty()) return kNone;
+    const uint32_t tag = Tag(object);
     const size_t mask = m_table.size() - 1;
     for (size_t i = Home(object);; i = (i + 1) & mask) {
-        const uint32_t value = m_table[i];
-        if (value == 0) return kNone;
-        if (m_entries[value - 1].object == object) return value - 1;
+        const uint64_t cell = m_table[i];
+        if (cell == 0) return kNone;
+        const uint32_t slot = uint32_t(cell) - 1;
+        if (uint32_t(cell >> 32) == tag && m_entries[slot].object == object) return slot;
     }
 }
 
 void TSpatialIndex::SetPrimary(const TData* object, uint32_t slot)
 {
     if ((m_tableUsed + 1) * 2 > m_table.size()) GrowTable();
+    const uint32_t tag = Tag(object);
     const size_t mask = m_table.size() - 1;
     for (size_t i = Home(object);; i = (i + 1) & mask) {
-        const uint32_t value = m_table[i];
-        if (value == 0) {
-            m_table[i] = slot + 1;
+        const uint64_t cell = m_table[i];
+        if (cell == 0) {
+            m_table[i] = Cell(tag, slot);
             ++m_tableUsed;
             return;
         }
-        if (m_entries[value - 1].object == object) {
-            m_table[i] = slot + 1;
+        if (uint32_t(cell >> 32) == tag && m_entries[uint32_t(cell) - 1].object == object) {
+            m_table[i] = Cell(tag, slot);
             return;
         }
     }
@@ -405,18 +438,19 @@ void TSpatialIndex::SetPrimary(const TData* object, uint32_t slot)
 void TSpatialIndex::RemovePrimary(const TData* object)
 {
     if (m_table.empty()) return;
+    const uint32_t tag = Tag(object);
     const size_t mask = m_table.size() - 1;
     size_t hole = Home(object);
     for (;; hole = (hole + 1) & mask) {
-        const uint32_t value = m_table[hole];
-        if (value == 0) return;
-        if (m_entries[value - 1].object == object) break;
+        const uint64_t cell = m_table[hole];
+        if (cell == 0) return;
+        if (uint32_t(cell >> 32) == tag && m_entries[uint32_t(cell) - 1].object == object) break;
     }
     // Moves later entries of the probe run back so that no search stops at the hole.
     m_table[hole] = 0;
     --m_tableUsed;
     for (size_t i = (hole + 1) & mask; m_table[i] != 0; i = (i + 1) & mask) {
-        const size_t home = Home(m_entries[m_table[i] - 1].object);
+        const size_t home = Home(m_entries[uint32_t(m_table[i]) - 1].object);
         const bool reachable = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
         if (reachable) continue;
         m_table[hole] = m_table[i];
@@ -427,18 +461,18 @@ void TSpatialIndex::RemovePrimary(const TData* object)
 
 void TSpatialIndex::GrowTable()
 {
-    std::vector<uint32_t> old;
+    std::vector<uint64_t> old;
     old.swap(m_table);
     m_tableBits = std::max(m_tableBits + 1, 4);
     m_table.assign(size_t(1) << m_tableBits, 0);
     m_tableUsed = 0;
     const size_t mask = m_table.size() - 1;
-    for (uint32_t value : old) {
-        if (value == 0) continue;
-        size_t i = Home(m_entries[value - 1].object);
+    for (uint64_t cell : old) {
+        if (cell == 0) continue;
+        size_t i = Home(m_entries[uint32_t(cell) - 1].object);
         while (m_table[i] != 0)
             i = (i + 1) & mask;
-        m_table[i] = value;
+        m_table[i] = cell;
         ++m_tableUsed;
     }
 }

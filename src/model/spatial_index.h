@@ -29,6 +29,8 @@ public:
 
     // The object was appended to the list.
     void Append(TData* object);
+    // Makes room for that many objects more to be appended.
+    void Reserve(size_t more);
     // The first occurrence of the object left the list (nothing when it is not indexed).
     void Erase(const TData* object);
     // Measures the object again (every occurrence); nothing when it is not indexed.
@@ -73,8 +75,12 @@ private:
     void SetField(uint32_t slot, bool field);
     uint32_t NextStamp() const;
 
-    // The open-addressing table from an object to its first entry.
+    // The open-addressing table from an object to its first entry. Each cell holds the entry slot
+    // + 1 (0 for empty) in its low half and the object's tag in its high half, so that a probe
+    // looks at an entry only when the tags agree.
     size_t Home(const TData* object) const;
+    static uint32_t Tag(const TData* object);
+    static uint64_t Cell(uint32_t tag, uint32_t slot) { return (uint64_t(tag) << 32) | (uint64_t(slot) + 1); }
     uint32_t FindPrimary(const TData* object) const;
     void SetPrimary(const TData* object, uint32_t slot);
     void RemovePrimary(const TData* object);
@@ -85,7 +91,7 @@ private:
     uint64_t m_nextOrder = 0;
     std::vector<Entry> m_entries;
     uint32_t m_freeSlot = kNone;
-    std::vector<uint32_t> m_table; // entry slot + 1, 0 for empty
+    std::vector<uint64_t> m_table;
     size_t m_tableUsed = 0;
     int m_tableBits = 0;
     Cells m_cells[kLevels];

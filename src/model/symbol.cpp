@@ -8,7 +8,6 @@
 #include <wx/graphics.h>
 
 #include "base/command_ids.h"
-#include "base/session_end_asked.h"
 #include "model/centre_on_page.h"
 #include "model/draw_scope.h"
 #include "model/draw_work.h"
@@ -16,6 +15,7 @@
 #include "model/data_manager.h"
 #include "model/data_view.h"
 #include "model/geometry.h"
+#include "model/page.h"
 #include "model/record.h"
 #include "model/registry.h"
 #include "model/stream.h"
@@ -546,8 +546,8 @@ bool TDataSymbol::DrawAs(wxGCDC* dc, int mode, int code, TPage* page, bool asFra
         TDataGroupSymbol* definition = SymbolDepthGuard::TooDeep() || asFrame ? nullptr : GetDefinition();
         if (definition) {
             SymbolDepthGuard guard;
-            // A definition may draw a million objects: the session's end does not wait for them.
-            for (int i = 0; i < definition->GetCount() && !IsSessionEndAsked(); ++i)
+            // A definition may draw a million objects: the drawing's stop does not wait for them.
+            for (int i = 0; i < definition->GetCount() && !IsDrawingToStop(page); ++i)
                 if (TData* member = definition->GetChild(i)) member->Draw(dc, mode, code, nullptr);
         } else {
             DrawOutline(dc, true);

@@ -7,7 +7,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include <wx/choicdlg.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
@@ -55,8 +54,8 @@ TDataGroupSymbol* TDataManager::ChooseSymbol()
         return nullptr;
     }
     names.Sort([](const wxString& a, const wxString& b) { return a.compare(b); });
-    const wxString chosen = wxGetSingleChoice(_("Symbol Name"), _("Choose Symbol"), names, 0, nullptr);
-    if (chosen.empty()) return nullptr;
+    wxString chosen;
+    if (!AskChoice(nullptr, chosen, _("Choose Symbol"), _("Symbol Name"), names)) return nullptr;
     return FindSymbol(chosen);
 }
 

@@ -484,14 +484,21 @@ TPictureDecodeResult TPictureDecoders::Finish(size_t index, cairo_surface_t*& pi
     picture = nullptr;
     if (index >= m_pictures.size()) return PICTURE_NO_DECODER;
     m_awaited = index;
-    while (m_pictures[index].state == WAITING || m_pictures[index].state == HANDED) {
-        // The clock shows the dialog; how long a picture may take is still measured by its work.
-        if (!m_progress.Step(Settled(), m_pictures.size())) {
-            Cancel();
-            break;
-        }
-        Step(index);
-    }
+    m_progress.SetTotal(m_pictures.size());
+    // The clock shows the dialog; how long a picture may take is still measured by its work.
+    const auto pending = [this, index] {
+        return m_pictures[index].state == WAITING || m_pictures[index].state == HANDED;
+    };
+    if (pending())
+        m_progress.Run([&] {
+            if (m_progress.Stopped()) {
+                Cancel();
+                return TWorkStep::Done;
+            }
+            Step(index);
+            m_progress.SetDone(Settled());
+            return pending() ? TWorkStep::More : TWorkStep::Done;
+        });
     m_awaited = SIZE_MAX;
     Picture& taken = m_pictures[index];
     if (taken.state != ANSWERED) return taken.result;

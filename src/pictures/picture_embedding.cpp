@@ -1,9 +1,12 @@
 #include "pictures/picture_embedding.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -13,6 +16,7 @@
 #include "base/drawing_device.h"
 #include "base/interrupted_calls.h"
 #include "base/regular_file.h"
+#include "base/svg_values.h"
 #include "pictures/embeddable_picture.h"
 #include "pictures/image_buffer.h"
 
@@ -54,8 +58,8 @@ namespace {
 using TSharedBytes = std::shared_ptr<TPictureEmbedding::TFileBytes>;
 
 // The bytes of the file the picture was decoded from, when the file is still that one (the same
-// file, size and modification time) and no larger than the pixels it would stand for.
-TSharedBytes ReadDecodedFile(const TImageBuffer& picture)
+// file, size and modification time), no larger than the pixels it would stand for and than most.
+TSharedBytes ReadDecodedFile(const TImageBuffer& picture, int64_t most)
 {
     struct stat before
     {
@@ -65,7 +69,7 @@ TSharedBytes ReadDecodedFile(const TImageBuffer& picture)
     const int64_t pixelBytes = int64_t(picture.GetWidth()) * picture.GetHeight() * 4;
     TSharedBytes bytes;
     if (FileIdentityOf(before) == picture.GetIdentity() && before.st_size > 0 &&
-        before.st_size <= pixelBytes + 65536) {
+        before.st_size <= pixelBytes + 65536 && before.st_size <= most) {
         bytes = std::make_shared<TPictureEmbedding::TFileBytes>(size_t(before.st_size));
         if (bytes->Size() != size_t(before.st_size)) bytes.reset();
     }
@@ -148,6 +152,37 @@ void TPictureEmbedding::PageWritten()
             cairo_surface_set_mime_data(surface, type, nullptr, 0, nullptr, nullptr);
     }
     m_bitmaps.clear();
+    for (auto& copy : m_copies) {
+        for (cairo_surface_t* band : copy.second)
+            cairo_surface_destroy(band);
+        cairo_surface_destroy(copy.first.picture);
+    }
+    m_copies.clear();
+}
+
+bool TPictureEmbedding::TCopyOf::operator<(const TCopyOf& other) const
+{
+    return std::tie(picture, part.x, part.y, part.width, part.height, width, height, bandRows) <
+           std::tie(other.picture, other.part.x, other.part.y, other.part.width, other.part.height,
+                    other.width, other.height, other.bandRows);
+}
+
+const std::vector<cairo_surface_t*>* TPictureEmbedding::KeptCopy(const TCopyOf& of) const
+{
+    const auto kept = m_copies.find(of);
+    return kept == m_copies.end() ? nullptr : &kept->second;
+}
+
+void TPictureEmbedding::KeepCopy(const TCopyOf& of, std::vector<cairo_surface_t*> bands)
+{
+    const auto kept = m_copies.emplace(of, std::vector<cairo_surface_t*>());
+    if (kept.second) {
+        cairo_surface_reference(of.picture);
+    } else {
+        for (cairo_surface_t* band : kept.first->second)
+            cairo_surface_destroy(band);
+    }
+    kept.first->second = std::move(bands);
 }
 
 wxGraphicsBitmap TPictureEmbedding::BitmapFor(const TImageBuffer& picture)
@@ -160,13 +195,14 @@ wxGraphicsBitmap TPictureEmbedding::BitmapFor(const TImageBuffer& picture)
     if (m_pageType != CAIRO_SURFACE_TYPE_PDF && m_pageType != CAIRO_SURFACE_TYPE_PS &&
         m_pageType != CAIRO_SURFACE_TYPE_SVG)
         return made;
-    const TSharedBytes bytes = ReadDecodedFile(picture);
+    // An SVG value holds a file of a few megabytes at most; a larger one goes as its pixels.
+    const bool svg = m_pageType == CAIRO_SURFACE_TYPE_SVG;
+    const TSharedBytes bytes = ReadDecodedFile(picture, svg ? int64_t(kSvgFileBytesInOneValue) : INT64_MAX);
     if (!bytes) return made;
     const TEmbeddablePicture kind =
         EmbeddablePictureOf(bytes->Data(), bytes->Size(), picture.GetWidth(), picture.GetHeight());
     // cairo writes a JPEG into every vector format, a PNG into SVG only; an SVG reader may turn a
     // JPEG as its Exif data says, which the decoder never did.
-    const bool svg = m_pageType == CAIRO_SURFACE_TYPE_SVG;
     const bool jpeg = kind.kind == EMBEDDABLE_JPEG && !(svg && kind.turnedByExif);
     const bool png = kind.kind == EMBEDDABLE_PNG && svg;
     if (!jpeg && !png) return made;

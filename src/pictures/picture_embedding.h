@@ -7,7 +7,9 @@
 // any MIME data.
 #pragma once
 
+#include <map>
 #include <unordered_map>
+#include <vector>
 
 #include <cairo.h>
 
@@ -43,12 +45,29 @@ public:
     // bytes: the pictures' surfaces let them go, and cairo releases each once nothing holds it.
     void PageWritten();
 
+    // A copy of a picture's pixels drawn on the page: a part of the picture (its pixels as cairo
+    // holds them) made width x height, in bands of bandRows rows.
+    struct TCopyOf
+    {
+        cairo_surface_t* picture = nullptr;
+        wxRect part;
+        int width = 0, height = 0, bandRows = 0;
+        bool operator<(const TCopyOf& other) const;
+    };
+    // The bands of that copy, top to bottom, when the page already holds it: shown again, the page
+    // refers to it, and a file holds it once. Null when it holds none.
+    const std::vector<cairo_surface_t*>* KeptCopy(const TCopyOf& of) const;
+    // Keeps the bands of a copy (their references taken over) until the page is written.
+    void KeepCopy(const TCopyOf& of, std::vector<cairo_surface_t*> bands);
+
     class TFileBytes;
 
 private:
     cairo_surface_t* m_page;
     cairo_surface_type_t m_pageType;
     std::unordered_map<TFileIdentity, wxGraphicsBitmap, TFileIdentityHash> m_bitmaps;
+    // Each copy holds a reference to its picture, so that no other picture takes its place.
+    std::map<TCopyOf, std::vector<cairo_surface_t*>> m_copies;
 };
 
 // Draws the part of picture (in picture pixels) stretched onto (0, 0, width, height) of gc, with

@@ -1,5 +1,7 @@
 #include "pictures/picture_painting.h"
 
+#include <algorithm>
+
 wxGraphicsBitmap BitmapOf(wxGraphicsContext& gc, cairo_surface_t* surface)
 {
     return gc.GetRenderer()->CreateBitmapFromNativeBitmap(surface);
@@ -33,9 +35,18 @@ bool PaintPictureInside(cairo_t* cr, cairo_surface_t* picture, double x, double 
     cairo_pattern_t* pattern = cairo_get_source(cr);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(pattern, filter);
-    // Only the picture's own area is filled: what is extended is sampled, never shown.
-    cairo_rectangle(cr, 0, 0, pictureWidth, pictureHeight);
-    cairo_fill(cr);
+    // Only the picture's own area is filled: what is extended is sampled, never shown. The area is cut
+    // to what the device shows first, in doubles: cairo's own coordinates reach a few million pixels.
+    double left = 0, top = 0, right = 0, bottom = 0;
+    cairo_clip_extents(cr, &left, &top, &right, &bottom);
+    left = std::max(left, 0.0);
+    top = std::max(top, 0.0);
+    right = std::min(right, double(pictureWidth));
+    bottom = std::min(bottom, double(pictureHeight));
+    if (right > left && bottom > top) {
+        cairo_rectangle(cr, left, top, right - left, bottom - top);
+        cairo_fill(cr);
+    }
     cairo_restore(cr);
     return true;
 }

@@ -30,7 +30,7 @@ cairo_surface_t* PictureSurfaceOf(const wxImage& image)
     return surface;
 }
 
-wxImage ImageOfPictureSurface(cairo_surface_t* surface)
+wxImage ImageOfPictureSurface(cairo_surface_t* surface, const std::function<bool()>& stopped)
 {
     if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return wxImage();
     cairo_surface_flush(surface);
@@ -45,17 +45,28 @@ wxImage ImageOfPictureSurface(cairo_surface_t* surface)
     const unsigned char* from = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < height; ++y) {
+        if (stopped && stopped()) return wxImage();
         const auto* pixel = reinterpret_cast<const uint32_t*>(from + std::ptrdiff_t(y) * stride);
+        if (!alpha) {
+            // Opaque: the channels as they are.
+            for (int x = 0; x < width; ++x, rgb += 3) {
+                const uint32_t word = pixel[x];
+                rgb[0] = static_cast<unsigned char>(word >> 16);
+                rgb[1] = static_cast<unsigned char>(word >> 8);
+                rgb[2] = static_cast<unsigned char>(word);
+            }
+            continue;
+        }
         for (int x = 0; x < width; ++x, rgb += 3) {
             const uint32_t word = pixel[x];
-            const unsigned a = alpha ? word >> 24 : 255;
+            const unsigned a = word >> 24;
             const auto straight = [a](unsigned c) {
                 return static_cast<unsigned char>(a == 0 ? 0 : std::min(255u, (c * 255 + a / 2) / a));
             };
             rgb[0] = straight((word >> 16) & 0xFF);
             rgb[1] = straight((word >> 8) & 0xFF);
             rgb[2] = straight(word & 0xFF);
-            if (opacity) *opacity++ = static_cast<unsigned char>(a);
+            *opacity++ = static_cast<unsigned char>(a);
         }
     }
     return image;

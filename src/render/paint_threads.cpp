@@ -32,11 +32,12 @@ TWorkerPool& PaintThreads()
 void RunOnPaintThreads(int count, const std::function<void(int)>& job)
 {
     TWorkerPool& pool = PaintThreads();
-    if (pool.GetSize() < 2 || pool.IsBusy()) {
+    if (pool.GetSize() < 2 || !pool.TryClaim()) {
         for (int i = 0; i < count; ++i)
             job(i);
         return;
     }
     pool.Start(count, job);
     pool.Finish();
+    pool.Release();
 }

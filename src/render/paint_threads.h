@@ -14,7 +14,8 @@
 // most 8, or DREVON_PAINT_THREADS when set (1 paints on the calling thread alone).
 int GetPaintThreadCount();
 
-// A fixed set of threads that take part in one job list at a time; the caller works too.
+// A fixed set of threads that take part in one job list at a time; the caller works too. Whoever runs a
+// job list claims the pool first (any thread may); the one that holds it alone starts and finishes.
 class TWorkerPool
 {
 public:
@@ -35,8 +36,15 @@ public:
     }
     int GetSize() const { return static_cast<int>(m_threads.size()) + 1; }
 
-    // True from Start to Finish.
-    bool IsBusy() const { return m_job != nullptr; }
+    // Takes the pool for the job lists of the caller until Release; false while another holds it.
+    bool TryClaim()
+    {
+        bool free = false;
+        return m_claimed.compare_exchange_strong(free, true, std::memory_order_acquire);
+    }
+    void Release() { m_claimed.store(false, std::memory_order_release); }
+    // True from the claim to its release.
+    bool IsBusy() const { return m_claimed.load(std::memory_order_acquire); }
     // Starts job(0) .. job(count - 1), each once, on the pool's threads; job must live until Finish.
     void Start(int count, const std::function<void(int)>& job)
     {
@@ -96,11 +104,13 @@ private:
     int m_running = 0;
     uint64_t m_generation = 0;
     bool m_stop = false;
+    std::atomic<bool> m_claimed{false};
 };
 
-// The pool of GetPaintThreadCount() threads, the calling thread counted. Used from the GUI thread.
+// The pool of GetPaintThreadCount() threads, the calling thread counted: a picture painted in strips
+// (GUI thread), a picture encoded (an export's thread).
 TWorkerPool& PaintThreads();
 
 // Runs job(0) .. job(count - 1), each once, on the paint threads and the calling thread, and returns
-// when all are done; on the calling thread alone while a picture holds the threads. GUI thread.
+// when all are done; on the calling thread alone while another holds the threads. Any thread.
 void RunOnPaintThreads(int count, const std::function<void(int)>& job);

@@ -219,8 +219,8 @@ class TStripReplay
 {
 public:
     TStripReplay(const TDisplayList& list, cairo_surface_t* image, int deviceX, int deviceY,
-                 const std::vector<TDeviceBox>& boxes)
-        : m_list(list), m_strips(boxes.size())
+                 const std::vector<TDeviceBox>& boxes, std::function<void()> reached)
+        : m_list(list), m_strips(boxes.size()), m_onReached(std::move(reached))
     {
         for (size_t i = 0; i < boxes.size(); ++i) {
             m_strips[i].box = boxes[i];
@@ -236,6 +236,7 @@ public:
     // The strips may replay the commands before limit (which never goes back). GUI thread.
     void Allow(uint32_t limit)
     {
+        if (limit <= m_limit.load(std::memory_order_relaxed)) return;
         m_limit.store(limit, std::memory_order_release);
         Wake();
     }
@@ -245,6 +246,14 @@ public:
         m_ended.store(true, std::memory_order_release);
         Wake();
     }
+    // The strips stop where they are; the pool's threads leave. Any thread.
+    void Stop()
+    {
+        m_stopped.store(true, std::memory_order_release);
+        End();
+    }
+    // Whether the GUI thread waits for the strips: each of them tells it when it has come further.
+    void SetWatched(bool watched) { m_watched.store(watched, std::memory_order_release); }
     // A pool thread's part: replays strips until the replay ends.
     void Work()
     {
@@ -265,13 +274,22 @@ public:
         for (;;) {
             const uint64_t seen = m_generation.load(std::memory_order_acquire);
             if (ReplayOne()) continue;
-            if (AllReached(limit)) return;
+            if (AllReached(limit) || m_stopped.load(std::memory_order_acquire)) return;
             std::unique_lock<std::mutex> lock(m_mutex);
             m_wake.wait(lock, [&] { return m_generation.load(std::memory_order_relaxed) != seen; });
         }
     }
+    bool AllReached(uint32_t limit) const
+    {
+        for (size_t i = 0; i < m_strips.size(); ++i)
+            if (m_reached[i].load(std::memory_order_acquire) < limit) return false;
+        return true;
+    }
 
 private:
+    // Commands replayed between two looks at the stop: a few milliseconds of work.
+    static constexpr uint32_t kReplayRun = 4096;
+
     void Wake()
     {
         {
@@ -284,6 +302,7 @@ private:
     // strip comes along while the drawing is recorded; false when there is none to take.
     bool ReplayOne()
     {
+        if (m_stopped.load(std::memory_order_acquire)) return false;
         const uint32_t limit = m_limit.load(std::memory_order_acquire);
         size_t taken = 0;
         for (;;) {
@@ -302,18 +321,16 @@ private:
             m_strips[taken].held.store(false, std::memory_order_release);
         }
         TStrip& strip = m_strips[taken];
-        ReplayCommands(strip.cr, m_list, strip.next, limit, &strip.box);
-        strip.next = limit;
-        m_reached[taken].store(limit, std::memory_order_release);
+        while (strip.next < limit && !m_stopped.load(std::memory_order_acquire)) {
+            const uint32_t to = std::min(limit, strip.next + kReplayRun);
+            ReplayCommands(strip.cr, m_list, strip.next, to, &strip.box);
+            strip.next = to;
+        }
+        m_reached[taken].store(strip.next, std::memory_order_release);
         strip.held.store(false, std::memory_order_release);
         // The GUI thread may be waiting for this strip to come this far.
         Wake();
-        return true;
-    }
-    bool AllReached(uint32_t limit) const
-    {
-        for (size_t i = 0; i < m_strips.size(); ++i)
-            if (m_reached[i].load(std::memory_order_acquire) < limit) return false;
+        if (m_onReached && m_watched.load(std::memory_order_acquire)) m_onReached();
         return true;
     }
 
@@ -322,90 +339,181 @@ private:
     std::unique_ptr<std::atomic<uint32_t>[]> m_reached { new std::atomic<uint32_t>[ m_strips.size() ]() };
     std::atomic<uint32_t> m_limit{0};
     std::atomic<bool> m_ended{false};
+    std::atomic<bool> m_stopped{false};
+    std::atomic<bool> m_watched{false};
     std::atomic<uint64_t> m_generation{0};
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    const std::function<void()> m_onReached;
 };
 
-// Holds the pool's threads on a replay until Release, and releases them whatever way the drawing
-// ends: they refer to the replay, and the list to both.
-class TReplayRun
+} // namespace
+
+struct TStripPainting::TRun
 {
-public:
-    TReplayRun(TDisplayList& list, TStripReplay& replay, TWorkerPool& pool,
-               const std::function<void(int)>& work)
-        : m_list(list), m_replay(replay), m_pool(pool)
-    {
-        m_pool.Start(m_pool.GetSize() - 1, work);
-    }
-    ~TReplayRun() { Release(); }
-    TReplayRun(const TReplayRun&) = delete;
-    TReplayRun& operator=(const TReplayRun&) = delete;
-    void Release()
-    {
-        if (m_released) return;
-        m_released = true;
-        m_list.SetOnComplete(nullptr);
-        m_replay.End();
-        m_pool.Finish();
-    }
-
-private:
-    TDisplayList& m_list;
-    TStripReplay& m_replay;
-    TWorkerPool& m_pool;
-    bool m_released = false;
+    TDeviceBox area;
+    std::unique_ptr<TStripReplay> replay;
+    std::function<void(int)> work;
+    bool poolStarted = false;
+    // The GUI thread follows the clips and states too, for the items it draws itself.
+    cairo_t* guiCairo = nullptr;
+    std::unique_ptr<wxGraphicsContext> gui;
+    bool recording = true;
+    size_t from = 0; // the first command the GUI thread has not gone past
+    bool over = false;
 };
+
+TStripPainting::TStripPainting(TDisplayList& list) : m_list(list) {}
+
+TStripPainting::~TStripPainting()
+{
+    Stop();
+}
+
+void TStripPainting::SetOnProgress(std::function<void()> progressed)
+{
+    m_progressed = std::move(progressed);
+}
+
+bool TStripPainting::Begin(cairo_surface_t* image, int deviceX, int deviceY)
+{
+    if (m_run || !image || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    TWorkerPool& pool = PaintThreads();
+    if (pool.GetSize() < 2 || !pool.TryClaim()) return false;
+    m_run = std::make_unique<TRun>();
+    cairo_surface_flush(image);
+    m_image = image;
+    m_deviceX = deviceX;
+    m_deviceY = deviceY;
+    m_run->area = TDeviceBox{deviceX, deviceY, deviceX + cairo_image_surface_get_width(image),
+                             deviceY + cairo_image_surface_get_height(image)};
+    m_run->replay = std::make_unique<TStripReplay>(
+        m_list, image, deviceX, deviceY, CutIntoStrips(m_list, m_run->area, pool.GetSize()), [this] {
+            if (m_progressed) m_progressed();
+        });
+    m_run->work = [replay = m_run->replay.get()](int) { replay->Work(); };
+    pool.Start(pool.GetSize() - 1, m_run->work);
+    m_run->poolStarted = true;
+    // The strips are painted while the drawing is being recorded, from what it has completed.
+    m_list.SetOnComplete([replay = m_run->replay.get()](uint32_t complete) { replay->Allow(complete); });
+    return true;
+}
+
+void TStripPainting::EndRecording()
+{
+    if (!m_run || !m_run->recording) return;
+    m_run->recording = false;
+    m_list.SetOnComplete(nullptr);
+    if (m_list.HasGuiItems()) {
+        m_run->guiCairo = CreatePartContext(m_image, m_deviceX, m_deviceY, m_run->area);
+        m_run->gui.reset(
+            wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(m_run->guiCairo));
+    }
+}
+
+TWorkStep TStripPainting::Step(bool takePart)
+{
+    if (!m_run || m_run->over) return TWorkStep::Done;
+    EndRecording();
+    TRun& run = *m_run;
+    const size_t count = m_list.commands.size();
+    // The run of commands up to the next GUI item, which the strips replay first.
+    size_t to = run.from;
+    while (to < count && m_list.commands[to].kind != TCommandKind::GUI_ITEM)
+        ++to;
+    run.replay->Allow(static_cast<uint32_t>(to));
+    if (takePart) {
+        run.replay->Reach(static_cast<uint32_t>(to));
+    } else if (!run.replay->AllReached(static_cast<uint32_t>(to))) {
+        run.replay->SetWatched(true);
+        // A strip may have come that far before it was watched.
+        if (!run.replay->AllReached(static_cast<uint32_t>(to))) return TWorkStep::Wait;
+    }
+    run.replay->SetWatched(false);
+    if (run.guiCairo) ReplayCommands(run.guiCairo, m_list, run.from, to, nullptr);
+    // The item only the GUI thread may draw, at its place: every strip has stopped before it.
+    if (to < count) {
+        if (run.gui) DrawGuiItem(run.gui.get(), run.guiCairo, m_list, m_list.commands[to]);
+        run.from = to + 1;
+        return TWorkStep::More;
+    }
+    run.from = to;
+    Release();
+    cairo_surface_mark_dirty(m_image);
+    // The next drawing of this area cuts where this one would have been balanced.
+    m_list.lastArea = run.area;
+    m_list.lastCuts = BalancedCuts(m_list, run.area, StripCount(run.area, PaintThreads().GetSize()));
+    run.over = true;
+    m_painted = true;
+    return TWorkStep::Done;
+}
+
+void TStripPainting::Finish()
+{
+    while (Step(true) != TWorkStep::Done) {
+    }
+}
+
+void TStripPainting::Stop()
+{
+    if (!m_run || m_run->over) return;
+    m_run->replay->Stop();
+    Release();
+    m_run->over = true;
+}
+
+void TStripPainting::Release()
+{
+    TRun& run = *m_run;
+    if (run.recording) {
+        run.recording = false;
+        m_list.SetOnComplete(nullptr);
+    }
+    run.gui.reset();
+    if (run.guiCairo) cairo_destroy(run.guiCairo);
+    run.guiCairo = nullptr;
+    if (run.poolStarted) {
+        run.poolStarted = false;
+        run.replay->End();
+        PaintThreads().Finish();
+        PaintThreads().Release();
+    }
+}
+
+namespace {
 
 // Paints list onto image in strips. record, when given, fills the list first: the strips then
 // replay what it has completed while it goes on. False, with the picture to be thrown away, when
-// record fails.
+// record fails; the list is replayed by the calling thread alone where the paint threads cannot be had.
 bool PaintInStrips(TDisplayList& list, cairo_surface_t* image, int deviceX, int deviceY,
                    const std::function<bool()>& record)
 {
     if (!image || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE) return false;
-    cairo_surface_flush(image);
-    const TDeviceBox area{deviceX, deviceY, deviceX + cairo_image_surface_get_width(image),
-                          deviceY + cairo_image_surface_get_height(image)};
-    TWorkerPool& pool = PaintThreads();
-    TStripReplay replay(list, image, deviceX, deviceY, CutIntoStrips(list, area, pool.GetSize()));
-    const std::function<void(int)> work = [&](int) { replay.Work(); };
-    TReplayRun run(list, replay, pool, work);
-
-    bool recorded = true;
-    if (record) {
-        list.SetOnComplete([&](uint32_t complete) { replay.Allow(complete); });
-        recorded = record();
-        list.SetOnComplete(nullptr);
-    }
-    if (recorded) {
-        // The GUI thread follows the clips and states too, for the items it draws itself.
-        cairo_t* guiCairo = nullptr;
+    TStripPainting painting(list);
+    if (!painting.Begin(image, deviceX, deviceY)) {
+        if (record && !record()) return false;
+        cairo_surface_flush(image);
+        const TDeviceBox area{deviceX, deviceY, deviceX + cairo_image_surface_get_width(image),
+                              deviceY + cairo_image_surface_get_height(image)};
+        cairo_t* cr = CreatePartContext(image, deviceX, deviceY, area);
         std::unique_ptr<wxGraphicsContext> gui;
-        if (list.HasGuiItems()) {
-            guiCairo = CreatePartContext(image, deviceX, deviceY, area);
-            gui.reset(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(guiCairo));
-        }
         ForEachRunAndGuiItem(
-            list,
-            [&](size_t from, size_t to) {
-                replay.Allow(static_cast<uint32_t>(to));
-                replay.Reach(static_cast<uint32_t>(to));
-                if (guiCairo) ReplayCommands(guiCairo, list, from, to, nullptr);
-            },
-            // The items only the GUI thread may draw, at their place: every strip has stopped before.
+            list, [&](size_t from, size_t to) { ReplayCommands(cr, list, from, to, &area); },
             [&](const TDisplayCommand& item) {
-                if (gui) DrawGuiItem(gui.get(), guiCairo, list, item);
+                if (!gui)
+                    gui.reset(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+                if (gui) DrawGuiItem(gui.get(), cr, list, item);
             });
         gui.reset();
-        if (guiCairo) cairo_destroy(guiCairo);
+        cairo_destroy(cr);
+        cairo_surface_mark_dirty(image);
+        return true;
     }
-    run.Release();
-    if (!recorded) return false;
-    cairo_surface_mark_dirty(image);
-    // The next drawing of this area cuts where this one would have been balanced.
-    list.lastArea = area;
-    list.lastCuts = BalancedCuts(list, area, StripCount(area, pool.GetSize()));
+    if (record && !record()) {
+        painting.Stop();
+        return false;
+    }
+    painting.Finish();
     return true;
 }
 
@@ -419,10 +527,9 @@ void PaintDisplayListInTiles(TDisplayList& list, cairo_surface_t* image, int dev
 bool DrawInTiles(wxGCDC& dc, const wxRect& area, const std::function<void(wxGCDC&)>& draw, TDisplayList& list,
                  TTileBlend blend)
 {
-    // The pool serves one picture at a time: a drawing made while another is recorded (one that
-    // runs events) is drawn the usual way.
-    static bool painting = false;
-    if (painting || GetPaintThreadCount() < 2 || PaintThreads().IsBusy()) return false;
+    // The pool serves one picture at a time: a drawing made while another holds it (an export that
+    // runs the events, a picture being encoded) is drawn the usual way.
+    if (GetPaintThreadCount() < 2 || PaintThreads().IsBusy()) return false;
     wxGraphicsContext* gc = dc.GetGraphicsContext();
     if (!DrawsWithCairo(gc)) return false;
     auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
@@ -468,9 +575,7 @@ bool DrawInTiles(wxGCDC& dc, const wxRect& area, const std::function<void(wxGCDC
         return IsRecordingComplete(recording.GetGraphicsContext());
     };
     cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, device.width, device.height);
-    painting = true;
     const bool painted = PaintInStrips(list, picture, device.x, device.y, record);
-    painting = false;
     if (!painted) {
         cairo_surface_destroy(picture);
         list.Clear();

@@ -1,11 +1,16 @@
 // The toolkit's base classes of path and matrix objects, which its private graphics header declares
 // and does not install; the toolkit's library exports them. These declarations are those of
-// wxWidgets 3.2: the build refuses a toolkit of another series (cmake/toolkit_version.cmake), and a
-// test checks them against the toolkit's own cairo path. Only exact_path.cpp, which makes path
-// objects of its own, includes this.
+// wxWidgets 3.2: the build refuses a toolkit of another series (cmake/toolkit_version.cmake), so does
+// the compile of this header by the toolkit's headers it is compiled against, and a test checks them
+// against the toolkit's own cairo path. Only exact_path.cpp, which makes path objects of its own,
+// includes this.
 #pragma once
 
 #include <wx/graphics.h>
+
+static_assert(wxCHECK_VERSION(3, 2, 0) && !wxCHECK_VERSION(3, 3, 0),
+              "the toolkit's headers are not of the wxWidgets 3.2 series, whose layout of the path classes "
+              "is declared here: check these declarations against that toolkit's private graphics header");
 
 class WXDLLIMPEXP_CORE wxGraphicsObjectRefData : public wxObjectRefData
 {

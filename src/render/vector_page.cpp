@@ -211,36 +211,71 @@ bool IsVectorSurface(cairo_surface_t* surface)
     }
 }
 
+struct TVectorPageRecorder::TState
+{
+    explicit TState(cairo_t* page) : cr(page), replay(page) {}
+    cairo_t* cr;
+    TPageReplay replay;
+    // The toolkit's context for the GUI items, over the page's own.
+    std::unique_ptr<wxGraphicsContext> gui;
+    std::unique_ptr<wxGCDC> recording;
+};
+
+TVectorPageRecorder::TVectorPageRecorder(TDisplayList& list) : m_list(list) {}
+
+TVectorPageRecorder::~TVectorPageRecorder()
+{
+    if (m_state) End(false);
+}
+
+wxGCDC* TVectorPageRecorder::Begin(wxGCDC& dc, int width, int height)
+{
+    if (m_state) return nullptr;
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (!DrawsWithCairo(gc)) return nullptr;
+    auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS || !IsVectorSurface(cairo_get_target(cr)))
+        return nullptr;
+    m_list.Clear();
+    m_state = std::make_unique<TState>(cr);
+    TState& state = *m_state;
+    // The page is drawn while it is recorded, a part at a time, in the same room: a page of many
+    // objects needs no more memory than a few thousand of them.
+    m_list.SetOnFull(kCommandsAtATime,
+                     [this] { DrawAndRecycle(m_list, m_state->replay, m_state->cr, m_state->gui); });
+    state.recording = std::make_unique<wxGCDC>(CreateRecordingContext(&m_list, gc, width, height, wxRect()));
+    wxGraphicsContext* context = state.recording->GetGraphicsContext();
+    if (!context) {
+        End(false);
+        return nullptr;
+    }
+    // Strokes move by half a pixel where the page's own context moves them.
+    context->EnableOffset(gc->OffsetEnabled());
+    return state.recording.get();
+}
+
+bool TVectorPageRecorder::End(bool draw)
+{
+    if (!m_state) return false;
+    TState& state = *m_state;
+    wxGraphicsContext* context = state.recording ? state.recording->GetGraphicsContext() : nullptr;
+    const bool recorded = context && IsRecordingComplete(context);
+    state.recording.reset();
+    m_list.SetOnFull(0, nullptr);
+    if (recorded && draw) DrawAndRecycle(m_list, state.replay, state.cr, state.gui);
+    state.gui.reset();
+    // The list holds toolkit items (fonts, pictures) that must not outlive the drawing.
+    m_list.Clear();
+    m_state.reset();
+    return recorded && draw;
+}
+
 bool DrawOnVectorPage(wxGCDC& dc, int width, int height, const std::function<void(wxGCDC&)>& draw,
                       TDisplayList& list)
 {
-    wxGraphicsContext* gc = dc.GetGraphicsContext();
-    if (!DrawsWithCairo(gc)) return false;
-    auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
-    if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS || !IsVectorSurface(cairo_get_target(cr)))
-        return false;
-
-    list.Clear();
-    TPageReplay replay(cr);
-    // The toolkit's context for the GUI items, over the page's own.
-    std::unique_ptr<wxGraphicsContext> gui;
-    // The page is drawn while it is recorded, a part at a time, in the same room: a page of many
-    // objects needs no more memory than a few thousand of them.
-    list.SetOnFull(kCommandsAtATime, [&] { DrawAndRecycle(list, replay, cr, gui); });
-    bool recorded = false;
-    {
-        wxGCDC recording(CreateRecordingContext(&list, gc, width, height, wxRect()));
-        if (wxGraphicsContext* context = recording.GetGraphicsContext()) {
-            // Strokes move by half a pixel where the page's own context moves them.
-            context->EnableOffset(gc->OffsetEnabled());
-            draw(recording);
-            recorded = IsRecordingComplete(context);
-        }
-    }
-    list.SetOnFull(0, nullptr);
-    if (recorded) DrawAndRecycle(list, replay, cr, gui);
-    gui.reset();
-    // The list holds toolkit items (fonts, pictures) that must not outlive the drawing.
-    list.Clear();
-    return recorded;
+    TVectorPageRecorder recorder(list);
+    wxGCDC* recording = recorder.Begin(dc, width, height);
+    if (!recording) return false;
+    draw(*recording);
+    return recorder.End(true);
 }

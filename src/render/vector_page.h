@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <cairo.h>
 
@@ -18,6 +19,30 @@ class wxGCDC;
 // drawing, and must be drawn again, the usual way, on a page of its own.
 bool DrawOnVectorPage(wxGCDC& dc, int width, int height, const std::function<void(wxGCDC&)>& draw,
                       TDisplayList& list);
+
+// The same, for a drawing made in slices between which the events are taken: the recording DC that
+// Begin answers lives until End. GUI thread.
+class TVectorPageRecorder
+{
+public:
+    explicit TVectorPageRecorder(TDisplayList& list);
+    // Gives up what is not ended, drawing nothing more.
+    ~TVectorPageRecorder();
+    TVectorPageRecorder(const TVectorPageRecorder&) = delete;
+    TVectorPageRecorder& operator=(const TVectorPageRecorder&) = delete;
+
+    // The DC to draw on, over dc as DrawOnVectorPage takes it; null when dc is not such a DC.
+    wxGCDC* Begin(wxGCDC& dc, int width, int height);
+    // Draws the rest of the recording onto the page (when draw is set) and lets the recording go. False
+    // when nothing more was drawn, or the drawing made a call the list cannot hold: the page may then
+    // hold a part of the drawing, and must be drawn again, the usual way, on a page of its own.
+    bool End(bool draw = true);
+
+private:
+    struct TState;
+    TDisplayList& m_list;
+    std::unique_ptr<TState> m_state;
+};
 
 // Whether surface is a page of one of the vector formats (PDF, PostScript, SVG).
 bool IsVectorSurface(cairo_surface_t* surface);

@@ -4,13 +4,16 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include <cairo.h>
 
 #include <wx/graphics.h>
 
 #include "base/drawing_device.h"
+#include "base/svg_values.h"
 #include "pictures/image_buffer.h"
+#include "pictures/picture_embedding.h"
 #include "pictures/picture_painting.h"
 #include "pictures/picture_pixels.h"
 #include "pictures/picture_scaling.h"
@@ -21,10 +24,9 @@ namespace {
 constexpr double kFinerThanShown = 2;
 // cairo's largest picture side.
 constexpr double kLargestSide = 32767;
-// An SVG reader takes a value of ten million characters at most (libxml2's limit); a picture goes
-// into SVG as a PNG in base64, a third larger than its bytes. Pixels of this many bytes, four a
-// pixel, always fit, however badly they compress.
-constexpr int64_t kSvgValuePixelBytes = 6 * 1000 * 1000;
+// Pixels of this many bytes, four a pixel, go into one value of an SVG file, however badly they
+// compress (base/svg_values.h).
+constexpr int64_t kSvgValuePixelBytes = int64_t(kSvgPixelBytesInOneValue);
 
 // The part of a picture that shows, in whole picture pixels, and where it goes in the frame.
 struct TShown
@@ -152,17 +154,38 @@ void DrawPictureAtShownSize(wxGraphicsContext& gc, TImageBuffer& picture, const 
                       shown.height);
         return;
     }
-    cairo_surface_t* copy = CopyOf(surface, shown.pixels, copyWidth, copyHeight);
-    if (!copy) return;
-    const double rowHeight = shown.height / copyHeight;
-    for (int row = 0; row < copyHeight; row += bandRows) {
-        // Each band but the last reaches one row into the next, which covers it: no reader shows a
-        // seam between them.
-        const int rows = std::min(copyHeight - row, bandRows + (row + bandRows < copyHeight ? 1 : 0));
-        cairo_surface_t* band = rows == copyHeight ? cairo_surface_reference(copy) : BandOf(copy, row, rows);
-        if (band)
-            gc.DrawBitmap(BitmapOf(gc, band), shown.x, shown.y + row * rowHeight, shown.width,
-                          rows * rowHeight);
+    // Each band but the last reaches one row into the next, which covers it: no reader shows a seam
+    // between them.
+    const auto rowsOf = [&](int row) {
+        return std::min(copyHeight - row, bandRows + (row + bandRows < copyHeight ? 1 : 0));
+    };
+    // A page that shows this copy again refers to the one it holds.
+    TPictureEmbedding* embedding = TPictureEmbedding::Of(page);
+    const TPictureEmbedding::TCopyOf of{surface, shown.pixels, copyWidth, copyHeight, bandRows};
+    const std::vector<cairo_surface_t*>* kept = embedding ? embedding->KeptCopy(of) : nullptr;
+    std::vector<cairo_surface_t*> bands;
+    if (!kept) {
+        cairo_surface_t* copy = CopyOf(surface, shown.pixels, copyWidth, copyHeight);
+        if (!copy) return;
+        for (int row = 0; row < copyHeight; row += bandRows)
+            bands.push_back(rowsOf(row) == copyHeight ? cairo_surface_reference(copy)
+                                                      : BandOf(copy, row, rowsOf(row)));
+        cairo_surface_destroy(copy);
+        if (embedding) {
+            embedding->KeepCopy(of, bands);
+            kept = embedding->KeptCopy(of);
+        } else {
+            kept = &bands;
+        }
     }
-    cairo_surface_destroy(copy);
+    const double rowHeight = shown.height / copyHeight;
+    for (size_t i = 0; i < kept->size(); ++i) {
+        const int row = int(i) * bandRows;
+        if (cairo_surface_t* band = (*kept)[i])
+            gc.DrawBitmap(BitmapOf(gc, cairo_surface_reference(band)), shown.x, shown.y + row * rowHeight,
+                          shown.width, rowsOf(row) * rowHeight);
+    }
+    if (!embedding)
+        for (cairo_surface_t* band : bands)
+            cairo_surface_destroy(band);
 }

@@ -55,161 +55,282 @@ int wxNumberStyleFormatter::SetStyle(const wxString& style)
     return -1;
 }
 
+namespace {
+
+// The reading of a style into its sub-styles, one picture character at a time: each step takes the
+// character at the reading position, and those after it that belong to it, or says what is wrong.
+class TStyleReader
+{
+public:
+    TStyleReader(const std::wstring& style, wxNumberSubStyle (&parsed)[3])
+        : m_style(style), m_length(static_cast<int>(style.size())), m_parsed(parsed)
+    {
+    }
+    // -1 when the style is right, else the position of its fault and in error what it is.
+    int Read(wxString& error);
+
+private:
+    bool Step(wchar_t c);
+    bool SeparatorText(wchar_t c);
+    bool Quoted();
+    bool GroupStart();
+    bool GroupEnd();
+    bool SeparatorStart();
+    bool Sign(wchar_t c);
+    bool Exponent(wchar_t c);
+    bool ShownDigit(wchar_t c);
+    bool OptionalDigit();
+    bool AnyDigits();
+    bool NextSubStyle();
+    bool Ended();
+
+    bool Fail(const wxString& message)
+    {
+        m_error = message;
+        return false;
+    }
+    wxNumberSubStyle& Current() { return m_parsed[m_which]; }
+    void Add(wchar_t picture, int code)
+    {
+        Current().picture.push_back(picture);
+        Current().codes.push_back(code);
+    }
+    bool InDecimalPart() const { return m_inDecimal && !m_inExponent; }
+    // A part (integer, decimal or exponent) begins: the digits given in it start again.
+    void PartStarts()
+    {
+        m_hashGiven = m_starGiven = false;
+        m_digitSinceBoundary = false;
+    }
+
+    const std::wstring& m_style;
+    const int m_length;
+    wxNumberSubStyle (&m_parsed)[3];
+    int m_at = 0;
+    int m_which = 0;
+    wxString m_error;
+    wchar_t m_delimiter = 0;
+    bool m_inSeparator = false, m_inDecimal = false, m_inExponent = false;
+    bool m_groupOpen = false, m_groupClosed = false;
+    bool m_hasDigit = false, m_digitSinceBoundary = false;
+    bool m_numberSign = false, m_exponentSign = false;
+    bool m_hashGiven = false, m_starGiven = false;
+};
+
+int TStyleReader::Read(wxString& error)
+{
+    for (m_at = 0; m_at < m_length; ++m_at) {
+        const int at = m_at;
+        if (!Step(m_style[m_at])) {
+            error = m_error;
+            return at;
+        }
+    }
+    if (!Ended()) {
+        error = m_error;
+        return m_length;
+    }
+    return -1;
+}
+
+bool TStyleReader::Step(wchar_t c)
+{
+    if (m_inSeparator) return SeparatorText(c);
+    switch (c) {
+    case L'@':
+        return Quoted();
+    case L'[':
+        return GroupStart();
+    case L']':
+        return GroupEnd();
+    case L'.':
+        return SeparatorStart();
+    case L'+':
+    case L'-':
+        return Sign(c);
+    case L'E':
+    case L'e':
+    case L'S':
+    case L's':
+    case L'N':
+    case L'n':
+        return Exponent(c);
+    case L'b':
+    case L'0':
+        return ShownDigit(c);
+    case L'#':
+        return OptionalDigit();
+    case L'*':
+        return AnyDigits();
+    case L';':
+        return NextSubStyle();
+    default:
+        Add(c, NP_LITERAL);
+        return true;
+    }
+}
+
+// The decimal separator's text, up to its closing delimiter.
+bool TStyleReader::SeparatorText(wchar_t c)
+{
+    if (c == L';') return Fail(_("\nBad style: 'styles separator'"));
+    if (c != m_delimiter) {
+        Add(c, NP_DECIMAL_SEPARATOR);
+        Current().decimalSeparator.push_back(c);
+        return true;
+    }
+    if (Current().decimalSeparator.empty()) return Fail(_("\nBad style: decimal separator"));
+    m_inSeparator = false;
+    PartStarts();
+    return true;
+}
+
+// '@' and the character shown as it is.
+bool TStyleReader::Quoted()
+{
+    if (m_at + 1 >= m_length) return Fail(_("\nBad style: unexpected '@' at end"));
+    Add(m_style[++m_at], NP_LITERAL);
+    return true;
+}
+
+bool TStyleReader::GroupStart()
+{
+    if (m_hasDigit || m_groupOpen || m_groupClosed || m_inDecimal || m_inExponent)
+        return Fail(_("\nBad style: 'group'"));
+    Current().groupStart = Current().Length();
+    m_groupOpen = true;
+    m_digitSinceBoundary = false;
+    return true;
+}
+
+bool TStyleReader::GroupEnd()
+{
+    if (!m_groupOpen || m_groupClosed || m_inDecimal || m_inExponent || !m_digitSinceBoundary)
+        return Fail(_("\nBad style: 'group'"));
+    Current().groupEnd = Current().Length();
+    m_groupOpen = false;
+    m_groupClosed = true;
+    m_digitSinceBoundary = false;
+    return true;
+}
+
+// '.' and the delimiter that the separator's text comes between.
+bool TStyleReader::SeparatorStart()
+{
+    if (m_inDecimal || m_inExponent || m_groupOpen) return Fail(_("\nBad style: 'decimal separator'"));
+    if (m_at + 1 >= m_length) return Fail(_("\nBad style: unexpected '.' at end"));
+    m_delimiter = m_style[++m_at];
+    Current().decimalPosition = Current().Length();
+    m_inDecimal = m_inSeparator = true;
+    m_digitSinceBoundary = false;
+    return true;
+}
+
+// The first sign of the exponent part is the exponent's; any other is the number's.
+bool TStyleReader::Sign(wchar_t c)
+{
+    const bool always = c == L'+';
+    if (m_inExponent && !m_exponentSign) {
+        Add(c, always ? NP_EXP_SIGN_ALWAYS : NP_EXP_SIGN_GIVEN);
+        m_exponentSign = true;
+        return true;
+    }
+    if (m_inExponent) {
+        if (m_numberSign) return Fail(_("\nBad style: 'many signs'"));
+    } else {
+        if (m_groupOpen) return Fail(_("\nBad style: 'sign inside group'"));
+        if (m_numberSign) return Fail(_("\nBad style: 'sign'"));
+    }
+    Add(c, always ? NP_SIGN_ALWAYS : NP_SIGN_NEGATIVE);
+    m_numberSign = true;
+    return true;
+}
+
+bool TStyleReader::Exponent(wchar_t c)
+{
+    if (!m_hasDigit || m_inExponent || m_groupOpen) return Fail(_("\nBad style: 'exponential'"));
+    const bool upper = c == L'E' || c == L'S' || c == L'N';
+    Current().exponentPosition = Current().Length();
+    Add(upper ? L'E' : L'e', upper ? NP_EXPONENT_UPPER : NP_EXPONENT_LOWER);
+    Current().notation = (c == L'E' || c == L'e')   ? NOTATION_PLAIN
+                         : (c == L'S' || c == L's') ? NOTATION_SCIENTIFIC
+                                                    : NOTATION_ENGINEERING;
+    m_inExponent = true;
+    PartStarts();
+    return true;
+}
+
+// '0', or 'b' and the character shown for a missing digit.
+bool TStyleReader::ShownDigit(wchar_t c)
+{
+    if (c == L'b' && m_at + 1 >= m_length) return Fail(_("\nBad style: unexpected 'b' at end"));
+    if (InDecimalPart() && (m_hashGiven || m_starGiven))
+        return Fail(c == L'b' ? _("\nBad style: 'b' after '#' or '*' in decimal part")
+                              : _("\nBad style: '0' after '#' or '*' in decimal part'"));
+    if (c == L'b')
+        Add(m_style[++m_at], NP_DIGIT_FILL);
+    else
+        Add(L'0', NP_DIGIT_ZERO);
+    if (InDecimalPart()) {
+        Current().mandatoryDecimal = true;
+        ++Current().decimalDigitCount;
+    } else if (m_inExponent) {
+        Current().mandatoryExponent = true;
+    }
+    m_hasDigit = m_digitSinceBoundary = true;
+    return true;
+}
+
+bool TStyleReader::OptionalDigit()
+{
+    if (InDecimalPart() && m_starGiven) return Fail(_("\nBad style: '#' after '*' in decimal part'"));
+    Add(L'#', NP_DIGIT_OPTIONAL);
+    if (InDecimalPart()) ++Current().decimalDigitCount;
+    m_hasDigit = m_digitSinceBoundary = m_hashGiven = true;
+    return true;
+}
+
+bool TStyleReader::AnyDigits()
+{
+    if (!m_inDecimal && !m_inExponent) return Fail(_("\nBad style: '*' not allowed in integer part"));
+    if (InDecimalPart() && (m_hashGiven || m_starGiven))
+        return Fail(_("\nBad style: '*' after '#' or '*' in decimal part"));
+    if (m_inExponent && m_digitSinceBoundary)
+        return Fail(_("\nBad style: '*' after digit in exponential part"));
+    Add(L'*', NP_DIGITS_ANY);
+    if (InDecimalPart()) Current().decimalDigitCount = -1;
+    m_hasDigit = m_digitSinceBoundary = m_starGiven = true;
+    return true;
+}
+
+// ';' ends a sub-style, the positive or the negative one.
+bool TStyleReader::NextSubStyle()
+{
+    if (Current().picture.empty() || m_groupOpen || (m_inExponent && !m_digitSinceBoundary))
+        return Fail(_("\nBad style: 'styles separator'"));
+    if (m_which == 2) return Fail(_("\nBad style: 'too many styles separators'"));
+    if (!m_hasDigit) return Fail(_("\nBad style: 'no digit before styles separator'"));
+    ++m_which;
+    m_inSeparator = m_inDecimal = m_inExponent = m_groupOpen = m_groupClosed = false;
+    m_hasDigit = m_digitSinceBoundary = m_numberSign = m_exponentSign = m_hashGiven = m_starGiven = false;
+    return true;
+}
+
+// The style's end: nothing left open, and a digit in each sub-style but the zero one.
+bool TStyleReader::Ended()
+{
+    if (m_inSeparator || m_groupOpen || (m_inExponent && !m_digitSinceBoundary))
+        return Fail(_("\nBad style: 'unexpected style's end'"));
+    if (m_which < 2 && !m_hasDigit) return Fail(_("\nBad style: 'no digit in [sub]style'"));
+    return true;
+}
+
+} // namespace
+
 int wxNumberStyleFormatter::ParseStyle(const std::wstring& style, wxNumberSubStyle (&parsed)[3],
                                        wxString& error) const
 {
-    const int length = static_cast<int>(style.size());
-    int which = 0;
-    bool inSeparator = false, inDecimal = false, inExponent = false, groupOpen = false, groupClosed = false;
-    bool hasDigit = false, digitSinceBoundary = false, numberSign = false, exponentSign = false;
-    bool hashGiven = false, starGiven = false;
-    wchar_t delimiter = 0;
-    auto fail = [&error](const wxString& message, int position) {
-        error = message;
-        return position;
-    };
-    auto startSubStyle = [&] {
-        inSeparator = inDecimal = inExponent = groupOpen = groupClosed = false;
-        hasDigit = digitSinceBoundary = numberSign = exponentSign = hashGiven = starGiven = false;
-    };
-    for (int i = 0; i < length; ++i) {
-        wxNumberSubStyle& s = parsed[which];
-        const wchar_t c = style[i];
-        auto add = [&s](wchar_t picture, int code) {
-            s.picture.push_back(picture);
-            s.codes.push_back(code);
-        };
-        const int next = s.Length();
-        if (inSeparator) {
-            if (c == L';') return fail(_("\nBad style: 'styles separator'"), i);
-            if (c == delimiter) {
-                if (s.decimalSeparator.empty()) return fail(_("\nBad style: decimal separator"), i);
-                inSeparator = false;
-                hashGiven = starGiven = false;
-                digitSinceBoundary = false;
-            } else {
-                add(c, NP_DECIMAL_SEPARATOR);
-                s.decimalSeparator.push_back(c);
-            }
-            continue;
-        }
-        const bool inDecimalPart = inDecimal && !inExponent;
-        switch (c) {
-        case L'@':
-            if (i + 1 >= length) return fail(_("\nBad style: unexpected '@' at end"), i);
-            add(style[++i], NP_LITERAL);
-            break;
-        case L'[':
-            if (hasDigit || groupOpen || groupClosed || inDecimal || inExponent)
-                return fail(_("\nBad style: 'group'"), i);
-            s.groupStart = next;
-            groupOpen = true;
-            digitSinceBoundary = false;
-            break;
-        case L']':
-            if (!groupOpen || groupClosed || inDecimal || inExponent || !digitSinceBoundary)
-                return fail(_("\nBad style: 'group'"), i);
-            s.groupEnd = next;
-            groupOpen = false;
-            groupClosed = true;
-            digitSinceBoundary = false;
-            break;
-        case L'.':
-            if (inDecimal || inExponent || groupOpen) return fail(_("\nBad style: 'decimal separator'"), i);
-            if (i + 1 >= length) return fail(_("\nBad style: unexpected '.' at end"), i);
-            delimiter = style[++i];
-            s.decimalPosition = next;
-            inDecimal = inSeparator = true;
-            digitSinceBoundary = false;
-            break;
-        case L'+':
-        case L'-': {
-            const bool always = c == L'+';
-            if (inExponent && !exponentSign) {
-                add(c, always ? NP_EXP_SIGN_ALWAYS : NP_EXP_SIGN_GIVEN);
-                exponentSign = true;
-            } else if (inExponent) {
-                if (numberSign) return fail(_("\nBad style: 'many signs'"), i);
-                add(c, always ? NP_SIGN_ALWAYS : NP_SIGN_NEGATIVE);
-                numberSign = true;
-            } else {
-                if (groupOpen) return fail(_("\nBad style: 'sign inside group'"), i);
-                if (numberSign) return fail(_("\nBad style: 'sign'"), i);
-                add(c, always ? NP_SIGN_ALWAYS : NP_SIGN_NEGATIVE);
-                numberSign = true;
-            }
-            break;
-        }
-        case L'E':
-        case L'e':
-        case L'S':
-        case L's':
-        case L'N':
-        case L'n': {
-            if (!hasDigit || inExponent || groupOpen) return fail(_("\nBad style: 'exponential'"), i);
-            const bool upper = c == L'E' || c == L'S' || c == L'N';
-            s.exponentPosition = next;
-            add(upper ? L'E' : L'e', upper ? NP_EXPONENT_UPPER : NP_EXPONENT_LOWER);
-            s.notation = (c == L'E' || c == L'e')   ? NOTATION_PLAIN
-                         : (c == L'S' || c == L's') ? NOTATION_SCIENTIFIC
-                                                    : NOTATION_ENGINEERING;
-            inExponent = true;
-            hashGiven = starGiven = false;
-            digitSinceBoundary = false;
-            break;
-        }
-        case L'b':
-        case L'0':
-            if (c == L'b' && i + 1 >= length) return fail(_("\nBad style: unexpected 'b' at end"), i);
-            if (inDecimalPart && (hashGiven || starGiven))
-                return fail(c == L'b' ? _("\nBad style: 'b' after '#' or '*' in decimal part")
-                                      : _("\nBad style: '0' after '#' or '*' in decimal part'"),
-                            i);
-            if (c == L'b')
-                add(style[++i], NP_DIGIT_FILL);
-            else
-                add(L'0', NP_DIGIT_ZERO);
-            if (inDecimalPart) {
-                s.mandatoryDecimal = true;
-                ++s.decimalDigitCount;
-            } else if (inExponent) {
-                s.mandatoryExponent = true;
-            }
-            hasDigit = digitSinceBoundary = true;
-            break;
-        case L'#':
-            if (inDecimalPart && starGiven) return fail(_("\nBad style: '#' after '*' in decimal part'"), i);
-            add(L'#', NP_DIGIT_OPTIONAL);
-            if (inDecimalPart) ++s.decimalDigitCount;
-            hasDigit = digitSinceBoundary = hashGiven = true;
-            break;
-        case L'*':
-            if (!inDecimal && !inExponent) return fail(_("\nBad style: '*' not allowed in integer part"), i);
-            if (inDecimalPart && (hashGiven || starGiven))
-                return fail(_("\nBad style: '*' after '#' or '*' in decimal part"), i);
-            if (inExponent && digitSinceBoundary)
-                return fail(_("\nBad style: '*' after digit in exponential part"), i);
-            add(L'*', NP_DIGITS_ANY);
-            if (inDecimalPart) s.decimalDigitCount = -1;
-            hasDigit = digitSinceBoundary = starGiven = true;
-            break;
-        case L';':
-            if (s.picture.empty() || groupOpen || (inExponent && !digitSinceBoundary))
-                return fail(_("\nBad style: 'styles separator'"), i);
-            if (which == 2) return fail(_("\nBad style: 'too many styles separators'"), i);
-            if (!hasDigit) return fail(_("\nBad style: 'no digit before styles separator'"), i);
-            ++which;
-            startSubStyle();
-            break;
-        default:
-            add(c, NP_LITERAL);
-            break;
-        }
-    }
-    if (inSeparator || groupOpen || (inExponent && !digitSinceBoundary))
-        return fail(_("\nBad style: 'unexpected style's end'"), length);
-    if (which < 2 && !hasDigit) return fail(_("\nBad style: 'no digit in [sub]style'"), length);
-    return -1;
+    return TStyleReader(style, parsed).Read(error);
 }
 
 void wxNumberStyleFormatter::PrepareSubStyle(wxNumberSubStyle& s) const
@@ -513,35 +634,62 @@ void wxNumberStyleFormatter::PrepareNumber(int which, std::wstring& number, int 
     number = head + tail;
 }
 
-int wxNumberStyleFormatter::ApplySubStyle(int which, const std::wstring& p, std::wstring& out)
+// A plain number cut into the parts a sub-style lays out.
+struct wxNumberStyleFormatter::PlainParts
 {
-    const wxNumberSubStyle& s = m_subStyles[which - 1];
+    int length = 0;
+    bool negative = false;
+    bool point = false;
+    std::wstring integers; // the digits before the point
+    std::wstring decimals; // the digits after it
+    int letter = -1;       // where the exponent letter is, -1 when there is none
+    wchar_t exponentSign = 0;
+    std::wstring exponentDigits;
+};
+
+wxNumberStyleFormatter::PlainParts wxNumberStyleFormatter::SplitNumber(const std::wstring& p) const
+{
+    PlainParts parts;
     const int length = static_cast<int>(p.size());
-    const int picture = s.Length();
+    parts.length = length;
     const size_t pointAt = p.find(m_point);
     const int point = pointAt == std::wstring::npos ? -1 : static_cast<int>(pointAt);
-    int letter = -1;
+    parts.point = point >= 0;
     for (int i = length - 1; i > point; --i)
         if (IsExponentLetter(p[i])) {
-            letter = i;
+            parts.letter = i;
             break;
         }
-    const bool negative = length > 0 && p[0] == m_minus;
+    const int letter = parts.letter;
+    parts.negative = length > 0 && p[0] == m_minus;
     const int integerEnd = point >= 0 ? point : (letter >= 0 ? letter : length);
-    std::wstring integers;
     for (int i = 0; i < integerEnd; ++i)
-        if (IsDigitChar(p[i])) integers.push_back(p[i]);
-    std::wstring decimals;
+        if (IsDigitChar(p[i])) parts.integers.push_back(p[i]);
     if (point >= 0)
         for (int i = point + 1; i < (letter >= 0 ? letter : length); ++i)
-            if (IsDigitChar(p[i])) decimals.push_back(p[i]);
+            if (IsDigitChar(p[i])) parts.decimals.push_back(p[i]);
+    if (letter >= 0) {
+        int i = letter + 1;
+        if (i < length && IsSign(p[i])) parts.exponentSign = p[i++];
+        for (; i < length; ++i)
+            if (IsDigitChar(p[i])) parts.exponentDigits.push_back(p[i]);
+    }
+    return parts;
+}
 
-    auto sign = [&](int code, std::wstring& to) {
-        if (code == NP_SIGN_ALWAYS) to.push_back(negative ? m_minus : m_plus);
-        if (code == NP_SIGN_NEGATIVE && negative) to.push_back(m_minus);
-    };
+void wxNumberStyleFormatter::AddSign(int code, bool negative, std::wstring& to) const
+{
+    if (code == NP_SIGN_ALWAYS) to.push_back(negative ? m_minus : m_plus);
+    if (code == NP_SIGN_NEGATIVE && negative) to.push_back(m_minus);
+}
 
-    // Integer part, built from the right.
+std::wstring wxNumberStyleFormatter::IntegerPartShown(const wxNumberSubStyle& s,
+                                                      const PlainParts& number) const
+{
+    const int picture = s.Length();
+    const std::wstring& integers = number.integers;
+    // Built from the right: each digit at the next digit position, the literals and signs on the way
+    // shown, the group repeated while digits are left.
     std::wstring reversed;
     int j =
         s.HasSeparator() ? s.decimalPosition - 1 : (s.HasExponent() ? s.exponentPosition - 1 : picture - 1);
@@ -555,7 +703,7 @@ int wxNumberStyleFormatter::ApplySubStyle(int which, const std::wstring& p, std:
             } else if (code == NP_LITERAL) {
                 reversed.push_back(s.picture[j]);
             } else {
-                sign(code, reversed);
+                AddSign(code, number.negative, reversed);
             }
             const bool remain = placed ? d > 0 : true;
             if (s.HasGroup() && j == s.groupStart && remain)
@@ -579,9 +727,10 @@ int wxNumberStyleFormatter::ApplySubStyle(int which, const std::wstring& p, std:
             else if (code == NP_DIGIT_FILL || code == NP_LITERAL)
                 reversed.push_back(s.picture[j]);
             else
-                sign(code, reversed);
+                AddSign(code, number.negative, reversed);
         }
     }
+    // Further left only the signs, and the literals in front of the first digit.
     if (s.HasGroup() && j >= s.groupStart) j = s.groupStart - 1;
     int leadEnd = 0;
     while (leadEnd < picture && (s.codes[leadEnd] == NP_SIGN_ALWAYS || s.codes[leadEnd] == NP_SIGN_NEGATIVE ||
@@ -592,137 +741,157 @@ int wxNumberStyleFormatter::ApplySubStyle(int which, const std::wstring& p, std:
         if (code == NP_LITERAL && j < leadEnd)
             reversed.push_back(s.picture[j]);
         else
-            sign(code, reversed);
+            AddSign(code, number.negative, reversed);
     }
-    out.assign(reversed.rbegin(), reversed.rend());
+    return std::wstring(reversed.rbegin(), reversed.rend());
+}
 
-    // Decimal part, left to right.
-    bool decimalRan = false;
-    int endReached = 0;
-    if ((s.HasSeparator() && point >= 0) || s.mandatoryDecimal) {
-        decimalRan = true;
-        out += s.decimalSeparator;
-        const int end = s.HasExponent() ? s.exponentPosition : picture;
-        size_t next = 0;
-        int k = s.decimalPosition + static_cast<int>(s.decimalSeparator.size());
-        for (; k < end; ++k) {
-            const int code = s.codes[k];
-            const bool have = next < decimals.size();
-            switch (code) {
-            case NP_DIGITS_ANY:
-                out += decimals.substr(next);
-                next = decimals.size();
-                break;
-            case NP_DIGIT_OPTIONAL:
-                if (have) out.push_back(decimals[next++]);
-                break;
-            case NP_DIGIT_ZERO:
-                out.push_back(have ? decimals[next++] : m_zero);
-                break;
-            case NP_DIGIT_FILL:
-                out.push_back(have ? decimals[next++] : s.picture[k]);
-                break;
-            case NP_LITERAL: {
-                bool optionalFirst = false;
-                for (int r = k + 1; r < picture; ++r) {
-                    const int after = s.codes[r];
-                    if (after == NP_DIGIT_OPTIONAL) {
-                        optionalFirst = true;
-                        break;
-                    }
-                    if (after == NP_DIGIT_ZERO || after == NP_DIGIT_FILL || after == NP_EXPONENT_UPPER ||
-                        after == NP_EXPONENT_LOWER)
-                        break;
-                }
-                if (have || !optionalFirst) out.push_back(s.picture[k]);
-                break;
-            }
-            default:
-                sign(code, out);
-                break;
-            }
+namespace {
+// Whether the first digit position after k, in the decimal part, is an optional one.
+bool OptionalDigitFirstAfter(const wxNumberSubStyle& s, int k)
+{
+    for (int r = k + 1; r < s.Length(); ++r) {
+        const int after = s.codes[r];
+        if (after == NP_DIGIT_OPTIONAL) return true;
+        if (after == NP_DIGIT_ZERO || after == NP_DIGIT_FILL || after == NP_EXPONENT_UPPER ||
+            after == NP_EXPONENT_LOWER)
+            return false;
+    }
+    return false;
+}
+} // namespace
+
+bool wxNumberStyleFormatter::AppendDecimalPart(const wxNumberSubStyle& s, const PlainParts& number,
+                                               std::wstring& out, int& end) const
+{
+    if (!(s.HasSeparator() && number.point) && !s.mandatoryDecimal) return false;
+    const std::wstring& decimals = number.decimals;
+    out += s.decimalSeparator;
+    const int partEnd = s.HasExponent() ? s.exponentPosition : s.Length();
+    size_t next = 0;
+    int k = s.decimalPosition + static_cast<int>(s.decimalSeparator.size());
+    for (; k < partEnd; ++k) {
+        const int code = s.codes[k];
+        const bool have = next < decimals.size();
+        switch (code) {
+        case NP_DIGITS_ANY:
+            out += decimals.substr(next);
+            next = decimals.size();
+            break;
+        case NP_DIGIT_OPTIONAL:
+            if (have) out.push_back(decimals[next++]);
+            break;
+        case NP_DIGIT_ZERO:
+            out.push_back(have ? decimals[next++] : m_zero);
+            break;
+        case NP_DIGIT_FILL:
+            out.push_back(have ? decimals[next++] : s.picture[k]);
+            break;
+        case NP_LITERAL:
+            if (have || !OptionalDigitFirstAfter(s, k)) out.push_back(s.picture[k]);
+            break;
+        default:
+            AddSign(code, number.negative, out);
+            break;
         }
-        endReached = k;
     }
+    end = k;
+    return true;
+}
 
-    // Exponent part, built from the right.
-    bool exponentLaid = false;
-    if (letter >= 0 && !s.HasExponent()) {
+int wxNumberStyleFormatter::AppendExponentPart(const wxNumberSubStyle& s, const PlainParts& number,
+                                               std::wstring& out)
+{
+    const int picture = s.Length();
+    out.push_back(s.codes[s.exponentPosition] == NP_EXPONENT_LOWER ? m_expLower : m_expUpper);
+    const wchar_t given = number.exponentSign;
+    const std::wstring& digits = number.exponentDigits;
+    int firstMandatory = -1, firstDigit = -1;
+    for (int k = s.exponentPosition + 1; k < picture; ++k) {
+        const int code = s.codes[k];
+        if (firstMandatory < 0 && (code == NP_DIGIT_ZERO || code == NP_DIGIT_FILL)) firstMandatory = k;
+        if (firstDigit < 0 && code >= NP_DIGIT_OPTIONAL && code <= NP_DIGITS_ANY) firstDigit = k;
+    }
+    // Built from the right.
+    int remaining = static_cast<int>(digits.size());
+    std::wstring text;
+    for (int k = picture - 1; k > s.exponentPosition; --k) {
+        const int code = s.codes[k];
+        switch (code) {
+        case NP_DIGITS_ANY:
+            while (remaining > 0)
+                text.push_back(digits[--remaining]);
+            break;
+        case NP_DIGIT_OPTIONAL:
+            if (remaining > 0) text.push_back(digits[--remaining]);
+            break;
+        case NP_DIGIT_ZERO:
+            text.push_back(remaining > 0 ? digits[--remaining] : m_zero);
+            break;
+        case NP_DIGIT_FILL:
+            text.push_back(remaining > 0 ? digits[--remaining] : s.picture[k]);
+            break;
+        case NP_EXP_SIGN_ALWAYS:
+            text.push_back(given == m_minus ? m_minus : m_plus);
+            break;
+        case NP_EXP_SIGN_GIVEN:
+            if (given) text.push_back(given);
+            break;
+        case NP_LITERAL:
+            if ((firstMandatory >= 0 && k >= firstMandatory) || remaining > 0 || k < firstDigit)
+                text.push_back(s.picture[k]);
+            break;
+        default:
+            AddSign(code, number.negative, text);
+            break;
+        }
+    }
+    if (remaining > 0) {
+        m_lastError = _("Error: too many digits in exponential");
+        return number.length - 1;
+    }
+    out.append(text.rbegin(), text.rend());
+    return -1;
+}
+
+void wxNumberStyleFormatter::AppendSuffix(const wxNumberSubStyle& s, int from, bool negative,
+                                          std::wstring& out) const
+{
+    for (int k = std::max(from, s.suffixStart); k < s.Length(); ++k) {
+        if (s.codes[k] == NP_LITERAL)
+            out.push_back(s.picture[k]);
+        else
+            AddSign(s.codes[k], negative, out);
+    }
+}
+
+int wxNumberStyleFormatter::ApplySubStyle(int which, const std::wstring& p, std::wstring& out)
+{
+    const wxNumberSubStyle& s = m_subStyles[which - 1];
+    const PlainParts number = SplitNumber(p);
+    out = IntegerPartShown(s, number);
+    int decimalEnd = 0;
+    const bool decimalRan = AppendDecimalPart(s, number, out, decimalEnd);
+    if (number.letter >= 0 && !s.HasExponent()) {
         m_lastError = _("Error: style has not exponential");
         out.clear();
-        return letter;
+        return number.letter;
     }
-    if (s.HasExponent() && (letter >= 0 || s.mandatoryExponent)) {
-        exponentLaid = true;
-        out.push_back(s.codes[s.exponentPosition] == NP_EXPONENT_LOWER ? m_expLower : m_expUpper);
-        wchar_t given = 0;
-        std::wstring digits;
-        if (letter >= 0) {
-            int i = letter + 1;
-            if (i < length && IsSign(p[i])) given = p[i++];
-            for (; i < length; ++i)
-                if (IsDigitChar(p[i])) digits.push_back(p[i]);
-        }
-        int firstMandatory = -1, firstDigit = -1;
-        for (int k = s.exponentPosition + 1; k < picture; ++k) {
-            const int code = s.codes[k];
-            if (firstMandatory < 0 && (code == NP_DIGIT_ZERO || code == NP_DIGIT_FILL)) firstMandatory = k;
-            if (firstDigit < 0 && code >= NP_DIGIT_OPTIONAL && code <= NP_DIGITS_ANY) firstDigit = k;
-        }
-        int remaining = static_cast<int>(digits.size());
-        std::wstring text;
-        for (int k = picture - 1; k > s.exponentPosition; --k) {
-            const int code = s.codes[k];
-            switch (code) {
-            case NP_DIGITS_ANY:
-                while (remaining > 0)
-                    text.push_back(digits[--remaining]);
-                break;
-            case NP_DIGIT_OPTIONAL:
-                if (remaining > 0) text.push_back(digits[--remaining]);
-                break;
-            case NP_DIGIT_ZERO:
-                text.push_back(remaining > 0 ? digits[--remaining] : m_zero);
-                break;
-            case NP_DIGIT_FILL:
-                text.push_back(remaining > 0 ? digits[--remaining] : s.picture[k]);
-                break;
-            case NP_EXP_SIGN_ALWAYS:
-                text.push_back(given == m_minus ? m_minus : m_plus);
-                break;
-            case NP_EXP_SIGN_GIVEN:
-                if (given) text.push_back(given);
-                break;
-            case NP_LITERAL:
-                if ((firstMandatory >= 0 && k >= firstMandatory) || remaining > 0 || k < firstDigit)
-                    text.push_back(s.picture[k]);
-                break;
-            default:
-                sign(code, text);
-                break;
-            }
-        }
-        if (remaining > 0) {
-            m_lastError = _("Error: too many digits in exponential");
+    const bool exponentLaid = s.HasExponent() && (number.letter >= 0 || s.mandatoryExponent);
+    if (exponentLaid) {
+        const int wrong = AppendExponentPart(s, number, out);
+        if (wrong >= 0) {
             out.clear();
-            return length - 1;
+            return wrong;
         }
-        out.append(text.rbegin(), text.rend());
     }
-
-    // Trailing signs and literals not reached by the walks above.
+    // The trailing signs and literals that the parts did not reach.
     int end = 0;
     if (exponentLaid || (!s.HasSeparator() && !s.HasExponent()))
-        end = picture;
+        end = s.Length();
     else if (decimalRan)
-        end = endReached;
-    if (end < picture)
-        for (int k = std::max(end, s.suffixStart); k < picture; ++k) {
-            if (s.codes[k] == NP_LITERAL)
-                out.push_back(s.picture[k]);
-            else
-                sign(s.codes[k], out);
-        }
+        end = decimalEnd;
+    AppendSuffix(s, end, number.negative, out);
     m_lastError.clear();
     return -1;
 }
@@ -768,326 +937,414 @@ int wxNumberStyleFormatter::UnFormat(const wxString& text, wxString& out, int mo
     return position[chosen];
 }
 
-int wxNumberStyleFormatter::UnFormatSubStyle(int which, const std::wstring& in, std::wstring& out, int mode)
+// What the reading of one text by one sub-style has found so far. The text is read in parts: the
+// suffix from the right, the integer part from the right, the decimal part from the left and the
+// exponent part from the right, between the decimal separator and the exponent letter found first.
+struct wxNumberStyleFormatter::Reading
 {
-    const wxNumberSubStyle& s = m_subStyles[which - 1];
-    const int n = static_cast<int>(in.size());
-    out.clear();
-    m_lastError = _("Error in input string");
-    bool positive = true, expPositive = true, tookDigit = false;
-    int soft = -1;
-    bool takeInput = false, takePicture = false;
+    Reading(const wxNumberSubStyle& style, const std::wstring& text, int readingMode)
+        : s(style), in(text), n(static_cast<int>(text.size())), mode(readingMode),
+          stallLimit(2 * style.Length() + 4), pictureEnd(style.Length()), inputEnd(n)
+    {
+    }
+    const wxNumberSubStyle& s;
+    const std::wstring& in;
+    const int n;
+    const int mode;
     // Steps of a walk that take no input are bounded by the picture, so no walk can loop.
-    const int stallLimit = 2 * s.Length() + 4;
+    const int stallLimit;
+    bool positive = true, expPositive = true, tookDigit = false;
+    bool takeInput = false, takePicture = false;
+    int sepAt = -1, sepLength = 0, afterSep = 0;
+    int letter = -1;
+    // Where the picture and the text end once the suffix is read.
+    int pictureEnd;
+    int inputEnd;
+    int lastInteger = 0; // where a missing part is said to be
+    int soft = -1;       // a lenient reading's fault that still gives a number
+    bool onlySuffix = false;
+    std::wstring integers;
+    std::wstring mantissa;
+};
 
-    // Decimal separator: the whole text, or in lenient mode two of its characters in a row.
-    int sepAt = -1, sepLength = 0;
+// What the reading does with the character c at picture position k.
+int wxNumberStyleFormatter::Decide(Reading& r, int mandatory, bool force, int& remaining, wchar_t c, int k)
+{
+    return WhatToDoWithThisChar(mandatory, force, remaining, c, r.s.picture[k], r.s.codes[k], r.mode,
+                                r.positive, r.expPositive, r.takeInput, r.takePicture);
+}
+
+void wxNumberStyleFormatter::FindSeparator(Reading& r) const
+{
+    // The whole text, or in lenient mode two of its characters in a row.
+    const wxNumberSubStyle& s = r.s;
     if (s.HasSeparator()) {
-        const size_t found = in.find(s.decimalSeparator);
+        const size_t found = r.in.find(s.decimalSeparator);
         if (found != std::wstring::npos) {
-            sepAt = static_cast<int>(found);
-            sepLength = static_cast<int>(s.decimalSeparator.size());
-        } else if (mode == NUMBER_LENIENT) {
+            r.sepAt = static_cast<int>(found);
+            r.sepLength = static_cast<int>(s.decimalSeparator.size());
+        } else if (r.mode == NUMBER_LENIENT) {
             for (size_t k = 0; k + 1 < s.decimalSeparator.size(); ++k) {
-                const size_t part = in.find(s.decimalSeparator.substr(k, 2));
+                const size_t part = r.in.find(s.decimalSeparator.substr(k, 2));
                 if (part != std::wstring::npos) {
-                    sepAt = static_cast<int>(part);
-                    sepLength = 2;
+                    r.sepAt = static_cast<int>(part);
+                    r.sepLength = 2;
                     break;
                 }
             }
         }
     }
-    const bool sepWhole = sepAt >= 0 && sepLength == static_cast<int>(s.decimalSeparator.size());
-    const int afterSep = sepAt < 0 ? 0 : (sepWhole ? sepAt + sepLength : sepAt + 1);
+    const bool whole = r.sepAt >= 0 && r.sepLength == static_cast<int>(s.decimalSeparator.size());
+    r.afterSep = r.sepAt < 0 ? 0 : (whole ? r.sepAt + r.sepLength : r.sepAt + 1);
+}
 
-    // Exponent letter, searched from the end.
-    int letter = -1;
-    if (s.HasExponent()) {
-        for (int i = n - 1; i >= afterSep; --i) {
-            if (!IsExponentLetter(in[i])) continue;
-            const bool digitAfter = (i + 1 < n && IsDigitChar(in[i + 1])) ||
-                                    (i + 2 < n && IsSign(in[i + 1]) && IsDigitChar(in[i + 2]));
-            if (mode == NUMBER_LENIENT || digitAfter) letter = i;
-            break;
-        }
-        if (letter < 0 && (s.mandatoryExponent || s.notation >= NOTATION_SCIENTIFIC)) {
-            m_lastError = _("Exponential part required");
-            return n;
-        }
+int wxNumberStyleFormatter::FindExponentLetter(Reading& r)
+{
+    // Searched from the end; in strict mode only one with digits after it.
+    const wxNumberSubStyle& s = r.s;
+    if (!s.HasExponent()) return -1;
+    const std::wstring& in = r.in;
+    const int n = r.n;
+    for (int i = n - 1; i >= r.afterSep; --i) {
+        if (!IsExponentLetter(in[i])) continue;
+        const bool digitAfter = (i + 1 < n && IsDigitChar(in[i + 1])) ||
+                                (i + 2 < n && IsSign(in[i + 1]) && IsDigitChar(in[i + 2]));
+        if (r.mode == NUMBER_LENIENT || digitAfter) r.letter = i;
+        break;
     }
+    if (r.letter < 0 && (s.mandatoryExponent || s.notation >= NOTATION_SCIENTIFIC)) {
+        m_lastError = _("Exponential part required");
+        return n;
+    }
+    return -1;
+}
 
-    // Suffix, read from the right.
-    int pictureEnd = s.Length();
-    int inputEnd = n;
-    if (s.suffixStart < pictureEnd) {
-        const int low = letter >= 0 ? letter + 1 : afterSep;
-        int i = n - 1, j = pictureEnd - 1, stall = 0;
-        while (j >= s.suffixStart) {
-            const wchar_t c = i >= low ? in[i] : 0;
-            if (c == 0 || IsDigitChar(c)) {
-                if (mode == NUMBER_STRICT) {
-                    if (c != 0 && c == s.picture[j]) {
-                        --i;
-                        --j;
-                        continue;
-                    }
-                    m_lastError = _("Suffix required");
+int wxNumberStyleFormatter::ReadSuffix(Reading& r)
+{
+    const wxNumberSubStyle& s = r.s;
+    if (s.suffixStart >= r.pictureEnd) return -1;
+    const int low = r.letter >= 0 ? r.letter + 1 : r.afterSep;
+    int i = r.n - 1, j = r.pictureEnd - 1, stall = 0;
+    while (j >= s.suffixStart) {
+        const wchar_t c = i >= low ? r.in[i] : 0;
+        if (c == 0 || IsDigitChar(c)) {
+            if (r.mode == NUMBER_STRICT) {
+                if (c != 0 && c == s.picture[j]) {
+                    --i;
+                    --j;
+                    continue;
+                }
+                m_lastError = _("Suffix required");
+                return c ? i + 1 : 0;
+            }
+            for (int k = s.suffixStart; k <= j; ++k)
+                if (s.codes[k] == NP_SIGN_ALWAYS) {
+                    m_lastError = _("Sign required");
                     return c ? i + 1 : 0;
                 }
-                for (int k = s.suffixStart; k <= j; ++k)
-                    if (s.codes[k] == NP_SIGN_ALWAYS) {
-                        m_lastError = _("Sign required");
-                        return c ? i + 1 : 0;
-                    }
-                break;
-            }
-            int none = 0;
-            if (WhatToDoWithThisChar(0, true, none, c, s.picture[j], s.codes[j], mode, positive, expPositive,
-                                     takeInput, takePicture) == 0)
-                return i;
-            if (takeInput) --i;
-            if (takePicture) --j;
-            stall = takeInput ? 0 : stall + 1;
-            if (stall > stallLimit) return std::max(i, 0);
+            break;
         }
-        pictureEnd = s.suffixStart;
-        inputEnd = std::max(i + 1, 0);
-        if (pictureEnd == 0 && inputEnd == 0) {
-            out = std::wstring(1, m_zero);
-            m_lastError.clear();
-            return -1;
-        }
+        int none = 0;
+        if (Decide(r, 0, true, none, c, j) == 0) return i;
+        if (r.takeInput) --i;
+        if (r.takePicture) --j;
+        stall = r.takeInput ? 0 : stall + 1;
+        if (stall > r.stallLimit) return std::max(i, 0);
     }
+    r.pictureEnd = s.suffixStart;
+    r.inputEnd = std::max(i + 1, 0);
+    r.onlySuffix = r.pictureEnd == 0 && r.inputEnd == 0;
+    return -1;
+}
 
-    // Integer part, right to left.
-    int integerEnd = sepAt >= 0 ? sepAt : (letter >= 0 ? letter : inputEnd);
-    integerEnd = std::min(integerEnd, inputEnd);
+namespace {
+// The integer part's next picture position to the left of j once its character is taken: the group
+// repeats while more digits are left than the prefix takes.
+int NextIntegerPosition(const wxNumberSubStyle& s, int j, int remaining, int prefix)
+{
+    if (s.HasGroup() && j == s.groupStart && remaining > 0)
+        return remaining > prefix ? s.groupEnd - 1 : j - 1;
+    if (s.HasGroup() && j > s.groupStart && j < s.groupEnd && remaining <= prefix) {
+        for (int k = s.groupStart; k < j; ++k)
+            if (s.codes[k] == NP_DIGIT_ZERO || s.codes[k] == NP_DIGIT_FILL) return j - 1;
+        return s.groupStart - 1;
+    }
+    return j - 1;
+}
+} // namespace
+
+int wxNumberStyleFormatter::ReadIntegerPart(Reading& r)
+{
+    const wxNumberSubStyle& s = r.s;
+    const std::wstring& in = r.in;
+    int integerEnd = r.sepAt >= 0 ? r.sepAt : (r.letter >= 0 ? r.letter : r.inputEnd);
+    integerEnd = std::min(integerEnd, r.inputEnd);
     int jStart = s.HasSeparator() ? s.decimalPosition - 1
-                                  : (s.HasExponent() ? s.exponentPosition - 1 : pictureEnd - 1);
-    jStart = std::min(jStart, pictureEnd - 1);
+                                  : (s.HasExponent() ? s.exponentPosition - 1 : r.pictureEnd - 1);
+    jStart = std::min(jStart, r.pictureEnd - 1);
     int remaining = 0;
     for (int i = 0; i < integerEnd; ++i)
         if (IsDigitChar(in[i])) ++remaining;
     const int required = jStart >= 0 ? std::abs(s.Mandatory(jStart)) : 0;
     const int prefix = s.prefixEnd >= 0 ? std::abs(s.Mandatory(s.prefixEnd)) : 0;
-    const int lastInteger = integerEnd > 0 ? integerEnd - 1 : n;
+    r.lastInteger = integerEnd > 0 ? integerEnd - 1 : r.n;
     if (integerEnd == 0 && required > 0) {
         m_lastError = _("Digits needed");
-        return lastInteger;
+        return r.lastInteger;
     }
-    if (remaining < required && (mode == NUMBER_STRICT || remaining < required - prefix)) {
+    if (remaining < required && (r.mode == NUMBER_STRICT || remaining < required - prefix)) {
         m_lastError = _("More digits required");
-        return lastInteger;
+        return r.lastInteger;
     }
-    std::wstring integers;
-    {
-        int i = integerEnd - 1, j = jStart, stall = 0;
-        while (i >= 0 && j >= 0) {
-            const int count = s.Mandatory(j);
-            const bool force = prefix < std::abs(count) || j <= s.prefixEnd;
-            const int decision =
-                WhatToDoWithThisChar(count, force, remaining, in[i], s.picture[j], s.codes[j], mode, positive,
-                                     expPositive, takeInput, takePicture);
-            if (decision == 0) return i;
-            if (decision == 1) {
-                integers.insert(integers.begin(), in[i]);
-                --remaining;
-                tookDigit = true;
-            }
-            if (takeInput) --i;
-            if (takePicture) {
-                if (s.HasGroup() && j == s.groupStart && remaining > 0) {
-                    j = remaining > prefix ? s.groupEnd - 1 : j - 1;
-                } else if (s.HasGroup() && j > s.groupStart && j < s.groupEnd && remaining <= prefix) {
-                    bool mandatoryInGroup = false;
-                    for (int k = s.groupStart; k < j; ++k)
-                        if (s.codes[k] == NP_DIGIT_ZERO || s.codes[k] == NP_DIGIT_FILL)
-                            mandatoryInGroup = true;
-                    j = mandatoryInGroup ? j - 1 : s.groupStart - 1;
-                } else {
-                    --j;
-                }
-            }
-            stall = takeInput ? 0 : stall + 1;
-            if (stall > stallLimit) return i;
+    int i = integerEnd - 1, j = jStart, stall = 0;
+    while (i >= 0 && j >= 0) {
+        const int count = s.Mandatory(j);
+        const bool force = prefix < std::abs(count) || j <= s.prefixEnd;
+        const int decision = Decide(r, count, force, remaining, in[i], j);
+        if (decision == 0) return i;
+        if (decision == 1) {
+            r.integers.insert(r.integers.begin(), in[i]);
+            --remaining;
+            r.tookDigit = true;
         }
-        if (j < 0 && i >= 0 && !(mode == NUMBER_LENIENT && remaining == 0)) {
-            m_lastError = _("Error: too many digits or chars");
-            return i;
-        }
-        if (i < 0)
-            for (int k = j; k >= 0; --k) {
-                const int code = s.codes[k];
-                if (code == NP_DIGIT_ZERO || code == NP_DIGIT_FILL) {
-                    m_lastError = _("More digits or chars required");
-                    return 0;
-                }
-                if (code == NP_SIGN_ALWAYS) {
-                    m_lastError = _("Sign required");
-                    return 0;
-                }
-                if (mode == NUMBER_STRICT && code == NP_LITERAL &&
-                    (k <= s.prefixEnd || s.Mandatory(k) != 0)) {
-                    m_lastError = _("More chars required");
-                    return 0;
-                }
-            }
+        if (r.takeInput) --i;
+        if (r.takePicture) j = NextIntegerPosition(s, j, remaining, prefix);
+        stall = r.takeInput ? 0 : stall + 1;
+        if (stall > r.stallLimit) return i;
     }
-    std::wstring mantissa = integers;
+    if (j < 0 && i >= 0 && !(r.mode == NUMBER_LENIENT && remaining == 0)) {
+        m_lastError = _("Error: too many digits or chars");
+        return i;
+    }
+    if (i < 0) {
+        const int missing = MissingOnTheLeft(r, j);
+        if (missing >= 0) return missing;
+    }
+    r.mantissa = r.integers;
+    return -1;
+}
 
-    // Decimal part, left to right.
-    if (sepAt < 0 && s.mandatoryDecimal) {
-        m_lastError = _("Decimal part required");
-        return lastInteger;
+int wxNumberStyleFormatter::MissingOnTheLeft(const Reading& r, int j)
+{
+    // The text is used up: what the picture still asks for from j on to the left is missing.
+    const wxNumberSubStyle& s = r.s;
+    for (int k = j; k >= 0; --k) {
+        const int code = s.codes[k];
+        if (code == NP_DIGIT_ZERO || code == NP_DIGIT_FILL) {
+            m_lastError = _("More digits or chars required");
+            return 0;
+        }
+        if (code == NP_SIGN_ALWAYS) {
+            m_lastError = _("Sign required");
+            return 0;
+        }
+        if (r.mode == NUMBER_STRICT && code == NP_LITERAL && (k <= s.prefixEnd || s.Mandatory(k) != 0)) {
+            m_lastError = _("More chars required");
+            return 0;
+        }
     }
-    if (sepAt >= 0 && s.HasSeparator() && sepAt < inputEnd) {
-        mantissa.push_back(m_point);
-        const int decimalEnd = std::max(afterSep, letter >= 0 ? std::min(letter, inputEnd) : inputEnd);
-        remaining = 0;
-        for (int i = afterSep; i < decimalEnd; ++i)
-            if (IsDigitChar(in[i])) ++remaining;
-        const int kStart = s.decimalPosition + static_cast<int>(s.decimalSeparator.size());
-        const int kEnd =
-            std::max(kStart, s.HasExponent() ? std::min(s.exponentPosition, pictureEnd) : pictureEnd);
-        const int total = kEnd > kStart ? std::abs(s.Mandatory(kEnd - 1)) : 0;
-        int afterLastDigit = kStart;
-        for (int k = kStart; k < kEnd; ++k)
-            if (s.codes[k] >= NP_DIGIT_OPTIONAL && s.codes[k] <= NP_DIGITS_ANY) afterLastDigit = k + 1;
-        const int tail = total - std::abs(s.Mandatory(afterLastDigit - 1));
-        int i = afterSep, k = kStart, stall = 0;
-        while (true) {
-            const int left = total - std::abs(s.Mandatory(k - 1)); // required positions from k on
-            if (i >= decimalEnd) {
-                if (k >= kEnd) break;
-                if (left > tail || (mode == NUMBER_STRICT && k >= afterLastDigit)) {
-                    m_lastError = _("Error in input string");
-                    return i;
-                }
-                ++k;
-                continue;
-            }
-            if (k >= kEnd) {
-                if (mode == NUMBER_LENIENT && remaining == 0) break;
+    return -1;
+}
+
+int wxNumberStyleFormatter::ReadDecimalPart(Reading& r)
+{
+    const wxNumberSubStyle& s = r.s;
+    if (r.sepAt < 0 && s.mandatoryDecimal) {
+        m_lastError = _("Decimal part required");
+        return r.lastInteger;
+    }
+    if (r.sepAt < 0 || !s.HasSeparator() || r.sepAt >= r.inputEnd) return -1;
+    r.mantissa.push_back(m_point);
+    const int decimalEnd = std::max(r.afterSep, r.letter >= 0 ? std::min(r.letter, r.inputEnd) : r.inputEnd);
+    int remaining = 0;
+    for (int i = r.afterSep; i < decimalEnd; ++i)
+        if (IsDigitChar(r.in[i])) ++remaining;
+    const int kStart = s.decimalPosition + static_cast<int>(s.decimalSeparator.size());
+    const int kEnd =
+        std::max(kStart, s.HasExponent() ? std::min(s.exponentPosition, r.pictureEnd) : r.pictureEnd);
+    const int total = kEnd > kStart ? std::abs(s.Mandatory(kEnd - 1)) : 0;
+    int afterLastDigit = kStart;
+    for (int k = kStart; k < kEnd; ++k)
+        if (s.codes[k] >= NP_DIGIT_OPTIONAL && s.codes[k] <= NP_DIGITS_ANY) afterLastDigit = k + 1;
+    const int tail = total - std::abs(s.Mandatory(afterLastDigit - 1));
+    int i = r.afterSep, k = kStart, stall = 0;
+    while (true) {
+        const int left = total - std::abs(s.Mandatory(k - 1)); // required positions from k on
+        if (i >= decimalEnd) {
+            if (k >= kEnd) break;
+            if (left > tail || (r.mode == NUMBER_STRICT && k >= afterLastDigit)) {
                 m_lastError = _("Error in input string");
                 return i;
             }
-            const bool force = left > tail || k >= afterLastDigit;
-            const int decision =
-                WhatToDoWithThisChar(total - std::abs(s.Mandatory(k)), force, remaining, in[i], s.picture[k],
-                                     s.codes[k], mode, positive, expPositive, takeInput, takePicture);
-            if (decision == 0) return i;
-            if (decision == 1) {
-                mantissa.push_back(in[i]);
-                --remaining;
-                tookDigit = true;
-            }
-            if (takeInput) ++i;
-            if (takePicture) ++k;
-            stall = takeInput ? 0 : stall + 1;
-            if (stall > stallLimit) return i;
+            ++k;
+            continue;
+        }
+        if (k >= kEnd) {
+            if (r.mode == NUMBER_LENIENT && remaining == 0) break;
+            m_lastError = _("Error in input string");
+            return i;
+        }
+        const bool force = left > tail || k >= afterLastDigit;
+        const int decision = Decide(r, total - std::abs(s.Mandatory(k)), force, remaining, r.in[i], k);
+        if (decision == 0) return i;
+        if (decision == 1) {
+            r.mantissa.push_back(r.in[i]);
+            --remaining;
+            r.tookDigit = true;
+        }
+        if (r.takeInput) ++i;
+        if (r.takePicture) ++k;
+        stall = r.takeInput ? 0 : stall + 1;
+        if (stall > r.stallLimit) return i;
+    }
+    return -1;
+}
+
+int wxNumberStyleFormatter::CheckNotationIntegers(const Reading& r)
+{
+    // Scientific notation shows one integer digit from 1 to 9, engineering notation one to three
+    // digits of a value that is not zero.
+    if (r.mode != NUMBER_STRICT || r.s.notation < NOTATION_SCIENTIFIC) return -1;
+    if (r.integers.empty() || r.integers.size() > 3) {
+        m_lastError = _("Error: wrong integer digits for this notation");
+        return 0;
+    }
+    const int value = std::stoi(r.integers);
+    if (value == 0 || (r.s.notation == NOTATION_SCIENTIFIC && value > 9)) {
+        m_lastError = _("Error: wrong integer value for this notation");
+        return 0;
+    }
+    return -1;
+}
+
+int wxNumberStyleFormatter::MissingInExponent(const Reading& r, int j, int beforeDigits)
+{
+    // The text is used up back to the letter: what the picture still asks for from j on is missing.
+    const wxNumberSubStyle& s = r.s;
+    for (int k = j; k > s.exponentPosition; --k) {
+        const int code = s.codes[k];
+        if (code == NP_DIGIT_ZERO || code == NP_DIGIT_FILL) {
+            m_lastError = _("More digits or chars required in exponential");
+            return r.letter;
+        }
+        if (code == NP_SIGN_ALWAYS || code == NP_EXP_SIGN_ALWAYS) {
+            m_lastError = _("Sign required");
+            return r.letter;
+        }
+        if (r.mode == NUMBER_STRICT && code == NP_LITERAL && (k <= beforeDigits || s.Mandatory(k) != 0)) {
+            m_lastError = _("More chars required");
+            return r.letter;
         }
     }
+    return -1;
+}
 
-    if (!tookDigit) {
-        const int at = letter >= 0 ? letter : n - 1;
+int wxNumberStyleFormatter::CheckExponentDigits(Reading& r, const std::wstring& digits)
+{
+    // No digit is a fault, which a lenient reading lets pass; engineering notation takes multiples of 3.
+    const int letter = r.letter;
+    if (digits.empty()) {
+        if (r.mode == NUMBER_STRICT) {
+            m_lastError = _("Error: lack of exponential digits");
+            return letter + 1;
+        }
+        if (r.soft < 0 || letter + 1 < r.soft) r.soft = letter + 1;
+    } else if (r.mode == NUMBER_STRICT && r.s.notation == NOTATION_ENGINEERING) {
+        int sum = 0;
+        for (wchar_t d : digits)
+            sum += d - L'0';
+        if (sum % 3 != 0) {
+            m_lastError = _("Error: exponent for engineering notation");
+            return letter + 1;
+        }
+    }
+    return -1;
+}
+
+int wxNumberStyleFormatter::ReadExponentPart(Reading& r)
+{
+    const wxNumberSubStyle& s = r.s;
+    const int letter = r.letter;
+    if (letter < 0 || !s.HasExponent() || letter >= r.inputEnd) return -1;
+    const int wrongNotation = CheckNotationIntegers(r);
+    if (wrongNotation >= 0) return wrongNotation;
+    int remaining = 0;
+    for (int i = letter + 1; i < r.inputEnd; ++i)
+        if (IsDigitChar(r.in[i])) ++remaining;
+    int firstDigit = r.pictureEnd;
+    for (int k = s.exponentPosition + 1; k < r.pictureEnd; ++k)
+        if (s.codes[k] >= NP_DIGIT_OPTIONAL && s.codes[k] <= NP_DIGITS_ANY) {
+            firstDigit = k;
+            break;
+        }
+    const int beforeDigits = firstDigit - 1;
+    const int base = std::abs(s.Mandatory(beforeDigits));
+    std::wstring digits;
+    int i = r.inputEnd - 1, j = r.pictureEnd - 1, stall = 0;
+    while (i > letter && j > s.exponentPosition) {
+        const int count = s.Mandatory(j);
+        const bool force = std::abs(count) > base || j <= beforeDigits;
+        const int decision = Decide(r, count, force, remaining, r.in[i], j);
+        if (decision == 0) return i;
+        if (decision == 1) {
+            digits.insert(digits.begin(), r.in[i]);
+            --remaining;
+        }
+        if (r.takeInput) --i;
+        if (r.takePicture) --j;
+        stall = r.takeInput ? 0 : stall + 1;
+        if (stall > r.stallLimit) return i;
+    }
+    if (j == s.exponentPosition && i > letter && !(r.mode == NUMBER_LENIENT && remaining == 0)) {
+        m_lastError = _("Error: too many digits or chars");
+        return i;
+    }
+    if (i == letter) {
+        const int missing = MissingInExponent(r, j, beforeDigits);
+        if (missing >= 0) return missing;
+    }
+    const int wrongDigits = CheckExponentDigits(r, digits);
+    if (wrongDigits >= 0) return wrongDigits;
+    r.mantissa.push_back(m_expUpper);
+    if (!r.expPositive) r.mantissa.push_back(m_minus);
+    r.mantissa += digits;
+    return -1;
+}
+
+int wxNumberStyleFormatter::UnFormatSubStyle(int which, const std::wstring& in, std::wstring& out, int mode)
+{
+    Reading r(m_subStyles[which - 1], in, mode);
+    out.clear();
+    m_lastError = _("Error in input string");
+    FindSeparator(r);
+    int wrong = FindExponentLetter(r);
+    if (wrong < 0) wrong = ReadSuffix(r);
+    if (wrong >= 0) return wrong;
+    if (r.onlySuffix) {
+        out = std::wstring(1, m_zero);
+        m_lastError.clear();
+        return -1;
+    }
+    wrong = ReadIntegerPart(r);
+    if (wrong < 0) wrong = ReadDecimalPart(r);
+    if (wrong >= 0) return wrong;
+    if (!r.tookDigit) {
+        const int at = r.letter >= 0 ? r.letter : r.n - 1;
         if (mode == NUMBER_STRICT) {
             m_lastError = _("Error: lack of digits");
             return at;
         }
-        soft = at;
+        r.soft = at;
     }
-
-    // Exponent part, right to left.
-    if (letter >= 0 && s.HasExponent() && letter < inputEnd) {
-        if (mode == NUMBER_STRICT && s.notation >= NOTATION_SCIENTIFIC) {
-            if (integers.empty() || integers.size() > 3) {
-                m_lastError = _("Error: wrong integer digits for this notation");
-                return 0;
-            }
-            const int value = std::stoi(integers);
-            if (value == 0 || (s.notation == NOTATION_SCIENTIFIC && value > 9)) {
-                m_lastError = _("Error: wrong integer value for this notation");
-                return 0;
-            }
-        }
-        remaining = 0;
-        for (int i = letter + 1; i < inputEnd; ++i)
-            if (IsDigitChar(in[i])) ++remaining;
-        int firstDigit = pictureEnd;
-        for (int k = s.exponentPosition + 1; k < pictureEnd; ++k)
-            if (s.codes[k] >= NP_DIGIT_OPTIONAL && s.codes[k] <= NP_DIGITS_ANY) {
-                firstDigit = k;
-                break;
-            }
-        const int beforeDigits = firstDigit - 1;
-        const int base = std::abs(s.Mandatory(beforeDigits));
-        std::wstring digits;
-        int i = inputEnd - 1, j = pictureEnd - 1, stall = 0;
-        while (i > letter && j > s.exponentPosition) {
-            const int count = s.Mandatory(j);
-            const bool force = std::abs(count) > base || j <= beforeDigits;
-            const int decision =
-                WhatToDoWithThisChar(count, force, remaining, in[i], s.picture[j], s.codes[j], mode, positive,
-                                     expPositive, takeInput, takePicture);
-            if (decision == 0) return i;
-            if (decision == 1) {
-                digits.insert(digits.begin(), in[i]);
-                --remaining;
-            }
-            if (takeInput) --i;
-            if (takePicture) --j;
-            stall = takeInput ? 0 : stall + 1;
-            if (stall > stallLimit) return i;
-        }
-        if (j == s.exponentPosition && i > letter && !(mode == NUMBER_LENIENT && remaining == 0)) {
-            m_lastError = _("Error: too many digits or chars");
-            return i;
-        }
-        if (i == letter)
-            for (int k = j; k > s.exponentPosition; --k) {
-                const int code = s.codes[k];
-                if (code == NP_DIGIT_ZERO || code == NP_DIGIT_FILL) {
-                    m_lastError = _("More digits or chars required in exponential");
-                    return i;
-                }
-                if (code == NP_SIGN_ALWAYS || code == NP_EXP_SIGN_ALWAYS) {
-                    m_lastError = _("Sign required");
-                    return i;
-                }
-                if (mode == NUMBER_STRICT && code == NP_LITERAL &&
-                    (k <= beforeDigits || s.Mandatory(k) != 0)) {
-                    m_lastError = _("More chars required");
-                    return i;
-                }
-            }
-        if (digits.empty()) {
-            if (mode == NUMBER_STRICT) {
-                m_lastError = _("Error: lack of exponential digits");
-                return letter + 1;
-            }
-            if (soft < 0 || letter + 1 < soft) soft = letter + 1;
-        } else if (mode == NUMBER_STRICT && s.notation == NOTATION_ENGINEERING) {
-            int sum = 0;
-            for (wchar_t d : digits)
-                sum += d - L'0';
-            if (sum % 3 != 0) {
-                m_lastError = _("Error: exponent for engineering notation");
-                return letter + 1;
-            }
-        }
-        mantissa.push_back(m_expUpper);
-        if (!expPositive) mantissa.push_back(m_minus);
-        mantissa += digits;
-    }
-
-    if (!positive || which == 2) mantissa.insert(mantissa.begin(), m_minus);
-    out = mantissa;
-    if (mode == NUMBER_STRICT || soft < 0) {
+    wrong = ReadExponentPart(r);
+    if (wrong >= 0) return wrong;
+    if (!r.positive || which == 2) r.mantissa.insert(r.mantissa.begin(), m_minus);
+    out = r.mantissa;
+    if (mode == NUMBER_STRICT || r.soft < 0) {
         m_lastError.clear();
         return -1;
     }
-    return soft;
+    return r.soft;
 }
 
 int wxNumberStyleFormatter::WhatToDoWithThisChar(int mandatory, bool force, int& remaining, wchar_t c,

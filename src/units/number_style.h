@@ -128,9 +128,33 @@ private:
     void PrepareSubStyle(wxNumberSubStyle& s) const;
 
     void PrepareNumber(int which, std::wstring& number, int rounding) const;
+    // Lays the number out part by part: the integer part, the decimal part, the exponent part, then
+    // the suffix the parts did not reach.
     int ApplySubStyle(int which, const std::wstring& number, std::wstring& out);
+    struct PlainParts;
+    PlainParts SplitNumber(const std::wstring& number) const;
+    void AddSign(int code, bool negative, std::wstring& to) const;
+    std::wstring IntegerPartShown(const wxNumberSubStyle& s, const PlainParts& number) const;
+    // False when the sub-style lays no decimal part for the number; else end is where it stopped.
+    bool AppendDecimalPart(const wxNumberSubStyle& s, const PlainParts& number, std::wstring& out,
+                           int& end) const;
+    int AppendExponentPart(const wxNumberSubStyle& s, const PlainParts& number, std::wstring& out);
+    void AppendSuffix(const wxNumberSubStyle& s, int from, bool negative, std::wstring& out) const;
 
+    // Reads the text part by part; each step answers -1 to go on, else the position of the fault.
     int UnFormatSubStyle(int which, const std::wstring& text, std::wstring& out, int mode);
+    struct Reading;
+    void FindSeparator(Reading& r) const;
+    int FindExponentLetter(Reading& r);
+    int ReadSuffix(Reading& r);
+    int ReadIntegerPart(Reading& r);
+    int MissingOnTheLeft(const Reading& r, int j);
+    int ReadDecimalPart(Reading& r);
+    int CheckNotationIntegers(const Reading& r);
+    int MissingInExponent(const Reading& r, int j, int beforeDigits);
+    int CheckExponentDigits(Reading& r, const std::wstring& digits);
+    int ReadExponentPart(Reading& r);
+    int Decide(Reading& r, int mandatory, bool force, int& remaining, wchar_t c, int k);
     int WhatToDoWithThisChar(int mandatory, bool force, int& remaining, wchar_t c, wchar_t p, int code,
                              int mode, bool& positive, bool& expPositive, bool& takeInput, bool& takePicture);
 

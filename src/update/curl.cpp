@@ -1,5 +1,6 @@
 #include "update/curl.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <curl/curl.h>
@@ -13,10 +14,27 @@ namespace {
 // 0 not initialised, 1 initialised, -1 failed (never retried).
 int CurlGlobalState = 0;
 
+// How often a transfer looks whether it is to stop while nothing comes; libcurl itself asks its progress
+// function only about once a second then.
+constexpr long kLookEveryMs = 100;
+
 uint32_t To32(int64_t value)
 {
     if (value <= 0) return 0;
     return value > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(value);
+}
+
+// A limit in seconds (0: none) as milliseconds, cut to what is left until the deadline; 0 again for none,
+// -1 when the deadline has passed.
+long LimitMs(long seconds, std::chrono::steady_clock::time_point deadline)
+{
+    const long own = seconds > 0 ? seconds * 1000 : 0;
+    if (deadline == std::chrono::steady_clock::time_point::max()) return own;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return -1;
+    const long leftMs = static_cast<long>(std::min<long long>(left.count(), 1L << 30));
+    return own ? std::min(own, leftMs) : leftMs;
 }
 } // namespace
 
@@ -59,6 +77,9 @@ int DCurl::Download(const wxString& url, DStreamOut* out, DCurlProgress* observe
     const wxScopedCharBuffer address = url.utf8_str();
     // Once the session ends, no transfer starts.
     if (IsSessionEndAsked()) return CURLE_ABORTED_BY_CALLBACK;
+    const long totalMs = LimitMs(limits.totalTimeout, limits.deadline);
+    const long connectMs = LimitMs(limits.connectTimeout, limits.deadline);
+    if (totalMs < 0 || connectMs < 0) return CURLE_OPERATION_TIMEDOUT;
     if (!GlobalInit()) return CURLE_FAILED_INIT;
     CURL* curl = curl_easy_init();
     if (!curl) return CURLE_FAILED_INIT;
@@ -78,8 +99,8 @@ int DCurl::Download(const wxString& url, DStreamOut* out, DCurlProgress* observe
     set(CURLOPT_XFERINFOFUNCTION, &DCurl::ProgressCallback);
     set(CURLOPT_WRITEDATA, static_cast<void*>(this));
     set(CURLOPT_XFERINFODATA, static_cast<void*>(this));
-    set(CURLOPT_TIMEOUT, limits.totalTimeout);
-    set(CURLOPT_CONNECTTIMEOUT, limits.connectTimeout);
+    set(CURLOPT_TIMEOUT_MS, totalMs);
+    set(CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     set(CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
     set(CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
     set(CURLOPT_FOLLOWLOCATION, 1L);
@@ -92,11 +113,42 @@ int DCurl::Download(const wxString& url, DStreamOut* out, DCurlProgress* observe
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     if (!CurlCaFile.empty()) set(CURLOPT_CAINFO, caFile.data());
-    if (result == CURLE_OK) result = curl_easy_perform(curl);
+    // A transfer stopped while a host name is still looked up leaves the lookup behind rather than
+    // waiting for it.
+    set(CURLOPT_QUICK_EXIT, 1L);
+    if (result == CURLE_OK) result = static_cast<CURLcode>(Perform(curl));
     // The write function refuses the bytes past the cap; that is reported as the size failure it is.
     if (tooLarge) result = CURLE_FILESIZE_EXCEEDED;
     curl_easy_cleanup(curl);
     Clear();
+    return result;
+}
+
+int DCurl::Perform(void* handle)
+{
+    CURL* curl = static_cast<CURL*>(handle);
+    CURLM* multi = curl_multi_init();
+    if (!multi) return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_FAILED_INIT;
+    if (curl_multi_add_handle(multi, curl) == CURLM_OK) {
+        for (;;) {
+            int running = 0;
+            if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+            if (running == 0) {
+                int waiting = 0;
+                while (const CURLMsg* message = curl_multi_info_read(multi, &waiting))
+                    if (message->msg == CURLMSG_DONE) result = message->data.result;
+                break;
+            }
+            if (IsSessionEndAsked() || (progress && progress->Stopped())) {
+                result = CURLE_ABORTED_BY_CALLBACK;
+                break;
+            }
+            if (curl_multi_poll(multi, nullptr, 0, kLookEveryMs, nullptr) != CURLM_OK) break;
+        }
+        curl_multi_remove_handle(multi, curl);
+    }
+    curl_multi_cleanup(multi);
     return result;
 }
 

@@ -1,18 +1,21 @@
 // One HTTPS download with libcurl into a file, with an optional progress observer that can cancel it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include <wx/string.h>
 
 class DStreamOut;
 
-// Told how far a download is; answering false cancels it.
+// Told how far a download is, on the thread that runs it; answering false cancels it.
 class DCurlProgress
 {
 public:
     virtual ~DCurlProgress() = default;
     virtual bool Show(uint32_t total, uint32_t now) = 0;
+    // Asked between the transfer's steps, a few times a second whether bytes come or not: true ends it.
+    virtual bool Stopped() { return false; }
 };
 
 // Bounds of one transfer. Only https is spoken, for the first address and every redirection.
@@ -27,6 +30,9 @@ struct DCurlLimits
     long lowSpeedBytes = 0;
     long lowSpeedSeconds = 0;
     long maxRedirects = 5;
+    // The transfer ends by then, connection included, whatever its own limits leave: transfers that share
+    // one time each get what the ones before them left. None by default.
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };
 
 // Authorities trusted in place of the system's, for tests against a server of their own; empty in the
@@ -59,6 +65,8 @@ protected:
 
 private:
     void Clear();
+    // Runs the transfer of the handle to its end, or until the observer or the session's end stops it.
+    int Perform(void* curl);
 
     int mode = 0;
     void* handle = nullptr;

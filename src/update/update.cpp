@@ -1,11 +1,9 @@
 #include "update/update.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,13 +15,14 @@
 #include <wx/utils.h>
 
 #include "base/browser.h"
-#include "base/interrupted_calls.h"
 #include "base/session_end_asked.h"
 #include "base/preferences.h"
+#include "base/work_progress.h"
 #include "model/stream.h"
 #include "update/curl_progress_graph.h"
 #include "update/file_digest.h"
 #include "update/installer_signature.h"
+#include "update/installer_start.h"
 #include "update/private_folder.h"
 #include "update/release_notes_bounds.h"
 #include "update/update_dialog.h"
@@ -79,16 +78,28 @@ bool ReadSmallFile(const wxString& path, size_t maxBytes, std::string& bytes)
 }
 
 // A small answer (a list, a signature) read whole, its file removed at once: the libcurl result or
-// NoLocalFile, with the bytes when it is 0.
+// NoLocalFile, with the bytes when it is 0. Any thread may download so; the observer only stops it.
 int DownloadSmall(const wxString& url, const wxString& folder, const DCurlLimits& limits, std::string& bytes,
-                  wxString& reason)
+                  wxString& reason, DCurlProgress* stop = nullptr)
 {
     wxString path;
-    int result = DownloadToNewFile(url, folder, nullptr, limits, path, reason);
+    int result = DownloadToNewFile(url, folder, stop, limits, path, reason);
     if (result == 0 && !ReadSmallFile(path, limits.maxBytes, bytes)) result = CURLE_READ_ERROR;
     RemoveDownload(path);
     return result;
 }
+
+// Stops transfers, on their own thread, once the progress is to stop; shows nothing itself.
+class TStopWithProgress : public DCurlProgress
+{
+public:
+    explicit TStopWithProgress(const TWorkProgress& progress) : m_progress(progress) {}
+    bool Show(uint32_t, uint32_t) override { return !m_progress.Stopped(); }
+    bool Stopped() override { return m_progress.Stopped(); }
+
+private:
+    const TWorkProgress& m_progress;
+};
 
 // Why a transfer of the update server failed, as the user is told.
 TUpdateFailure TransferFailure(int result)
@@ -107,16 +118,16 @@ TUpdateFailure TransferFailure(int result)
     }
 }
 
-// Why a detached signature does not vouch for the bytes; None when it does. A missing, empty, oversized or
-// wrong signature leaves the bytes unverified; a server that stopped answering is unreachable.
-TUpdateFailure SignatureFailure(const wxString& url, const wxString& folder, const DCurlLimits& limits,
-                                const unsigned char* bytes, size_t size, wxString& reason)
+// Why a detached signature, downloaded with that libcurl result, does not vouch for the bytes; None when it
+// does. A missing, empty, oversized or wrong signature leaves the bytes unverified; a server that stopped
+// answering is unreachable.
+TUpdateFailure SignatureFailure(int result, const std::string& signature, const std::string& bytes)
 {
-    std::string signature;
-    const int result = DownloadSmall(url, folder, limits, signature, reason);
     if (result == 0)
-        return VerifySignature(bytes, size, signature, UpdatePublicKey) ? TUpdateFailure::None
-                                                                        : TUpdateFailure::NotVerified;
+        return VerifySignature(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), signature,
+                               UpdatePublicKey)
+                   ? TUpdateFailure::None
+                   : TUpdateFailure::NotVerified;
     const TUpdateFailure failure = TransferFailure(result);
     const bool noSignature = result == CURLE_HTTP_RETURNED_ERROR || failure == TUpdateFailure::TooLarge;
     return noSignature ? TUpdateFailure::NotVerified : failure;
@@ -133,34 +144,9 @@ bool SignatureVerifies(const wxString& url, const wxString& folder, const DCurlL
 
 bool LaunchInstaller(const wxString& path)
 {
-    // Executable for the user only, started as a process of its own with no shell in between.
-    if (chmod(path.fn_str(), 0700) != 0) return false;
-    wxCharBuffer file = path.fn_str();
-    char* const argv[] = {file.data(), nullptr};
-    // The installer inherits the download's lock, so that a later check leaves its file alone while it runs.
-    const int lock = DownloadLock(path);
-    const int heir = lock == 3 ? 4 : 3;
-    // The start's outcome comes back through a pipe the installer's program closes as it starts.
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return false;
-    const pid_t child = fork();
-    if (child == 0) {
-        // Only what is safe after a fork in a program with threads. The child ends at once, so that the
-        // installer, its own child, is nobody's to wait for.
-        const pid_t installer = fork();
-        if (installer != 0) _exit(installer > 0 ? 0 : 1);
-        if (lock < 0 || dup2(lock, heir) == heir) execv(file.data(), argv);
-        const int error = errno;
-        [[maybe_unused]] const ssize_t written = write(report[1], &error, sizeof error);
-        _exit(127);
-    }
-    close(report[1]);
-    int status = -1;
-    if (child > 0) RetryInterrupted([&] { return waitpid(child, &status, 0); });
-    int error = 0;
-    const ssize_t got = RetryInterrupted([&] { return read(report[0], &error, sizeof error); });
-    close(report[0]);
-    return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
+    // Executable for the user only. It inherits the download's lock, so that a later check leaves its file
+    // alone while it runs.
+    return chmod(path.fn_str(), 0700) == 0 && StartInstaller(path, DownloadLock(path));
 }
 
 void ShowMessage(const wxString& text, const wxString& title, long icon)
@@ -238,8 +224,9 @@ DUpdate::DUpdate(const wxString& baseUrl_, const wxString& downloadFolder_, cons
     tempFolder = PrivateDownloadFolder(&lastError);
 
     listLimits.maxBytes = 1024 * 1024;
-    // The start-up check tells nothing and the window waits for it: a server slow to answer gets a few
-    // seconds there, and the half minute only when the user asked.
+    // The start-up check tells nothing and the program's start waits for it: a server slow to answer gets a
+    // few seconds there for the list and its signature together, and the half minute only when the user
+    // asked.
     listLimits.totalTimeout = interactive ? 30 : QuietCheckSeconds;
     listLimits.connectTimeout = listLimits.totalTimeout;
     signatureLimits.maxBytes = InstallerSignatureBytes;
@@ -296,17 +283,38 @@ int DUpdate::Check()
     // installers that ran.
     RemoveUnusedDownloads(tempFolder, product);
     const wxString listUrl = baseUrl + downloadFolder + listFileName;
-    std::string text;
-    // Each check's copy of the list serves that check alone and goes once it is read.
-    const int transfer = DownloadSmall(listUrl, tempFolder, listLimits, text, lastError);
-    if (transfer != 0) return fail(TransferFailure(transfer));
+    // One time covers the whole check, the list and its signature.
+    DCurlLimits limits = listLimits;
+    if (listLimits.totalTimeout > 0)
+        limits.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(listLimits.totalTimeout);
+    DCurlLimits listSignatureLimits = limits;
+    listSignatureLimits.maxBytes = InstallerSignatureBytes;
+    std::string text, signature;
+    int listResult = 0, signatureResult = 0;
+    // Each check's copy of the list serves that check alone and goes once it is read. Runs on the thread
+    // of the transfers; nothing else touches what it writes until that thread has ended.
+    const auto fetch = [&](DCurlProgress* stop) {
+        listResult = DownloadSmall(listUrl, tempFolder, limits, text, lastError, stop);
+        if (listResult == 0)
+            signatureResult = DownloadSmall(listUrl + SignatureSuffix, tempFolder, listSignatureLimits,
+                                            signature, lastError, stop);
+    };
+    if (interactive) {
+        // The user waits for this check: it shows its progress after a moment, the windows repaint
+        // meanwhile, and its Cancel ends it with nothing more told.
+        TWorkProgress progress(_("Update"), _("Looking for a newer version..."));
+        // A document handed over meanwhile opens at once: the check holds none.
+        progress.LeaveCommandsFree();
+        TStopWithProgress stop(progress);
+        if (progress.RunOnThread([&] { fetch(&stop); }) == TWorkEnd::Cancelled)
+            return fail(TUpdateFailure::Cancelled);
+    } else {
+        fetch(nullptr);
+    }
+    if (listResult != 0) return fail(TransferFailure(listResult));
     // The versions offered and the installer's digest are the publisher's only when the list is signed:
     // it is checked before the reader sees a byte of it.
-    DCurlLimits limits = listLimits;
-    limits.maxBytes = InstallerSignatureBytes;
-    const TUpdateFailure signatureFailure =
-        SignatureFailure(listUrl + SignatureSuffix, tempFolder, limits,
-                         reinterpret_cast<const unsigned char*>(text.data()), text.size(), lastError);
+    const TUpdateFailure signatureFailure = SignatureFailure(signatureResult, signature, text);
     if (signatureFailure != TUpdateFailure::None) return fail(signatureFailure);
     TUpdateList list;
     const int result = ReadUpdateList(text.data(), text.size(), languageCode, currentVersion, list);
@@ -348,6 +356,8 @@ int DUpdate::Run()
     const int result = Check();
     // Once the session ends nothing more is shown: the program ends as soon as this returns.
     if (IsSessionEndAsked()) return -1;
+    // Cancelled by the user: nothing is told, as when the installer's download is cancelled.
+    if (result == -1 && failure == TUpdateFailure::Cancelled) return 0;
     if (result == -1) {
         if (interactive) ShowMessage(FailureMessage(), product + _(" - Update Error"), wxICON_ERROR);
         return -1;

@@ -12,7 +12,7 @@
 // The update server's base address, on https, ending with "/".
 extern wxString UpdateBaseUrl;
 
-// Seconds the quiet check at start-up gives the server to connect and send the list.
+// Seconds the quiet check at start-up gives the server to connect and send the list and its signature.
 constexpr long QuietCheckSeconds = 5;
 
 // The Ed25519 public key the update list and the installers are verified against, its 32 raw bytes as 64
@@ -39,6 +39,8 @@ enum class TUpdateFailure
     NoKey,
     // The session's end stopped the check; nothing is told.
     SessionEnd,
+    // The user cancelled the check while it waited for the server; nothing is told.
+    Cancelled,
 };
 
 class DUpdate
@@ -50,7 +52,8 @@ public:
 
     void SetBitmap(const wxBitmap& bitmap) { picture = bitmap; }
 
-    // 1 newer versions found, 0 none, -1 the list cannot be fetched or read.
+    // 1 newer versions found, 0 none, -1 the list cannot be fetched or read. A check the user asked for
+    // waits for the server under a progress, whose Cancel gives -1 with Failure() Cancelled. GUI thread.
     int Check();
     // -1 check failed, 0 nothing newer or "Later", 1 install, 2 web site, 3 "Don't ask again".
     int Run();
@@ -81,6 +84,7 @@ public:
     // The file this check downloaded the installer into; empty before the download.
     const wxString& SetupPath() const { return setupPath; }
 
+    // Its totalTimeout is the time of the whole check, the list and its signature together.
     DCurlLimits listLimits;
     DCurlLimits installerLimits;
     DCurlLimits signatureLimits;

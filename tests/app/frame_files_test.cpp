@@ -30,6 +30,7 @@
 #include "base/events.h"
 #include "base/main_window.h"
 #include "base/prompts.h"
+#include "base/work_progress.h"
 #include "canvas/document_window.h"
 #include "canvas/input_loop.h"
 #include "canvas/loop_fixture.h"
@@ -50,6 +51,13 @@
 #include "window_preferences_guard.h"
 
 namespace {
+// The name the kernel gives a path of the tests: /proc/self is this process's own folder.
+wxString KernelName(const wxString& path)
+{
+    wxString named = path;
+    named.Replace("/proc/self/", wxString::Format("/proc/%d/", int(getpid())));
+    return named;
+}
 
 // The real frame with its notebook; the file chooser answers what the test says and counts its calls.
 class FrameFilesTest : public DrawingResourcesTest
@@ -346,7 +354,7 @@ TEST_F(FrameFilesTest, APathThatCannotBeOpenedIsReportedOnEveryRoad)
             script.Answer(wxID_OK, ModalScript::TitleIs("Open document"));
             std::atomic<bool> sent{false}, done{false};
             std::thread second([&] {
-                sent = SendToRunningInstance(address, "open", HandOverText(c.path));
+                sent = SendToRunningInstance(address, "open", HandOverText(c.path)) == THandOver::Taken;
                 done = true;
                 wxWakeUpIdle();
             });
@@ -383,24 +391,29 @@ TEST_F(FrameFilesTest, DevicesAndPipesAreRefusedOnEveryRoadAndTheOtherTabStays)
     {
         const char* what;
         std::function<void(const wxString&)> open;
+        // The road names the file as the kernel does, its folder resolved.
+        bool resolved;
     };
     const Road roads[] = {
         {"File > Open",
          [&](const wxString& path) {
              ChooseFiles({path});
              Command(ID_OPEN);
-         }},
+         },
+         false},
         {"the command line",
          [&](const wxString& path) {
              PostCommandLineFile(frame, path);
              wxTheApp->ProcessPendingEvents();
-         }},
+         },
+         true},
         {"the recent files",
          [&](const wxString& path) {
              frame->AddRecentFile(path);
              frame->UpdateMenus();
              Command(ID_RECENT_FILE_1);
-         }},
+         },
+         false},
         {"a second start",
          [&](const wxString& path) {
              // As the service hands it over: the path, then the end of the requests that waited.
@@ -409,7 +422,8 @@ TEST_F(FrameFilesTest, DevicesAndPipesAreRefusedOnEveryRoadAndTheOtherTabStays)
              frame->GetEventHandler()->ProcessEvent(handed);
              wxCommandEvent done(EVT_IPC_DONE, wxID_OPEN);
              frame->GetEventHandler()->ProcessEvent(done);
-         }},
+         },
+         true},
     };
     // The kernel's files look regular, but their size says nothing and a read may block for ever.
     for (const wxString& path : {wxString("/dev/zero"), wxString("/dev/urandom"), pipe,
@@ -420,8 +434,9 @@ TEST_F(FrameFilesTest, DevicesAndPipesAreRefusedOnEveryRoadAndTheOtherTabStays)
             ModalScript script;
             script.Answer(wxID_OK, ModalScript::TitleIs("Open document"));
             road.open(path);
+            const wxString named = road.resolved ? KernelName(path) : path;
             EXPECT_EQ(script.seen,
-                      std::vector<wxString>({"Open document", "The file \"" + path + "\" cannot be read."}));
+                      std::vector<wxString>({"Open document", "The file \"" + named + "\" cannot be read."}));
             ASSERT_EQ(Tabs(), 1u);
             EXPECT_EQ(Tab(0), work);
             EXPECT_EQ(work->GetDocument()->GetCount(), 3);
@@ -473,7 +488,7 @@ TEST_F(FrameFilesTest, HandedOverPathsThatCannotBeOpenedAreToldInOneMessage)
     for (size_t i = 0; i < 10; ++i)
         told += (i ? "\n" : "") + wxString::Format(i < 3 ? "The file \"%s\" cannot be read."
                                                          : "The file \"%s\" does not exist.",
-                                                   unreadable[i]);
+                                                   KernelName(unreadable[i]));
     told += "\n\n2 more files cannot be opened.";
     EXPECT_EQ(script.seen, std::vector<wxString>({"Open document", told}));
     ASSERT_EQ(Tabs(), 1u);
@@ -548,7 +563,7 @@ TEST_F(FrameFilesTest, AHandedOverPathWithDotsIsOpenedAndKeptUnderItsPlainName)
         std::atomic<bool> sent{false}, done{false};
         // Sent as it is, not as a start would make it.
         std::thread peer([&] {
-            sent = SendToRunningInstance(address, "open", path);
+            sent = SendToRunningInstance(address, "open", path) == THandOver::Taken;
             done = true;
             wxWakeUpIdle();
         });
@@ -931,7 +946,7 @@ TEST_F(FrameFilesTest, TheStatusPanesFollowTheTabThatAHandOverOrACloseQuestionBr
         1);
     std::atomic<bool> handedOver{false};
     std::thread second([&] {
-        handedOver = SendToRunningInstance(Path("drevon.socket"), "open", path);
+        handedOver = SendToRunningInstance(Path("drevon.socket"), "open", path) == THandOver::Taken;
         wxWakeUpIdle();
     });
     const bool done = bool(WaitUntil([&] { return handedOver && answered; }));
@@ -1135,4 +1150,121 @@ INSTANTIATE_TEST_SUITE_P(
         DuringAWaitCase{"symbol_delete_during_a_drag", "Position", TRoad::deleteSymbol, false}),
     [](const testing::TestParamInfo<DuringAWaitCase>& info) { return std::string(info.param.name); });
 
+// A file that a second start hands over while an export of the open document runs is read once the
+// export is over, never from under it; Cancel then leaves no picture.
+TEST_F(FrameFilesTest, AFileHandedOverDuringAnExportIsReadOnceTheExportIsOver)
+{
+    const wxString a = Path("a.dv1"), png = Path("a.png");
+    WriteDocument(a, 2);
+    {
+        ModalScript none;
+        Command(ID_OPEN, a);
+    }
+    ASSERT_EQ(Tabs(), 1u);
+    MyClient* client = Tab(0);
+    client->GetDocument()->AddObject(new TDataRectangle(300, 300, 10, 10), NOTIFY_ADDED, true, true);
+    DIpcServer server;
+    const wxString address = Path("instance");
+    ASSERT_TRUE(server.Create(address));
+    server.SetTarget(frame);
+    // Once the frame has handled the hand-over: reading the file, or putting it off.
+    bool handedOver = false;
+    frame->Bind(EVT_IPC_OPEN, [&](wxCommandEvent& event) {
+        frame->CallAfter([&] { handedOver = true; });
+        event.Skip();
+    });
+    ModalScript modal;
+    modal.Answer(wxID_YES, ModalScript::TitleIs("Open document"));
+    ChooseFiles({png});
+    // The export's picture is complete and about to replace its file when the file is handed over.
+    HoldWorkAt("committing");
+    std::thread secondStart;
+    bool readDuringTheExport = true;
+    {
+        const ClickShownProgressCancel user([&](TWorkProgressDialog*) {
+            secondStart = std::thread([address, a] { SendToRunningInstance(address, "open", a); });
+            EXPECT_TRUE(WaitUntil([&] { return handedOver; })) << "the file was not handed over";
+            readDuringTheExport = !client->IsModified() || client->GetDocument()->GetCount() != 3;
+        });
+        Command(ID_EXPORT_PNG);
+        EXPECT_TRUE(user.Clicked()) << "the export's progress did not show";
+    }
+    HoldWorkAt(nullptr);
+    if (secondStart.joinable()) secondStart.join();
+    EXPECT_FALSE(readDuringTheExport);
+    EXPECT_FALSE(wxFileExists(png));
+    EXPECT_TRUE(WaitUntil([&] { return !client->IsModified(); })) << "the file was not read after the export";
+    ASSERT_EQ(Tabs(), 1u);
+    EXPECT_EQ(Tab(0)->GetDocument()->GetCount(), 2);
+}
+
 } // namespace
+
+// A file handed over while the close asks its questions (whether to quit, whether to save a document)
+// is opened when the user stays; when the program ends, its start hears so, to open it itself.
+TEST_F(FrameFilesTest, AFileHandedOverWhileTheCloseAsksOpensWhenTheProgramStaysAndGoesBackWhenItEnds)
+{
+    const wxString handed = Path("handed.dv1");
+    WriteDocument(handed, 2);
+    const wxString address = SingleInstanceAddress("drevon2-close-test");
+    ASSERT_FALSE(address.empty());
+    DIpcServer server;
+    ASSERT_TRUE(server.Create(address));
+    frame->SetHandOverService(&server);
+    server.SetTarget(frame);
+    const struct
+    {
+        const char* what;
+        bool confirm;      // the quit question is asked
+        bool modified;     // a modified document asks whether to save it
+        const char* asked; // the title of the question the file comes during
+        wxWindowID answer;
+        THandOver heard;
+    } cases[] = {
+        {"the quit question answered No", true, false, "Confirm", wxID_NO, THandOver::Taken},
+        {"the save question cancelled", false, true, "Save document", wxID_CANCEL, THandOver::Taken},
+        {"the quit question answered Yes", true, false, "Confirm", wxID_YES, THandOver::Ending},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrefConfirmClose = c.confirm;
+        if (c.modified) AddDocument("Work", 1);
+        std::atomic<bool> done{false};
+        THandOver heard = THandOver::NoCopy;
+        std::thread start;
+        ModalScript script;
+        script.Script(
+            [&](wxDialog* question) {
+                start = std::thread([&] {
+                    heard = SendToRunningInstance(address, "open", handed);
+                    done = true;
+                    wxWakeUpIdle();
+                });
+                EXPECT_TRUE(WaitUntil([&] { return server.HeldCount() == 1; })) << "the file was not held";
+                EXPECT_FALSE(done) << "the start was answered before the user";
+                EXPECT_TRUE(WaitUntil([&] { return MessageBoxIsShown(question); }));
+                EXPECT_TRUE(PressMessageBoxButton(question, c.answer));
+            },
+            ModalScript::TitleIs(c.asked), 1);
+        const bool closed = frame->Close();
+        EXPECT_TRUE(WaitUntil([&] { return done.load(); })) << "the start was never answered";
+        if (start.joinable()) start.join();
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(closed, c.heard == THandOver::Ending);
+        if (closed) {
+            // The frame goes with the close.
+            frame = nullptr;
+            wxTheApp->ProcessIdle();
+            EXPECT_EQ(GetMainWindow(), nullptr);
+            break;
+        }
+        const size_t tabs = c.modified ? 2u : 1u;
+        ASSERT_TRUE(WaitUntil([&] { return Tabs() == tabs; })) << "the handed-over file did not open";
+        EXPECT_EQ(Tab(Tabs() - 1)->GetFileName(), handed);
+        ModalScript discard;
+        discard.Answer(wxID_NO, ModalScript::TitleIs("Save document"));
+        while (Tabs() > 0)
+            Command(ID_CLOSE);
+    }
+    server.SetTarget(nullptr);
+}

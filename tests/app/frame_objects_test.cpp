@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <wx/filename.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "app/app_pictures.h"
 #include "app/frame.h"
@@ -37,6 +40,7 @@
 #include "popup_script.h"
 #include "wait_until.h"
 #include "test_util.h"
+#include "user_pointer.h"
 #include "window_preferences_guard.h"
 
 namespace {
@@ -323,6 +327,113 @@ TEST_F(FrameObjectsTest, CopyPasteFromTheToolbarPlacesACopy)
     EXPECT_EQ(Document()->GetObject(1)->y1, 70);
 }
 
+namespace {
+
+// A rectangle whose first copy, once armed, runs what the user does meanwhile.
+class TRectangleCopiedMidWork : public TDataRectangle
+{
+public:
+    using TDataRectangle::TDataRectangle;
+    TData* Clone(TData* target, int flag) const override
+    {
+        if (duringCopy) std::exchange(duringCopy, nullptr)();
+        return TDataRectangle::Clone(target, flag);
+    }
+    mutable std::function<void()> duringCopy;
+};
+
+} // namespace
+
+// Copy/Paste... and Move... of half a million objects from the menu, with the real pointer: the band
+// takes them all, the user clicks a little further on while the program is still copying them, and
+// they are placed by that click, the work taking at most about a second; Undo gives back the
+// document as it was.
+TEST_F(FrameObjectsTest, HalfAMillionObjectsArePlacedByTheClickMadeWhileTheCommandWorks)
+{
+    constexpr int kColumns = 1000, kRows = 500, kCount = kColumns * kRows;
+    const auto placeOf = [](int i) { return wxPoint(500 + 6 * (i % kColumns), 500 + 8 * (i / kColumns)); };
+    client = new MyClient(frame->GetNotebook(), 7000, 5000, frame);
+    ASSERT_TRUE(frame->AddDocumentTab(client, "Many"));
+    client->SetZoom(0.1);
+    auto* first = new TRectangleCopiedMidWork(placeOf(0).x, placeOf(0).y, 4, 4);
+    Document()->AddObject(first, NOTIFY_ADDED, false, false);
+    for (int i = 1; i < kCount; ++i)
+        Document()->AddObject(new TDataRectangle(placeOf(i).x, placeOf(i).y, 4, 4), NOTIFY_ADDED, false,
+                              false);
+    const auto written = [this] {
+        return WrittenBytes([this](DStreamOut& out) { Document()->WriteObjects(out); });
+    };
+    const std::string before = written();
+
+    // The band from (400, 400) to (6600, 4600): moves of the hidden pointer within the window drag
+    // its corner from (410, 410), the pixels of a move counting as page units; the window shows
+    // where it ends. Each step waits until the pointer is where the last one left it: a move only
+    // once the loop took the one before and brought the pointer back to the middle.
+    const wxPoint bandFrom(400, 400), bandEnd(6600, 4600), moved(20, 15);
+    const wxPoint fromOnScreen = client->ClientToScreen(client->PageToDevice(bandFrom));
+    const wxPoint endOnScreen = client->ClientToScreen(client->PageToDevice(bandEnd));
+    const wxPoint middle = AnchorOnScreen(client);
+    ASSERT_TRUE(wxRect(client->GetClientSize()).Contains(client->PageToDevice(bandEnd + moved)));
+    const auto pointerAt = [](wxPoint screen) {
+        return [screen] { return CanvasReadyForInput() && wxGetMousePosition() == screen; };
+    };
+    wxUIActionSimulator pointer;
+    std::vector<GatedStep> band = {{&CanvasReadyForInput, [&] { pointer.MouseMove(fromOnScreen); }},
+                                   {pointerAt(fromOnScreen), [&] { pointer.MouseClick(); }}};
+    const wxSize reach = client->GetClientSize() / 2 - wxSize(10, 10);
+    for (wxPoint left = bandEnd - bandFrom - wxPoint(10, 10); left != wxPoint(0, 0);) {
+        const wxPoint move(std::min(left.x, reach.x), std::min(left.y, reach.y));
+        left -= move;
+        band.push_back({pointerAt(middle), [&, move] { pointer.MouseMove(middle + move); }});
+    }
+    band.push_back({pointerAt(middle), [&] { pointer.MouseClick(); }});
+
+    struct Case
+    {
+        const char* name;
+        int id;
+        int count;     // objects after the command
+        int movedFrom; // the first object that the click placed
+    };
+    const Case cases[] = {{"Copy/Paste...", ID_COPY_PASTE, 2 * kCount, kCount},
+                          {"Move...", ID_MOVE, kCount, 0}};
+    TUserPointer hand;
+    ASSERT_TRUE(hand.IsOpen());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The window shows the document, as the user finds it.
+        ASSERT_TRUE(WaitUntilPainted(client));
+        // While the program copies the first object, the user moves on from where the band left the
+        // pointer and clicks.
+        wxPoint handFrom = wxDefaultPosition;
+        first->duringCopy = [&] {
+            handFrom = hand.Position();
+            hand.ClickAt(handFrom + moved);
+        };
+        const double start = ProcessorSeconds();
+        {
+            InputScript script(client, band, 60000);
+            ChooseMenu(c.id);
+            EXPECT_TRUE(script.Finished());
+        }
+        const double seconds = ProcessorSeconds() - start;
+        EXPECT_EQ(handFrom, endOnScreen) << "the pointer was not left on the band's corner";
+        ASSERT_EQ(Document()->GetCount(), c.count);
+        int misplaced = 0;
+        for (int i = 0; i < c.count; ++i) {
+            const TData* object = Document()->GetObject(i);
+            if (object->GetPivot() != placeOf(i % kCount) + (i >= c.movedFrom ? moved : wxPoint(0, 0)) ||
+                object->GetSize() != wxSize(4, 4))
+                ++misplaced;
+        }
+        EXPECT_EQ(misplaced, 0) << "objects not where the click put them";
+        EXPECT_LT(seconds, 1.5 * kSanitizerSlowdown) << "processor seconds of the command";
+
+        ClickTool(ID_UNDO);
+        EXPECT_TRUE(written() == before) << "Undo did not give back the document's records";
+    }
+}
+
 // The symbol tool, from the toolbar's button or the Objects menu: the new instance starts with its
 // reference point under the pointer where the pointer is over the canvas, else at the page's
 // centre, and follows the real pointer until the click.
@@ -559,6 +670,8 @@ TEST_F(FrameObjectsTest, TheColourDialogOpensOnTheFillsColourAndTransparency)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The window shows the document, as the user finds it.
+        ASSERT_TRUE(WaitUntilPainted(client));
         Document()->DeleteAll();
         auto* square = new TDataRectangle(40, 40, 120, 80);
         square->SetBrush(c.fill);

@@ -28,7 +28,7 @@
 #include "app/frame.h"
 #include "app/help.h"
 #include "app/help_book_check.h"
-#include "base/html_parse_cost.h"
+#include "app/html_parse_cost.h"
 #include "base/browser.h"
 #include "base/main_window.h"
 #include "app/language.h"

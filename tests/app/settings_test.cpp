@@ -29,6 +29,7 @@
 #include "environment.h"
 #include "hang_guard.h"
 #include "language_guard.h"
+#include "modal_script.h"
 #include "test_util.h"
 #include "wait_until.h"
 #include "window_preferences_guard.h"
@@ -355,6 +356,30 @@ TEST_F(SettingsTest, FilesLinkedToDevicesPipesOrKernelFilesAreLeftAsTheyAreAndTh
         wxDir::GetAllFiles(folder, &files, "", wxDIR_FILES | wxDIR_HIDDEN);
         for (const wxString& file : files)
             EXPECT_FALSE(file.Contains(".drevon2-save")) << file;
+    }
+}
+
+// An exit the user asked for tells in one box what could not be written, the folder that holds both
+// files named once; the session's end, which waits for nobody, tells it only on the standard error.
+TEST_F(SettingsTest, WhatCannotBeWrittenAtExitIsToldOnceInABoxOrOnlyOnTheStandardError)
+{
+    const wxString missing = m_home.Path() + "/no such folder";
+    const wxString told =
+        "The preferences could not be saved.\n\nCannot create a file in the folder \"" + missing + "\".";
+    for (const bool tellUser : {true, false}) {
+        SCOPED_TRACE(tellUser ? "File > Exit" : "the session's end");
+        LoadSettings();
+        LocalConfigFilePath = missing + "/Drevon2.ini";
+        DefaultsFilePath = missing + "/Drevon2.prf";
+        ModalScript script;
+        if (tellUser) script.Answer(wxID_OK, ModalScript::TitleIs("Drevon2"));
+        bool saved = true;
+        const std::string written = StandardErrorOf([&] { saved = SaveSettingsAtExit(tellUser); });
+        EXPECT_FALSE(saved);
+        const std::vector<wxString> shown =
+            tellUser ? std::vector<wxString>{"Drevon2", told} : std::vector<wxString>();
+        EXPECT_EQ(script.seen, shown);
+        EXPECT_NE(written.find(std::string(missing.utf8_str())), std::string::npos) << written;
     }
 }
 

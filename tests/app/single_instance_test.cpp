@@ -223,7 +223,8 @@ TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOnTopicOpen)
         {Request("open", std::string((m_home.Path() + "/folder/.././/plan.dv1").utf8_str())), '1'},
         {Request("print", file), '0'},
         {Request("open", file + '\0' + "more"), '0'},
-        {Request("open", "/\xff\xfe"), '0'},
+        // A file name need not be text: its bytes are the name.
+        {Request("open", "/\xff\xfe"), '1'},
         {"open without an end", '0'},
     };
     for (const auto& c : cases) {
@@ -232,9 +233,12 @@ TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOnTopicOpen)
         EXPECT_EQ(answer, c.answer) << c.request;
     }
     DeliverTakenRequests();
+    ASSERT_EQ(frame.texts.size(), 7u);
+    EXPECT_EQ(std::string(frame.texts.back().fn_str()), "/\xff\xfe");
+    frame.texts.pop_back();
     EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file, "", folder, fifo, m_file + ".missing",
                                                   m_home.Path() + "/folder/.././/plan.dv1"}));
-    EXPECT_EQ(frame.ids, std::vector<int>(6, wxID_OPEN));
+    EXPECT_EQ(frame.ids, std::vector<int>(7, wxID_OPEN));
 
     // No TCP port was opened for the service.
     const std::set<std::string> listening = ListeningTcpInodes();
@@ -242,6 +246,64 @@ TEST_F(SingleInstanceTest, ServerTakesOnlyAbsolutePathsOnTopicOpen)
         if (!before.count(inode)) {
             EXPECT_EQ(listening.count(inode), 0u) << "socket " << inode << " listens on TCP";
         }
+}
+
+namespace {
+// The name as the test writes it: the bytes of the file system.
+wxString FileName(const std::string& bytes)
+{
+    return wxString(bytes.data(), *wxConvFileName, bytes.size());
+}
+} // namespace
+
+// A start names its file to the running copy as the kernel resolves the name: the folder with its
+// links followed and its ".." taken after them, then the name as it is, whatever its bytes.
+TEST_F(SingleInstanceTest, TheHandedOverNameIsTheFileTheKernelNames)
+{
+    const std::string home(m_home.Path().fn_str());
+    ASSERT_TRUE(wxFileName::Mkdir(m_home.Path() + "/real/inner", 0700, wxPATH_MKDIR_FULL));
+    ASSERT_EQ(symlink("real/inner", (home + "/lnk").c_str()), 0);
+    for (const char* file : {"/t.dv1", "/real/t.dv1", "/real/inner/u.dv1", "/caf\xe9.dv1"})
+        std::ofstream(home + file) << "PAGE\n";
+    char* resolved = realpath(home.c_str(), nullptr);
+    ASSERT_NE(resolved, nullptr);
+    const std::string real(resolved);
+    free(resolved);
+    const struct
+    {
+        std::string given;
+        std::string named; // the kernel's path of it
+    } cases[] = {
+        {"lnk/../t.dv1", real + "/real/t.dv1"},
+        {"./lnk/../t.dv1", real + "/real/t.dv1"},
+        {home + "/lnk/../t.dv1", real + "/real/t.dv1"},
+        {"real/./inner/../t.dv1", real + "/real/t.dv1"},
+        {"lnk/u.dv1", real + "/real/inner/u.dv1"},
+        {"lnk//u.dv1", real + "/real/inner/u.dv1"},
+        {"t.dv1", real + "/t.dv1"},
+        {"lnk/..", real + "/real"},
+        {"caf\xe9.dv1", real + "/caf\xe9.dv1"},
+        // A folder that is not there resolves to nothing: the name stays as given, and names nothing.
+        {"missing/../t.dv1", home + "/missing/../t.dv1"},
+        {"t.dv1/../t.dv1", home + "/t.dv1/../t.dv1"},
+        {"/", "/"},
+    };
+    const wxString working = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(m_home.Path()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        const wxString text = HandOverText(FileName(c.given));
+        EXPECT_EQ(std::string(text.fn_str()), c.named);
+        // The same file, or none, for the kernel.
+        struct stat given = {}, named = {};
+        const bool found = stat(c.given.c_str(), &given) == 0;
+        EXPECT_EQ(stat(c.named.c_str(), &named) == 0, found);
+        if (found) {
+            EXPECT_EQ(named.st_ino, given.st_ino);
+        }
+    }
+    EXPECT_EQ(HandOverText(""), "");
+    wxSetWorkingDirectory(working);
 }
 
 TEST_F(SingleInstanceTest, SecondStartHandsItsFileToTheFirstAndExitsWithZero)
@@ -332,7 +394,7 @@ TEST_F(SingleInstanceTest, PeerOfAnotherUserIsRefused)
 
 TEST_F(SingleInstanceTest, ACopyThatTakesTheConnectionButDoesNotAnswerIsNeverReplaced)
 {
-    EXPECT_FALSE(SendToRunningInstance(m_address, "open", ""));
+    EXPECT_EQ(SendToRunningInstance(m_address, "open", ""), THandOver::NoCopy);
     // A socket that is listened on but never served, as a hung copy's would be.
     sockaddr_un address;
     ASSERT_TRUE(FillAddress(m_address, address));
@@ -341,10 +403,8 @@ TEST_F(SingleInstanceTest, ACopyThatTakesTheConnectionButDoesNotAnswerIsNeverRep
     ASSERT_EQ(listen(hung, 4), 0);
     const unsigned long hungInode = InodeOf(m_address);
     // The start gives up after its time-out, and ends: the copy is there, it does not answer.
-    bool busy = false;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(SendToRunningInstance(m_address, "open", std::string(m_file.utf8_str()), 300, &busy));
-    EXPECT_TRUE(busy);
+    EXPECT_EQ(SendToRunningInstance(m_address, "open", m_file, 300), THandOver::Busy);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
     // Nor does a server take the address from it.
     {
@@ -357,11 +417,9 @@ TEST_F(SingleInstanceTest, ACopyThatTakesTheConnectionButDoesNotAnswerIsNeverRep
     // The socket the hung copy left behind once it is gone is replaced by the next server; it answers.
     DIpcServer server;
     ASSERT_TRUE(server.Create(m_address));
-    bool sent = false;
-    busy = true;
-    WhileServing([&] { sent = SendToRunningInstance(m_address, "open", "", 3000, &busy); });
-    EXPECT_TRUE(sent);
-    EXPECT_FALSE(busy);
+    THandOver sent = THandOver::NoCopy;
+    WhileServing([&] { sent = SendToRunningInstance(m_address, "open", ""); });
+    EXPECT_EQ(sent, THandOver::Taken);
     // While it runs, however late it answers, no other server takes its place.
     DIpcServer second;
     EXPECT_FALSE(second.Create(m_address));
@@ -378,14 +436,11 @@ TEST_F(SingleInstanceTest, ARequestWhoseSenderGaveUpIsDropped)
     server.SetTarget(&frame);
     const std::string file(m_file.utf8_str());
     // Nothing serves the event loop while this start waits: the server is as good as stopped.
-    bool busy = false;
-    EXPECT_TRUE(SendToRunningInstance(m_address, "open", file, 300, &busy));
-    EXPECT_TRUE(busy);
+    EXPECT_EQ(SendToRunningInstance(m_address, "open", m_file, 300), THandOver::Busy);
     // Served again, it reads the request that waited for it, and drops it; the next start is taken.
-    bool sent = false;
-    WhileServing([&] { sent = SendToRunningInstance(m_address, "open", file + ".next", 3000, &busy); });
-    EXPECT_TRUE(sent);
-    EXPECT_FALSE(busy);
+    THandOver sent = THandOver::NoCopy;
+    WhileServing([&] { sent = SendToRunningInstance(m_address, "open", m_file + ".next"); });
+    EXPECT_EQ(sent, THandOver::Taken);
     DeliverTakenRequests();
     EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file + ".next"}));
 }
@@ -491,12 +546,10 @@ TEST_F(SingleInstanceTest, PeersThatSendNothingNeitherHoldTheProgramNorKeepOther
         EXPECT_LT(longest, 200ms);
 
         // A start in the meantime hands its file over at once.
-        bool sent = false;
-        bool busy = true;
+        THandOver sent = THandOver::NoCopy;
         const auto start = std::chrono::steady_clock::now();
-        WhileServing([&] { sent = SendToRunningInstance(m_address, "open", file, 3000, &busy); });
-        EXPECT_TRUE(sent);
-        EXPECT_FALSE(busy);
+        WhileServing([&] { sent = SendToRunningInstance(m_address, "open", m_file); });
+        EXPECT_EQ(sent, THandOver::Taken);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
         DeliverTakenRequests();
         ASSERT_FALSE(frame.texts.empty());
@@ -531,10 +584,8 @@ TEST_F(SingleInstanceTest, AFullQueueNeverStartsASecondCopy)
         queued.push_back(fd);
     ASSERT_LT(queued.size(), 100u) << "the queue never filled";
 
-    bool busy = false;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(SendToRunningInstance(m_address, "open", std::string(m_file.utf8_str()), 300, &busy));
-    EXPECT_TRUE(busy);
+    EXPECT_EQ(SendToRunningInstance(m_address, "open", m_file, 300), THandOver::Busy);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
     for (const int fd : queued)
         close(fd);
@@ -579,11 +630,10 @@ TEST_F(SingleInstanceTest, AFewDozenRequestsWaitAndLaterStartsAreToldTheProgramI
     int taken = 0;
     int busy = 0;
     for (size_t i = 0; i < MaxPendingRequests + 8; ++i) {
-        bool sent = false;
-        bool isBusy = false;
-        WhileServing([&] { sent = SendToRunningInstance(m_address, "open", file, 3000, &isBusy); });
-        EXPECT_TRUE(sent);
-        ++(isBusy ? busy : taken);
+        THandOver sent = THandOver::NoCopy;
+        WhileServing([&] { sent = SendToRunningInstance(m_address, "open", m_file); });
+        EXPECT_TRUE(sent == THandOver::Taken || sent == THandOver::Busy);
+        ++(sent == THandOver::Busy ? busy : taken);
     }
     EXPECT_EQ(taken, int(MaxPendingRequests) - 1);
     EXPECT_EQ(busy, 9);
@@ -598,11 +648,9 @@ TEST_F(SingleInstanceTest, AFewDozenRequestsWaitAndLaterStartsAreToldTheProgramI
     EXPECT_EQ(server.PendingCount(), 0u);
 
     // Then starts are taken again, each run of them told through once.
-    bool sent = false;
-    bool isBusy = true;
-    WhileServing([&] { sent = SendToRunningInstance(m_address, "open", file, 3000, &isBusy); });
-    EXPECT_TRUE(sent);
-    EXPECT_FALSE(isBusy);
+    THandOver sent = THandOver::NoCopy;
+    WhileServing([&] { sent = SendToRunningInstance(m_address, "open", m_file); });
+    EXPECT_EQ(sent, THandOver::Taken);
     ASSERT_TRUE(WaitUntil([&] { return frame.done == 2; }));
     EXPECT_EQ(frame.texts.size(), MaxPendingRequests + 1);
 }
@@ -706,10 +754,102 @@ TEST_F(SingleInstanceTest, EachDisplayHasItsOwnServiceAndAStartOnAnotherOpensIts
     EXPECT_FALSE(ended) << "the start on the other display handed its file over and ended";
     EXPECT_TRUE(frame.texts.empty());
     // It is that display's running copy: a start there reaches it.
-    bool sent = false;
+    THandOver sent = THandOver::NoCopy;
     WhileServing([&] { sent = SendToRunningInstance(otherAddress, "open", ""); });
-    EXPECT_TRUE(sent);
+    EXPECT_EQ(sent, THandOver::Taken);
     EXPECT_TRUE(frame.texts.empty());
     if (!ended) wxProcess::Kill(static_cast<int>(pid), wxSIGKILL);
     EXPECT_TRUE(WaitUntil([&] { return bool(ended); }));
+}
+
+namespace {
+// A start on a thread of its own, which the test's event loop serves.
+struct ThreadedStart
+{
+    ThreadedStart(const wxString& address, const wxString& path)
+        : thread([this, address, path] {
+              result = SendToRunningInstance(address, "open", path);
+              done = true;
+              wxWakeUpIdle();
+          })
+    {
+    }
+    ~ThreadedStart()
+    {
+        if (thread.joinable()) thread.join();
+    }
+    // What the start heard, once it has ended.
+    THandOver Result()
+    {
+        EXPECT_TRUE(WaitUntil([this] { return done.load(); })) << "the start did not end";
+        if (thread.joinable()) thread.join();
+        return result;
+    }
+    std::atomic<bool> done{false};
+    THandOver result = THandOver::NoCopy;
+    std::thread thread;
+};
+} // namespace
+
+// While the program asks whether to quit, a start's request waits for the answer: taken when the
+// program stays, sent back as ending when it ends, after which every start hears so at once. A start
+// that hears of the end waits until the copy is gone; one held when the copy goes hears of its end.
+TEST_F(SingleInstanceTest, RequestsDuringTheQuitQuestionWaitForItsAnswer)
+{
+    auto server = std::make_unique<DIpcServer>();
+    ASSERT_TRUE(server->Create(m_address));
+    Recorder frame;
+    server->SetTarget(&frame);
+    const auto held = [&](size_t count) {
+        return WaitUntil([&] { return server->HeldCount() == count; }) << "the request was not held";
+    };
+
+    server->HoldRequests();
+    {
+        ThreadedStart stays(m_address, m_file);
+        EXPECT_TRUE(held(1));
+        DeliverTakenRequests();
+        EXPECT_FALSE(stays.done) << "the start did not wait for the answer";
+        EXPECT_TRUE(frame.texts.empty()) << "the file reached the frame under the question";
+        server->TakeHeldRequests();
+        EXPECT_EQ(stays.Result(), THandOver::Taken);
+    }
+    DeliverTakenRequests();
+    EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file}));
+
+    server->HoldRequests();
+    {
+        ThreadedStart ends(m_address, m_file + ".2");
+        EXPECT_TRUE(held(1));
+        server->EndService();
+        EXPECT_EQ(ends.Result(), THandOver::Ending);
+    }
+    {
+        ThreadedStart later(m_address, m_file + ".3");
+        EXPECT_EQ(later.Result(), THandOver::Ending);
+    }
+    DeliverTakenRequests();
+    EXPECT_EQ(frame.texts, (std::vector<wxString>{m_file}));
+
+    // The ended copy still runs: a start waits for it to be gone.
+    std::atomic<bool> waited{false};
+    std::thread waiting([&] {
+        WaitForRunningInstanceToEnd(m_address);
+        waited = true;
+        wxWakeUpIdle();
+    });
+    DeliverTakenRequests();
+    EXPECT_FALSE(waited) << "the start did not wait for the running copy's end";
+    server.reset();
+    EXPECT_TRUE(WaitUntil([&] { return waited.load(); })) << "the start waits on after the copy's end";
+    waiting.join();
+
+    // A copy that goes while it asks, whatever way it goes, ends for the starts it held.
+    server = std::make_unique<DIpcServer>();
+    ASSERT_TRUE(server->Create(m_address));
+    server->HoldRequests();
+    ThreadedStart orphan(m_address, m_file);
+    EXPECT_TRUE(held(1));
+    server.reset();
+    EXPECT_EQ(orphan.Result(), THandOver::Ending);
 }

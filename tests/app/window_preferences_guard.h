@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include <wx/gdicmn.h>
+
 #include "base/preferences.h"
 
 class WindowPreferencesGuard
@@ -16,6 +18,15 @@ public:
         for (int i = 0; i < RecentFileCount; ++i)
             m_recent[i] = PrefRecentFiles[i];
         PrefConfirmClose = confirmClose;
+    }
+    // Where the main window is to come, as a closed one left it.
+    void Place(const wxRect& place, bool maximised)
+    {
+        PrefFrameX = place.x;
+        PrefFrameY = place.y;
+        PrefFrameWidth = place.width;
+        PrefFrameHeight = place.height;
+        PrefFrameMaximized = maximised;
     }
     ~WindowPreferencesGuard()
     {

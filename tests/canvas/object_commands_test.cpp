@@ -292,6 +292,79 @@ TEST_F(ObjectCommandsTest, MoveThatEndsWhereItStartedRecordsNothing)
     EXPECT_FALSE(canvas->CanUndo());
 }
 
+// A selection accepted where it started: its move changes nothing and records nothing, its copies
+// are placed over it.
+TEST_F(ObjectCommandsTest, SelectionAcceptedWhereItStartedIsPastedButNotMoved)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<int(TClient*)> command;
+        int result, count;
+        bool undoable;
+    };
+    const Case cases[] = {
+        {"move", [](TClient* c) { return c->MoveObjects(nullptr); }, 0, 2, false},
+        {"copy/paste", [](TClient* c) { return c->CopyPasteObjects(nullptr); }, 1, 4, true},
+    };
+    for (const Case& c : cases) {
+        document->DeleteAll();
+        undo->Clear();
+        AddRect(20, 20, 30, 30);
+        AddRect(60, 20, 30, 30);
+        InputScript script(canvas, {[&] {
+                                        Click({10, 10});
+                                    },
+                                    [&] { Step(80, 60); }, [&] { Release(); }, [&] { Release(); }});
+        EXPECT_EQ(c.command(canvas), c.result) << c.name;
+        EXPECT_TRUE(script.Finished()) << c.name;
+        ASSERT_EQ(document->GetCount(), c.count) << c.name;
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(document->GetObject(i)->x1, i % 2 == 0 ? 20 : 60) << c.name << " " << i;
+        EXPECT_EQ(canvas->CanUndo(), c.undoable) << c.name;
+    }
+}
+
+// While a selection is dragged its ghost shows where its members go; they stay where they are until
+// the release, and then all move by the drag, in one undo entry.
+TEST_F(ObjectCommandsTest, DraggedSelectionShowsItsGhostWhereItGoesAndMovesOnRelease)
+{
+    AddRect(20, 20, 30, 30);
+    AddRect(60, 20, 30, 30);
+    canvas->Update();
+    const std::string before = Written();
+    std::string during;
+    wxImage shown;
+    InputScript script(canvas, {[&] {
+                                    Click({10, 10});
+                                },
+                                [&] { Step(80, 60); }, [&] { Mouse(wxEVT_LEFT_UP, wxPoint(0, 0)); },
+                                [&] { Step(100, 50); },
+                                [&] {
+                                    during = Written();
+                                    shown = canvas->GetOverlayPicture().ConvertToImage();
+                                },
+                                [&] { Mouse(wxEVT_LEFT_UP, wxPoint(0, 0)); }});
+    EXPECT_EQ(canvas->MoveObjects(nullptr), 1);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(during, before) << "the members moved before the release";
+    ASSERT_TRUE(shown.IsOk());
+    // The ghosts' left edges at x = 120 and 160, from y = 70 down; nothing between them.
+    const auto drawnNear = [&](int x, int y) {
+        for (int dx = -1; dx <= 1; ++dx)
+            if (PixelAt(shown, x + dx, y) != *wxWHITE) return true;
+        return false;
+    };
+    EXPECT_TRUE(drawnNear(120, 85)) << "the first member's ghost";
+    EXPECT_TRUE(drawnNear(160, 85)) << "the second member's ghost";
+    EXPECT_FALSE(drawnNear(140, 85)) << "inside the first ghost";
+    EXPECT_EQ(document->GetObject(0)->x1, 120);
+    EXPECT_EQ(document->GetObject(1)->x1, 160);
+    EXPECT_EQ(document->GetObject(1)->y1, 70);
+    EXPECT_TRUE(canvas->Undo());
+    EXPECT_EQ(Written(), before);
+}
+
 TEST_F(ObjectCommandsTest, LineStatusShowsItsEndsAndDirectionWhileSized)
 {
     TDataLine line(100, 50, 0, 50);

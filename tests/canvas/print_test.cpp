@@ -21,12 +21,16 @@
 #include <wx/print.h>
 #include <wx/textctrl.h>
 
+#include "base/work_progress.h"
+#include "base/work_progress_dialog.h"
 #include "canvas/client.h"
 #include "canvas/client_printout.h"
 #include "canvas/yield.h"
 #include "cups_server.h"
+#include "keyboard.h"
 #include "modal_script.h"
 #include "drawing_fixture.h"
+#include "heavy_drawings.h"
 #include "model/brush.h"
 #include "model/data_manager.h"
 #include "model/layer.h"
@@ -36,6 +40,7 @@
 #include "shapes/line.h"
 #include "shapes/rectangle.h"
 #include "test_util.h"
+#include "window_pings.h"
 
 namespace {
 
@@ -379,6 +384,207 @@ TEST_F(PrintToQueueTest, MarginsTypedInPageSetupMoveThePrintedPage)
             }
     EXPECT_NEAR(35, left, 1.5);
     EXPECT_NEAR(25, top, 1.5);
+}
+
+// A page, its window on the screen, printed to the test server's PDF queue.
+class HeavyPrintTest : public PrintToQueueTest
+{
+protected:
+    void SetUp() override
+    {
+        PrintToQueueTest::SetUp();
+        page = std::make_unique<PrintedPage>();
+        page->client->GetPage()->GetPageSetupData().GetPrintData().SetPrinterName(TCupsTestServer::kPdfQueue);
+        page->frame->Show();
+        ASSERT_TRUE(WaitUntilShown(page->frame));
+    }
+    void TearDown() override
+    {
+        HoldWorkAt(nullptr);
+        page.reset();
+        PrintToQueueTest::TearDown();
+    }
+    wxPrintDialogData PrintData() const
+    {
+        return wxPrintDialogData(page->client->GetPage()->GetPageSetupData().GetPrintData());
+    }
+    // The lines, once the window shows them: its drawing is not the print's.
+    void AddLines(int count)
+    {
+        AddManyLines(page->document, count);
+        ASSERT_TRUE(WaitUntilPainted(page->client));
+    }
+
+    std::unique_ptr<PrintedPage> page;
+};
+
+// Clicks Cancel in the print's progress dialog as the user does, with the pointer, once the dialog is
+// on the screen showing the message given.
+class ClickCancelOnceShown
+{
+public:
+    explicit ClickCancelOnceShown(const wxString& message) : m_message(message)
+    {
+        m_looks.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            for (wxWindow* top : wxTopLevelWindows) {
+                auto* dialog = dynamic_cast<TWorkProgressDialog*>(top);
+                if (!dialog || !dialog->IsShown() || dialog->GetMessage()->GetLabel() != m_message) continue;
+                m_looks.Stop();
+                m_parent = dialog->GetParent();
+                EXPECT_TRUE(WaitUntilPainted(dialog));
+                ClickMiddleOf(dialog->GetCancelButton());
+                m_clicked = true;
+                return;
+            }
+        });
+        m_looks.Start(50);
+    }
+    bool Clicked() const { return m_clicked; }
+    // The window the dialog showed over.
+    wxWindow* Parent() const { return m_parent; }
+
+private:
+    wxString m_message;
+    wxTimer m_looks;
+    bool m_clicked = false;
+    wxWindow* m_parent = nullptr;
+};
+
+const char* const kDrawingMessage = "Printing the page...";
+const char* const kWritingMessage = "Writing the page for the printer...";
+
+// While the page is drawn and while it is written, the window answers the pings a window manager
+// sends; the sheet then reaches the queue whole.
+TEST_F(HeavyPrintTest, TheWindowAnswersWhileTheSheetIsPrinted)
+{
+    ASSERT_NO_FATAL_FAILURE(AddLines(1000000));
+    const std::string output = Server().OutputPath(TCupsTestServer::kPdfQueue);
+    std::remove(output.c_str());
+    ModalScript modal;
+    modal.Script([](wxDialog*) {}, ModalScript::TitleIs("Print"), 1);
+    TQueueOutputWatch written(output);
+    TWindowPings pings(page->frame);
+    ASSERT_TRUE(pings.Error().empty()) << pings.Error();
+    EXPECT_TRUE(page->client->PrintWith(PrintData(), false));
+    pings.Stop();
+    std::string error;
+    ASSERT_TRUE(written.Wait(error)) << error;
+    std::printf("longest wait for the window's answer while a million lines were printed: %.3f s of %d "
+                "pings\n",
+                pings.LongestWait(), pings.Answered());
+    EXPECT_GT(pings.Answered(), 10);
+    // The goal is half a second; the bound leaves room for a loaded machine of two cores.
+    EXPECT_LT(pings.LongestWait(), 1.5 * kSanitizerSlowdown);
+    const std::string info = Output("pdfinfo '" + output + "'");
+    EXPECT_NE(std::string::npos, info.find("Pages:           1")) << info;
+}
+
+// Cancel clicked when the page's writing begins, once it is written and while the page is drawn: the
+// print ends and nothing reaches the queue. The writing is held where it is caught; the drawing is
+// caught by its length.
+TEST_F(HeavyPrintTest, CancelClickedWhileTheSheetIsMadeSendsNothing)
+{
+    const struct
+    {
+        const char* part;
+        const char* message;
+        int lines;
+    } moments[] = {{"writing", kWritingMessage, 20000},
+                   {"written", kWritingMessage, 20000},
+                   {"drawing", kDrawingMessage, 1000000}};
+    int lines = 0;
+    for (const auto& moment : moments) {
+        if (moment.lines > lines) {
+            ASSERT_NO_FATAL_FAILURE(AddLines(moment.lines - lines));
+        }
+        lines = moment.lines;
+        SCOPED_TRACE(moment.part);
+        const int before = JobsOf(TCupsTestServer::kPdfQueue);
+        HoldWorkAt(moment.part);
+        ModalScript modal;
+        modal.Script([](wxDialog*) {}, ModalScript::TitleIs("Print"), 1);
+        const ClickCancelOnceShown user(moment.message);
+        EXPECT_FALSE(page->client->PrintWith(PrintData(), false));
+        HoldWorkAt(nullptr);
+        EXPECT_TRUE(user.Clicked()) << "the progress did not show";
+        EXPECT_EQ(user.Parent(), page->client) << "the progress showed over another window";
+        EXPECT_EQ(JobsOf(TCupsTestServer::kPdfQueue), before) << "a cancelled print was sent";
+        EXPECT_TRUE(page->frame->IsEnabled()) << "the window stays disabled after the print";
+    }
+}
+
+// GTK's print dialog, once it shows the printer named and has chosen it: the user then presses Print
+// (Return, on the chosen printer).
+class PrintInGtksDialog
+{
+public:
+    explicit PrintInGtksDialog(const char* printer) : m_printer(printer)
+    {
+        m_looks.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            GList* windows = gtk_window_list_toplevels();
+            GtkWidget* dialog = nullptr;
+            for (GList* item = windows; item; item = item->next)
+                if (std::string(G_OBJECT_TYPE_NAME(item->data)) == "GtkPrintUnixDialog" &&
+                    gtk_widget_get_mapped(GTK_WIDGET(item->data)))
+                    dialog = GTK_WIDGET(item->data);
+            g_list_free(windows);
+            if (!dialog || ChosenPrinter(dialog) != m_printer || !gtk_window_is_active(GTK_WINDOW(dialog)))
+                return;
+            m_looks.Stop();
+            PressKey(WXK_RETURN);
+            m_pressed = true;
+        });
+        m_looks.Start(50);
+    }
+    bool Pressed() const { return m_pressed; }
+
+private:
+    static std::string ChosenPrinter(GtkWidget* dialog)
+    {
+        GObject* printer = nullptr;
+        g_object_get(dialog, "selected-printer", &printer, nullptr);
+        if (!printer) return std::string();
+        gchar* name = nullptr;
+        g_object_get(printer, "name", &name, nullptr);
+        const std::string chosen = name ? name : "";
+        g_free(name);
+        g_object_unref(printer);
+        return chosen;
+    }
+
+    std::string m_printer;
+    wxTimer m_looks;
+    bool m_pressed = false;
+};
+
+// The preview's Print button prints the page with its progress shown over the preview: Cancel there
+// sends nothing.
+TEST_F(HeavyPrintTest, CancelInAPrintStartedFromThePreviewSendsNothing)
+{
+    // The moment is held: a page of a few lines is caught as a long one would be.
+    ASSERT_NO_FATAL_FAILURE(AddLines(20000));
+    wxFrame* preview = page->client->PrintPreview();
+    ASSERT_NE(nullptr, preview);
+    ASSERT_TRUE(WaitUntilShown(preview));
+    auto* bar = FindChild<wxPreviewControlBar>(preview);
+    ASSERT_NE(nullptr, bar);
+    wxWindow* print = bar->FindWindow(wxID_PREVIEW_PRINT);
+    ASSERT_NE(nullptr, print);
+    ASSERT_TRUE(WaitUntilPainted(print));
+    const int before = JobsOf(TCupsTestServer::kPdfQueue);
+    HoldWorkAt("written");
+    ModalScript modal;
+    modal.Script([](wxDialog*) {}, ModalScript::TitleIs("Print"), 1);
+    const PrintInGtksDialog dialog(TCupsTestServer::kPdfQueue);
+    const ClickCancelOnceShown user(kWritingMessage);
+    ClickMiddleOf(print);
+    // The print runs from the click's handler: the wait goes on once it is over.
+    EXPECT_TRUE(WaitUntil([&] { return user.Clicked() && !TWorkProgress::IsAnyRunning(); }));
+    EXPECT_TRUE(dialog.Pressed());
+    EXPECT_EQ(user.Parent(), preview) << "the progress did not show over the preview";
+    EXPECT_EQ(JobsOf(TCupsTestServer::kPdfQueue), before) << "a cancelled print was sent";
+    preview->Close(true);
+    YieldEvents();
 }
 
 } // namespace

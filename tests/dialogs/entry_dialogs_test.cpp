@@ -191,6 +191,23 @@ protected:
         };
     }
 
+    // Line Properties opened by its runner on the canvas, on a pen of that width and style, round ends and
+    // joins: true when accepted, the pen in words (width, style, cap, join).
+    std::function<bool(wxString&)> LineProperties(int width, wxPenStyle style)
+    {
+        return [this, width, style](wxString& result) {
+            TPen pen(*wxBLACK, width, style);
+            const bool ok = pen.RunDialog(canvas);
+            result = PenWords(pen.GetWidth(), pen.GetStyle(), pen.GetCap(), pen.GetJoin());
+            return ok;
+        };
+    }
+    static wxString PenWords(int width, wxPenStyle style, wxPenCap cap = wxCAP_ROUND,
+                             wxPenJoin join = wxJOIN_ROUND)
+    {
+        return wxString::Format("%d %d %d %d", width, int(style), int(cap), int(join));
+    }
+
     wxFrame* frame = nullptr;
     TClient* canvas = nullptr;
 };
@@ -753,20 +770,6 @@ TEST_F(EntryDialogsTest, EnterPressesOkAndEscapeCancels)
 
 namespace {
 
-// Whether the keys are with a control of the dialog.
-bool KeysAreIn(wxDialog* dialog)
-{
-    wxWindow* focus = wxWindow::FindFocus();
-    return focus && focus != dialog && wxGetTopLevelParent(focus) == dialog;
-}
-
-wxString FocusedName()
-{
-    wxWindow* focus = wxWindow::FindFocus();
-    if (!focus) return "nothing";
-    return wxString(focus->GetClassInfo()->GetClassName()) + " \"" + focus->GetName() + "\"";
-}
-
 // A refused entry is corrected by typing straight on, as a user does after the message: the keys are
 // back with the field that was refused, its text selected, so the correction replaces the refused text
 // there and nowhere else. Typed through the X server into the shown dialog; "\b" deletes a character.
@@ -1087,7 +1090,8 @@ TEST_F(EntryDialogsTest, TypingAsADialogOpensReplacesItsFirstEntry)
 }
 
 // The dialogs of a choice open with the keys on it, as a user finds them: Down goes from the first item to
-// the second, Space chooses it and Enter accepts it, typed through the X server into the shown dialog.
+// the second and chooses it, Space keeps it and Enter accepts it, typed through the X server into the
+// shown dialog.
 TEST_F(EntryDialogsTest, TheChoiceDialogsOpenWithTheKeysOnTheirChoice)
 {
     const struct
@@ -1121,6 +1125,102 @@ TEST_F(EntryDialogsTest, TheChoiceDialogsOpenWithTheKeysOnTheirChoice)
         wxString result;
         EXPECT_TRUE(c.run(result)) << "opened with the keys on " << focused.utf8_string();
         EXPECT_EQ(result, c.result) << "opened with the keys on " << focused.utf8_string();
+    }
+}
+
+// A key pressed as a user presses it, with its modifiers.
+struct Key
+{
+    int code;
+    int modifiers = 0;
+};
+
+// The arrow keys choose within a radio box, as in GTK's own dialogs: the item they move to is the choice,
+// going round from the last item to the first and back, and Tab leaves the box with its choice. Typed
+// through the X server into the shown dialog, in English and in French, then Enter accepts.
+TEST_F(EntryDialogsTest, ArrowKeysChooseWithinARadioBox)
+{
+    const Key down{WXK_DOWN}, up{WXK_UP}, tab{WXK_TAB}, backTab{WXK_TAB, wxMOD_SHIFT};
+    const struct
+    {
+        const char* name;
+        std::function<bool(wxString&)> run;
+        std::vector<Key> keys;
+        wxString result;
+    } cases[] = {
+        {"Text Alignment: Down, Down", TextAlign(0), {down, down}, "2"},
+        {"Sizing Mode: Down, Down", SizingMode(0), {down, down}, "2"},
+        {"Circle / Ellipse Format: Down, Down", CircleFormat(0, 0), {down, down}, "2 0"},
+        // Opened with the keys in the width, the line style is the control before it.
+        {"Line Properties: back to the line style, Down, Down",
+         LineProperties(4, wxPENSTYLE_SOLID),
+         {backTab, down, down},
+         PenWords(4, wxPENSTYLE_SHORT_DASH)},
+        {"Line Properties: the end style past the buttons, Down",
+         LineProperties(4, wxPENSTYLE_DOT),
+         {tab, tab, tab, down},
+         PenWords(4, wxPENSTYLE_DOT, wxCAP_PROJECTING)},
+        {"Text Alignment: Up at the first item chooses the last", TextAlign(0), {up}, "2"},
+        {"Sizing Mode: Down at the last item chooses the first", SizingMode(2), {down}, "0"},
+        {"Circle / Ellipse Format: Tab leaves the format for the type",
+         CircleFormat(0, 0),
+         {down, tab, down},
+         "1 1"},
+    };
+    for (long language : {DISPLAY_LANGUAGE_ENGLISH, DISPLAY_LANGUAGE_FRENCH}) {
+        LanguageGuard guard(language);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (language == DISPLAY_LANGUAGE_FRENCH ? " in French" : ""));
+            ModalScript script;
+            script.Script(
+                [&](wxDialog* dialog) {
+                    TypeThenPressEnter(dialog, [&] {
+                        for (const Key& key : c.keys)
+                            PressKey(key.code, key.modifiers);
+                    });
+                },
+                nullptr, 1);
+            wxString result;
+            EXPECT_TRUE(c.run(result));
+            EXPECT_EQ(result.utf8_string(), c.result.utf8_string());
+            EXPECT_EQ(script.Count(), 1);
+        }
+    }
+}
+
+// Line Properties opens with the pen's width selected in its field, and the keys there: the width typed
+// straight away replaces it, and OK gives the pen that width, its line style kept. In English and in
+// French, typed through the X server into the shown dialog.
+TEST_F(EntryDialogsTest, LinePropertiesOpensWithTheKeysInItsSelectedWidth)
+{
+    for (long language : {DISPLAY_LANGUAGE_ENGLISH, DISPLAY_LANGUAGE_FRENCH}) {
+        LanguageGuard guard(language);
+        SCOPED_TRACE(language == DISPLAY_LANGUAGE_FRENCH ? "in French" : "in English");
+        wxString shown;
+        long from = -1, to = -1;
+        ModalScript script;
+        script.Script(
+            [&](wxDialog* dialog) {
+                ASSERT_TRUE(WaitUntilShown(dialog));
+                ASSERT_TRUE(WaitUntil([dialog] { return KeysAreIn(dialog); }));
+                if (auto* field = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus())) {
+                    shown = field->GetValue();
+                    field->GetSelection(&from, &to);
+                }
+                TypeText("5");
+                PressButton(dialog, wxID_OK);
+                if (dialog->IsModal()) {
+                    ADD_FAILURE() << "the width was not taken";
+                    PressButton(dialog, wxID_CANCEL);
+                }
+            },
+            nullptr, 1);
+        wxString result;
+        EXPECT_TRUE(LineProperties(4, wxPENSTYLE_DOT)(result));
+        EXPECT_EQ(shown.utf8_string(), "4") << "the keys are not in the width";
+        EXPECT_EQ(from, 0) << "the whole width selected";
+        EXPECT_EQ(to, 1) << "the whole width selected";
+        EXPECT_EQ(result.utf8_string(), PenWords(5, wxPENSTYLE_DOT).utf8_string());
     }
 }
 

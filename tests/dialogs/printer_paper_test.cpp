@@ -207,6 +207,31 @@ TEST_F(PrinterPaperDialog, PrinterPaperAndOrientationAreChosen)
     EXPECT_EQ(chosen->GetOrientation(), wxLANDSCAPE);
 }
 
+// The orientation is chosen with the arrow keys as with a click: Down in the box, typed through the X
+// server into the shown dialog, turns the print data to landscape, and Enter accepts it.
+TEST_F(PrinterPaperDialog, TheOrientationIsChosenWithTheArrowKeys)
+{
+    wxPrintData data;
+    data.SetPrinterName(TCupsTestServer::kFileQueue);
+    data.SetOrientation(wxPORTRAIT);
+    TDialogPrinterPaper dialog(nullptr, &data);
+    ModalScript script;
+    script.Script(
+        [](wxDialog* d) {
+            ASSERT_TRUE(FocusField(FindChild<wxRadioBox>(d)));
+            PressKey(WXK_DOWN);
+            PressKey(WXK_RETURN);
+            if (d->IsModal()) {
+                ADD_FAILURE() << "Enter did not end the dialog";
+                PressButton(d, wxID_CANCEL);
+            }
+        },
+        ModalScript::TitleIs(kTitle), 1);
+    ASSERT_TRUE(dialog.Run());
+    EXPECT_EQ(dialog.GetPrintData()->GetPrinterName(), TCupsTestServer::kFileQueue);
+    EXPECT_EQ(dialog.GetPrintData()->GetOrientation(), wxLANDSCAPE);
+}
+
 TEST_F(PrinterPaperDialog, ThePrinterSettingsCancelledChangeNothing)
 {
     wxPrintData data;

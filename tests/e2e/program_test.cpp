@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,6 +56,16 @@
 
 namespace {
 
+// How a test starts the program besides its arguments.
+struct StartedIn
+{
+    // The folder it starts in (empty: the test's own).
+    std::string workingFolder;
+    // Run without the superuser's right to write where the permissions forbid it, as a user's program
+    // is: a folder without write permission cannot be written, also when the tests run as root.
+    bool withPermissionsHeld = false;
+};
+
 // The program started with an environment of its own; killed by its id if the test ends first. Its
 // windows are followed through the X server (folder: where its files are written, which wakes the waits).
 class Program : public TStartedProgram
@@ -61,7 +73,7 @@ class Program : public TStartedProgram
 public:
     // binary: the program's copy to start (empty: the one built), which finds its picture decoder beside it.
     Program(const wxString& home, const wxString& folder, const std::vector<std::string>& arguments,
-            const std::string& program = std::string())
+            const std::string& program = std::string(), const StartedIn& start = StartedIn())
     {
         const std::string binary = program.empty() ? std::string(DREVON_BUILD_DIR) + "/drevon2" : program;
         const std::string homeText = home.ToStdString();
@@ -82,6 +94,12 @@ public:
             setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
             setenv("LANGUAGE", "en", 1);
             setenv("LC_ALL", "C.UTF-8", 1);
+            if (!start.workingFolder.empty() && chdir(start.workingFolder.c_str()) != 0) _exit(126);
+            // Dropped from the bounding set, the rights are not given back by the exec.
+            if (start.withPermissionsHeld && geteuid() == 0 &&
+                (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
+                 prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0))
+                _exit(125);
             std::vector<char*> argv{const_cast<char*>(binary.c_str())};
             for (const std::string& a : arguments)
                 argv.push_back(const_cast<char*>(a.c_str()));
@@ -160,14 +178,20 @@ std::string ProgramLog(const wxString& log)
     return text;
 }
 
-// How many paints the program has logged as shown.
-int PaintsLogged(const wxString& log)
+// How many times the program has logged the line so far.
+int TimesLogged(const wxString& log, const std::string& line)
 {
     const std::string text = ProgramLog(log);
     int count = 0;
-    for (size_t at = text.find("paint done"); at != std::string::npos; at = text.find("paint done", at + 1))
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
         ++count;
     return count;
+}
+
+// How many paints the program has logged as shown.
+int PaintsLogged(const wxString& log)
+{
+    return TimesLogged(log, "paint done");
 }
 
 // Whether a page of many colours (WriteColouredPage) shows in the middle of the window, where a frame
@@ -335,6 +359,33 @@ protected:
     }
     // File > Exit through the menu and the item's mnemonic: the item has no accelerator.
     void ExitFromTheMenu(Program& program, unsigned long main) { Keys(program, main, "alt+f x"); }
+    // File > Exit, the quit question answered Yes, and the program's end with 0.
+    void ExitAndWaitForTheEnd(Program& program, unsigned long main)
+    {
+        ExitFromTheMenu(program, main);
+        AnswerQuitQuestion(program, main);
+        ASSERT_TRUE(program.WaitForExit()) << "the program did not end after File > Exit";
+        EXPECT_EQ(program.ExitCode(), 0);
+    }
+    // Whether the window comes to show a page of many colours (WriteColouredPage).
+    testing::AssertionResult ShowsTheColouredPage(Program& program, unsigned long window)
+    {
+        return program.windows->WaitUntil(
+            [&] { return ShowsColouredPage(Screenshot(), program.windows->Geometry(window)); });
+    }
+    // File > Export... > the format at that place in the menu, its file chooser answered with target.
+    void StartExport(Program& program, unsigned long main, int downs, const wxString& target)
+    {
+        std::string keys = "alt+f Down Down Down Down Down Down Down Down Down Right";
+        for (int i = 0; i < downs; ++i)
+            keys += " Down";
+        Keys(program, main, keys + " Return");
+        ASSERT_NE(program.FocusNewWindow(main), 0u) << "no file chooser";
+        program.Keys(main, "ctrl+a");
+        program.Xdo(main, "type '" + target.ToStdString() + "'");
+        program.LetTheChooserTakeTheName(main);
+        program.Keys(main, "Return");
+    }
 
     wxString folder;
     wxString home;
@@ -492,8 +543,15 @@ TEST_F(ProgramTest, ANewUserDrawsSavesExportsAndFindsTheDrawingAgain)
     };
     wxImage drawnScreen;
     wxPoint firstOrigin;
+    // The program tells when an export is over and its window takes keys again.
+    const wxString log = folder + "/program.log";
+    const auto exported = [&](Program& program, int count) {
+        return program.windows->WaitUntil([&] { return TimesLogged(log, "work ended") >= count; });
+    };
     {
+        setenv("DREVON_WORK_LOG", "1", 1);
         Program program(home, folder, {});
+        unsetenv("DREVON_WORK_LOG");
         unsigned long window = 0;
         wxRect frame;
         wxPoint tools[ToolCellCount];
@@ -513,8 +571,10 @@ TEST_F(ProgramTest, ANewUserDrawsSavesExportsAndFindsTheDrawingAgain)
         const std::string exportMenu = "alt+f Down Down Down Down Down Down Down Down Down Right";
         Keys(program, window, exportMenu + " Down Down Down Return");
         AnswerFileChooser(program, window, png);
+        EXPECT_TRUE(exported(program, 1)) << "the PNG export does not end";
         Keys(program, window, exportMenu + " Down Down Down Down Down Down Down Down Return");
         AnswerFileChooser(program, window, pdf);
+        EXPECT_TRUE(exported(program, 2)) << "the PDF export does not end";
         ExitFromTheMenu(program, window);
         AnswerQuitQuestion(program, window);
         ASSERT_TRUE(program.WaitForExit()) << "the program did not end after File > Exit";
@@ -849,12 +909,8 @@ TEST_F(ProgramTest, AStoppedFirstCopyGetsNoSecondCopyAndNeverOpensTheRequestItMi
         ASSERT_TRUE(third.WaitForExit()) << "the woken copy does not take a later start";
         EXPECT_EQ(third.ExitCode(), 0);
     }
-    EXPECT_TRUE(first.windows->WaitUntil([&] {
-        return ShowsColouredPage(Screenshot(), first.windows->Geometry(window));
-    })) << "the handed-over document does not show";
-    ExitFromTheMenu(first, window);
-    AnswerQuitQuestion(first, window);
-    ASSERT_TRUE(first.WaitForExit());
+    EXPECT_TRUE(ShowsTheColouredPage(first, window)) << "the handed-over document does not show";
+    ASSERT_NO_FATAL_FAILURE(ExitAndWaitForTheEnd(first, window));
     // Only the later file was opened.
     wxFileConfig settings(wxEmptyString, wxEmptyString, home + "/.config/Osterlin/Drevon2/Drevon2.ini",
                           wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
@@ -1001,18 +1057,6 @@ TEST_F(ProgramTest, TheSessionsEndIsTakenDuringALongPaint)
     }
 }
 
-// The temporaries of saves and exports in a folder (TAtomicFile's naming).
-std::vector<wxString> TemporariesIn(const wxString& folder)
-{
-    std::vector<wxString> found;
-    wxDir dir(folder);
-    wxString name;
-    for (bool more = dir.IsOpened() && dir.GetFirst(&name, "*.drevon2-save", wxDIR_FILES | wxDIR_HIDDEN);
-         more; more = dir.GetNext(&name))
-        found.push_back(name);
-    return found;
-}
-
 // The main window of a program started on a document with its paints logged to log, once it has
 // painted the document; 0 when it did not.
 unsigned long PaintedWindow(Program& program, const wxString& log)
@@ -1033,10 +1077,29 @@ void EndsAtOnceOnTheSessionsEnd(Program& program, const wxString& home, const ch
     ASSERT_TRUE(program.WaitForExit()) << "the program did not end";
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
+    std::printf("from SIGTERM to the program's end during %s: %.3f s\n", work, seconds);
     EXPECT_LT(seconds, 2.0) << work << " held the session's end back";
     EXPECT_EQ(program.ExitCode(), 0);
     EXPECT_TRUE(wxFileExists(home + "/.config/Osterlin/Drevon2/Drevon2.ini"))
         << "the preferences were not written";
+}
+
+// A file is put where an export that runs would write it; the session's end comes: the program ends at
+// once, leaving no temporary and the file as it was.
+void EndsAtOnceLeavingTheFileAsItWas(Program& program, const wxString& home, const wxString& folder,
+                                     const wxString& target)
+{
+    const std::string before = "the file as it was before the export";
+    {
+        wxFile old(target, wxFile::write);
+        ASSERT_TRUE(old.Write(before.data(), before.size()));
+    }
+    ASSERT_NO_FATAL_FAILURE(EndsAtOnceOnTheSessionsEnd(program, home, "the export"));
+    EXPECT_EQ(TemporariesIn(folder), std::vector<wxString>()) << "a temporary is left";
+    wxFile kept(target);
+    std::string after(before.size() + 16, '\0');
+    after.resize(size_t(std::max<ssize_t>(0, kept.Read(after.data(), after.size()))));
+    EXPECT_EQ(after, before) << "the file the export would have replaced was changed";
 }
 
 // The session's end comes while a vector export of a long page writes its file: the export stops,
@@ -1063,64 +1126,103 @@ TEST_F(ProgramTest, TheSessionsEndStopsAVectorExport)
         unsetenv("DREVON_PAINT_LOG");
         const unsigned long window = PaintedWindow(program, log);
         ASSERT_NE(window, 0u);
-        std::string keys = "alt+f Down Down Down Down Down Down Down Down Down Right";
-        for (int i = 0; i < c.downs; ++i)
-            keys += " Down";
-        Keys(program, window, keys + " Return");
-        ASSERT_NE(program.FocusNewWindow(window), 0u) << "no file chooser";
-        program.Keys(window, "ctrl+a");
-        program.Xdo(window, "type '" + target.ToStdString() + "'");
-        program.LetTheChooserTakeTheName(window);
-        program.Keys(window, "Return");
+        ASSERT_NO_FATAL_FAILURE(StartExport(program, window, c.downs, target));
         ASSERT_TRUE(program.windows->WaitUntil([&] { return !TemporariesIn(folder).empty(); }))
             << "the export did not begin";
         ASSERT_NE(program.windows->WaitForWindow("Export"), 0u) << "the export's progress does not show";
-        // A file there while the export writes is the file it would replace.
-        const std::string before = "the file as it was before the export";
-        {
-            wxFile old(target, wxFile::write);
-            ASSERT_TRUE(old.Write(before.data(), before.size()));
-        }
-        ASSERT_NO_FATAL_FAILURE(EndsAtOnceOnTheSessionsEnd(program, home, "the export"));
-        EXPECT_EQ(TemporariesIn(folder), std::vector<wxString>()) << "a temporary is left";
-        wxFile kept(target);
-        std::string after(before.size() + 16, '\0');
-        after.resize(size_t(std::max<ssize_t>(0, kept.Read(after.data(), after.size()))));
-        EXPECT_EQ(after, before) << "the file the export would have replaced was changed";
+        ASSERT_NO_FATAL_FAILURE(EndsAtOnceLeavingTheFileAsItWas(program, home, folder, target));
+    }
+}
+
+// The session's end comes at each moment of each export, which is held there: while the page is
+// drawn, while its file is made (finished, encoded, written), right before the file is replaced. The
+// program ends with 0 at once, its preferences written, the file that was there as it was and no
+// temporary beside it.
+TEST_F(ProgramTest, TheSessionsEndAtAnyMomentOfAnExportLeavesTheFileAsItWas)
+{
+    // Drawn in several slices.
+    const wxString document = folder + "/page.dv1";
+    ASSERT_NO_FATAL_FAILURE(WriteColouredPage(document, 20000));
+    const wxString settings = home + "/.config/Osterlin/Drevon2/";
+    const wxString log = folder + "/program.log";
+    const struct
+    {
+        const char* name;
+        int downs; // the format's place in File > Export...
+        const char* moment;
+    } cases[] = {
+        {"page.pdf", 8, "drawing"}, {"page.pdf", 8, "finishing"}, {"page.pdf", 8, "committing"},
+        {"page.svg", 7, "drawing"}, {"page.svg", 7, "finishing"}, {"page.svg", 7, "committing"},
+        {"page.eps", 6, "drawing"}, {"page.eps", 6, "finishing"}, {"page.eps", 6, "committing"},
+        {"page.png", 3, "drawing"}, {"page.png", 3, "encoding"},  {"page.png", 3, "committing"},
+        {"page.bmp", 0, "drawing"}, {"page.bmp", 0, "encoding"},  {"page.bmp", 0, "committing"},
+        {"page.emf", 5, "drawing"}, {"page.emf", 5, "writing"},   {"page.emf", 5, "committing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " at " << c.moment);
+        if (wxFileExists(settings + "Drevon2.ini")) wxRemoveFile(settings + "Drevon2.ini");
+        const wxString target = folder + "/" + c.name;
+        if (wxFileExists(target)) wxRemoveFile(target);
+        const std::string reached = std::string("work phase: ") + c.moment;
+        const int reachedBefore = TimesLogged(log, reached.c_str());
+        setenv("DREVON_PAINT_LOG", "1", 1);
+        setenv("DREVON_WORK_LOG", "1", 1);
+        setenv("DREVON_WORK_HOLD", c.moment, 1);
+        Program program(home, folder, {document.ToStdString()});
+        unsetenv("DREVON_PAINT_LOG");
+        unsetenv("DREVON_WORK_LOG");
+        unsetenv("DREVON_WORK_HOLD");
+        const unsigned long window = PaintedWindow(program, log);
+        ASSERT_NE(window, 0u);
+        ASSERT_NO_FATAL_FAILURE(StartExport(program, window, c.downs, target));
+        ASSERT_TRUE(program.windows->WaitUntil([&] {
+            return TimesLogged(log, reached.c_str()) > reachedBefore;
+        })) << "the export did not come to that moment";
+        ASSERT_NO_FATAL_FAILURE(EndsAtOnceLeavingTheFileAsItWas(program, home, folder, target));
     }
 }
 
 // The session's end comes while a long page is printed (to a file, the printer a machine without one
-// offers): the program, which shows the print's progress meanwhile, ends with 0 at once.
+// offers), while the page is drawn and while it is written for the printer: the program, which shows
+// the print's progress meanwhile, ends with 0 at once, its preferences written.
 TEST_F(ProgramTest, TheSessionsEndStopsAPrint)
 {
     const wxString document = folder + "/many.dv1";
     ASSERT_NO_FATAL_FAILURE(WriteColouredPage(document, 400000));
+    const wxString settings = home + "/.config/Osterlin/Drevon2/";
     const wxString log = folder + "/program.log";
-    setenv("DREVON_PAINT_LOG", "1", 1);
-    Program program(home, folder, {document.ToStdString()});
-    unsetenv("DREVON_PAINT_LOG");
-    const unsigned long window = PaintedWindow(program, log);
-    ASSERT_NE(window, 0u);
-    Keys(program, window, "alt+f Right Return"); // Printing > Print...
-    const unsigned long dialog = program.windows->WaitForWindow("Print");
-    ASSERT_NE(dialog, 0u) << "no print dialog";
-    ASSERT_TRUE(program.windows->Focus(dialog));
-    // The print's progress is a window of its own once the dialog has gone. The dialog's one printer,
-    // the first row of its list, is chosen with a click once the dialog has found it; then Print.
-    const wxRect at = program.windows->Geometry(dialog);
-    const std::string choose =
-        wxString::Format("mousemove %d %d click 1", at.x + 80, at.y + 85).ToStdString();
-    unsigned long progress = 0;
-    ASSERT_TRUE(program.windows->WaitUntil([&] {
-        for (unsigned long shown : program.windows->Shown("Print"))
-            if (shown != dialog) progress = shown;
-        if (progress == 0 && !program.windows->Shown("Print").empty()) {
-            std::system(("xdotool " + choose + " key alt+p").c_str());
-        }
-        return progress != 0;
-    })) << "the print's progress does not show";
-    EndsAtOnceOnTheSessionsEnd(program, home, "the print");
+    for (const char* part : {"drawing", "writing"}) {
+        SCOPED_TRACE(part);
+        if (wxFileExists(settings + "Drevon2.ini")) wxRemoveFile(settings + "Drevon2.ini");
+        // The print is held where the session's end is to come; its parts are logged.
+        setenv("DREVON_PAINT_LOG", "1", 1);
+        setenv("DREVON_WORK_LOG", "1", 1);
+        setenv("DREVON_WORK_HOLD", part, 1);
+        Program program(home, folder, {document.ToStdString()});
+        unsetenv("DREVON_PAINT_LOG");
+        unsetenv("DREVON_WORK_LOG");
+        unsetenv("DREVON_WORK_HOLD");
+        const int partsBefore = TimesLogged(log, std::string("work phase: ") + part);
+        const unsigned long window = PaintedWindow(program, log);
+        ASSERT_NE(window, 0u);
+        Keys(program, window, "alt+f Right Return"); // Printing > Print...
+        const unsigned long dialog = program.windows->WaitForWindow("Print");
+        ASSERT_NE(dialog, 0u) << "no print dialog";
+        ASSERT_TRUE(program.windows->Focus(dialog));
+        // The dialog's first printer, the first row of its list, is chosen with a click once the dialog
+        // has found it; then Print, until the print has come to the part.
+        const wxRect at = program.windows->Geometry(dialog);
+        const std::string choose =
+            wxString::Format("mousemove %d %d click 1", at.x + 80, at.y + 85).ToStdString();
+        ASSERT_TRUE(program.windows->WaitUntil([&] {
+            if (TimesLogged(log, std::string("work phase: ") + part) > partsBefore) return true;
+            for (unsigned long shown : program.windows->Shown("Print"))
+                if (shown == dialog) std::system(("xdotool " + choose + " key alt+p").c_str());
+            return false;
+        })) << "the print did not come to its "
+            << part;
+        EndsAtOnceOnTheSessionsEnd(program, home, "the print");
+    }
 }
 
 // The session's end comes while a document's picture is decoded by a decoder that trickles (a
@@ -1218,4 +1320,304 @@ TEST_F(ProgramTest, TwoNamesOnTheCommandLineOpenTheFirstAloneOrThroughTheRunning
         EXPECT_EQ(first.ExitCode(), 0);
     }
     EXPECT_EQ(recentFiles(), (std::vector<wxString>{b, ""})) << "not the first name alone was handed over";
+}
+
+namespace {
+// The path the kernel gives the folder, links followed.
+wxString RealFolder(const wxString& folder)
+{
+    char* real = realpath(folder.fn_str(), nullptr);
+    const wxString resolved = real ? wxString(real, *wxConvFileName) : wxString();
+    free(real);
+    return resolved;
+}
+
+// The first recent file as the preferences file holds it (empty when there is none).
+wxString FirstRecentFile(const wxString& home)
+{
+    wxFileConfig settings(wxEmptyString, wxEmptyString, home + "/.config/Osterlin/Drevon2/Drevon2.ini",
+                          wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    return settings.Read("DPrefs/recent_files/0", "");
+}
+
+// The bytes of a file.
+std::string BytesOf(const wxString& path)
+{
+    std::string bytes;
+    if (FILE* file = std::fopen(path.fn_str(), "rb")) {
+        char buffer[65536];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            bytes.append(buffer, n);
+        std::fclose(file);
+    }
+    return bytes;
+}
+} // namespace
+
+// A name through a link and "..", lnk/../t.dv1 with lnk a link to real/inner, names real/t.dv1 for the
+// kernel and every shell tool: the program opens that file, at a first start and through the running
+// copy, keeps it under that name and saves it there; the t.dv1 beside the link stays as it was.
+TEST_F(ProgramTest, ANameThroughALinkAndDotsOpensAndSavesTheFileTheKernelNames)
+{
+    const wxString work = folder + "/work";
+    ASSERT_TRUE(wxFileName::Mkdir(work + "/real/inner", 0700, wxPATH_MKDIR_FULL));
+    ASSERT_EQ(symlink("real/inner", (work + "/lnk").fn_str()), 0);
+    const wxString named = work + "/real/t.dv1";
+    const wxString beside = work + "/t.dv1";
+    const std::string argument = "lnk/../t.dv1";
+    const wxString kept = RealFolder(work + "/real") + "/t.dv1";
+    for (const bool handedOver : {false, true}) {
+        SCOPED_TRACE(handedOver ? "through the running copy" : "at a first start");
+        ASSERT_NO_FATAL_FAILURE(WriteColouredPage(named));
+        ASSERT_NO_FATAL_FAILURE(WriteDocument(beside, [](TDataManager&) {}));
+        ASSERT_EQ(InodeOf(work + "/" + argument), InodeOf(named)) << "the kernel names another file";
+        const std::string besideBytes = BytesOf(beside);
+        const unsigned long besideInode = InodeOf(beside), namedInode = InodeOf(named);
+        if (wxFileExists(home + "/.config/Osterlin/Drevon2/Drevon2.ini"))
+            wxRemoveFile(home + "/.config/Osterlin/Drevon2/Drevon2.ini");
+        // Its saves are watched in the folder of the file.
+        std::unique_ptr<Program> first;
+        if (handedOver) {
+            first = std::make_unique<Program>(home, work + "/real", std::vector<std::string>{});
+            ASSERT_NE(first->windows->WaitForWindow("Drevon2"), 0u) << "the program shows no window";
+            Program second(home, folder, {argument}, "", StartedIn{work.ToStdString()});
+            ASSERT_TRUE(second.WaitForExit()) << "the second start did not end";
+            EXPECT_EQ(second.ExitCode(), 0);
+        } else {
+            first = std::make_unique<Program>(home, work + "/real", std::vector<std::string>{argument}, "",
+                                              StartedIn{work.ToStdString()});
+        }
+        Program& program = *first;
+        const unsigned long window = program.windows->WaitForWindow("Drevon2");
+        ASSERT_NE(window, 0u) << "the program shows no window";
+        ASSERT_TRUE(ShowsTheColouredPage(program, window)) << "the document the kernel names does not show";
+        Keys(program, window, "alt+f Down Down Down Return"); // Save
+        ASSERT_TRUE(program.windows->WaitUntil([&] { return InodeOf(named) != namedInode; }))
+            << "Save did not write the file the kernel names";
+        ASSERT_NO_FATAL_FAILURE(ExitAndWaitForTheEnd(program, window));
+        EXPECT_EQ(FirstRecentFile(home), kept);
+        EXPECT_EQ(ReadDocument(named).size(), 500u);
+        EXPECT_EQ(InodeOf(beside), besideInode) << "the file beside the link was replaced";
+        EXPECT_EQ(BytesOf(beside), besideBytes) << "the file beside the link was changed";
+    }
+}
+
+// A file handed over while "Quit Drevon2 ?" is asked waits for the answer. No: the program stays and
+// opens it, and the start ends with 0. Yes: the program ends, and the start, told so, waits for its end
+// and opens the file in a window of its own.
+TEST_F(ProgramTest, AFileHandedOverDuringTheQuitQuestionIsOpenedWhicheverTheAnswer)
+{
+    const wxString document = folder + "/handed.dv1";
+    ASSERT_NO_FATAL_FAILURE(WriteColouredPage(document));
+    const wxString ini = home + "/.config/Osterlin/Drevon2/Drevon2.ini";
+    const wxString log = folder + "/program.log";
+    const auto heldRequests = [&] { return TimesLogged(log, "hand-over held"); };
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "answered Yes" : "answered No");
+        if (wxFileExists(ini)) wxRemoveFile(ini);
+        // The copy that asks tells when a hand-over has reached it.
+        setenv("DREVON_SERVICE_LOG", "1", 1);
+        Program first(home, folder, {});
+        unsetenv("DREVON_SERVICE_LOG");
+        const unsigned long window = first.windows->WaitForWindow("Drevon2");
+        ASSERT_NE(window, 0u) << "the program shows no window";
+        ExitFromTheMenu(first, window);
+        const unsigned long question = first.windows->WaitForWindow("Confirm");
+        ASSERT_NE(question, 0u) << "no quit question";
+        const int before = heldRequests();
+        Program second(home, folder, {document.ToStdString()});
+        ASSERT_TRUE(first.windows->WaitUntil([&] { return heldRequests() > before || !second.Running(); }))
+            << "the hand-over did not reach the asking copy";
+        ASSERT_TRUE(second.Running()) << "the start ended before the answer, with " << second.ExitCode();
+        ASSERT_TRUE(first.windows->Focus(question));
+        first.Keys(window, quit ? "Return" : "alt+n");
+        if (!quit) {
+            ASSERT_TRUE(second.WaitForExit()) << "the start did not end";
+            EXPECT_EQ(second.ExitCode(), 0);
+            EXPECT_TRUE(ShowsTheColouredPage(first, window))
+                << "the staying copy does not show the handed-over document";
+            ASSERT_NO_FATAL_FAILURE(ExitAndWaitForTheEnd(first, window));
+        } else {
+            ASSERT_TRUE(first.WaitForExit()) << "the program did not end after Yes";
+            EXPECT_EQ(first.ExitCode(), 0);
+            const unsigned long own = second.windows->WaitForWindow("Drevon2");
+            ASSERT_NE(own, 0u) << "the start did not open a window of its own";
+            EXPECT_TRUE(ShowsTheColouredPage(second, own))
+                << "the start's window does not show the handed-over document";
+            ASSERT_NO_FATAL_FAILURE(ExitAndWaitForTheEnd(second, own));
+        }
+        EXPECT_EQ(FirstRecentFile(home), document);
+    }
+}
+
+// A file name that is not text (café.dv1 in Latin-1, as an old disk or archive holds it) names its file
+// all the same: a first start opens it, by its whole path or from its folder, and so does the running
+// copy it is handed to, which keeps it under that name.
+TEST_F(ProgramTest, AFileNameThatIsNotTextOpensAtAStartAndThroughTheRunningCopy)
+{
+    const std::string bytes = RealFolder(folder).ToStdString() + "/caf\xe9.dv1";
+    const wxString document(bytes.data(), *wxConvFileName, bytes.size());
+    ASSERT_NO_FATAL_FAILURE(WriteColouredPage(document));
+    struct stat written = {};
+    ASSERT_EQ(stat(bytes.c_str(), &written), 0) << "the test did not write the Latin-1 name";
+    const wxString ini = home + "/.config/Osterlin/Drevon2/Drevon2.ini";
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> arguments;
+        bool handedOver;
+    } cases[] = {{"a first start by the whole path", {bytes}, false},
+                 {"a first start in the file's folder", {"caf\xe9.dv1"}, false},
+                 // GTK takes its own options; the toolkit's list of the others has no room for the name.
+                 {"a first start after an option of GTK's, before another name",
+                  {"--name=drevon", "caf\xe9.dv1", "b.dv1"},
+                  false},
+                 {"a hand-over from the file's folder", {"caf\xe9.dv1"}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (wxFileExists(ini)) wxRemoveFile(ini);
+        const StartedIn there{folder.ToStdString()};
+        std::unique_ptr<Program> program;
+        if (c.handedOver) {
+            program = std::make_unique<Program>(home, folder, std::vector<std::string>{});
+            ASSERT_NE(program->windows->WaitForWindow("Drevon2"), 0u) << "the program shows no window";
+            Program second(home, folder, c.arguments, "", there);
+            ASSERT_TRUE(second.WaitForExit()) << "the second start did not end";
+            EXPECT_EQ(second.ExitCode(), 0);
+        } else {
+            program = std::make_unique<Program>(home, folder, c.arguments, "", there);
+        }
+        const unsigned long window = program->windows->WaitForWindow("Drevon2");
+        ASSERT_NE(window, 0u) << "the program shows no window";
+        EXPECT_TRUE(ShowsTheColouredPage(*program, window)) << "the document does not show";
+        ASSERT_NO_FATAL_FAILURE(ExitAndWaitForTheEnd(*program, window));
+        EXPECT_EQ(std::string(FirstRecentFile(home).fn_str()), bytes) << "kept under another name";
+    }
+}
+
+// A name the program cannot open as given is told, at a first start and at a second one, which then
+// ends with a status that is not 0: a name that the file-name encoding cannot hold, and one longer than
+// any path, which the running copy refuses. The first start goes on to its window.
+TEST_F(ProgramTest, ANameThatCannotBeOpenedIsToldAndTheSecondStartDoesNotClaimSuccess)
+{
+    const wxString ini = home + "/.config/Osterlin/Drevon2/Drevon2.ini";
+    const struct
+    {
+        const char* what;
+        std::string argument;
+        const char* encoding; // of file names, for the starts
+        bool handedOver;
+    } cases[] = {
+        {"a name the encoding cannot hold, at a first start", "\x82\x20.dv1", "SHIFT_JIS", false},
+        {"a name the encoding cannot hold, at a second start", "\x82\x20.dv1", "SHIFT_JIS", true},
+        {"a name longer than any path, at a second start", "/" + std::string(3 * PATH_MAX, 'n'), nullptr,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (wxFileExists(ini)) wxRemoveFile(ini);
+        std::unique_ptr<Program> running;
+        unsigned long window = 0;
+        if (c.handedOver) {
+            running = std::make_unique<Program>(home, folder, std::vector<std::string>{});
+            window = running->windows->WaitForWindow("Drevon2");
+            ASSERT_NE(window, 0u) << "the program shows no window";
+        }
+        if (c.encoding) setenv("G_FILENAME_ENCODING", c.encoding, 1);
+        auto started = std::make_unique<Program>(home, folder, std::vector<std::string>{c.argument});
+        unsetenv("G_FILENAME_ENCODING");
+        // The message comes first, before any window of the start's.
+        const unsigned long box = started->windows->WaitForWindow("Drevon2");
+        ASSERT_NE(box, 0u) << "the start said nothing";
+        ASSERT_TRUE(started->windows->Focus(box));
+        // The box goes with the key: what follows is waited for, not the box's answer.
+        EXPECT_EQ(std::system("xdotool key Return"), 0);
+        if (c.handedOver) {
+            ASSERT_TRUE(started->WaitForExit()) << "the second start did not end";
+            EXPECT_NE(started->ExitCode(), 0)
+                << "the second start reports a hand-over of a file nobody opens";
+        } else {
+            ASSERT_TRUE(started->windows->WaitUntil([&] {
+                const std::vector<unsigned long> shown = started->windows->Shown("Drevon2");
+                return !shown.empty() && shown.front() != box;
+            })) << "the start does not go on to its window";
+            running = std::move(started);
+            window = running->windows->Shown("Drevon2").front();
+        }
+        ASSERT_NO_FATAL_FAILURE(ExitAndWaitForTheEnd(*running, window));
+        EXPECT_EQ(FirstRecentFile(home), "") << "a document was opened";
+    }
+}
+
+// With the configuration folder read-only, the preferences cannot be written. File > Exit tells the user
+// once, in a box of its own once the window has gone, and ends with 0 when the box is closed; the file
+// stays as it was. The session's end tells it only on the standard error: it ends within 2 s with 0, also
+// when it comes while that box is shown.
+TEST_F(ProgramTest, PreferencesThatCannotBeWrittenAreToldAtExitAndOnlyLoggedAtTheSessionsEnd)
+{
+    const wxString settings = home + "/.config/Osterlin/Drevon2";
+    ASSERT_TRUE(wxFileName::Mkdir(settings, 0700, wxPATH_MKDIR_FULL));
+    const wxString ini = settings + "/Drevon2.ini";
+    const std::string kept = "[DPrefs]\nframe_x=40\nframe_y=30\n";
+    {
+        wxFile file(ini, wxFile::write);
+        ASSERT_TRUE(file.Write(kept.data(), kept.size()));
+    }
+    ASSERT_EQ(chmod(settings.fn_str(), 0500), 0);
+    const wxString log = folder + "/program.log";
+    const std::string reason = "Cannot create a file in the folder \"" + settings.ToStdString() + "\".";
+    enum class Exit
+    {
+        fromTheMenu,
+        bySessionEnd,
+        bySessionEndDuringTheBox
+    };
+    const struct
+    {
+        const char* what;
+        Exit exit;
+    } cases[] = {{"File > Exit", Exit::fromTheMenu},
+                 {"the session's end", Exit::bySessionEnd},
+                 {"the session's end while the box is shown", Exit::bySessionEndDuringTheBox}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (wxFileExists(log)) wxRemoveFile(log);
+        Program program(home, folder, {}, "", StartedIn{"", true});
+        const unsigned long window = program.windows->WaitForWindow("Drevon2");
+        ASSERT_NE(window, 0u) << (program.WaitForExit() && program.ExitCode() == 125
+                                      ? "the superuser's right to write anywhere could not be given up"
+                                      : "the program shows no window");
+        // The box is the only window left once the main one has gone.
+        const auto boxShown = [&] {
+            const std::vector<unsigned long> shown = program.windows->Shown();
+            return shown.size() == 1 && shown.front() != window && !program.windows->Shown("Drevon2").empty();
+        };
+        if (c.exit != Exit::bySessionEnd) {
+            ExitFromTheMenu(program, window);
+            // Yes, the default button; the main window goes with it, and the program stays for the box.
+            const unsigned long question = program.windows->WaitForWindow("Confirm");
+            ASSERT_NE(question, 0u) << "no quit question";
+            ASSERT_TRUE(program.windows->Focus(question));
+            EXPECT_EQ(std::system("xdotool key Return"), 0);
+            ASSERT_TRUE(program.windows->WaitUntil([&] { return boxShown() || !program.Running(); }))
+                << "the program told nothing";
+            ASSERT_TRUE(program.Running()) << "the program ended without a word";
+        }
+        const auto asked = std::chrono::steady_clock::now();
+        if (c.exit == Exit::fromTheMenu) {
+            const unsigned long box = program.windows->Shown().front();
+            ASSERT_TRUE(program.windows->Focus(box));
+            EXPECT_EQ(std::system("xdotool key Return"), 0);
+        } else {
+            ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
+        }
+        ASSERT_TRUE(program.WaitForExit()) << "the program did not end";
+        if (c.exit != Exit::fromTheMenu) {
+            EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(), 2.0);
+        }
+        EXPECT_EQ(program.ExitCode(), 0);
+        EXPECT_NE(ProgramLog(log).find(reason), std::string::npos) << ProgramLog(log);
+        EXPECT_EQ(BytesOf(ini), kept) << "the preferences file was changed";
+    }
+    chmod(settings.fn_str(), 0700);
 }

@@ -1174,6 +1174,26 @@ wxImage TestPicture(int width, int height, int seed, bool alpha)
     return picture;
 }
 
+// A photograph as a camera takes it: smooth light under the grain of its sensor, which no coding
+// takes away: its JPEG file holds megabytes, as a camera's does.
+wxImage CameraPicture(int width, int height, int seed)
+{
+    wxImage picture(width, height);
+    unsigned char* pixel = picture.GetData();
+    uint32_t noise = 2654435761u * uint32_t(seed + 1);
+    const auto level = [](int v) { return (unsigned char)std::clamp(v, 0, 255); };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x, pixel += 3) {
+            noise = noise * 1664525u + 1013904223u;
+            const int grain[3] = {int(noise >> 26 & 63) - 32, int(noise >> 20 & 63) - 32,
+                                  int(noise >> 14 & 63) - 32};
+            pixel[0] = level(40 + x * 170 / width + grain[0]);
+            pixel[1] = level(40 + y * 170 / height + grain[1]);
+            pixel[2] = level(60 + seed * 40 % 120 + (x + y) * 60 / (width + height) + grain[2]);
+        }
+    return picture;
+}
+
 void SaveJpeg(const wxImage& picture, const wxString& path, int quality = 95)
 {
     wxImage copy = picture.Copy();
@@ -1475,6 +1495,41 @@ TEST_F(VectorPicturesTest, VectorPagesCarryThePictureFilesAndShowThePictures)
     }
 }
 
+// A camera's photograph, of more than a PostScript reader keeps as a form, shown four times at four
+// sizes: each vector file holds the JPEG once, about its own size (PDF as it is, EPS in ASCII85, a
+// fourth larger and in lines, SVG in base64, a third larger), and reads back as the page shows it.
+TEST_F(VectorPicturesTest, APhotographShownFourTimesIsWrittenOnceInEveryVectorFormat)
+{
+    TempFile jpeg("camera.jpg");
+    SaveJpeg(CameraPicture(3000, 2000, 1), jpeg.Path(), 92);
+    const size_t jpegSize = jpeg.Read().size();
+    ASSERT_GT(jpegSize, 2u << 20);
+    MakePage(kWidth, kHeight, false);
+    for (const wxRect& frame : {wxRect(10, 10, 210, 140), wxRect(230, 10, 180, 120),
+                                wxRect(10, 160, 150, 100), wxRect(230, 170, 120, 80)})
+        Show(jpeg.Path(), frame);
+    const wxImage reference = Reference();
+    struct TCase
+    {
+        int format;
+        const char* name;
+        double mostPerByte;
+    };
+    for (const TCase& c : {TCase{ID_EXPORT_PDF, "four.pdf", 1.25}, TCase{ID_EXPORT_EPS, "four.eps", 1.3},
+                           TCase{ID_EXPORT_SVG, "four.svg", 1.6}}) {
+        SCOPED_TRACE(c.name);
+        TempFile file(c.name);
+        ASSERT_TRUE(client->ExportVector(file.Path(), c.format));
+        const std::string bytes = file.Read();
+        EXPECT_LE(bytes.size(), jpegSize * c.mostPerByte)
+            << double(bytes.size()) / jpegSize << " times the JPEG";
+        if (c.format == ID_EXPORT_SVG) {
+            EXPECT_EQ(1u, SvgPictures(bytes, "image/jpeg").size());
+        }
+        ExpectLooksLike(reference, c.format, file.Path());
+    }
+}
+
 // A picture whose file changed on disk after it was decoded is written as the pixels the page
 // shows, never with the bytes of another picture.
 TEST_F(VectorPicturesTest, PictureFileChangedAfterDecodingIsWrittenAsItsPixels)
@@ -1689,6 +1744,202 @@ TEST_F(PicturesAtShownSizeTest, AFrameTooLargeForOneSvgValueIsWrittenInBands)
     const wxImage page = ReadBackPage(ID_EXPORT_SVG, svg.Path(), 1700, 1300);
     ASSERT_TRUE(page.IsOk());
     const Apart apart = Compare(reference, page);
+    EXPECT_LT(apart.mean, 3.0);
+    EXPECT_LT(apart.farShare, 0.01);
+}
+
+// Frames that reach the ends of the coordinates, turned or not, with their pictures and without (a
+// picture file that is not there: the frame and its name are drawn): the metafile holds what the page
+// shows of them and its reader shows it where the picture export does, each drawing on a page of its
+// own.
+TEST_F(VectorPicturesTest, ImagesReachingTheEndsOfTheCoordinatesAreWrittenToEmfAsThePageShowsThem)
+{
+    constexpr int kFar = 2147483000;
+    TempFile green("green.png");
+    wxImage picture(64, 48);
+    picture.SetRGB(wxRect(0, 0, 64, 48), 30, 160, 60);
+    ASSERT_TRUE(picture.SaveFile(green.Path(), wxBITMAP_TYPE_PNG));
+    const wxString missing = wxFileName::GetTempDir() + "/drevon-no-such-picture.png";
+    enum TSeen
+    {
+        GREEN, // the picture
+        PAPER, // nothing, or the white inside of a frame without its picture
+        EDGE,  // the edge of a frame without its picture, within a pixel of the point
+    };
+    struct TFrame
+    {
+        int x1, y1, x2, y2;
+        bool withPicture;
+        int angle;
+    };
+    struct TCase
+    {
+        const char* name;
+        std::vector<TFrame> frames;
+        std::vector<std::pair<wxPoint, TSeen>> seen;
+    };
+    const TCase cases[] = {
+        {"out to the right",
+         {{100, 20, kFar, 80, true, 0}},
+         {{{110, 30}, GREEN}, {{410, 75}, GREEN}, {{95, 50}, PAPER}, {{200, 85}, PAPER}}},
+        {"down to the end",
+         {{20, 100, 80, kFar, true, 0}},
+         {{{30, 110}, GREEN}, {{75, 310}, GREEN}, {{50, 95}, PAPER}, {{85, 200}, PAPER}}},
+        {"out to the right without its picture",
+         {{150, 120, kFar, 170, false, 0}},
+         {{{200, 120}, EDGE},
+          {{410, 120}, EDGE},
+          {{150, 150}, EDGE},
+          {{300, 160}, PAPER},
+          {{300, 110}, PAPER}}},
+        {"near the ends, far from the page",
+         {{kFar - 1000, 30, kFar, 70, true, 0},
+          {-kFar, 30, -kFar + 1000, 70, true, 0},
+          {30, -kFar, 70, -kFar + 1000, false, 0},
+          {kFar - 50, kFar - 50, kFar, kFar, false, 0}},
+         {{{100, 50}, PAPER}, {{300, 200}, PAPER}}},
+        {"turned, out to the right",
+         {{300, 150, kFar, kFar, true, 45}},
+         {{{400, 150}, GREEN},
+          {{310, 150}, GREEN},
+          {{290, 150}, PAPER},
+          {{400, 30}, PAPER},
+          {{400, 270}, PAPER}}},
+        {"turned, out to the left and up",
+         {{300, 250, kFar, kFar, true, 180}},
+         {{{200, 200}, GREEN}, {{295, 245}, GREEN}, {{310, 200}, PAPER}, {{200, 260}, PAPER}}},
+        {"turned, out to the left and up without its picture",
+         {{300, 250, kFar, kFar, false, 180}},
+         {{{150, 250}, EDGE}, {{300, 150}, EDGE}, {{150, 150}, PAPER}, {{310, 150}, PAPER}}},
+    };
+    const auto seenAt = [](const wxImage& page, const wxPoint& at) {
+        const auto green = [&](int x, int y) {
+            return page.GetRed(x, y) < 60 && page.GetGreen(x, y) > 130 && page.GetBlue(x, y) < 90;
+        };
+        const auto paper = [&](int x, int y) {
+            return page.GetRed(x, y) > 240 && page.GetGreen(x, y) > 240 && page.GetBlue(x, y) > 240;
+        };
+        if (green(at.x, at.y)) return GREEN;
+        bool dark = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                dark |= page.GetRed(at.x + dx, at.y + dy) < 128 && !green(at.x + dx, at.y + dy);
+        if (dark) return EDGE;
+        return paper(at.x, at.y) ? PAPER : TSeen(-1);
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (client) client->SetManager(nullptr);
+        MakePage(kWidth, kHeight, false);
+        for (const TFrame& f : c.frames) {
+            auto* image = new TImage(f.x1, f.y1, 10, 10);
+            image->SetBottomRight(f.x2, f.y2);
+            image->SetSizingMode(IMAGE_SIZE_VARIABLE);
+            EXPECT_EQ(f.withPicture, image->LoadFile(f.withPicture ? green.Path() : missing));
+            if (f.angle) image->SetAngle(f.angle, ID_ANGLE);
+            image->SetLayer(LAYER_1);
+            document->AddObject(image, NOTIFY_ADDED, true, false);
+        }
+        // A border around the page, so that the reader's picture is the page at its size.
+        auto* border = new TDataRectangle(0, 0, kWidth - 1, kHeight - 1);
+        border->SetPen(TPen(wxColour(120, 120, 120), 1, wxPENSTYLE_SOLID));
+        border->SetBrush(TBrush(*wxWHITE, wxBRUSHSTYLE_TRANSPARENT));
+        border->SetLayer(LAYER_1);
+        document->AddObject(border, NOTIFY_ADDED, true, false);
+        TempFile emf("far.emf");
+        ASSERT_TRUE(client->ExportEmf(emf.Path()));
+        const std::string bytes = emf.Read();
+        ASSERT_FALSE(WalkEmf(bytes).empty());
+        TempFile read("far.svg");
+        read.Write(EmfAsSvg(bytes, kWidth, kHeight));
+        const wxImage pages[] = {Reference(), ReadBackPage(ID_EXPORT_SVG, read.Path(), kWidth, kHeight)};
+        for (const wxImage& page : pages) {
+            SCOPED_TRACE(&page == &pages[0] ? "the picture export" : "the metafile");
+            ASSERT_TRUE(page.IsOk());
+            ASSERT_EQ(wxSize(kWidth, kHeight), page.GetSize());
+            for (const auto& [at, seen] : c.seen)
+                EXPECT_EQ(seen, seenAt(page, at)) << "at " << at.x << ", " << at.y;
+        }
+    }
+}
+
+// A turned photograph (its Exif data turns it, which no SVG reader may be given as its file) shown
+// twice at one size, once in a turned frame: one copy of its pixels, which the page shows twice.
+TEST_F(PicturesAtShownSizeTest, ATurnedPhotographShownTwiceAtOneSizeIsOneCopyInSvg)
+{
+    MakePhoto();
+    MakePage(kWidth, kHeight, false);
+    Show(photo.Path(), wxRect(10, 10, 160, 120));
+    Show(photo.Path(), wxRect(230, 100, 160, 120))->SetAngle(20, ID_ANGLE);
+    const wxImage reference = Reference();
+    TempFile svg("twice.svg");
+    ASSERT_TRUE(client->ExportVector(svg.Path(), ID_EXPORT_SVG));
+    const std::string bytes = svg.Read();
+    const auto pngs = SvgPictures(bytes, "image/png");
+    ASSERT_EQ(1u, pngs.size());
+    EXPECT_EQ(wxSize(320, 240), PngSize(pngs[0]));
+    ExpectLooksLike(reference, ID_EXPORT_SVG, svg.Path());
+}
+
+// A page of camera photographs, of megabytes each: two carried as their own files, one too large for
+// a value of the file and one turned by its Exif data, shown large, as their pixels in bands. No value
+// is longer than librsvg's reader takes, and it reads the page as the picture export shows it.
+TEST_F(PicturesAtShownSizeTest, APageOfCameraPhotographsIsReadByLibrsvgAsThePageShowsIt)
+{
+    struct TPhoto
+    {
+        wxSize size;
+        uint16_t orientation;
+        wxRect frame;
+    };
+    const TPhoto photos[] = {
+        {wxSize(3000, 2000), 1, wxRect(40, 30, 600, 400)},
+        {wxSize(3000, 2000), 1, wxRect(680, 30, 450, 300)},
+        {wxSize(4000, 2600), 1, wxRect(1170, 30, 480, 312)},
+        {wxSize(3000, 2000), 6, wxRect(40, 360, 1560, 920)},
+    };
+    std::vector<std::unique_ptr<TempFile>> files;
+    std::vector<std::string> fileBytes;
+    MakePage(1700, 1300, false);
+    for (const TPhoto& p : photos) {
+        const int seed = int(files.size());
+        files.push_back(std::make_unique<TempFile>(wxString::Format("camera-%d.jpg", seed)));
+        TempFile plain("plain.jpg");
+        SaveJpeg(CameraPicture(p.size.x, p.size.y, seed), plain.Path(), 92);
+        fileBytes.push_back(WithOrientation(plain.Read(), p.orientation));
+        files.back()->Write(fileBytes.back());
+        EXPECT_GT(fileBytes.back().size(), 3u << 20);
+        Show(files.back()->Path(), p.frame);
+    }
+    const wxImage reference = Reference();
+    TempFile svg("cameras.svg");
+    ASSERT_TRUE(client->ExportVector(svg.Path(), ID_EXPORT_SVG));
+    const std::string bytes = svg.Read();
+    EXPECT_LE(LongestSvgValue(bytes), 6000000u);
+    const auto jpegs = SvgPictures(bytes, "image/jpeg");
+    ASSERT_EQ(2u, jpegs.size());
+    EXPECT_TRUE(jpegs[0] == fileBytes[0]);
+    EXPECT_TRUE(jpegs[1] == fileBytes[1]);
+    // The large one at twice its frame's size, the turned one at its frame's size in bands, each
+    // reaching a row into the next.
+    const auto pngs = SvgPictures(bytes, "image/png");
+    ASSERT_GE(pngs.size(), 3u);
+    EXPECT_EQ(wxSize(960, 624), PngSize(pngs[0]));
+    int rows = 0;
+    for (size_t i = 1; i < pngs.size(); ++i) {
+        EXPECT_EQ(1560, PngSize(pngs[i]).x);
+        rows += PngSize(pngs[i]).y;
+    }
+    EXPECT_EQ(920 + int(pngs.size()) - 2, rows);
+    const wxImage page = ReadBackPage(ID_EXPORT_SVG, svg.Path(), 1700, 1300);
+    ASSERT_TRUE(page.IsOk()) << "librsvg refused the file";
+    ASSERT_EQ(reference.GetSize(), page.GetSize());
+    // The grain of the photographs is smoothed one way by the export and another by the reader: the
+    // pages are compared at a quarter of their size, where the pictures and their edges still show.
+    const auto quarter = [](const wxImage& image) {
+        return image.Scale(image.GetWidth() / 4, image.GetHeight() / 4, wxIMAGE_QUALITY_BOX_AVERAGE);
+    };
+    const Apart apart = Compare(quarter(reference), quarter(page));
     EXPECT_LT(apart.mean, 3.0);
     EXPECT_LT(apart.farShare, 0.01);
 }

@@ -348,8 +348,15 @@ TEST_F(LongPathsTest, AZigzagRunningFarOffThePageShowsItsBandAtOnce)
         KeepPictures(std::string("far zigzag ") + c.name,
                      {{"shown", shown}, {"exported", exported}, {"pdf", pdf}}, HasFailure());
         client->GetDocument()->DeleteAll();
+        // Of 2,000 points, it is drawn in full; each of 20,000 dashed edges is reckoned at what a
+        // device may show of it, past the page's bound: the user is told once, and it still shows
+        // whole.
+        YieldEvents();
+        if (c.count < 20000)
+            EXPECT_EQ(0, Told()) << "drawn in full";
+        else
+            EXPECT_TRUE(WaitUntil([&] { return Told() == 1; })) << "told once: " << Told();
     }
-    EXPECT_EQ(0, Told()) << "drawn in full";
 }
 
 // Ten million points of each kind: the first paint within 2 s of processor time and 400 MB above

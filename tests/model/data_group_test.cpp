@@ -44,6 +44,31 @@ TStreamable* CreatePlainData(TClient*, const wchar_t*)
     return new TData;
 }
 
+// A member that counts how often it is drawn.
+class TCountedShape : public TData
+{
+public:
+    TCountedShape(int x, int y, int width, int height, int* draws) : draws(draws)
+    {
+        SetBounds(TRect(x, y, width, height), PLACE_COPY);
+    }
+    bool Draw(wxGCDC* dc, int mode, int code, TPage* page) override
+    {
+        ++*draws;
+        return TData::Draw(dc, mode, code, page);
+    }
+    int* draws;
+};
+
+// Whether anything but the white background shows in the area.
+bool AnyDrawn(const wxImage& image, const wxRect& area)
+{
+    for (int y = area.y; y < area.GetBottom() + 1; ++y)
+        for (int x = area.x; x < area.GetRight() + 1; ++x)
+            if (PixelAt(image, x, y) != *wxWHITE) return true;
+    return false;
+}
+
 // Groups are read through the registry. Plain TData members are given a factory for these tests
 // only, as the document never stores bare TData records.
 class GroupTest : public DrawingResourcesTest
@@ -517,6 +542,48 @@ TEST_F(GroupTest, HitTestAndDrawingOfAGroup)
     }
     EXPECT_GT(left, 10);
     EXPECT_GT(right, 10);
+}
+
+// The ghost is drawn again at every step of a drag: it draws the members the device shows, and
+// when those would cost more than a step may take, the group's frame stands for them.
+TEST_F(GroupTest, GhostDrawsWhatTheDeviceShowsAndItsFramePastTheBound)
+{
+    int draws = 0;
+    OwningGroup few(new TDataGroup);
+    few->Add(new TCountedShape(10, 10, 20, 20, &draws));
+    few->Add(new TCountedShape(60, 10, 20, 20, &draws));
+    const wxImage left = Render(90, 40, [&](wxGCDC& dc) {
+        dc.SetClippingRegion(0, 0, 40, 40);
+        EXPECT_TRUE(few->Draw(&dc, DRAW_GHOST, 0, nullptr));
+    });
+    EXPECT_EQ(draws, 1) << "the member outside what the device shows was drawn";
+    EXPECT_TRUE(AnyDrawn(left, wxRect(9, 9, 23, 23))) << "the member in view has no ghost";
+
+    // 200 x 100 members of 2 x 2 pixels, each 4 pixels from the next: far more than a step draws.
+    OwningGroup many(new TDataGroup);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            many->Add(new TCountedShape(20 + 4 * x, 20 + 4 * y, 2, 2, &draws));
+    TRect bounds;
+    ASSERT_TRUE(many->GetChildrenBounds(bounds, BOUNDS_RECT));
+    many->SetBounds(bounds, PLACE_COPY);
+    draws = 0;
+    const wxImage whole =
+        Render(840, 440, [&](wxGCDC& dc) { EXPECT_TRUE(many->Draw(&dc, DRAW_GHOST, 0, nullptr)); });
+    EXPECT_EQ(draws, 0) << "members drawn past the bound";
+    EXPECT_NE(PixelAt(whole, 20, 200), *wxWHITE) << "the frame's left edge";
+    EXPECT_NE(PixelAt(whole, 400, bounds.y2), *wxWHITE) << "the frame's bottom edge";
+    EXPECT_FALSE(AnyDrawn(whole, wxRect(399, 199, 5, 5))) << "a member inside the frame";
+
+    // Seen through a small part of the device, the members there are drawn.
+    draws = 0;
+    const wxImage part = Render(840, 440, [&](wxGCDC& dc) {
+        dc.SetClippingRegion(396, 196, 40, 40);
+        EXPECT_TRUE(many->Draw(&dc, DRAW_GHOST, 0, nullptr));
+    });
+    EXPECT_GT(draws, 0);
+    EXPECT_LE(draws, 12 * 12) << "members out of view were drawn";
+    EXPECT_TRUE(AnyDrawn(part, wxRect(399, 199, 5, 5))) << "the member in view has no ghost";
 }
 
 } // namespace

@@ -14,12 +14,16 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <wx/arrstr.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/imagpng.h>
 
 #include "base/regular_file.h"
 #include "pictures/image_header.h"
@@ -28,6 +32,7 @@
 #include "pictures/picture_decoders.h"
 #include "pictures/shared_pictures.h"
 #include "test_util.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -318,6 +323,68 @@ TEST_F(PictureDecodersTest, TwoDocumentsAndAPicturePickedNeverShareAChild)
         EXPECT_NE(child, ofPicked);
     }
     EXPECT_EQ(ofSecond.count(ofPicked), 0u);
+}
+
+// The picture header's fuzz target, a process that starts only the toolkit's base and has no display,
+// is run on a picture that its decoder takes a while to decode, past the moment after which a window
+// would show the progress: it takes the picture and ends normally, showing nothing.
+TEST(PictureDecodeWithoutWindows, TheFuzzTargetTakesASlowPictureAndEndsNormally)
+{
+    const TempFile bin("bin");
+    ASSERT_TRUE(wxFileName::Mkdir(bin.Path(), 0700));
+    // The target finds the decoder beside itself: a stand-in that takes a second, then says it was used.
+    const std::string runner = (bin.Path() + "/picture-header-fuzz-run").ToStdString();
+    const std::string built = std::string(DREVON_BUILD_DIR) + "/picture-header-fuzz-run";
+    if (link(built.c_str(), runner.c_str()) != 0) {
+        ASSERT_TRUE(wxCopyFile(built, runner));
+        ASSERT_EQ(chmod(runner.c_str(), 0700), 0);
+    }
+    const std::string used = (bin.Path() + "/used").ToStdString();
+    {
+        std::ofstream decoder((bin.Path() + "/drevon2-picture").ToStdString());
+        decoder << StandInDecoder("", "    time.sleep(1)\n"
+                                      "    open('" +
+                                          used +
+                                          "', 'a').write('x')\n"
+                                          "    os.write(fds[1], struct.pack('IIII', width, height, 0, 0) + "
+                                          "struct.pack('I', 0xFF00C800) * (width * height))\n");
+    }
+    ASSERT_EQ(chmod((bin.Path() + "/drevon2-picture").fn_str(), 0700), 0);
+    const TempFile picture("slow.png");
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    ASSERT_TRUE(wxImage(30, 20).SaveFile(picture.Path(), wxBITMAP_TYPE_PNG));
+
+    int out[2];
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(out[1], 2);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        const std::string path = picture.Path().ToStdString();
+        execl(runner.c_str(), runner.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    // What it says, until it ends and its end of the pipe closes.
+    std::string said;
+    for (;;) {
+        if (!WaitUntilReadable(out[0])) {
+            kill(pid, SIGKILL);
+            break;
+        }
+        char buffer[4096];
+        const ssize_t got = read(out[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        said.append(buffer, size_t(got));
+    }
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ": " << said;
+    EXPECT_TRUE(wxFileExists(used)) << "the decoder was not asked: " << said;
 }
 
 } // namespace

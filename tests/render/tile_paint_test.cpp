@@ -9,6 +9,7 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sched.h>
@@ -456,15 +457,23 @@ TEST_P(TilePaintTest, AnExportedPictureIsTheSameInTiles)
 }
 
 // What of a vector file stays from one writing to the next: the time it was made is left out,
-// and of an SVG file the numbers cairo gives its surfaces and pictures (counted over the process),
-// and the digits
-// of a number past the sixth decimal (a pattern's place, worked out along another way, may differ
-// by 1e-13 where PDF and EPS keep fewer digits).
+// and of an SVG file the white space between elements (where the white space written for its
+// readers falls follows the length of what comes before), the numbers cairo gives its surfaces and pictures
+// (counted over the process), and the digits of a number past the sixth decimal (a pattern's place,
+// worked out along another way, may differ by 1e-13 where PDF and EPS keep fewer digits).
 std::string Comparable(const std::string& bytes, int format)
 {
     static const std::regex times("/CreationDate \\(D:[^)]*\\)|%%CreationDate:[^\n]*");
     std::string text = std::regex_replace(bytes, times, "");
     if (format != ID_EXPORT_SVG) return text;
+    std::string unspaced;
+    for (size_t at = 0; at < text.size(); ++at) {
+        unspaced += text[at];
+        if (text[at] == '>')
+            while (at + 1 < text.size() && (text[at + 1] == ' ' || text[at + 1] == '\n'))
+                ++at;
+    }
+    text = std::move(unspaced);
     static const std::regex ids("(surface|image)[0-9]+"), numbers("-?[0-9]+\\.[0-9]+(e-?[0-9]+)?");
     text = std::regex_replace(text, ids, "$1");
     std::string rounded;

@@ -7,6 +7,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -131,6 +133,11 @@ void HttpsServer::OnRequest(std::function<void()> hook)
 
 void HttpsServer::Loop()
 {
+    // The test's other threads take the signals (a child's end while xdotool runs): one here would break
+    // the answer being sent off in the middle.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
     while (!m_stop) {
         pollfd waiting{m_listener, POLLIN, 0};
         if (poll(&waiting, 1, 50) <= 0) continue;

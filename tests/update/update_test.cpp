@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -52,6 +53,7 @@
 #include "html_depth_probe.h"
 #include "modal_script.h"
 #include "program_windows.h"
+#include "model/data_manager.h"
 #include "model/stream.h"
 #include "log_capture.h"
 #include "test_util.h"
@@ -64,6 +66,7 @@
 #include "update/update.h"
 #include "update/update_dialog.h"
 #include "update/https_server.h"
+#include "shapes/rectangle.h"
 
 namespace {
 
@@ -208,6 +211,27 @@ int CountPixels(const wxImage& image,
     return n;
 }
 
+// How many colours the picture holds: one for a window that shows nothing drawn on it.
+size_t ColoursOf(const wxImage& picture)
+{
+    std::set<unsigned long> colours;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x)
+            colours.insert((unsigned long)picture.GetRed(x, y) << 16 | picture.GetGreen(x, y) << 8 |
+                           picture.GetBlue(x, y));
+    return colours.size();
+}
+
+// The shown top-level window besides the given one that holds a gauge and a Cancel button: a progress.
+wxWindow* ShownProgress(wxWindow* besides)
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window != besides && window->IsShown() && FindChild<wxGauge>(window) &&
+            FindChild<wxButton>(window, [](wxButton* b) { return b->GetId() == wxID_CANCEL; }))
+            return window;
+    return nullptr;
+}
+
 // The first cell of the page that is a link to the address, or null.
 const wxHtmlCell* FindLinkCell(const wxHtmlCell* cell, const wxString& href)
 {
@@ -312,6 +336,41 @@ protected:
     {
         server.Serve("/download/Drevon2Setup.run", answer);
         server.Serve("/download/Drevon2Setup.run.sig", {200, signer.Sign(answer.body)});
+    }
+
+    // The program's own launch of the installer, each one started kept.
+    void LaunchForReal()
+    {
+        InstallerLauncher = [this](const wxString& path) {
+            started.push_back(path);
+            return oldInstaller(path);
+        };
+    }
+    // An update found whose installer, served with its checksum and signature, is to be downloaded.
+    DUpdate Found(const std::string& installer)
+    {
+        ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
+        ServeInstaller({200, installer});
+        DUpdate update = MakeUpdate(1);
+        EXPECT_EQ(update.Check(), 1);
+        return update;
+    }
+    // The installer is downloaded, checked and launched; the install tells nothing.
+    DUpdate Launched(const std::string& installer)
+    {
+        DUpdate update = Found(installer);
+        ModalScript script;
+        EXPECT_EQ(update.DownloadAndLaunch(), 1);
+        return update;
+    }
+    // The installer is downloaded and checked, and its launch fails: the user is told so.
+    void ExpectLaunchRefused(const std::string& installer)
+    {
+        DUpdate update = Found(installer);
+        ModalScript script;
+        script.Answer(wxID_OK);
+        EXPECT_EQ(update.DownloadAndLaunch(), -3);
+        EXPECT_EQ(script.seen.back(), "Unable to launch update program!\n\nYou may try later.");
     }
 
     HttpsServer server;
@@ -616,14 +675,7 @@ TEST_F(UpdateTest, AnInstallerThatDoesNotMatchItsChecksumIsDeleted)
         }
     }
     launchWorks = false;
-    ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
-    ServeInstaller({200, installer});
-    DUpdate update = MakeUpdate(1);
-    ASSERT_EQ(update.Check(), 1);
-    ModalScript script;
-    script.Answer(wxID_OK);
-    EXPECT_EQ(update.DownloadAndLaunch(), -3);
-    EXPECT_EQ(script.seen.back(), "Unable to launch update program!\n\nYou may try later.");
+    ExpectLaunchRefused(installer);
 }
 
 // Whether the server sends the installer's length or not (chunked, or ended by closing), slowly: the
@@ -786,6 +838,107 @@ TEST_F(UpdateTest, CheckForUpdateNowInstallsAfterClosingTheDocumentsAndClosesThe
     PrefConfirmClose = savedConfirm;
 }
 
+// Check for Update Now... against a server that sends the list slowly: the check shows its progress, drawn
+// on the screen (its message, a gauge that moves, its Cancel), the document window repaints meanwhile, and a
+// real click on Cancel ends the check at once, with nothing told and nothing left of the list.
+TEST_F(UpdateTest, TheMenusCheckShowsItsProgressAndAClickOnCancelEndsIt)
+{
+    const std::string listPath = "/download/Drevon2Update.xml";
+    // Eight bytes every half second: the list would take about twenty seconds of the check's thirty.
+    ServeListAnswer({200, ListOf(Entry("2.1.0", std::string(200, 'n'))), "", true, 8, 500});
+    const wxString savedBase = UpdateBaseUrl;
+    UpdateBaseUrl = wxString::FromUTF8(server.BaseUrl());
+    CreateAppPictures();
+    auto* frame = new MyFrame("Drevon2", wxDefaultPosition, wxSize(800, 600));
+    frame->Show();
+    auto* client = new MyClient(frame->GetNotebook(), 400, 300, frame);
+    frame->AddDocumentTab(client, "Document 1");
+    ASSERT_TRUE(WaitUntilPainted(client));
+    int paints = 0;
+    client->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    // Each step runs from the events of the check's wait, once what it looks for is there.
+    const auto cancelOf = [](wxWindow* progress) {
+        return FindChild<wxButton>(progress, [](wxButton* b) { return b->GetId() == wxID_CANCEL; });
+    };
+    wxUIActionSimulator pointer;
+    wxImage gaugeFirst;
+    bool drawn = false, moved = false, repainted = false, clicked = false;
+    int step = 0, paintsAsked = 0;
+    std::chrono::steady_clock::time_point clickedAt;
+    wxTimer looker;
+    looker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxWindow* progress = ShownProgress(frame);
+        if (!progress) return;
+        auto* message = FindChild<wxStaticText>(
+            progress, [](wxStaticText* t) { return t->GetLabel() == "Looking for a newer version..."; });
+        auto* gauge = FindChild<wxGauge>(progress);
+        wxButton* cancel = cancelOf(progress);
+        switch (step) {
+        case 0:
+            // The message, the gauge and the button are each drawn on the screen, not one colour.
+            drawn = message && ColoursOf(ShownPictureOf(message)) > 1 &&
+                    ColoursOf(ShownPictureOf(gauge)) > 1 && ColoursOf(ShownPictureOf(cancel)) > 1;
+            if (drawn) {
+                gaugeFirst = ShownPictureOf(gauge);
+                step = 1;
+            }
+            break;
+        case 1: {
+            const wxImage now = ShownPictureOf(gauge);
+            moved = now.IsOk() && now.GetSize() == gaugeFirst.GetSize() &&
+                    memcmp(now.GetData(), gaugeFirst.GetData(), size_t(now.GetWidth()) * now.GetHeight() * 3);
+            if (moved) {
+                paintsAsked = paints;
+                client->Refresh();
+                step = 2;
+            }
+            break;
+        }
+        case 2:
+            repainted = paints > paintsAsked;
+            if (repainted) {
+                pointer.MouseMove(cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2);
+                step = 3;
+            }
+            break;
+        case 3:
+            pointer.MouseClick();
+            clickedAt = std::chrono::steady_clock::now();
+            clicked = true;
+            step = 4;
+            break;
+        default:
+            break;
+        }
+    });
+    looker.Start(50);
+    ModalScript script; // a cancelled check tells nothing
+    wxCommandEvent check(wxEVT_MENU, ID_CHECK_UPDATE);
+    frame->GetEventHandler()->ProcessEvent(check);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - clickedAt).count();
+    looker.Stop();
+    EXPECT_TRUE(drawn) << "the progress's message, gauge and Cancel were not drawn";
+    EXPECT_TRUE(moved) << "the gauge did not move while the list came";
+    EXPECT_TRUE(repainted) << "the document window did not repaint during the check";
+    ASSERT_TRUE(clicked) << "the check ended before its Cancel was clicked";
+    std::printf("from the click on Cancel to the check's end: %.3f s\n", seconds);
+    EXPECT_LT(seconds, 2.0);
+    EXPECT_EQ(script.Count(), 0);
+    EXPECT_EQ(ShownProgress(frame), nullptr) << "the progress stays shown";
+    EXPECT_EQ(server.Completed(listPath), 0) << "the check went on until the list had come";
+    EXPECT_EQ(server.Requests(listPath + ".sig"), 0);
+    wxString reason;
+    EXPECT_TRUE(FilesIn(PrivateDownloadFolder(&reason)).empty());
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    DeleteAppPictures();
+    UpdateBaseUrl = savedBase;
+}
+
 TEST_F(UpdateTest, ListsBeyondTheReadersBoundsAreRefusedAtOnce)
 {
     // Distinct attribute names of four letters, as many as asked for.
@@ -919,10 +1072,7 @@ TEST_F(UpdateTest, AnInstallerRunsOnlyWhenSignedByTheBuiltInKey)
     const std::string signature = signer.Sign(installer);
     ASSERT_EQ(signature.size(), 64u);
     const TestKey other;
-    InstallerLauncher = [this](const wxString& path) {
-        started.push_back(path);
-        return oldInstaller(path);
-    };
+    LaunchForReal();
     const wxString savedBase = UpdateBaseUrl;
     UpdateBaseUrl = wxString::FromUTF8(server.BaseUrl());
     const wxString refused = "The installer's signature is missing or wrong; it was deleted.";
@@ -997,6 +1147,37 @@ TEST_F(UpdateTest, TheStartUpCheckGivesUpOnASilentServerWithinSeconds)
     EXPECT_TRUE(FilesIn(PrivateDownloadFolder(&folderReason)).empty());
     UpdateBaseUrl = savedBase;
     PrefAutoUpdate = savedAuto;
+}
+
+// One time covers the whole check: a list and a signature that each come well within it, one after the
+// other, take longer than it together. The check ends at its time, once the list came whole and the
+// signature not, whether the user asked for it or it runs at start-up.
+TEST_F(UpdateTest, OneTimeCoversTheListAndItsSignature)
+{
+    const std::string listPath = "/download/Drevon2Update.xml";
+    const std::string list = ListOf(Entry("2.1.0", std::string(400, 'n')));
+    // Of the check's 3 s, the list takes about 1.2 s and its signature 2.4 s.
+    server.Serve(listPath, {200, list, "", true, list.size() / 12 + 1, 100});
+    server.Serve(listPath + ".sig", {200, signer.Sign(list), "", true, 4, 150});
+    for (int interactive : {1, 0}) {
+        SCOPED_TRACE(interactive ? "from the menu" : "at start-up");
+        const int lists = server.Completed(listPath);
+        const int signatures = server.Requests(listPath + ".sig");
+        DUpdate update = MakeUpdate(interactive);
+        ModalScript script; // the check itself tells nothing
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(update.Check(), -1);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(update.Failure(), TUpdateFailure::Unreachable);
+        EXPECT_EQ(server.Completed(listPath), lists + 1) << "the list did not come whole";
+        EXPECT_EQ(server.Requests(listPath + ".sig"), signatures + 1) << "the signature was not asked for";
+        EXPECT_EQ(server.Completed(listPath + ".sig"), 0) << "the signature came whole";
+        std::printf("a check of 3 s, its list 1.2 s and its signature 2.4 s: ended after %.3f s\n", seconds);
+        EXPECT_LT(seconds, 3.0 + 1.0) << "the list and its signature each had a time of their own";
+        EXPECT_EQ(script.Count(), 0);
+        EXPECT_TRUE(FilesIn(update.TempFolder()).empty());
+    }
 }
 
 TEST_F(UpdateTest, TwoChecksAtOnceKeepTheirListsApart)
@@ -1338,9 +1519,10 @@ namespace {
 class UpdatingProgram : public TStartedProgram
 {
 public:
-    // folder: where the home folder lies; its files wake the waits.
+    // folder: where the home folder lies; its files wake the waits. The program's log, beside the home
+    // folder, tells its canvases' paints.
     UpdatingProgram(const std::string& folder, const std::string& baseUrl, const wxString& key,
-                    const std::string& caFile)
+                    const std::string& caFile, const std::vector<std::string>& arguments = {})
     {
         const std::string home = folder + "/home";
         mkdir(home.c_str(), 0700);
@@ -1363,7 +1545,18 @@ public:
             setenv("DREVON_TEST_UPDATE_URL", baseUrl.c_str(), 1);
             setenv("DREVON_TEST_UPDATE_KEY", key.utf8_str().data(), 1);
             setenv("DREVON_TEST_CA_FILE", caFile.c_str(), 1);
-            execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+            setenv("DREVON_PAINT_LOG", "1", 1);
+            // Under ThreadSanitizer: the session's end ends the program from inside the command that runs,
+            // leaving the threads of its work to the kernel as the process goes, which is no leak; and the
+            // end is timed without the sanitizer's pause at exit.
+            if (const char* sanitizer = getenv("TSAN_OPTIONS"))
+                setenv("TSAN_OPTIONS",
+                       (std::string(sanitizer) + ":report_thread_leaks=0:atexit_sleep_ms=0").c_str(), 1);
+            std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+            for (const std::string& argument : arguments)
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            execv(binary.c_str(), argv.data());
             _exit(127);
         }
         windows = std::make_unique<TProgramWindows>(m_pid, folder);
@@ -1376,6 +1569,15 @@ public:
             EXPECT_EQ(std::system(("xdotool key " + key).c_str()), 0) << key;
             EXPECT_TRUE(windows->Sync(main)) << "after " << key;
         }
+    }
+    // Preferences > Check for Update Now..., from the keyboard: the menu opened, and once it shows, the item
+    // after the first, whether the menu opens on its first item or on none.
+    void CheckForUpdateNow(unsigned long main)
+    {
+        Keys(main, "alt+p");
+        EXPECT_TRUE(windows->WaitUntil([&] { return !windows->ShownPopups().empty() || windows->Ended(); }))
+            << "the Preferences menu does not open";
+        Keys(main, "Home Down Return");
     }
 };
 
@@ -1418,9 +1620,8 @@ TEST_F(UpdateTest, TheSessionsEndDuringTheInstallersDownloadStartsNothingAndWrit
             ASSERT_NE(window, 0u) << "the program shows no window";
             placed = program.windows->Geometry(window);
             ASSERT_TRUE(program.windows->Focus(window));
-            // Preferences > Check for Update Now... (the third item from the end, whether the menu opens on
-            // its first item or on none), then Install update, the default button.
-            program.Keys(window, "alt+p Home Down Return");
+            // Check for Update Now..., then Install update, the default button.
+            program.CheckForUpdateNow(window);
             const unsigned long dialog = program.windows->WaitForWindow("Software Update");
             ASSERT_NE(dialog, 0u) << "no update dialog";
             ASSERT_TRUE(program.windows->Focus(dialog));
@@ -1449,8 +1650,8 @@ TEST_F(UpdateTest, TheSessionsEndDuringTheInstallersDownloadStartsNothingAndWrit
     }
 }
 
-// The list check from the menu blocks the window for up to half a minute on a slow server: the session's
-// end stops it, and the program ends with its preferences written, before the list has come.
+// The list check from the menu waits up to half a minute on a slow server: the session's end as soon as the
+// list is asked for stops it, and the program ends with its preferences written, before the list has come.
 TEST_F(UpdateTest, TheSessionsEndDuringTheMenusListCheckEndsTheProgram)
 {
     ASSERT_EQ(std::system("xdotool version >/dev/null 2>&1"), 0) << "xdotool is missing";
@@ -1471,17 +1672,97 @@ TEST_F(UpdateTest, TheSessionsEndDuringTheMenusListCheckEndsTheProgram)
     const unsigned long window = program.windows->WaitForWindow("Drevon2");
     ASSERT_NE(window, 0u) << "the program shows no window";
     ASSERT_TRUE(program.windows->Focus(window));
-    // Check for Update Now..., the item after the first, whether the menu opens on its first item or on
-    // none; the last key is taken once the check has ended, or the program.
-    program.Keys(window, "alt+p Home Down Return");
-    EXPECT_EQ(server.Requests(listPath), 1) << "the list was not asked for";
+    program.CheckForUpdateNow(window);
     const bool ended = program.WaitForExit();
     server.OnRequest(nullptr);
+    EXPECT_EQ(server.Requests(listPath), 1) << "the list was not asked for";
     ASSERT_TRUE(ended) << "the program did not end";
     EXPECT_EQ(program.ExitCode(), 0);
     EXPECT_EQ(server.Completed(listPath), 0) << "the check went on until the list had come";
     EXPECT_EQ(server.Requests(listPath + ".sig"), 0);
     EXPECT_TRUE(wxFileExists(settings + "Drevon2.ini")) << "the preferences were not written";
+}
+
+namespace {
+
+// A document of `count` rectangles, written as the program writes one.
+void WriteDocument(const wxString& path, int count)
+{
+    CreateAppPictures();
+    auto* frame = new MyFrame("Drevon2", wxDefaultPosition, wxSize(400, 300));
+    auto* client = new MyClient(frame->GetNotebook(), 400, 300, frame);
+    frame->AddDocumentTab(client, "Document");
+    for (int i = 0; i < count; ++i)
+        client->GetDocument()->AddObject(new TDataRectangle(20 + 30 * i, 20, 25, 15), NOTIFY_ADDED, true,
+                                         true);
+    DStreamOut out;
+    EXPECT_TRUE(out.Open(path) && client->WriteDocumentFile(out) && out.Close());
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    DeleteAppPictures();
+}
+
+} // namespace
+
+// Check for Update Now... in the program itself, against a server that sends the list slowly: its progress
+// shows, the window answers all the while, a second start hands a document over, which opens and paints
+// while the check goes on, and the session's end then ends the program at once, its preferences written with
+// the document among the recent files.
+TEST_F(UpdateTest, DuringTheMenusCheckTheWindowAnswersAndADocumentHandedOverOpens)
+{
+    ASSERT_EQ(std::system("xdotool version >/dev/null 2>&1"), 0) << "xdotool is missing";
+    ASSERT_TRUE(wxFileExists(std::string(DREVON_BUILD_DIR) + "/drevon2-test-server"));
+    signal(SIGPIPE, SIG_IGN);
+    const std::string folder(cacheDir.utf8_str());
+    const wxString settings = cacheDir + "/home/.config/Osterlin/Drevon2/";
+    const std::string listPath = "/download/Drevon2Update.xml";
+    // Eight bytes every half second: the list would take about twenty seconds of the check's thirty.
+    ServeListAnswer({200, ListOf(Entry("2.1.0", std::string(200, 'n'))), "", true, 8, 500});
+    const wxString document = cacheDir + "/handed.dv1";
+    ASSERT_NO_FATAL_FAILURE(WriteDocument(document, 3));
+    UpdatingProgram program(folder, server.BaseUrl(), signer.PublicHex(), server.CaFile());
+    ASSERT_TRUE(program.windows->Error().empty()) << program.windows->Error();
+    const unsigned long window = program.windows->WaitForWindow("Drevon2");
+    ASSERT_NE(window, 0u) << "the program shows no window";
+    ASSERT_TRUE(program.windows->Focus(window));
+    program.CheckForUpdateNow(window);
+    ASSERT_NE(program.windows->WaitForWindow("Update"), 0u) << "the check shows no progress";
+    // The window is pinged again as soon as it answered, until the document handed over meanwhile has
+    // painted or the list has come.
+    const auto handedOverPainted = [&] {
+        return ReadAll(cacheDir + "/program.log").find("paint done: 3 objects") != std::string::npos;
+    };
+    double longest = 0;
+    int pings = 0;
+    {
+        UpdatingProgram second(folder, server.BaseUrl(), signer.PublicHex(), server.CaFile(),
+                               {std::string(document.utf8_str())});
+        while (!(handedOverPainted() && !second.Running()) && server.Completed(listPath) == 0) {
+            const auto asked = std::chrono::steady_clock::now();
+            ASSERT_TRUE(program.windows->Sync(window)) << "the window does not answer during the check";
+            longest = std::max(
+                longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
+            ++pings;
+        }
+        ASSERT_TRUE(second.WaitForExit());
+        EXPECT_EQ(second.ExitCode(), 0) << "the second start's document was not taken";
+    }
+    std::printf("longest answer to a ping during the check: %.3f s of %d\n", longest, pings);
+    EXPECT_TRUE(handedOverPainted()) << "the document handed over did not open during the check";
+    EXPECT_EQ(server.Completed(listPath), 0) << "the list came before the document opened";
+    EXPECT_FALSE(program.windows->Shown("Update").empty()) << "the check's progress went";
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
+    ASSERT_TRUE(program.WaitForExit()) << "the program did not end";
+    const double ending = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+    std::printf("from SIGTERM to the program's end during the check: %.3f s\n", ending);
+    EXPECT_LT(ending, 2.0);
+    EXPECT_EQ(program.ExitCode(), 0);
+    EXPECT_EQ(server.Completed(listPath), 0);
+    ASSERT_TRUE(wxFileExists(settings + "Drevon2.ini")) << "the preferences were not written";
+    wxFileConfig ini(wxEmptyString, wxEmptyString, settings + "Drevon2.ini", wxEmptyString,
+                     wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(ini.Read("DPrefs/recent_files/0", ""), document);
 }
 
 namespace {
@@ -1539,18 +1820,8 @@ TEST_F(UpdateTest, TheNextCheckRemovesTheDownloadsNoProcessUses)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     // Started by the program's own launch, it runs until the test writes to the fifo.
     const std::string installer = "#!/bin/sh\necho runs > '" + marker + "'\nread line < '" + fifo + "'\n";
-    InstallerLauncher = [this](const wxString& path) {
-        started.push_back(path);
-        return oldInstaller(path);
-    };
-    ServeList(ListOf(Entry("2.1.0", "new", " sha256=\"" + Sha256Hex(installer) + "\"")));
-    ServeInstaller({200, installer});
-    DUpdate first = MakeUpdate(1);
-    ASSERT_EQ(first.Check(), 1);
-    {
-        ModalScript script; // the install tells nothing
-        ASSERT_EQ(first.DownloadAndLaunch(), 1);
-    }
+    LaunchForReal();
+    DUpdate first = Launched(installer);
     ASSERT_EQ(started.size(), 1u);
     const wxString running = started[0];
     ASSERT_TRUE(WaitUntilInFolder(folderOfTest, [&] { return wxFileExists(marker); }))
@@ -1586,6 +1857,49 @@ TEST_F(UpdateTest, TheNextCheckRemovesTheDownloadsNoProcessUses)
     DUpdate third = MakeUpdate(1);
     ASSERT_EQ(third.Check(), 1);
     EXPECT_EQ(FilesIn(folder), std::vector<wxString>{foreign});
+}
+
+// The installer gets the program's environment, its standard descriptors and the lock of its download
+// as descriptor 3, none of the others the program holds, even one open without close-on-exec; the
+// program takes its end, so that it is not left over as a child nobody waited for. A file that cannot
+// be run is a launch that failed.
+TEST_F(UpdateTest, TheInstallerGetsTheStandardDescriptorsAndItsLockOnly)
+{
+    const std::string installer = ReadAll(std::string(DREVON_BUILD_DIR) + "/installer-descriptors");
+    ASSERT_FALSE(installer.empty());
+    const std::string folder(cacheDir.utf8_str()), report = folder + "/descriptors";
+    wxSetEnv("DREVON_TEST_INSTALLER_REPORT", report);
+    LaunchForReal();
+    std::vector<int> expected;
+    for (int fd = 0; fd < 3; ++fd)
+        if (fcntl(fd, F_GETFD) != -1) expected.push_back(fd);
+    expected.push_back(3);
+    const int unflagged = open("/dev/null", O_RDONLY);
+    ASSERT_GE(unflagged, 0);
+    Launched(installer);
+    close(unflagged);
+    wxUnsetEnv("DREVON_TEST_INSTALLER_REPORT");
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_TRUE(WaitUntilInFolder(folder, [&] { return wxFileExists(report); }))
+        << "the installer did not run";
+    std::istringstream lines(ReadAll(report));
+    pid_t pid = 0;
+    lines >> pid;
+    std::vector<int> given;
+    std::string lock;
+    for (int fd; lines >> fd;) {
+        given.push_back(fd);
+        std::string target;
+        std::getline(lines >> std::ws, target);
+        if (fd == 3) lock = target;
+    }
+    std::sort(given.begin(), given.end());
+    EXPECT_EQ(given, expected);
+    EXPECT_EQ(lock, std::string(started[0].fn_str()));
+    EXPECT_TRUE(WaitUntil([&] { return kill(pid, 0) != 0 && errno == ESRCH; }))
+        << "the installer that ended is left as a child of the program";
+
+    ExpectLaunchRefused("neither a script nor a program\n");
 }
 
 // Each refused check from the menu says what failed; only a server that gives no list is "unreachable".

@@ -30,11 +30,7 @@ TEST(MaximisedStart, TheStatusPanesShowTheirTextsAndNothingElse)
     // The geometry a frame closed maximised stores: the screen area it covered.
     WindowPreferencesGuard preferences;
     const wxRect screen = wxDisplay(0u).GetClientArea();
-    PrefFrameX = screen.x;
-    PrefFrameY = screen.y;
-    PrefFrameWidth = screen.width;
-    PrefFrameHeight = screen.height;
-    PrefFrameMaximized = true;
+    preferences.Place(screen, true);
     CreateAppPictures();
     // Made, shown and raised as the start does.
     MyFrame* frame = CreateMainFrame("Drevon2");
@@ -110,11 +106,7 @@ TEST(MaximisedStart, ClosedMaximisedTheWindowStoresTheScreenAreaItCovers)
     CreateAppPictures();
     for (const bool startedMaximised : {true, false}) {
         SCOPED_TRACE(startedMaximised ? "started maximised" : "maximised once shown");
-        PrefFrameX = 100;
-        PrefFrameY = 80;
-        PrefFrameWidth = 700;
-        PrefFrameHeight = 500;
-        PrefFrameMaximized = startedMaximised;
+        preferences.Place({100, 80, 700, 500}, startedMaximised);
         MyFrame* frame = CreateMainFrame("Drevon2");
         wxTheApp->SetTopWindow(frame);
         frame->Raise();

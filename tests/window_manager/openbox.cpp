@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtk/gtk.h>
 #include <gdk/gdkx.h>
 #include <X11/Xlib.h>
 
@@ -16,27 +15,33 @@
 testing::AssertionResult TOpenbox::Start()
 {
     if (WindowManagerRuns()) return testing::AssertionSuccess();
-    // The window manager says it runs in a property of the root window: its changes wake the waits.
-    GdkWindow* root = gdk_get_default_root_window();
-    gdk_window_set_events(root,
-                          static_cast<GdkEventMask>(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
-    // The child tells through the pipe, closed by a successful start, whether openbox could be run.
-    int report[2];
+    // The child tells through the first pipe, closed by a successful start, whether openbox could be run.
+    // Openbox hands its output, the second pipe, to the command it runs once it has started.
+    int report[2], started[2];
     if (pipe2(report, O_CLOEXEC) != 0)
         return testing::AssertionFailure() << "no pipe: " << std::strerror(errno);
+    if (pipe2(started, O_CLOEXEC) != 0) {
+        close(report[0]);
+        close(report[1]);
+        return testing::AssertionFailure() << "no pipe: " << std::strerror(errno);
+    }
     m_pid = fork();
     if (m_pid == 0) {
         const int quiet = open("/dev/null", O_WRONLY);
-        if (quiet >= 0) {
-            dup2(quiet, 1);
-            dup2(quiet, 2);
-        }
-        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        dup2(started[1], 1);
+        if (quiet >= 0) dup2(quiet, 2);
+        // Openbox takes the events that came while it started into a queue of its own before it waits
+        // for more, and handles them only once another one wakes it: a window shown while it starts may
+        // never be mapped. Its start command runs once it has taken them, so what comes after wakes it.
+        execlp("openbox", "openbox", "--sm-disable", "--startup", "echo started",
+               static_cast<char*>(nullptr));
         const int error = errno;
         (void)!write(report[1], &error, sizeof error);
         _exit(127);
     }
     close(report[1]);
+    close(started[1]);
+    m_started = started[0];
     if (m_pid < 0) {
         close(report[0]);
         return testing::AssertionFailure() << "no process for openbox: " << std::strerror(errno);
@@ -50,14 +55,25 @@ testing::AssertionResult TOpenbox::Start()
         return testing::AssertionFailure()
                << "openbox could not be started (tools/install-deps.sh installs it): "
                << std::strerror(error);
-    return WaitUntil(WindowManagerRuns, [] { return std::string("openbox has not taken the display"); });
+    const testing::AssertionResult told = WaitUntilReadable(m_started);
+    if (!told) return told;
+    char word[16] = {};
+    if (read(m_started, word, sizeof word - 1) <= 0)
+        return testing::AssertionFailure() << "openbox ended before it had started";
+    if (!WindowManagerRuns())
+        return testing::AssertionFailure() << "openbox started without taking the display";
+    return testing::AssertionSuccess();
 }
 
 TOpenbox::~TOpenbox()
 {
-    if (m_pid <= 0) return;
+    if (m_pid <= 0) {
+        if (m_started >= 0) close(m_started);
+        return;
+    }
     kill(m_pid, SIGTERM);
     waitpid(m_pid, nullptr, 0);
+    close(m_started);
     // Openbox leaves its sign and its work area on the root window: a later test would take it for
     // a window manager that runs, or place its windows in a work area nobody keeps.
     Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());

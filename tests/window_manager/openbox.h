@@ -14,10 +14,13 @@ public:
     TOpenbox() = default;
     TOpenbox(const TOpenbox&) = delete;
     TOpenbox& operator=(const TOpenbox&) = delete;
-    // Starts it and waits until it has taken the display; the reason when it could not.
+    // Starts it and waits until it has taken the display and handles what comes; the reason when it could
+    // not.
     testing::AssertionResult Start();
     ~TOpenbox();
 
 private:
     pid_t m_pid = -1;
+    // Where openbox's start command tells that openbox has started; open while openbox runs.
+    int m_started = -1;
 };

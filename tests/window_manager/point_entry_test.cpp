@@ -21,6 +21,7 @@
 #include "model/data_manager.h"
 #include "model/drawing_resources.h"
 #include "shapes/register_all.h"
+#include "main_window_with_document.h"
 #include "openbox.h"
 #include "test_util.h"
 #include "wait_until.h"
@@ -32,26 +33,12 @@ TEST(PointEntryUnderAWindowManager, DelShowsTheOutlineWithoutTheFloatingPointAtO
 {
     TOpenbox openbox;
     ASSERT_TRUE(openbox.Start());
-    WindowPreferencesGuard preferences;
     const bool savedRepeat = PrefRepeatAddObject;
     PrefRepeatAddObject = false;
-    PrefFrameX = 40;
-    PrefFrameY = 30;
-    PrefFrameWidth = 900;
-    PrefFrameHeight = 700;
-    PrefFrameMaximized = false;
-    CreateDrawingResources();
-    RegisterAllFactories();
-    CreateAppPictures();
-    // Made, shown and raised as the start does, with a new document.
-    MyFrame* frame = CreateMainFrame("Drevon2");
-    wxTheApp->SetTopWindow(frame);
-    frame->Raise();
-    ASSERT_TRUE(WaitUntilShown(frame));
-    auto* client = new MyClient(frame->GetNotebook(), 800, 1000, frame);
-    frame->AddDocumentTab(client, "Document 1");
-    frame->SendSizeEvent();
-    ASSERT_TRUE(WaitUntilPainted(client));
+    TMainWindowWithDocument window;
+    ASSERT_TRUE(window.Open());
+    MyFrame* frame = window.frame;
+    MyClient* client = window.client;
 
     wxUIActionSimulator pointer;
     const auto screenOf = [client](wxPoint page) {
@@ -96,10 +83,5 @@ TEST(PointEntryUnderAWindowManager, DelShowsTheOutlineWithoutTheFloatingPointAtO
         // Two clicked points and ESC make nothing.
         EXPECT_EQ(client->GetDocument()->GetCount(), 0);
     }
-    frame->Destroy();
-    wxTheApp->ProcessIdle();
-    DeleteAppPictures();
-    RegisterAllFactories();
-    DeleteDrawingResources();
     PrefRepeatAddObject = savedRepeat;
 }

@@ -2,8 +2,9 @@
 // The parser first matches end tags to start tags by name, then builds a tree of the tags, then
 // hands them to its tag handlers; each of the three steps recurses once per nested element, and
 // a handler that parses its content runs on to the end of the enclosing element when its own end
-// tag is missing. Help pages, the contents and index files of a help book and the release notes of an
-// update go through the same parser with different handlers: the figures here are the larger of the two.
+// tag is missing. The pages of a help book are checked with it before the help window reads them: the
+// help window and the toolkit's reading of the book's contents and index files go through the same
+// parser with different handlers, and the figures here are the larger of the two.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "base/html_parse_cost.h"
+#include "app/html_parse_cost.h"
 
 #include <algorithm>
 #include <string>

@@ -1,0 +1,25 @@
+# What the version checks share: each case's verdict against the one expected, and the end of the run.
+set(failures 0)
+
+# A case (what) is to pass or to be refused (expected) with the reason; result is 0 when it passed.
+function(check_verdict what expected result error reason)
+    string(REGEX REPLACE "[ \n]+" " " error "${error}")
+    if(expected STREQUAL "pass" AND NOT result EQUAL 0)
+        message(SEND_ERROR "${what} refused: ${error}")
+    elseif(expected STREQUAL "refuse" AND result EQUAL 0)
+        message(SEND_ERROR "${what} taken")
+    elseif(expected STREQUAL "refuse" AND NOT error MATCHES "${reason}")
+        message(SEND_ERROR "${what} refused without the reason: ${error}")
+    else()
+        return()
+    endif()
+    math(EXPR count "${failures} + 1")
+    set(failures ${count} PARENT_SCOPE)
+endfunction()
+
+macro(end_of_checks)
+    if(failures GREATER 0)
+        message(FATAL_ERROR "${failures} version checks went wrong")
+    endif()
+    message(STATUS "every version checked as expected")
+endmacro()
