@@ -3,16 +3,19 @@
 // polygons, freehand lines and multilines, solid, dotted, dashed and filled, on the default page in
 // a window of 1000 x 800: the first paint's processor time, the peak memory above the empty
 // document, a zoom step to 50 %, and the PNG and PDF exports. Beside them rsvg-convert draws the
-// same path written as SVG, where it finishes within a minute. Run under a display (xvfb-run);
+// same path written as SVG, where it finishes within a minute. Each case is measured in a process of
+// its own. Run under a display (xvfb-run);
 // --sizes 1000000,10000000 by default; --only <text> keeps the cases whose name holds the text,
 // --no-rsvg leaves rsvg-convert out, --keep <folder> keeps the exports there.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,7 +23,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <wx/dialog.h>
 #include <wx/filefn.h>
+#include <wx/modalhook.h>
 
 #include "bench_temp_folder.h"
 #include "bench_toolkit.h"
@@ -104,29 +109,62 @@ void WriteSvg(const TCase& c, const std::vector<wxPoint>& p, const wxString& pat
     std::fclose(out);
 }
 
-// rsvg-convert drawing the SVG file into a PNG: its processor seconds and peak memory in MiB, or a
-// negative time when it did not finish within a minute.
-std::pair<double, double> RsvgFigures(const wxString& svg, const wxString& png)
+// What rsvg-convert did with the SVG file.
+struct TRsvgFigures
 {
+    enum
+    {
+        DRAWN,
+        TIMED_OUT, // past a minute of processor time
+        FAILED,    // it gave up (its message on the error output)
+    } outcome = FAILED;
+    double seconds = 0; // processor time
+    double mib = 0;     // peak memory
+};
+
+// rsvg-convert drawing the SVG file into a PNG, huge files allowed, within a minute of processor time.
+TRsvgFigures RsvgFigures(const wxString& svg, const wxString& png)
+{
+    TRsvgFigures figures;
     const pid_t child = fork();
     if (child == 0) {
-        // A minute of processor time at most.
         rlimit limit{60, 61};
         setrlimit(RLIMIT_CPU, &limit);
-        execlp("rsvg-convert", "rsvg-convert", "-o", static_cast<const char*>(png.utf8_str()),
+        execlp("rsvg-convert", "rsvg-convert", "--unlimited", "-o", static_cast<const char*>(png.utf8_str()),
                static_cast<const char*>(svg.utf8_str()), static_cast<char*>(nullptr));
         _exit(127);
     }
-    if (child < 0) return {-1, 0};
+    if (child < 0) return figures;
     int status = 0;
     rusage usage{};
     while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
     }
-    const double seconds = double(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6 +
-                           double(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
-    const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return {finished ? seconds : -1, usage.ru_maxrss / 1024.0};
+    figures.seconds = double(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6 +
+                      double(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
+    figures.mib = usage.ru_maxrss / 1024.0;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        figures.outcome = TRsvgFigures::DRAWN;
+    else if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL))
+        figures.outcome = TRsvgFigures::TIMED_OUT;
+    return figures;
 }
+
+// Answers every dialog at once (the page's note that it is drawn within its bound), counting them.
+class TAnsweredDialogs : public wxModalDialogHook
+{
+public:
+    TAnsweredDialogs() { Register(); }
+    ~TAnsweredDialogs() override { Unregister(); }
+    int count = 0;
+
+protected:
+    int Enter(wxDialog*) override
+    {
+        ++count;
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
 
 // Processor seconds of work.
 double Measured(const std::function<void()>& work)
@@ -138,13 +176,13 @@ double Measured(const std::function<void()>& work)
 
 void Figures(const TCase& c, uint32_t size, const wxString& folder, bool rsvg, const wxString& keep)
 {
-    const bool far = c.points == FarZigzagPoints;
     double empty = 0;
     {
         BenchWindow window(800, 1000);
         window.Paint();
         empty = StatusMiB("VmRSS");
     }
+    const TAnsweredDialogs told;
     BenchWindow window(800, 1000);
     const std::vector<wxPoint> points = c.points(size);
     window.client->GetDocument()->AddObject(MakeLongPath(c.kind, points, c.style, c.filled), NOTIFY_ADDED,
@@ -176,11 +214,12 @@ void Figures(const TCase& c, uint32_t size, const wxString& folder, bool rsvg, c
         step(3, [&] { written = window.client->ExportVector(pdf, ID_EXPORT_PDF) != 0 && written; });
     std::printf("%-18s %-13s %-6s%s %8u points: first paint %.3f s of processor time (%.3f s), zoom step "
                 "%.3f s, PNG %.3f s, PDF %.3f s (%.1f MB); at the peak of each, MiB above the empty "
-                "document: %.0f, %.0f, %.0f, %.0f%s\n",
+                "document: %.0f, %.0f, %.0f, %.0f%s%s\n",
                 c.family, KindName(c.kind), StyleName(c.style), c.filled ? " filled" : "", size, paint,
                 paintClock, zoom, pngSeconds, pdfSeconds,
                 wxFileExists(pdf) ? wxFileName::GetSize(pdf).ToDouble() / 1e6 : 0.0, peak[0], peak[1],
-                peak[2], peak[3], written ? "" : " (AN EXPORT FAILED)");
+                peak[2], peak[3], told.count > 0 ? "; drawn within the page's bound" : "",
+                written ? "" : " (AN EXPORT FAILED)");
     if (!keep.empty()) {
         wxString name = wxString::Format("%s %s %s%s %u", c.family, KindName(c.kind), StyleName(c.style),
                                          c.filled ? " filled" : "", size);
@@ -191,18 +230,67 @@ void Figures(const TCase& c, uint32_t size, const wxString& folder, bool rsvg, c
         wxRemoveFile(png);
         wxRemoveFile(pdf);
     }
-    if (!rsvg || far) return;
+    if (!rsvg) return;
     const wxString svg = folder + "/page.svg", svgPng = folder + "/svg.png";
     WriteSvg(c, points, svg);
-    const auto [seconds, memory] = RsvgFigures(svg, svgPng);
-    if (seconds < 0)
+    const TRsvgFigures rsvgFigures = RsvgFigures(svg, svgPng);
+    if (rsvgFigures.outcome == TRsvgFigures::TIMED_OUT)
         std::printf("%-18s rsvg-convert of the same path: not within a minute of processor time\n", "");
+    else if (rsvgFigures.outcome == TRsvgFigures::FAILED)
+        std::printf("%-18s rsvg-convert of the same path: gave up after %.3f s of processor time, %.0f MiB "
+                    "at its peak\n",
+                    "", rsvgFigures.seconds, rsvgFigures.mib);
     else
         std::printf("%-18s rsvg-convert of the same path: %.3f s of processor time, %.0f MiB at its peak\n",
-                    "", seconds, memory);
+                    "", rsvgFigures.seconds, rsvgFigures.mib);
+    if (wxFileExists(svgPng)) wxRemoveFile(svgPng);
     wxRemoveFile(svg);
-    wxRemoveFile(svgPng);
     std::fflush(stdout);
+}
+
+const TCase kCases[] = {
+    {"zigzag 7 and 13", ZigzagPoints, PATH_POLYGON, wxPENSTYLE_SOLID, true},
+    {"zigzag 7 and 13", ZigzagPoints, PATH_FREEHAND, wxPENSTYLE_SOLID, false},
+    {"zigzag 7 and 13", ZigzagPoints, PATH_MULTILINE, wxPENSTYLE_DOT, false},
+    {"steps of 1 to 15", LongStepPoints, PATH_POLYGON, wxPENSTYLE_SHORT_DASH, true},
+    {"steps of 1 to 15", LongStepPoints, PATH_MULTILINE, wxPENSTYLE_SOLID, false},
+    {"walk of 1 or 2", WalkPoints, PATH_POLYGON, wxPENSTYLE_SOLID, true},
+    {"walk of 1 or 2", WalkPoints, PATH_FREEHAND, wxPENSTYLE_DOT, false},
+    {"far zigzag", FarZigzagPoints, PATH_MULTILINE, wxPENSTYLE_DOT, false},
+    {"far zigzag", FarZigzagPoints, PATH_POLYGON, wxPENSTYLE_SHORT_DASH, true},
+};
+
+// Each case and size in a process of its own, started before any toolkit: its memory is measured
+// from an empty document, not from what the cases before it left the allocator holding.
+int RunEachCaseAlone(const std::vector<int>& sizes, const std::string& only, int argc, char** argv)
+{
+    int failed = 0;
+    for (const int size : sizes)
+        for (size_t k = 0; k < std::size(kCases); ++k) {
+            const TCase& c = kCases[k];
+            const std::string name =
+                std::string(c.family) + " " + KindName(c.kind) + " " + StyleName(c.style);
+            if (name.find(only) == std::string::npos) continue;
+            std::fflush(stdout);
+            const std::string index = std::to_string(k), points = std::to_string(size);
+            std::vector<char*> args(argv, argv + argc);
+            for (const char* extra : {"--case", index.c_str(), "--sizes", points.c_str()})
+                args.push_back(const_cast<char*>(extra));
+            args.push_back(nullptr);
+            const pid_t child = fork();
+            if (child == 0) {
+                execv("/proc/self/exe", args.data());
+                _exit(127);
+            }
+            int status = 0;
+            while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                std::printf("%s %d points: the measuring process failed\n", name.c_str(), size);
+                ++failed;
+            }
+        }
+    return failed ? 1 : 0;
 }
 
 } // namespace
@@ -213,36 +301,22 @@ int main(int argc, char** argv)
     bool rsvg = true;
     std::string only; // the cases whose family or kind holds this text alone
     wxString keep;    // a folder the exports are kept in
+    int chosen = -1;  // the one case this process measures
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sizes") == 0 && i + 1 < argc) sizes = ParseSizes(argv[++i]);
         if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
         if (std::strcmp(argv[i], "--no-rsvg") == 0) rsvg = false;
         if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc) keep = wxString::FromUTF8(argv[++i]);
+        if (std::strcmp(argv[i], "--case") == 0 && i + 1 < argc) chosen = std::atoi(argv[++i]);
     }
+    if (chosen < 0) return RunEachCaseAlone(sizes, only, argc, argv);
+    if (chosen >= static_cast<int>(std::size(kCases)) || sizes.size() != 1) return 1;
     if (!StartToolkit(argc, argv)) return 1;
     CreateDrawingResources();
     RegisterAllFactories();
-    const TCase cases[] = {
-        {"zigzag 7 and 13", ZigzagPoints, PATH_POLYGON, wxPENSTYLE_SOLID, true},
-        {"zigzag 7 and 13", ZigzagPoints, PATH_FREEHAND, wxPENSTYLE_SOLID, false},
-        {"zigzag 7 and 13", ZigzagPoints, PATH_MULTILINE, wxPENSTYLE_DOT, false},
-        {"steps of 1 to 15", LongStepPoints, PATH_POLYGON, wxPENSTYLE_SHORT_DASH, true},
-        {"steps of 1 to 15", LongStepPoints, PATH_MULTILINE, wxPENSTYLE_SOLID, false},
-        {"walk of 1 or 2", WalkPoints, PATH_POLYGON, wxPENSTYLE_SOLID, true},
-        {"walk of 1 or 2", WalkPoints, PATH_FREEHAND, wxPENSTYLE_DOT, false},
-        {"far zigzag", FarZigzagPoints, PATH_MULTILINE, wxPENSTYLE_DOT, false},
-        {"far zigzag", FarZigzagPoints, PATH_POLYGON, wxPENSTYLE_SHORT_DASH, true},
-    };
     const wxString folder = MakeTempFolder("drevon2-bench");
-    for (const int size : sizes)
-        for (const TCase& c : cases) {
-            const std::string name =
-                std::string(c.family) + " " + KindName(c.kind) + " " + StyleName(c.style);
-            if (name.find(only) != std::string::npos)
-                Figures(c, static_cast<uint32_t>(size), folder, rsvg, keep);
-        }
+    Figures(kCases[chosen], static_cast<uint32_t>(sizes[0]), folder, rsvg, keep);
     wxRmdir(folder);
-    std::printf("peak memory %.1f MiB\n", PeakMemoryMiB());
     DeleteDrawingResources();
     StopToolkit();
     return 0;

@@ -314,6 +314,8 @@ void StrokeDashed(cairo_t* cr, const TDisplayCommand& c, const TClipBox* box)
     const bool isCut = box && ClipPath(path, c.matrix, *box, TPathUse::STROKE, period, cut);
     const cairo_path_t part{CAIRO_STATUS_SUCCESS, cut.data(), static_cast<int>(cut.size())};
     ForEachDashRun(isCut ? part : path, period, kMostDashesPerStroke, [&](const cairo_path_t& run) {
+        // The session's end does not wait for the rest of a long stroke.
+        if (IsSessionEndAsked()) return;
         cairo_new_path(cr);
         if (run.data == whole.data() && run.num_data == path.num_data)
             AppendPath(cr, c); // as it is

@@ -27,8 +27,9 @@ constexpr uint8_t kDrawnBySolid = 3;
 constexpr uint8_t kDrawnByDashes = 4;
 // The most cells the coverage and the fill are kept in.
 constexpr double kMostCells = 4.0 * 1024 * 1024;
-// Points looked at for a unit of work: looking costs less than drawing.
-constexpr double kPointsLookedAtPerWork = 4;
+// Points looked at for a unit of work: each is looked at twice (the crossings, then the parts that
+// show), the two at about two thirds of what drawing a point costs.
+constexpr double kPointsLookedAtPerWork = 1.5;
 // The most points in one stroke handed on, and the most device pixels of a dashed one.
 constexpr size_t kRunPoints = 65536;
 constexpr double kDashedRunLength = 32768;

@@ -1047,7 +1047,10 @@ TEST_F(ProgramTest, TheSessionsEndIsTakenDuringALongPaint)
         const auto asked = std::chrono::steady_clock::now();
         ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
         ASSERT_TRUE(program.WaitForExit()) << "the program did not end";
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(), 2.0);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+        EXPECT_LT(took, 2.0);
+        // How soon it ended, in the test's report (--gtest_output).
+        RecordProperty(std::string("ended after seconds: ") + c.name, std::to_string(took));
         EXPECT_EQ(program.ExitCode(), 0);
         ASSERT_TRUE(wxFileExists(settings + "Drevon2.ini")) << "the preferences were not written";
         wxFileConfig ini(wxEmptyString, wxEmptyString, settings + "Drevon2.ini", wxEmptyString,
