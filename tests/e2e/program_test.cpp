@@ -984,7 +984,8 @@ TEST_F(ProgramTest, TheSessionsEndWritesTheWindowsPlaceAndTheRecentFiles)
 // The session's end comes while a long paint runs: the paint stops, the program ends with 0 within
 // two seconds and writes what it keeps, as it does when idle. A page of many instances, the chain
 // of symbols with a heavy leaf, a polygon and a freehand line of ten million points, and paths of
-// ten million points the device shows apart or running far off the page, dotted, dashed and filled.
+// ten million points the device shows apart or running far off the page, solid, dotted, dashed and
+// filled; SIGHUP (the terminal closed) for one of them.
 TEST_F(ProgramTest, TheSessionsEndIsTakenDuringALongPaint)
 {
     const struct
@@ -992,6 +993,7 @@ TEST_F(ProgramTest, TheSessionsEndIsTakenDuringALongPaint)
         const char* name;
         std::function<void(const wxString&)> write;
         const char* paintBegun;
+        int signal = SIGTERM;
     } cases[] = {
         {"many instances", WriteLongPaintPage, "paint begun: 64 objects"},
         {"a chain of polygons of 20,000 points",
@@ -1008,6 +1010,16 @@ TEST_F(ProgramTest, TheSessionsEndIsTakenDuringALongPaint)
          [](const wxString& path) { WriteTenMillionPointPage(path, false); }, "paint begun: 1 objects"},
         {"a freehand line of ten million points",
          [](const wxString& path) { WriteTenMillionPointPage(path, true); }, "paint begun: 1 objects"},
+        {"a filled polygon zigzag of ten million points 7 and 13 pixels apart",
+         [](const wxString& path) {
+             WriteLongPathPage(path, ZigzagPoints, PATH_POLYGON, wxPENSTYLE_SOLID, true);
+         },
+         "paint begun: 1 objects"},
+        {"a freehand zigzag of ten million points 7 and 13 pixels apart, SIGHUP",
+         [](const wxString& path) {
+             WriteLongPathPage(path, ZigzagPoints, PATH_FREEHAND, wxPENSTYLE_SOLID, false);
+         },
+         "paint begun: 1 objects", SIGHUP},
         {"a dotted multiline zigzag of ten million points 7 and 13 pixels apart",
          [](const wxString& path) {
              WriteLongPathPage(path, ZigzagPoints, PATH_MULTILINE, wxPENSTYLE_DOT, false);
@@ -1045,7 +1057,7 @@ TEST_F(ProgramTest, TheSessionsEndIsTakenDuringALongPaint)
             return ProgramLog(log).find(c.paintBegun) != std::string::npos;
         })) << "the document's paint did not begin";
         const auto asked = std::chrono::steady_clock::now();
-        ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
+        ASSERT_EQ(kill(program.Pid(), c.signal), 0);
         ASSERT_TRUE(program.WaitForExit()) << "the program did not end";
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
         EXPECT_LT(took, 2.0);
