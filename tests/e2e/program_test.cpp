@@ -188,6 +188,13 @@ int TimesLogged(const wxString& log, const std::string& line)
     return count;
 }
 
+// The end of what the program has logged, for a failure to say what it did last.
+std::string LogEnd(const wxString& log)
+{
+    const std::string text = ProgramLog(log);
+    return text.size() > 800 ? text.substr(text.size() - 800) : text;
+}
+
 // How many paints the program has logged as shown.
 int PaintsLogged(const wxString& log)
 {
@@ -1145,9 +1152,13 @@ TEST_F(ProgramTest, TheSessionsEndAtAnyMomentOfAnExportLeavesTheFileAsItWas)
         const unsigned long window = PaintedWindow(program, log);
         ASSERT_NE(window, 0u);
         ASSERT_NO_FATAL_FAILURE(StartExport(program, window, c.downs, target));
-        ASSERT_TRUE(program.windows->WaitUntil([&] {
-            return TimesLogged(log, reached.c_str()) > reachedBefore;
-        })) << "the export did not come to that moment";
+        ASSERT_TRUE(program.windows->WaitUntil(
+            [&] { return TimesLogged(log, reached.c_str()) > reachedBefore; },
+            [&] {
+                return "the program's windows " + ::testing::PrintToString(program.windows->Shown()) +
+                       ", its log ending with:\n" + LogEnd(log);
+            }))
+            << "the export did not come to that moment";
         ASSERT_NO_FATAL_FAILURE(EndsAtOnceLeavingTheFileAsItWas(program, home, folder, target));
     }
 }
