@@ -100,7 +100,19 @@ public:
     }
     testing::AssertionResult WaitForExit()
     {
-        return windows->WaitUntil([this] { return windows->Ended() && !Running(); });
+        return windows->WaitUntil([this] {
+            if (!windows->Ended()) return false;
+            // Told ended, the program may not be reaped yet: nothing else will wake the wait, so it
+            // is reaped here, which the kernel lets come at once.
+            if (!m_exited && m_pid > 0) {
+                int status = 0;
+                if (waitpid(m_pid, &status, 0) == m_pid) {
+                    m_exited = true;
+                    m_status = status;
+                }
+            }
+            return !Running();
+        });
     }
     int ExitCode() const { return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1; }
     pid_t Pid() const { return m_pid; }

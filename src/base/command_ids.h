@@ -162,6 +162,7 @@ enum TCommandId : int {
     MSG_SET_TEXT_ALIGN = 6170,
     MSG_TIMER_TICK = 6171,
     MSG_REFRESH_FIELD = 6172,
+    // data: the pictures of the document being read (a TPictureBatch), which its images take; or null.
     ID_UPDATE_FIELDS = 6173,
     MSG_SYMBOL_CHANGED = 6174,
     ID_REDRAW_ALL = 6175,

@@ -29,7 +29,6 @@ class wxDC;
 class TImage;
 class TInputLoop;
 class TDrawPass;
-class TPictureBatch;
 class wxCursor;
 class wxFrame;
 class wxGCDC;
@@ -182,10 +181,6 @@ public:
     bool WasLastPaintInTiles() const { return m_lastPaintInTiles; }
     // Whether the last vector page (EPS, SVG, PDF) was drawn from a list of plain values.
     bool WasLastVectorPageFromList() const { return m_lastVectorPageFromList; }
-    // While the document is opened, its pictures decoded together, which its images take as they
-    // load; null otherwise.
-    TPictureBatch* GetPictureBatch() const { return m_pictureBatch; }
-    void SetPictureBatch(TPictureBatch* batch) { m_pictureBatch = batch; }
     // The picture of the last paint, client-sized: what the overlay draws over.
     const wxBitmap& GetLastPaint() const { return m_lastPaint; }
     // Brings the last paint to the window's scroll position, zoom and size. What the page picture
@@ -510,7 +505,6 @@ private:
     // The page was found too complex to be drawn in full, and the user was told.
     bool m_toldPageTooComplex = false;
     bool m_lastVectorPageFromList = false;
-    TPictureBatch* m_pictureBatch = nullptr;
     TDisplayList m_displayList; // kept between paints for its room
 };
 

@@ -15,11 +15,6 @@ wxString ViewFileName(TClient* view)
     return view->GetFileName();
 }
 
-TPictureBatch* ViewPictureBatch(TClient* view)
-{
-    return view->GetPictureBatch();
-}
-
 void RefreshViewPageArea(TClient* view, const TRect& area, bool update)
 {
     view->RefreshRect(view->PageAreaToDevice(area), true);
@@ -157,7 +152,6 @@ void TClient::InstallViewServices()
 {
     TShapeViewServices services;
     services.getFileName = &ViewFileName;
-    services.pictureBatch = &ViewPictureBatch;
     services.refreshArea = &RefreshViewPageArea;
     services.dragInImage = &ViewDragInImage;
     SetShapeViewServices(services);

@@ -251,20 +251,18 @@ int MyClient::ReadFile(const wxString& path, bool replace, bool setName, bool as
     // Definitions first, in their order and checked all together (one at a time would check each
     // against all before it), then the objects, which take their place in the list.
     // The pictures the objects link to are decoded side by side while the objects take their
-    // place and load them.
+    // place and load them: the batch is handed to each object's loading, and to nothing else.
     wxArrayString pictures;
     read.BroadcastMessage(0xFFFF, ID_SHOW_LINKED_FILES, 0, 0, &pictures);
     TPictureBatch pictureDecodes(pictures, GetFileName());
-    SetPictureBatch(&pictureDecodes);
     for (TDataGroupSymbol* refused : m_manager->AddSymbols(read.TakeSymbols()))
         delete refused;
     for (int i = 0; i < read.GetCount(); ++i) {
         TData* object = read.GetObject(i);
         m_manager->AddToList(object);
         object->SetOwner(this);
-        object->HandleMessage(ID_UPDATE_FIELDS, 0, 0, nullptr);
+        object->HandleMessage(ID_UPDATE_FIELDS, 0, 0, &pictureDecodes);
     }
-    SetPictureBatch(nullptr);
     read.ClearList();
     UpdateVirtualSize();
     Thaw();

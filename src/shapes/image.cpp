@@ -106,7 +106,7 @@ void TImage::SetSourceRect(const wxRect& r)
     sourceHeight = r.height;
 }
 
-bool TImage::LoadFile(const wxString& path)
+bool TImage::LoadFile(const wxString& path, TPictureBatch* batch)
 {
     if (buffer) ClearImage();
     refusedForMemory = false;
@@ -118,12 +118,12 @@ bool TImage::LoadFile(const wxString& path)
     fileName.assign(foundPath);
     // The picture is shared under its full path; a path found as given is stored as given, so
     // that a relative one stays relative.
-    const bool attached = AttachImageBuffer(AbsolutePath(foundPath));
+    const bool attached = AttachImageBuffer(AbsolutePath(foundPath), batch);
     FitSourceRect(true);
     return attached;
 }
 
-bool TImage::AttachImageBuffer(const wxString& path)
+bool TImage::AttachImageBuffer(const wxString& path, TPictureBatch* batch)
 {
     const wxBitmapType type = GetImageFileType(path);
     ReleaseImageBuffer();
@@ -141,8 +141,7 @@ bool TImage::AttachImageBuffer(const wxString& path)
     }
     // The header is the first, quick check, with its own messages; the decoder, in a process of
     // its own, has its limits whatever the header says.
-    const std::unique_ptr<TStartedPicture> started =
-        TakeStartedPicture(path, type, GetViewPictureBatch(owner));
+    const std::unique_ptr<TStartedPicture> started = TakeStartedPicture(path, type, batch);
     if (started->header != IMAGE_HEADER_OK) {
         loadError = ImageHeaderMessage(started->header, path);
         return false;
@@ -360,7 +359,7 @@ int TImage::HandleMessage(int code, int a, int b, void* data)
         return 0;
     case ID_UPDATE_FIELDS:
         if (buffer || fileName.empty()) return 0;
-        if (LoadFile(wxString(fileName))) return 1;
+        if (LoadFile(wxString(fileName), static_cast<TPictureBatch*>(data))) return 1;
         if (refusedForMemory) TellRefusalForMemory();
         return 0;
     case ID_SHOW_LINKED_FILES: {

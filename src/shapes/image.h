@@ -12,6 +12,7 @@
 #include "pictures/shared_pictures.h"
 
 class TImageBuffer;
+class TPictureBatch;
 
 // Sizing modes in the low two bits of the image flags; 3 behaves as variable.
 enum : uint16_t
@@ -56,8 +57,9 @@ public:
     virtual void PlaceAt(const TRect& target, int mode);
 
     // Finds the file (at the path, else beside the owner view's document) and shares or loads its
-    // picture; false, with the path kept and no picture, when it cannot be found or read.
-    bool LoadFile(const wxString& path);
+    // picture, taken from batch (that of the document being read) when it holds it; false, with the
+    // path kept and no picture, when it cannot be found or read.
+    bool LoadFile(const wxString& path, TPictureBatch* batch = nullptr);
     // The picture for a new image or Change File: the clipboard's (saved as PNG first) or a file
     // chosen by the user; false when the user cancelled.
     static bool AskImageFile(TClient* view, wxString& path);
@@ -67,7 +69,7 @@ public:
     // AskImageFile, then LoadFile; false when cancelled or the picture could not be loaded.
     bool ChooseImageFile(TClient* view);
     bool RunSizingModeDialog(TClient* view);
-    bool AttachImageBuffer(const wxString& path);
+    bool AttachImageBuffer(const wxString& path, TPictureBatch* batch = nullptr);
     // Why the last LoadFile or AttachImageBuffer found no picture; empty after a success.
     const wxString& GetLoadError() const { return loadError; }
     // Whether the last AttachImageBuffer refused the picture because the pictures already loaded

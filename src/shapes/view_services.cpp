@@ -21,12 +21,6 @@ wxString GetViewFileName(TClient* view)
     return Services().getFileName(view);
 }
 
-TPictureBatch* GetViewPictureBatch(TClient* view)
-{
-    if (!view || !Services().pictureBatch) return nullptr;
-    return Services().pictureBatch(view);
-}
-
 void RefreshViewArea(TClient* view, const TRect& area, bool update)
 {
     if (view && Services().refreshArea) Services().refreshArea(view, area, update);

@@ -6,15 +6,12 @@
 
 class TClient;
 class TImage;
-class TPictureBatch;
 class TRect;
 
 struct TShapeViewServices
 {
     // The full path of the document the view shows; empty for a document never saved.
     wxString (*getFileName)(TClient* view) = nullptr;
-    // The pictures of the document the view is opening, decoded together; null when it opens none.
-    TPictureBatch* (*pictureBatch)(TClient* view) = nullptr;
     // Invalidates a page area of the view, painting it at once when update is true.
     void (*refreshArea)(TClient* view, const TRect& area, bool update) = nullptr;
     // The drag inside a picture: each pointer move reaches the image as a message. 1 accepted, 0 cancelled.
@@ -23,6 +20,5 @@ struct TShapeViewServices
 
 void SetShapeViewServices(const TShapeViewServices& services);
 wxString GetViewFileName(TClient* view);
-TPictureBatch* GetViewPictureBatch(TClient* view);
 void RefreshViewArea(TClient* view, const TRect& area, bool update);
 int DragInViewImage(TClient* view, TImage* image, int mode);

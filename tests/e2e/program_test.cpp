@@ -81,6 +81,9 @@ public:
         // meanwhile must not take this one's start over.
         const std::string runtime = homeText + "/.run";
         mkdir(runtime.c_str(), 0700);
+        // What earlier copies logged comes before this one's.
+        struct stat logged = {};
+        if (stat((homeText + "/../program.log").c_str(), &logged) == 0) m_logStart = logged.st_size;
         m_pid = fork();
         if (m_pid == 0) {
             // The toolkit's chatter goes to a log beside the home folder.
@@ -109,6 +112,8 @@ public:
         }
         windows = std::make_unique<TProgramWindows>(m_pid, folder.ToStdString());
     }
+    // Where this copy's part of the log begins.
+    size_t LogStart() const { return m_logStart; }
     // Its first shown window other than the one given, such as a dialog it opened; 0 while there is none.
     unsigned long OtherWindow(unsigned long main)
     {
@@ -154,6 +159,9 @@ public:
         EXPECT_TRUE(windows->Sync(main));
         EXPECT_TRUE(windows->Sync(main));
     }
+
+private:
+    size_t m_logStart = 0;
 };
 
 // The whole screen, taken outside the folder the program writes to: taking it wakes no wait.
@@ -186,6 +194,13 @@ int TimesLogged(const wxString& log, const std::string& line)
     for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
         ++count;
     return count;
+}
+
+// The end of what the program has logged, for a failure to say what it did last.
+std::string LogEnd(const wxString& log)
+{
+    const std::string text = ProgramLog(log);
+    return text.size() > 800 ? text.substr(text.size() - 800) : text;
 }
 
 // How many paints the program has logged as shown.
@@ -1073,12 +1088,17 @@ TEST_F(ProgramTest, TheSessionsEndIsTakenDuringALongPaint)
 }
 
 // The main window of a program started on a document with its paints logged to log, once it has
-// painted the document; 0 when it did not.
+// painted the document; 0 when it did not. The paints of copies started before it do not count.
 unsigned long PaintedWindow(Program& program, const wxString& log)
 {
     const unsigned long window = program.windows->WaitForWindow("Drevon2");
     EXPECT_NE(window, 0u) << "the program shows no window";
-    const bool painted = window && program.windows->WaitUntil([&] { return PaintsLogged(log) > 0; });
+    const auto paintedSinceStart = [&] {
+        const std::string text = ProgramLog(log);
+        return text.size() > program.LogStart() &&
+               text.find("paint done", program.LogStart()) != std::string::npos;
+    };
+    const bool painted = window && program.windows->WaitUntil(paintedSinceStart);
     EXPECT_TRUE(painted) << "the document was not painted";
     return painted ? window : 0;
 }
@@ -1190,9 +1210,13 @@ TEST_F(ProgramTest, TheSessionsEndAtAnyMomentOfAnExportLeavesTheFileAsItWas)
         const unsigned long window = PaintedWindow(program, log);
         ASSERT_NE(window, 0u);
         ASSERT_NO_FATAL_FAILURE(StartExport(program, window, c.downs, target));
-        ASSERT_TRUE(program.windows->WaitUntil([&] {
-            return TimesLogged(log, reached.c_str()) > reachedBefore;
-        })) << "the export did not come to that moment";
+        ASSERT_TRUE(program.windows->WaitUntil(
+            [&] { return TimesLogged(log, reached.c_str()) > reachedBefore; },
+            [&] {
+                return "the program's windows " + ::testing::PrintToString(program.windows->Shown()) +
+                       ", its log ending with:\n" + LogEnd(log);
+            }))
+            << "the export did not come to that moment";
         ASSERT_NO_FATAL_FAILURE(EndsAtOnceLeavingTheFileAsItWas(program, home, folder, target));
     }
 }
