@@ -14,6 +14,7 @@
 #include <cairo.h>
 
 #include <wx/bitmap.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 
 #include "base/command_ids.h"
@@ -460,4 +461,69 @@ TEST_F(LongPathsTest, TenMillionPointsArePaintedWithinThePagesBound)
     }
     YieldEvents();
     EXPECT_EQ(1, Told()) << "told once";
+}
+
+// The other formats take the same bounded drawing: ten million points of a dotted random walk (the
+// dearest to look at) and of a dashed filled zigzag running far off the page are written as EMF, SVG
+// and EPS within the time of an export and a few megabytes, where every point would take a hundred,
+// and as BMP and JPEG showing what the PNG export shows, each within 400 MB above the empty
+// document.
+TEST_F(LongPathsTest, EveryFormatTakesTheBoundedDrawing)
+{
+    const TPathCase cases[] = {
+        {"walk freehand dotted", WalkPoints, 10000000, PATH_FREEHAND, wxPENSTYLE_DOT, false},
+        {"far zigzag polygon dashed filled", FarZigzagPoints, 10000000, PATH_POLYGON, wxPENSTYLE_SHORT_DASH,
+         true},
+    };
+    const struct
+    {
+        const char* name;
+        int vector;        // the format id, or 0 for a picture
+        wxBitmapType type; // of a picture
+        double seconds;    // of processor time at the most on an idle machine
+    } formats[] = {
+        {"page.emf", ID_EXPORT_EMF, wxBITMAP_TYPE_INVALID, 3},
+        {"page.svg", ID_EXPORT_SVG, wxBITMAP_TYPE_INVALID, 3},
+        // Cairo writes PostScript as text, each dash of a stroke as it goes: twice the time of a PDF.
+        {"page.eps", ID_EXPORT_EPS, wxBITMAP_TYPE_INVALID, 6},
+        {"page.bmp", 0, wxBITMAP_TYPE_BMP, 3},
+        {"page.jpg", 0, wxBITMAP_TYPE_JPEG, 3},
+    };
+    for (const TPathCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HangGuard guard(120, c.name);
+        const TPeakMemory empty;
+        client->GetDocument()->AddObject(MakePath(c, c.points(c.count)), NOTIFY_ADDED, true, false);
+        const std::vector<double> png = BlockDarkness(ExportedPicture());
+        for (const auto& format : formats) {
+            SCOPED_TRACE(format.name);
+            const TempFile file(format.name);
+            const TPeakMemory peak;
+            const double start = ProcessorSeconds();
+            const bool written = format.vector == ID_EXPORT_EMF ? client->ExportEmf(file.Path())
+                                 : format.vector ? client->ExportVector(file.Path(), format.vector) != 0
+                                                 : client->ExportRaster(file.Path(), format.type);
+            const double seconds = ProcessorSeconds() - start;
+            EXPECT_LT(seconds, format.seconds * kBusyMachine * kSanitizerSlowdown);
+            // What it took, in the test's report (--gtest_output).
+            RecordProperty(std::string(c.name) + ", " + format.name + ", seconds", std::to_string(seconds));
+            EXPECT_LT(peak.GrowthKb() + peak.StartKb() - empty.StartKb(), 400L * 1024)
+                << "kB above the empty document";
+            ASSERT_TRUE(written);
+            if (format.vector) {
+                const wxULongLong bytes = wxFileName::GetSize(file.Path());
+                RecordProperty(std::string(c.name) + ", " + format.name + ", bytes",
+                               bytes.ToString().ToStdString());
+                EXPECT_GT(bytes, 1000u);
+                EXPECT_LT(bytes, 20u * 1000 * 1000) << "every point written";
+                continue;
+            }
+            const wxImage picture(file.Path(), format.type);
+            ASSERT_TRUE(picture.IsOk());
+            const TBlockDifference d = Difference(BlockDarkness(picture), png);
+            EXPECT_LT(d.mean, 2) << d;
+            EXPECT_LT(d.farShare, 0.002) << d;
+        }
+        client->GetDocument()->DeleteAll();
+    }
 }
