@@ -47,6 +47,9 @@ struct TPathCase
 // 3 s, which bench/long_paths_bench measures): other work on the machine takes the caches and cores
 // the paint's threads share. The paths cost minutes and gigabytes drawn whole.
 constexpr double kBusyMachine = 2;
+// Under the address sanitizer, freed memory is kept from reuse for a while (256 MB), what is held is
+// shadowed and every block has guards around it: that much more is held at the peak.
+constexpr long kSanitizerHeldKb = kSanitizerSlowdown > 1 ? 512L * 1024 : 0;
 
 TData* MakePath(const TPathCase& c, const std::vector<wxPoint>& points)
 {
@@ -409,7 +412,7 @@ TEST_F(LongPathsTest, TenMillionPointsArePaintedWithinThePagesBound)
             const double start = ProcessorSeconds();
             work();
             EXPECT_LT(ProcessorSeconds() - start, most * kBusyMachine * kSanitizerSlowdown) << step;
-            EXPECT_LT(peak.GrowthKb() + peak.StartKb() - empty.StartKb(), 400L * 1024)
+            EXPECT_LT(peak.GrowthKb() + peak.StartKb() - empty.StartKb(), 400L * 1024 + kSanitizerHeldKb)
                 << step << ": kB above the empty document";
         };
         measured(
@@ -491,12 +494,16 @@ TEST_F(LongPathsTest, EveryFormatTakesTheBoundedDrawing)
     };
     for (const TPathCase& c : cases) {
         SCOPED_TRACE(c.name);
-        HangGuard guard(120, c.name);
         const TPeakMemory empty;
         client->GetDocument()->AddObject(MakePath(c, c.points(c.count)), NOTIFY_ADDED, true, false);
-        const std::vector<double> png = BlockDarkness(ExportedPicture());
+        std::vector<double> png;
+        {
+            HangGuard guard(120, c.name);
+            png = BlockDarkness(ExportedPicture());
+        }
         for (const auto& format : formats) {
             SCOPED_TRACE(format.name);
+            HangGuard guard(120, std::string(c.name) + " " + format.name);
             const TempFile file(format.name);
             const TPeakMemory peak;
             const double start = ProcessorSeconds();
@@ -507,7 +514,7 @@ TEST_F(LongPathsTest, EveryFormatTakesTheBoundedDrawing)
             EXPECT_LT(seconds, format.seconds * kBusyMachine * kSanitizerSlowdown);
             // What it took, in the test's report (--gtest_output).
             RecordProperty(std::string(c.name) + ", " + format.name + ", seconds", std::to_string(seconds));
-            EXPECT_LT(peak.GrowthKb() + peak.StartKb() - empty.StartKb(), 400L * 1024)
+            EXPECT_LT(peak.GrowthKb() + peak.StartKb() - empty.StartKb(), 400L * 1024 + kSanitizerHeldKb)
                 << "kB above the empty document";
             ASSERT_TRUE(written);
             if (format.vector) {
