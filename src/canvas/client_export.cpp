@@ -485,7 +485,7 @@ bool TClient::ExportVector(const wxString& path, int formatId)
                 progress.SetPhase("committing");
                 if (progress.Stopped()) return;
                 wxString error;
-                const bool written = at->Close(&error);
+                const bool written = at->Close(&error, [&progress] { return GivesUpReplacing(progress); });
                 const std::lock_guard<std::mutex> lock(finishing->mutex);
                 finishing->written = written;
                 finishing->error = error;
