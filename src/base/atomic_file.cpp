@@ -167,7 +167,7 @@ bool TAtomicFile::Open(wxString* error)
     return true;
 }
 
-bool TAtomicFile::Commit(wxString* error)
+bool TAtomicFile::Commit(wxString* error, const std::function<bool()>& giveUp)
 {
     if (m_tempPath.empty()) return Fail(error);
     const std::string temp = LocalPath(m_tempPath);
@@ -179,6 +179,10 @@ bool TAtomicFile::Commit(wxString* error)
     const mode_t mode =
         stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : (0666 & ~CurrentUmask());
     if (!SyncPath(temp, O_RDONLY) || chmod(temp.c_str(), mode) != 0) return Fail(error);
+    if (giveUp && giveUp()) {
+        Discard();
+        return false;
+    }
     bool renamed = false;
     {
         // The session's end removes the temporaries under the same lock: a temporary it removed, or

@@ -40,7 +40,9 @@ public:
 
     // Syncs the temporary to the disk, gives it the target's permissions and renames it over the
     // target. False with the reason in error; the temporary is then removed and the target unchanged.
-    bool Commit(wxString* error = nullptr);
+    // giveUp, where given, is asked once the contents are on the disk, right before the rename (the
+    // sync of a large file takes a while): true gives the replacement up, saying nothing in error.
+    bool Commit(wxString* error = nullptr, const std::function<bool()>& giveUp = nullptr);
     // Removes the temporary after the caller's write failed; always false, with the reason in error.
     bool Fail(wxString* error = nullptr);
     void Discard();

@@ -2,6 +2,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <wx/dcgraph.h>
 #include <wx/filename.h>
@@ -92,7 +93,7 @@ TWorkStep DrawingGoesOn(TWorkProgress& progress)
 class TStoppingOutput : public wxMemoryOutputStream
 {
 public:
-    explicit TStoppingOutput(const TWorkProgress& progress) : m_progress(progress) {}
+    explicit TStoppingOutput(TWorkProgress& progress) : m_progress(progress) {}
 
     std::string TakeBytes()
     {
@@ -104,6 +105,7 @@ public:
 protected:
     size_t OnSysWrite(const void* buffer, size_t size) override
     {
+        m_progress.SetPhase("storing");
         if (m_progress.Stopped()) {
             m_lasterror = wxSTREAM_WRITE_ERROR;
             return 0;
@@ -112,7 +114,45 @@ protected:
     }
 
 private:
-    const TWorkProgress& m_progress;
+    TWorkProgress& m_progress;
+};
+
+// What the toolkit logs on this thread while it lives, held back: passed on when asked, dropped
+// otherwise. An image writer given up by a stop logs that it could not write, which no one is to read.
+// The thread that made it alone uses it.
+class THeldThreadLog : public wxLog
+{
+public:
+    THeldThreadLog() : m_before(wxLog::SetThreadActiveTarget(this)) {}
+    ~THeldThreadLog() override { wxLog::SetThreadActiveTarget(m_before); }
+    THeldThreadLog(const THeldThreadLog&) = delete;
+    THeldThreadLog& operator=(const THeldThreadLog&) = delete;
+
+    // Gives what was held to the log the thread had before.
+    void PassOn()
+    {
+        wxLog::SetThreadActiveTarget(m_before);
+        for (const THeld& held : m_held)
+            wxLog::OnLog(held.level, held.text, held.info);
+        m_held.clear();
+        wxLog::SetThreadActiveTarget(this);
+    }
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo& info) override
+    {
+        m_held.push_back({level, wxString(text.wc_str()), info});
+    }
+
+private:
+    struct THeld
+    {
+        wxLogLevel level;
+        wxString text;
+        wxLogRecordInfo info;
+    };
+    wxLog* m_before;
+    std::vector<THeld> m_held;
 };
 
 // The file of picture, a cairo picture drawn whole, in the format of type, into bytes. False when it
@@ -126,8 +166,13 @@ bool EncodePicture(cairo_surface_t* picture, wxBitmapType type, TWorkProgress& p
     if (!image.IsOk() || progress.Stopped()) return false;
     if (type == wxBITMAP_TYPE_GIF) ReduceToGifPalette(image, kGifColours);
     TStoppingOutput out(progress);
-    // The image writers report their own failures in the log.
-    if (progress.Stopped() || !image.SaveFile(out, type) || progress.Stopped()) return false;
+    // The image writers report their own failures in the log, unless they were stopped.
+    THeldThreadLog held;
+    if (progress.Stopped()) return false;
+    const bool saved = image.SaveFile(out, type);
+    if (progress.Stopped()) return false;
+    held.PassOn();
+    if (!saved) return false;
     *bytes = out.TakeBytes();
     return true;
 }
@@ -440,7 +485,7 @@ bool TClient::ExportVector(const wxString& path, int formatId)
                 progress.SetPhase("committing");
                 if (progress.Stopped()) return;
                 wxString error;
-                const bool written = at->Close(&error);
+                const bool written = at->Close(&error, [&progress] { return GivesUpReplacing(progress); });
                 const std::lock_guard<std::mutex> lock(finishing->mutex);
                 finishing->written = written;
                 finishing->error = error;

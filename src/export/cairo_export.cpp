@@ -118,7 +118,7 @@ void TCairoExport::Discard()
     m_file.Discard();
 }
 
-bool TCairoExport::Close(wxString* error)
+bool TCairoExport::Close(wxString* error, const std::function<bool()>& giveUp)
 {
     if (m_closed) return true;
     m_closed = true;
@@ -135,7 +135,7 @@ bool TCairoExport::Close(wxString* error)
         return false;
     }
     wxString reason = m_openError;
-    if (written ? m_file.Commit(&reason) : m_file.Fail(reason.empty() ? &reason : nullptr)) return true;
+    if (written ? m_file.Commit(&reason, giveUp) : m_file.Fail(reason.empty() ? &reason : nullptr)) return true;
     if (error) *error = ExportFileError(m_path, reason);
     return false;
 }

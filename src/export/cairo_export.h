@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,8 +41,9 @@ public:
     // nothing more, as after StopWriting, and the temporary goes at once. Close then fails. GUI thread.
     void GiveUpFile();
     // Finishes the surface if that is not done and writes the file; false, with the reason in error,
-    // when cairo failed or the file could not be written. Any thread, as FinishSurface.
-    bool Close(wxString* error = nullptr);
+    // when cairo failed or the file could not be written; giveUp as TAtomicFile::Commit takes it. Any
+    // thread, as FinishSurface.
+    bool Close(wxString* error = nullptr, const std::function<bool()>& giveUp = nullptr);
     // Gives the page up: nothing is written, now or when the DC is destroyed, and what was drawn is
     // dropped, so that finishing the page costs nothing. Not while another thread finishes the
     // surface.

@@ -44,6 +44,12 @@ bool WriteIntoTemporary(const wxString& temp, const std::string& bytes, TWorkPro
 
 } // namespace
 
+bool GivesUpReplacing(TWorkProgress& progress)
+{
+    progress.SetPhase("replacing");
+    return progress.Stopped();
+}
+
 bool SaveExportFile(const wxString& path, const std::string& bytes, wxString* error)
 {
     wxString reason;
@@ -65,7 +71,7 @@ bool WriteExportFile(const wxString& path, const std::string& bytes, TWorkProgre
     if (written) {
         progress.SetPhase("committing");
         if (progress.Stopped()) return false;
-        written = file.Commit(&reason);
+        written = file.Commit(&reason, [&progress] { return GivesUpReplacing(progress); });
     } else {
         file.Fail(reason.empty() ? &reason : nullptr);
     }

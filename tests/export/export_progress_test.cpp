@@ -136,17 +136,20 @@ struct TCancelCase
     const char* moment; // the part of the work it is held at
 };
 
-// The page drawn or recorded; its file finished, encoded or written; right before it replaces the file.
+// The page drawn or recorded; its file finished, encoded (the image writer storing its bytes too) or
+// written; before it replaces the file, and once it is on the disk, right before the rename.
 const TCancelCase kCancelCases[] = {
     {"page.pdf", ID_EXPORT_PDF, "drawing"},    {"page.pdf", ID_EXPORT_PDF, "finishing"},
-    {"page.pdf", ID_EXPORT_PDF, "committing"}, {"page.svg", ID_EXPORT_SVG, "drawing"},
-    {"page.svg", ID_EXPORT_SVG, "finishing"},  {"page.svg", ID_EXPORT_SVG, "committing"},
-    {"page.eps", ID_EXPORT_EPS, "drawing"},    {"page.eps", ID_EXPORT_EPS, "finishing"},
-    {"page.eps", ID_EXPORT_EPS, "committing"}, {"page.png", ID_EXPORT_PNG, "drawing"},
-    {"page.png", ID_EXPORT_PNG, "encoding"},   {"page.png", ID_EXPORT_PNG, "committing"},
+    {"page.pdf", ID_EXPORT_PDF, "committing"}, {"page.pdf", ID_EXPORT_PDF, "replacing"},
+    {"page.svg", ID_EXPORT_SVG, "drawing"},    {"page.svg", ID_EXPORT_SVG, "finishing"},
+    {"page.svg", ID_EXPORT_SVG, "committing"}, {"page.eps", ID_EXPORT_EPS, "drawing"},
+    {"page.eps", ID_EXPORT_EPS, "finishing"},  {"page.eps", ID_EXPORT_EPS, "committing"},
+    {"page.png", ID_EXPORT_PNG, "drawing"},    {"page.png", ID_EXPORT_PNG, "encoding"},
+    {"page.png", ID_EXPORT_PNG, "committing"}, {"page.png", ID_EXPORT_PNG, "replacing"},
     {"page.bmp", ID_EXPORT_BMP, "drawing"},    {"page.bmp", ID_EXPORT_BMP, "encoding"},
-    {"page.bmp", ID_EXPORT_BMP, "committing"}, {"page.emf", ID_EXPORT_EMF, "drawing"},
-    {"page.emf", ID_EXPORT_EMF, "writing"},    {"page.emf", ID_EXPORT_EMF, "committing"},
+    {"page.bmp", ID_EXPORT_BMP, "storing"},    {"page.bmp", ID_EXPORT_BMP, "committing"},
+    {"page.emf", ID_EXPORT_EMF, "drawing"},    {"page.emf", ID_EXPORT_EMF, "writing"},
+    {"page.emf", ID_EXPORT_EMF, "committing"}, {"page.emf", ID_EXPORT_EMF, "replacing"},
 };
 
 // Cancel clicked at each moment of each export: the program goes on with no message, the file is
@@ -173,11 +176,13 @@ TEST_F(ExportProgressTest, CancelClickedAtAnyMomentLeavesTheFileAsItWasAndNothin
         }
         HoldWorkAt(nullptr);
         EXPECT_FALSE(written);
+        // What the work's threads logged too.
+        wxLog::FlushActive();
         EXPECT_TRUE(log.errors.empty()) << log.errors.front();
         EXPECT_EQ(file.Read(), before) << "the file was changed";
         EXPECT_EQ(FilesIn(file.Folder()), std::vector<wxString>{c.name}) << "something is left beside it";
         // The file being replaced was there, complete, when Cancel came.
-        if (std::string(c.moment) == "committing") {
+        if (std::string(c.moment) == "committing" || std::string(c.moment) == "replacing") {
             EXPECT_EQ(temporariesAtClick, 1u);
         }
         EXPECT_TRUE(frame->IsEnabled()) << "the window takes no input after the export";
