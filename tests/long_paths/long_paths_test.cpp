@@ -5,31 +5,42 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <cups/cups.h>
 
 #include <wx/bitmap.h>
+#include <wx/choice.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/print.h>
 
 #include "base/command_ids.h"
 #include "canvas/document_window.h"
 #include "canvas/tab_frame.h"
 #include "canvas/yield.h"
+#include "cups_server.h"
 #include "drawing_fixture.h"
 #include "hang_guard.h"
 #include "heavy_drawings.h"
 #include "modal_script.h"
 #include "model/data_manager.h"
+#include "model/brush.h"
 #include "model/draw_work.h"
+#include "print/printer_info.h"
+#include "shapes/rectangle.h"
 #include "shapes/register_all.h"
 #include "test_util.h"
 #include "wait_until.h"
+#include "window_pings.h"
 
 namespace {
 
@@ -50,6 +61,28 @@ constexpr double kBusyMachine = 2;
 // Under the address sanitizer, freed memory is kept from reuse for a while (256 MB), what is held is
 // shadowed and every block has guards around it: that much more is held at the peak.
 constexpr long kSanitizerHeldKb = kSanitizerSlowdown > 1 ? 512L * 1024 : 0;
+
+// Does the work given, expecting it to take at most that many seconds of processor time on an idle
+// machine (kBusyMachine times that here) and 400 MB above the empty document, measured from empty.
+void ExpectWithinBound(const char* step, double most, const TPeakMemory& empty,
+                       const std::function<void()>& work)
+{
+    const TPeakMemory peak;
+    const double start = ProcessorSeconds();
+    work();
+    const double seconds = ProcessorSeconds() - start;
+    const long kb = peak.GrowthKb() + peak.StartKb() - empty.StartKb();
+    std::printf("%s: %.2f s of processor time, %ld MB above the empty document\n", step, seconds, kb / 1024);
+    EXPECT_LT(seconds, most * kBusyMachine * kSanitizerSlowdown) << step;
+    EXPECT_LT(kb, 400L * 1024 + kSanitizerHeldKb) << step << ": kB above the empty document";
+}
+
+// Of ten million points, the dearest to look at and the one reaching farthest off the page.
+const TPathCase kDearestPaths[] = {
+    {"walk freehand dotted", WalkPoints, 10000000, PATH_FREEHAND, wxPENSTYLE_DOT, false},
+    {"far zigzag polygon dashed filled", FarZigzagPoints, 10000000, PATH_POLYGON, wxPENSTYLE_SHORT_DASH,
+     true},
+};
 
 TData* MakePath(const TPathCase& c, const std::vector<wxPoint>& points)
 {
@@ -407,13 +440,8 @@ TEST_F(LongPathsTest, TenMillionPointsArePaintedWithinThePagesBound)
         }
         document->AddObject(MakePath(c, points), NOTIFY_ADDED, true, false);
         points = {};
-        const auto measured = [&](const char* step, const auto& work, double most) {
-            const TPeakMemory peak;
-            const double start = ProcessorSeconds();
-            work();
-            EXPECT_LT(ProcessorSeconds() - start, most * kBusyMachine * kSanitizerSlowdown) << step;
-            EXPECT_LT(peak.GrowthKb() + peak.StartKb() - empty.StartKb(), 400L * 1024 + kSanitizerHeldKb)
-                << step << ": kB above the empty document";
+        const auto measured = [&](const char* step, const std::function<void()>& work, double most) {
+            ExpectWithinBound(step, most, empty, work);
         };
         measured(
             "first paint", [&] { Paint(); }, 2);
@@ -473,11 +501,6 @@ TEST_F(LongPathsTest, TenMillionPointsArePaintedWithinThePagesBound)
 // document.
 TEST_F(LongPathsTest, EveryFormatTakesTheBoundedDrawing)
 {
-    const TPathCase cases[] = {
-        {"walk freehand dotted", WalkPoints, 10000000, PATH_FREEHAND, wxPENSTYLE_DOT, false},
-        {"far zigzag polygon dashed filled", FarZigzagPoints, 10000000, PATH_POLYGON, wxPENSTYLE_SHORT_DASH,
-         true},
-    };
     const struct
     {
         const char* name;
@@ -492,7 +515,7 @@ TEST_F(LongPathsTest, EveryFormatTakesTheBoundedDrawing)
         {"page.bmp", 0, wxBITMAP_TYPE_BMP, 3},
         {"page.jpg", 0, wxBITMAP_TYPE_JPEG, 3},
     };
-    for (const TPathCase& c : cases) {
+    for (const TPathCase& c : kDearestPaths) {
         SCOPED_TRACE(c.name);
         const TPeakMemory empty;
         client->GetDocument()->AddObject(MakePath(c, c.points(c.count)), NOTIFY_ADDED, true, false);
@@ -531,6 +554,209 @@ TEST_F(LongPathsTest, EveryFormatTakesTheBoundedDrawing)
             EXPECT_LT(d.mean, 2) << d;
             EXPECT_LT(d.farShare, 0.002) << d;
         }
+        client->GetDocument()->DeleteAll();
+    }
+}
+
+namespace {
+
+// The newest job the test server holds for a queue, in kilobytes; -1 when it holds none.
+long NewestJobKb(const char* queue)
+{
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs(&jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+    int newest = -1;
+    long kb = -1;
+    for (int i = 0; i < count; ++i)
+        if (jobs[i].id > newest) {
+            newest = jobs[i].id;
+            kb = jobs[i].size;
+        }
+    cupsFreeJobs(count, jobs);
+    return kb;
+}
+
+// A long path's page printed and previewed, with the test server's PDF queue as its printer. Two black
+// squares at the page's left edge, at its top and its bottom and clear of the paths, show where a sheet
+// holds the page and at what scale.
+class PrintedLongPathsTest : public LongPathsTest
+{
+protected:
+    void SetUp() override
+    {
+        LongPathsTest::SetUp();
+        if (HasFatalFailure()) return;
+        TCupsTestServer& server = TCupsTestServer::Shared();
+        ASSERT_TRUE(server.IsRunning()) << "the test print server did not start: " << server.Error();
+        cupsSetServer(server.SocketPath().c_str());
+        ClearAvailablePrinters();
+        client->GetPage()->GetPageSetupData().GetPrintData().SetPrinterName(TCupsTestServer::kPdfQueue);
+    }
+    void TearDown() override
+    {
+        ClearAvailablePrinters();
+        LongPathsTest::TearDown();
+    }
+    // The path and the squares on the page; what the PNG export shows of them.
+    wxImage AddPathAndMarks(const TPathCase& c)
+    {
+        TDataManager* document = client->GetDocument();
+        document->AddObject(MakePath(c, c.points(c.count)), NOTIFY_ADDED, true, false);
+        for (const int y : {kMarkAt, kPageHeight - kMarkAt - kMark}) {
+            auto* mark = new TDataRectangle(kMarkAt, y, kMark, kMark);
+            mark->SetBrush(TBrush(*wxBLACK, wxBRUSHSTYLE_SOLID));
+            document->AddObject(mark, NOTIFY_ADDED, true, false);
+        }
+        return ExportedPicture();
+    }
+    // The part of a sheet's picture that holds the page, found by its squares (a frame a pixel wide or
+    // a shadow around it is no square); not OK without them.
+    static wxImage PageOnSheet(const wxImage& sheet)
+    {
+        const auto dark = [&sheet](int x, int y) {
+            return x < sheet.GetWidth() && y < sheet.GetHeight() &&
+                   0.299 * sheet.GetRed(x, y) + 0.587 * sheet.GetGreen(x, y) + 0.114 * sheet.GetBlue(x, y) <
+                       128;
+        };
+        const auto square = [&dark](int x, int y) {
+            for (int v = 0; v < 6; ++v)
+                for (int u = 0; u < 6; ++u)
+                    if (!dark(x + u, y + v)) return false;
+            return true;
+        };
+        int top = -1, left = -1;
+        for (int y = 0; y < sheet.GetHeight() && top < 0; ++y)
+            for (int x = 0; x < sheet.GetWidth() && top < 0; ++x)
+                if (square(x, y)) top = y;
+        for (int x = 0; top >= 0 && x < sheet.GetWidth() && left < 0; ++x)
+            if (square(x, top)) left = x;
+        if (left < 0) return wxImage();
+        // Down the squares' middle, past the top one to the bottom one.
+        const int middle = left + 3;
+        int bottom = top;
+        while (bottom < sheet.GetHeight() && dark(middle, bottom))
+            ++bottom;
+        while (bottom < sheet.GetHeight() && !dark(middle, bottom))
+            ++bottom;
+        if (bottom >= sheet.GetHeight()) return wxImage();
+        const double scale = double(bottom - top) / (kPageHeight - 2 * kMarkAt - kMark);
+        const wxRect page(int(std::lround(left - kMarkAt * scale)), int(std::lround(top - kMarkAt * scale)),
+                          int(std::lround(kPageWidth * scale)), int(std::lround(kPageHeight * scale)));
+        if (!wxRect(sheet.GetSize()).Contains(page)) return wxImage();
+        return sheet.GetSubImage(page);
+    }
+    // The page on a sheet shows what the export shows, scaled to it: block by block near enough, and
+    // not white where the export is drawn.
+    static void ExpectTheExportsDrawing(const wxImage& sheet, const wxImage& exported, const char* of)
+    {
+        SCOPED_TRACE(of);
+        const wxImage page = PageOnSheet(sheet);
+        ASSERT_TRUE(page.IsOk()) << "the page's squares are not on the sheet";
+        const wxImage scaled = exported.Scale(page.GetWidth(), page.GetHeight(), wxIMAGE_QUALITY_BOX_AVERAGE);
+        const std::vector<double> onSheet = BlockDarkness(page), ofExport = BlockDarkness(scaled);
+        const TBlockDifference d = Difference(onSheet, ofExport);
+        std::printf("%s: page of %d x %d on the sheet, %s\n", of, page.GetWidth(), page.GetHeight(),
+                    (std::ostringstream() << d).str().c_str());
+        // Each device lays the shades and the dots over its own cells; poppler draws lines a pixel
+        // wide darker.
+        EXPECT_LT(d.mean, 12) << d;
+        EXPECT_LT(d.farShare, 0.01) << d;
+        int white = 0;
+        for (size_t i = 0; i < onSheet.size(); ++i)
+            white += ofExport[i] >= 16 && onSheet[i] < 2;
+        EXPECT_EQ(0, white) << "blocks drawn in the export, white on the sheet";
+        KeepPictures(std::string("sheet ") + of, {{"page", page}, {"exported", scaled}},
+                     ::testing::Test::HasFailure());
+    }
+
+    // The squares' side and their distance from the page's edges.
+    static constexpr int kMark = 36, kMarkAt = 10;
+};
+
+} // namespace
+
+// The preview through the toolkit's own preview frame, at the zoom that shows its whole page, draws
+// the page within the bound of an export and shows what the export shows.
+TEST_F(PrintedLongPathsTest, ThePreviewOfTenMillionPointsShowsThemWithinThePagesBound)
+{
+    for (const TPathCase& c : kDearestPaths) {
+        SCOPED_TRACE(c.name);
+        HangGuard guard(120, c.name);
+        const TPeakMemory empty;
+        const wxImage exported = AddPathAndMarks(c);
+        wxFrame* preview = nullptr;
+        wxPreviewCanvas* canvas = nullptr;
+        wxImage shown;
+        // The page's drawing, and the preview's frame and printer settings besides.
+        ExpectWithinBound("preview", 3, empty, [&] {
+            preview = client->PrintPreview();
+            ASSERT_NE(nullptr, preview);
+            auto* bar = FindChild<wxPreviewControlBar>(preview);
+            ASSERT_NE(nullptr, bar);
+            canvas = bar->GetPrintPreview()->GetCanvas();
+            // The zoom chosen before the preview first draws its page, when its canvas is idle.
+            auto* zoom = dynamic_cast<wxChoice*>(bar->FindWindow(wxID_PREVIEW_ZOOM));
+            ASSERT_NE(nullptr, zoom);
+            ASSERT_TRUE(zoom->SetStringSelection("50%"));
+            wxCommandEvent chosen(wxEVT_CHOICE, zoom->GetId());
+            chosen.SetEventObject(zoom);
+            chosen.SetInt(zoom->GetSelection());
+            chosen.SetString(zoom->GetStringSelection());
+            zoom->GetEventHandler()->ProcessEvent(chosen);
+            ASSERT_TRUE(WaitUntilOnScreen(canvas, [&] {
+                shown = ShownPictureOf(canvas);
+                return shown.IsOk() && PageOnSheet(shown).IsOk();
+            })) << "the preview shows no page";
+        });
+        if (shown.IsOk()) ExpectTheExportsDrawing(shown, exported, "preview");
+        if (preview) preview->Close(true);
+        YieldEvents();
+        client->GetDocument()->DeleteAll();
+    }
+}
+
+// A print to the test server's queue draws and writes the sheet within the bound of an export, the
+// window answering meanwhile; the job is a few megabytes where every point would take hundreds, and
+// the printed sheet shows what the export shows.
+TEST_F(PrintedLongPathsTest, APrintOfTenMillionPointsSendsAFewMegabytes)
+{
+    const std::string output = TCupsTestServer::Shared().OutputPath(TCupsTestServer::kPdfQueue);
+    for (const TPathCase& c : kDearestPaths) {
+        SCOPED_TRACE(c.name);
+        HangGuard guard(120, c.name);
+        const TPeakMemory empty;
+        const wxImage exported = AddPathAndMarks(c);
+        Paint();
+        std::remove(output.c_str());
+        // The toolkit runs the job through its print dialog object, told not to show itself.
+        modal.Script([](wxDialog*) {}, ModalScript::TitleIs("Print"), 1);
+        TQueueOutputWatch written(output);
+        TWindowPings pings(frame);
+        ASSERT_TRUE(pings.Error().empty()) << pings.Error();
+        ExpectWithinBound("print", 3, empty, [&] {
+            EXPECT_TRUE(client->PrintWith(
+                wxPrintDialogData(client->GetPage()->GetPageSetupData().GetPrintData()), false));
+        });
+        pings.Stop();
+        std::printf("%s: longest wait for the window's answer while printed %.3f s\n", c.name,
+                    pings.LongestWait());
+        // The path is one object, drawn whole between two answers: the window waits at most the page's
+        // bound of one core's time.
+        EXPECT_LT(pings.LongestWait(), 2 * kBusyMachine * kSanitizerSlowdown);
+        std::string error;
+        ASSERT_TRUE(written.Wait(error)) << error;
+        const long kb = NewestJobKb(TCupsTestServer::kPdfQueue);
+        std::printf("%s: a job of %ld kB\n", c.name, kb);
+        EXPECT_GT(kb, 0);
+        EXPECT_LT(kb, 20L * 1000) << "kB sent";
+        const std::string sheet = output + "-sheet";
+        ASSERT_EQ(0,
+                  std::system(("pdftoppm -r 72 -png -singlefile '" + output + "' '" + sheet + "'").c_str()));
+        const wxString png = wxString::FromUTF8(sheet + ".png");
+        const wxImage printed(png, wxBITMAP_TYPE_PNG);
+        wxRemoveFile(png);
+        ASSERT_TRUE(printed.IsOk());
+        ExpectTheExportsDrawing(printed, exported, "print");
         client->GetDocument()->DeleteAll();
     }
 }
