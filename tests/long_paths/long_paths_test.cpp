@@ -655,8 +655,10 @@ protected:
         const wxImage scaled = exported.Scale(page.GetWidth(), page.GetHeight(), wxIMAGE_QUALITY_BOX_AVERAGE);
         const std::vector<double> onSheet = BlockDarkness(page), ofExport = BlockDarkness(scaled);
         const TBlockDifference d = Difference(onSheet, ofExport);
+        std::ostringstream difference;
+        difference << d;
         std::printf("%s: page of %d x %d on the sheet, %s\n", of, page.GetWidth(), page.GetHeight(),
-                    (std::ostringstream() << d).str().c_str());
+                    difference.str().c_str());
         // Each device lays the shades and the dots over its own cells; poppler draws lines a pixel
         // wide darker.
         EXPECT_LT(d.mean, 12) << d;
