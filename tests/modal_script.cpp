@@ -176,13 +176,15 @@ int ModalScript::Enter(wxDialog* dialog)
     return wxID_CANCEL;
 }
 
-CancelShownProgress::CancelShownProgress()
+CancelShownProgress::CancelShownProgress(std::function<void(TWorkProgressDialog*)> meanwhile)
+    : m_meanwhile(std::move(meanwhile))
 {
     m_looks.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         for (wxWindow* top : wxTopLevelWindows)
             if (auto* progress = dynamic_cast<TWorkProgressDialog*>(top); progress && progress->IsShown()) {
                 m_shown = true;
                 m_looks.Stop();
+                if (m_meanwhile) m_meanwhile(progress);
                 PressButton(progress, wxID_CANCEL);
                 return;
             }

@@ -92,19 +92,21 @@ private:
 
 // Presses Cancel in the first progress dialog that shows while it lives, as the user would: long work
 // shows one once it has taken a moment. Shown() says whether one did.
+class TWorkProgressDialog;
+
 class CancelShownProgress
 {
 public:
-    CancelShownProgress();
+    // meanwhile, when given, runs first, once the dialog shows: what the user looks at before Cancel.
+    explicit CancelShownProgress(std::function<void(TWorkProgressDialog*)> meanwhile = nullptr);
     ~CancelShownProgress();
     bool Shown() const { return m_shown; }
 
 private:
+    std::function<void(TWorkProgressDialog*)> m_meanwhile;
     wxTimer m_looks;
     bool m_shown = false;
 };
-
-class TWorkProgressDialog;
 
 // Clicks Cancel with the pointer, through the X server as the user would, in the first progress
 // dialog that shows while it lives, once the work stands held at the part HoldWorkAt named and the

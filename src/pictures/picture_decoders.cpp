@@ -484,7 +484,9 @@ TPictureDecodeResult TPictureDecoders::Finish(size_t index, cairo_surface_t*& pi
     picture = nullptr;
     if (index >= m_pictures.size()) return PICTURE_NO_DECODER;
     m_awaited = index;
-    m_progress.SetTotal(m_pictures.size());
+    // How long the awaited picture takes is not known, however many others are done: the gauge moves
+    // back and forth, where one that counts the pictures would stand still for as long as it takes.
+    m_progress.SetTotal(0);
     // The clock shows the dialog; how long a picture may take is still measured by its work.
     const auto pending = [this, index] {
         return m_pictures[index].state == WAITING || m_pictures[index].state == HANDED;
@@ -496,7 +498,6 @@ TPictureDecodeResult TPictureDecoders::Finish(size_t index, cairo_surface_t*& pi
                 return TWorkStep::Done;
             }
             Step(index);
-            m_progress.SetDone(Settled());
             return pending() ? TWorkStep::More : TWorkStep::Done;
         });
     m_awaited = SIZE_MAX;

@@ -1,6 +1,7 @@
 // Pictures that made the decoders of the system libraries write or read past their buffers, or
 // take minutes, opened in a document beside another: each is refused with its message or shown,
 // the document opens and keeps its links, and the program and its other document go on as before.
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <map>
@@ -21,6 +22,7 @@
 
 #include "base/command_ids.h"
 #include "base/prompts.h"
+#include "base/work_progress_dialog.h"
 #include "canvas/document_window.h"
 #include "canvas/yield.h"
 #include "drawing_fixture.h"
@@ -35,6 +37,7 @@
 #include "shapes/register_all.h"
 #include "tab_frame.h"
 #include "test_util.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -371,13 +374,35 @@ TEST_F(HostilePicturesTest, CancelInTheProgressEndsATricklingDecode)
     }
     ASSERT_EQ(FindImageBuffer(sound.Path()), nullptr);
     SetPictureDecoderProgram(standIn.Path());
-    // The user presses Cancel once the progress shows.
-    const CancelShownProgress user;
+    // The user presses Cancel once the progress shows, and has seen its gauge move meanwhile, though
+    // the picture waited for gives no sign of how far it is.
+    bool gaugeMoved = false;
+    const CancelShownProgress user([&gaugeMoved](TWorkProgressDialog* dialog) {
+        wxWindow* gauge = dialog->GetGauge();
+        const auto gaugePixels = [dialog, gauge] {
+            const wxImage shown = ShownPictureOf(dialog);
+            if (!shown.IsOk()) return wxImage();
+            const wxRect at(dialog->ScreenToClient(gauge->GetScreenPosition()), gauge->GetSize());
+            return shown.GetSubImage(at.Intersect(wxRect(wxPoint(), shown.GetSize())));
+        };
+        wxImage first;
+        if (!WaitUntilOnScreen(dialog, [&] {
+                return ColoursOf(ShownPictureOf(dialog), gauge) > 1 && (first = gaugePixels()).IsOk();
+            }))
+            return;
+        gaugeMoved = static_cast<bool>(WaitUntilOnScreen(dialog, [&] {
+            const wxImage now = gaugePixels();
+            return now.IsOk() && now.GetSize() == first.GetSize() &&
+                   !std::equal(now.GetData(), now.GetData() + size_t(now.GetWidth()) * now.GetHeight() * 3,
+                               first.GetData());
+        }));
+    });
     MyClient* reader = NewWindow();
     const int opened = reader->Open(document.Path());
     SetPictureDecoderProgram(wxString());
     ASSERT_EQ(opened, 1);
     EXPECT_TRUE(user.Shown()) << "no progress was shown";
+    EXPECT_TRUE(gaugeMoved) << "the progress's gauge stood still while the picture was awaited";
     TDataManager* read = reader->GetDocument();
     ASSERT_EQ(read->GetCount(), 2);
     auto* first = dynamic_cast<TImage*>(read->GetObject(0));
