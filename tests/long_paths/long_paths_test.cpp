@@ -77,6 +77,17 @@ void ExpectWithinBound(const char* step, double most, const TPeakMemory& empty,
     EXPECT_LT(kb, 400L * 1024 + kSanitizerHeldKb) << step << ": kB above the empty document";
 }
 
+// Whether a case of ten million points runs in this build. Under the address sanitizer each such case
+// takes minutes: there only the kinds that reach every part of the drawing run (a dashed multiline of
+// steps that never merge, and a dashed filled polygon crossing the page's cells again and again from far
+// off it), so that the test program ends within its time on a machine of two cores.
+bool RunsInThisBuild(const TPathCase& c)
+{
+    if (kSanitizerSlowdown == 1) return true;
+    const std::string name = c.name;
+    return name == "steps multiline dashed" || name == "far zigzag polygon dashed filled";
+}
+
 // Of ten million points, the dearest to look at and the one reaching farthest off the page.
 const TPathCase kDearestPaths[] = {
     {"walk freehand dotted", WalkPoints, 10000000, PATH_FREEHAND, wxPENSTYLE_DOT, false},
@@ -418,6 +429,7 @@ TEST_F(LongPathsTest, TenMillionPointsArePaintedWithinThePagesBound)
          true},
     };
     for (const TPathCase& c : cases) {
+        if (!RunsInThisBuild(c)) continue;
         SCOPED_TRACE(c.name);
         HangGuard guard(120, c.name);
         const TPeakMemory empty;
@@ -516,6 +528,7 @@ TEST_F(LongPathsTest, EveryFormatTakesTheBoundedDrawing)
         {"page.jpg", 0, wxBITMAP_TYPE_JPEG, 3},
     };
     for (const TPathCase& c : kDearestPaths) {
+        if (!RunsInThisBuild(c)) continue;
         SCOPED_TRACE(c.name);
         const TPeakMemory empty;
         client->GetDocument()->AddObject(MakePath(c, c.points(c.count)), NOTIFY_ADDED, true, false);
@@ -682,6 +695,7 @@ protected:
 TEST_F(PrintedLongPathsTest, ThePreviewOfTenMillionPointsShowsThemWithinThePagesBound)
 {
     for (const TPathCase& c : kDearestPaths) {
+        if (!RunsInThisBuild(c)) continue;
         SCOPED_TRACE(c.name);
         HangGuard guard(120, c.name);
         const TPeakMemory empty;
@@ -724,6 +738,7 @@ TEST_F(PrintedLongPathsTest, APrintOfTenMillionPointsSendsAFewMegabytes)
 {
     const std::string output = TCupsTestServer::Shared().OutputPath(TCupsTestServer::kPdfQueue);
     for (const TPathCase& c : kDearestPaths) {
+        if (!RunsInThisBuild(c)) continue;
         SCOPED_TRACE(c.name);
         HangGuard guard(120, c.name);
         const TPeakMemory empty;
