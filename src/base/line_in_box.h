@@ -1,10 +1,17 @@
-// The part of a line within a box (Liang and Barsky).
+// Where a point or a line lies against a box.
 #pragma once
 
 #include <algorithm>
 
-// The part [t0, t1] of the line from (x0, y0) to (x1, y1) that lies in the box from (left, top) to
-// (right, bottom); false when none of it does.
+// Which sides of the box from (left, top) to (right, bottom) (x, y) lies beyond: left 1, right 2,
+// top 4, bottom 8. A line whose two ends share a bit lies beyond that side whole.
+inline unsigned SidesBeyond(double x, double y, double left, double top, double right, double bottom)
+{
+    return (x < left ? 1u : 0u) | (x > right ? 2u : 0u) | (y < top ? 4u : 0u) | (y > bottom ? 8u : 0u);
+}
+
+// The part [t0, t1] (Liang and Barsky) of the line from (x0, y0) to (x1, y1) that lies in the box from (left,
+// top) to (right, bottom); false when none of it does.
 inline bool LineInBox(double x0, double y0, double x1, double y1, double left, double top, double right,
                       double bottom, double& t0, double& t1)
 {

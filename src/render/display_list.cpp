@@ -87,17 +87,6 @@ void AppendPath(cairo_t* cr, const TDisplayCommand& command, double dx, double d
     }
 }
 
-namespace {
-
-// Which sides of box a device point lies beyond, one bit each.
-unsigned OutsideBits(double x, double y, const TClipBox& box)
-{
-    return (x < box.left ? 1u : 0u) | (x > box.right ? 2u : 0u) | (y < box.top ? 4u : 0u) |
-           (y > box.bottom ? 8u : 0u);
-}
-
-} // namespace
-
 void AppendPathNear(cairo_t* cr, const TDisplayCommand& command, const TClipBox& box)
 {
     const cairo_matrix_t& m = command.matrix;

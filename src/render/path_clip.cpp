@@ -36,8 +36,7 @@ bool Finite(const TVertex& v)
 // Which sides of box v lies beyond, in device units, one bit each.
 unsigned OutsideBits(const TVertex& v, const TClipBox& box)
 {
-    return (v.dx < box.left ? 1u : 0u) | (v.dx > box.right ? 2u : 0u) | (v.dy < box.top ? 4u : 0u) |
-           (v.dy > box.bottom ? 8u : 0u);
+    return OutsideBits(v.dx, v.dy, box);
 }
 
 bool Inside(const TVertex& v, const TClipBox& box)

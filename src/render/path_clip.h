@@ -10,11 +10,19 @@
 
 #include <cairo.h>
 
+#include "base/line_in_box.h"
+
 // A part of the device, in device units.
 struct TClipBox
 {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
+
+// Which sides of box the device point (x, y) lies beyond, one bit each (SidesBeyond).
+inline unsigned OutsideBits(double x, double y, const TClipBox& box)
+{
+    return SidesBeyond(x, y, box.left, box.top, box.right, box.bottom);
+}
 
 enum class TPathUse
 {

@@ -55,8 +55,7 @@ struct TBox
 // Which sides of box (x, y) lies beyond, one bit each.
 unsigned Outside(double x, double y, const TBox& box)
 {
-    return (x < box.left ? 1u : 0u) | (x > box.right ? 2u : 0u) | (y < box.top ? 4u : 0u) |
-           (y > box.bottom ? 8u : 0u);
+    return SidesBeyond(x, y, box.left, box.top, box.right, box.bottom);
 }
 
 // The part [t0, t1] of the line (x0, y0)-(x1, y1) in box; false when none is.
