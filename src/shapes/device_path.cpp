@@ -114,6 +114,27 @@ bool DeviceBoxOf(wxGraphicsContext& gc, const TFrame& frame, TBox& box)
     return box.right > box.left && box.bottom > box.top;
 }
 
+// How many cells of cell device units wide a length of the device takes, one at least.
+int CellsAcross(double length, double cell)
+{
+    return std::max(1, static_cast<int>(std::ceil(length / cell)));
+}
+
+// The sums of each two by two cells of a grid width by height cells, row by row, on a grid half
+// as wide and tall (rounded up), whose size width and height become.
+template <typename T> std::vector<unsigned> SumsOfFour(const std::vector<T>& cells, int& width, int& height)
+{
+    const int halfWidth = (width + 1) / 2, halfHeight = (height + 1) / 2;
+    std::vector<unsigned> sums(size_t(halfWidth) * size_t(halfHeight), 0);
+    for (int r = 0; r < height; ++r)
+        for (int i = 0; i < width; ++i)
+            sums[size_t(r / 2) * size_t(halfWidth) + size_t(i / 2)] +=
+                cells[size_t(r) * size_t(width) + size_t(i)];
+    width = halfWidth;
+    height = halfHeight;
+    return sums;
+}
+
 // The rectangles, in device units (left, top, right, bottom), of the runs of cells along each row
 // of a grid over box for which held(cell) answers true, taller where the next rows repeat them.
 template <typename Held>
@@ -167,8 +188,8 @@ public:
     TCrossings(const TBox& box, double cell, uint8_t shaded, uint8_t full)
         : m_box(box), m_cell(cell), m_perCell(1 / cell), m_shaded(shaded), m_full(full)
     {
-        m_width = std::max(1, static_cast<int>(std::ceil((box.right - box.left) / cell)));
-        m_height = std::max(1, static_cast<int>(std::ceil((box.bottom - box.top) / cell)));
+        m_width = CellsAcross(box.right - box.left, cell);
+        m_height = CellsAcross(box.bottom - box.top, cell);
         m_counts.assign(size_t(m_width) * size_t(m_height), 0);
         m_blocksWide = (m_width + kBlock - 1) / kBlock;
         const size_t blocks = size_t(m_blocksWide) * size_t((m_height + kBlock - 1) / kBlock);
@@ -248,17 +269,10 @@ public:
     // Cells twice as wide, each crossed as many times as the four it is made of on the average.
     void Coarsen()
     {
-        const int width = (m_width + 1) / 2, height = (m_height + 1) / 2;
-        std::vector<unsigned> sums(size_t(width) * size_t(height), 0);
-        for (int r = 0; r < m_height; ++r)
-            for (int i = 0; i < m_width; ++i)
-                sums[size_t(r / 2) * size_t(width) + size_t(i / 2)] +=
-                    m_counts[size_t(r) * size_t(m_width) + size_t(i)];
-        m_counts.assign(sums.size(), 0);
+        const std::vector<unsigned> sums = SumsOfFour(m_counts, m_width, m_height);
+        m_counts.resize(sums.size());
         for (size_t i = 0; i < sums.size(); ++i)
             m_counts[i] = static_cast<uint8_t>((sums[i] + 2) / 4);
-        m_width = width;
-        m_height = height;
         m_cell *= 2;
         m_perCell = 1 / m_cell;
         m_coarsened = true;
@@ -930,8 +944,8 @@ class TFilledCells
 public:
     TFilledCells(const TBox& box, double cell) : m_box(box), m_cell(cell)
     {
-        m_width = std::max(1, static_cast<int>(std::ceil((box.right - box.left) / cell)));
-        m_height = std::max(1, static_cast<int>(std::ceil((box.bottom - box.top) / cell)));
+        m_width = CellsAcross(box.right - box.left, cell);
+        m_height = CellsAcross(box.bottom - box.top, cell);
         m_cells.assign(size_t(m_width) * size_t(m_height), 0);
     }
     // Each row's middle line the edge crosses toggles the first cell whose middle lies past it.
@@ -964,17 +978,10 @@ public:
     // Cells twice as wide, held where two of the four they are made of are.
     void Coarsen()
     {
-        const int width = (m_width + 1) / 2, height = (m_height + 1) / 2;
-        std::vector<uint8_t> cells(size_t(width) * size_t(height), 0);
-        for (int r = 0; r < m_height; ++r)
-            for (int i = 0; i < m_width; ++i)
-                cells[size_t(r / 2) * size_t(width) + size_t(i / 2)] +=
-                    m_cells[size_t(r) * size_t(m_width) + size_t(i)];
-        for (uint8_t& c : cells)
-            c = c >= 2;
-        m_cells.swap(cells);
-        m_width = width;
-        m_height = height;
+        const std::vector<unsigned> sums = SumsOfFour(m_cells, m_width, m_height);
+        m_cells.resize(sums.size());
+        for (size_t i = 0; i < sums.size(); ++i)
+            m_cells[i] = sums[i] >= 2;
         m_cell *= 2;
     }
     // The cells held, as rectangles (RunRects).
@@ -1310,8 +1317,8 @@ TMarkerCells::TMarkerCells(wxGraphicsContext& gc, double reach)
     // Cells of about half a marker, no more of them than the coverage keeps.
     const double area = (box.right - box.left) * (box.bottom - box.top);
     m_cell = std::max(std::max(1.0, reach / 2), std::sqrt(area / kMostCells));
-    m_width = std::max(1, static_cast<int>(std::ceil((box.right - box.left) / m_cell)));
-    m_height = std::max(1, static_cast<int>(std::ceil((box.bottom - box.top) / m_cell)));
+    m_width = CellsAcross(box.right - box.left, m_cell);
+    m_height = CellsAcross(box.bottom - box.top, m_cell);
     m_taken.assign(size_t(m_width) * size_t(m_height), 0);
     m_valid = true;
 }
