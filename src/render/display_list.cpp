@@ -164,6 +164,35 @@ namespace {
 // Paths of fewer numbers go to cairo whole: looking at their points would cost what it saves.
 constexpr uint32_t kNumbersWorthCutting = 3 * 256;
 
+// Calls part(code, numbers) on each element of the command's path, in order.
+template <typename Part> void ForEachPathPart(const TDisplayCommand& c, Part part)
+{
+    const double* p = c.path;
+    const double* end = p + c.pathSize;
+    while (p < end) {
+        const int code = static_cast<int>(*p++);
+        int numbers = 0;
+        switch (code) {
+        case PATH_MOVE:
+        case PATH_LINE:
+            numbers = 2;
+            break;
+        case PATH_CURVE:
+            numbers = 6;
+            break;
+        case PATH_CLOSE:
+            break;
+        case PATH_RECTANGLE:
+            numbers = 4;
+            break;
+        default:
+            return; // a list never holds other codes
+        }
+        part(code, p);
+        p += numbers;
+    }
+}
+
 // The command's path as cairo keeps one, for the cut of a dashed stroke.
 void PathDataOf(const TDisplayCommand& c, std::vector<cairo_path_data_t>& out)
 {
@@ -180,26 +209,21 @@ void PathDataOf(const TDisplayCommand& c, std::vector<cairo_path_data_t>& out)
         data.point.y = y;
         out.push_back(data);
     };
-    const double* p = c.path;
-    const double* end = p + c.pathSize;
-    while (p < end) {
-        switch (static_cast<int>(*p++)) {
+    ForEachPathPart(c, [&](int code, const double* p) {
+        switch (code) {
         case PATH_MOVE:
             head(CAIRO_PATH_MOVE_TO, 2);
             point(p[0], p[1]);
-            p += 2;
             break;
         case PATH_LINE:
             head(CAIRO_PATH_LINE_TO, 2);
             point(p[0], p[1]);
-            p += 2;
             break;
         case PATH_CURVE:
             head(CAIRO_PATH_CURVE_TO, 4);
             point(p[0], p[1]);
             point(p[2], p[3]);
             point(p[4], p[5]);
-            p += 6;
             break;
         case PATH_CLOSE:
             head(CAIRO_PATH_CLOSE_PATH, 1);
@@ -215,12 +239,9 @@ void PathDataOf(const TDisplayCommand& c, std::vector<cairo_path_data_t>& out)
             head(CAIRO_PATH_LINE_TO, 2);
             point(p[0], p[1] + p[3]);
             head(CAIRO_PATH_CLOSE_PATH, 1);
-            p += 4;
             break;
-        default:
-            return; // a list never holds other codes
         }
-    }
+    });
 }
 
 // How far past its points the command's stroke reaches, or a fill's smoothing.
@@ -231,57 +252,58 @@ double ReachOf(const TDisplayCommand& c)
                : 4;
 }
 
+// Whether the command's path is cut to the part box of the device: a long one that reaches past it.
+bool CutForPart(const TDisplayCommand& c, const TDeviceBox& box)
+{
+    return c.pathSize >= kNumbersWorthCutting &&
+           (c.left < box.left || c.top < box.top || c.right > box.right || c.bottom > box.bottom);
+}
+
 // The path of a drawing into cr for the part box of the device: a long one that reaches past the
 // part only with what the part shows of it (AppendPathNear).
 void AppendPathForPart(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox& box)
 {
-    const bool reachesOut =
-        c.left < box.left || c.top < box.top || c.right > box.right || c.bottom > box.bottom;
-    if (c.pathSize < kNumbersWorthCutting || !reachesOut) {
+    if (!CutForPart(c, box)) {
         AppendPath(cr, c);
         return;
     }
     AppendPathNear(cr, c, MakeClipBox(box.left, box.top, box.right, box.bottom, ReachOf(c)));
 }
 
-// About how many dashes the command's stroke draws.
+// About how many dashes the command's stroke draws, counted as ForEachDashRun counts them.
 double DashCountOf(const TDisplayCommand& c)
 {
     const double perDash = DashPeriod(c.dashes, static_cast<int>(c.dashCount)) / 2;
-    double length = 0, x = 0, y = 0;
+    double length = 0, x = 0, y = 0, startX = 0, startY = 0;
     const auto to = [&](double nx, double ny) {
         length += std::hypot(nx - x, ny - y);
         x = nx;
         y = ny;
     };
-    const double* p = c.path;
-    const double* end = p + c.pathSize;
-    while (p < end) {
-        switch (static_cast<int>(*p++)) {
+    ForEachPathPart(c, [&](int code, const double* p) {
+        switch (code) {
         case PATH_MOVE:
-            x = p[0];
-            y = p[1];
-            p += 2;
+            x = startX = p[0];
+            y = startY = p[1];
             break;
         case PATH_LINE:
             to(p[0], p[1]);
-            p += 2;
             break;
         case PATH_CURVE:
             to(p[0], p[1]);
             to(p[2], p[3]);
             to(p[4], p[5]);
-            p += 6;
+            break;
+        case PATH_CLOSE:
+            to(startX, startY);
             break;
         case PATH_RECTANGLE:
             length += 2 * (std::fabs(p[2]) + std::fabs(p[3]));
-            p += 4;
+            x = startX = p[0];
+            y = startY = p[1];
             break;
-        case PATH_CLOSE:
-        default:
-            break; // a close's line is counted within the path's length
         }
-    }
+    });
     return perDash > 0 ? length / perDash : 0;
 }
 
@@ -317,9 +339,7 @@ void StrokeDashed(cairo_t* cr, const TDisplayCommand& c, const TClipBox* box)
 // StrokeDashed for the part box of the device: a long path that reaches past the part is cut to it.
 void StrokeDashedForPart(cairo_t* cr, const TDisplayCommand& c, const TDeviceBox& box)
 {
-    const bool reachesOut =
-        c.left < box.left || c.top < box.top || c.right > box.right || c.bottom > box.bottom;
-    if (c.pathSize < kNumbersWorthCutting || !reachesOut) return StrokeDashed(cr, c, nullptr);
+    if (!CutForPart(c, box)) return StrokeDashed(cr, c, nullptr);
     const TClipBox near = MakeClipBox(box.left, box.top, box.right, box.bottom, ReachOf(c));
     StrokeDashed(cr, c, &near);
 }
