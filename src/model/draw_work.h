@@ -13,8 +13,12 @@ constexpr uint64_t kPicturePixelsPerDrawWork = 16;
 // Most work one paint of a page may draw, its instances expanded (TDataManager::BoundPageDrawing):
 // about two seconds of one core's processor time, whatever the page holds.
 constexpr uint64_t kMaxPageDrawWork = 8000000;
-// The least an object past the page's bound is left to draw itself with, in a bounded form.
+// The least an object past the page's bound is left to draw itself with, in a bounded form, while
+// what the objects past the bound share lasts (kPastBoundDrawWork); after that, each draws a rough
+// outline within the work of a frame (kDrawWorkPerObject), so that the page's bound holds however
+// many objects lie past it.
 constexpr uint64_t kMinObjectDrawWork = 65536;
+constexpr uint64_t kPastBoundDrawWork = kMaxPageDrawWork / 4;
 
 class TData;
 // The work an object past the page's bound may draw itself with.

@@ -251,6 +251,7 @@ void TDataManager::BoundPageDrawing(uint16_t visibleLayers, uint64_t most, std::
     // what it holds.
     if (TDataSymbol::GetLiveCount() == 0 && !bounded) return;
     uint64_t total = 0;
+    uint64_t pastBound = kPastBoundDrawWork;
     for (int i = 0; i < m_objects.GetCount(); ++i) {
         const TData* object = m_objects.Get(i);
         if (!object) continue;
@@ -266,7 +267,12 @@ void TDataManager::BoundPageDrawing(uint16_t visibleLayers, uint64_t most, std::
             framed.push_back(object);
             total = AddDrawWork(total, kDrawWorkPerObject * passes);
         } else if (drawn > left && bounded && object->DrawsWithinItsBound()) {
-            const uint64_t each = std::max(kMinObjectDrawWork, left / passes);
+            uint64_t each = left / passes;
+            if (each < kMinObjectDrawWork) {
+                const uint64_t added = std::min(kMinObjectDrawWork - each, pastBound / passes);
+                pastBound -= added * passes;
+                each = std::max(each + added, kDrawWorkPerObject);
+            }
             bounded->push_back({object, each});
             total = AddDrawWork(total, each * passes);
         } else {

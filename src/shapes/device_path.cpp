@@ -1291,11 +1291,41 @@ private:
 
 } // namespace
 
+// The device box of the path's points, widened by reach device pixels. Its curves stay within its
+// points' hull.
+TBox DeviceBoundsOf(const TDevicePath& path, const TFrame& frame, double reach)
+{
+    int64_t left = path.points[0].x, right = left, top = path.points[0].y, bottom = top;
+    for (uint32_t i = 1; i < path.count; ++i) {
+        left = std::min<int64_t>(left, path.points[i].x);
+        right = std::max<int64_t>(right, path.points[i].x);
+        top = std::min<int64_t>(top, path.points[i].y);
+        bottom = std::max<int64_t>(bottom, path.points[i].y);
+    }
+    TBox bounds{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (const TPoint corner :
+         {frame.Device(double(left), double(top)), frame.Device(double(right), double(top)),
+          frame.Device(double(left), double(bottom)), frame.Device(double(right), double(bottom))}) {
+        bounds.left = std::min(bounds.left, corner.x);
+        bounds.top = std::min(bounds.top, corner.y);
+        bounds.right = std::max(bounds.right, corner.x);
+        bounds.bottom = std::max(bounds.bottom, corner.y);
+    }
+    return bounds.Widened(reach);
+}
+
 bool DrawDevicePath(wxGraphicsContext& gc, const TDevicePath& path)
 {
     TFrame frame;
     TBox box;
     if (path.count < 2 || !frame.Set(gc) || !DeviceBoxOf(gc, frame, box)) return false;
+    // What is kept of the drawing covers the part of the device the path reaches, not the whole of
+    // it: a small path on a large page keeps little.
+    const double reach = (path.penWidth > 0 ? path.penWidth * frame.Scale() : 1) * 5 + 8;
+    const TBox bounds = DeviceBoundsOf(path, frame, reach);
+    box = {std::max(box.left, bounds.left), std::max(box.top, bounds.top), std::min(box.right, bounds.right),
+           std::min(box.bottom, bounds.bottom)};
+    if (!(box.left < box.right && box.top < box.bottom)) return true;
     TDeviceDrawing(gc, path, frame, box).Draw();
     return true;
 }

@@ -227,18 +227,23 @@ void TDataPolygone::GetBounds(TRect* out, int mode) const
 
 uint64_t TDataPolygone::GetDrawWork() const
 {
-    // Each point, and the length of its outline: stroked and filled, a long edge costs by the
-    // pixels it crosses, up to what a device shows of it; each dash costs as much as a point.
-    constexpr uint64_t kPixelsPerWork = 32, kDashedPixelsPerWork = 4, kLongestEdge = 4096;
+    // Each point, and the length of its outline, up to what a device shows of an edge: stroked and
+    // filled, a long edge costs by the pixels it crosses; dashed, by its dashes, a dot every two
+    // pixels of a thin pen. A point or a dot cairo strokes costs about four of the units a bounded
+    // drawing looks at a point with: two thousand paths of five thousand points drawn whole took 9
+    // to 13 s where one unit a point said 2.5.
+    constexpr uint64_t kWorkPerPoint = 4, kPixelsPerWork = 32, kLongestEdge = 4096, kLongestDashedEdge = 1024;
     const uint32_t n = points.GetCount();
     const wxPoint* p = points.GetPointArray();
-    uint64_t length = 0;
-    for (uint32_t i = 1; i < n; ++i)
-        length += std::min<uint64_t>(kLongestEdge, std::llabs(int64_t(p[i].x) - p[i - 1].x) +
-                                                       std::llabs(int64_t(p[i].y) - p[i - 1].y));
     const wxPenStyle style = pen.GetStyle();
     const bool dashed = style != wxPENSTYLE_SOLID && style != wxPENSTYLE_TRANSPARENT;
-    return kDrawWorkPerObject + n + length / (dashed ? kDashedPixelsPerWork : kPixelsPerWork);
+    const uint64_t longest = dashed ? kLongestDashedEdge : kLongestEdge;
+    uint64_t length = 0;
+    for (uint32_t i = 1; i < n; ++i)
+        length += std::min<uint64_t>(longest, std::llabs(int64_t(p[i].x) - p[i - 1].x) +
+                                                  std::llabs(int64_t(p[i].y) - p[i - 1].y));
+    return kDrawWorkPerObject + kWorkPerPoint * uint64_t(n) +
+           (dashed ? length * kWorkPerPoint / 2 : length / kPixelsPerWork);
 }
 
 bool TDataPolygone::Draw(wxGCDC* dc, int mode, int code, TPage* page)
@@ -257,8 +262,9 @@ bool TDataPolygone::Draw(wxGCDC* dc, int mode, int code, TPage* page)
     const bool closing = IsClosedFigure();
     const bool regular = IsKindOf(KIND_DATA_POLYGONE_REG);
     const bool line = IsKindOf(KIND_DATA_POLY_LINE);
-    // A long path is drawn as the device shows it, within what the page's bound leaves it.
-    const bool long_ = n >= kDevicePathFrom;
+    // A long path, or one past what the page's bound leaves it, is drawn as the device shows it,
+    // within that.
+    const bool long_ = n >= kDevicePathFrom || (page && page->GetObjectDrawBound() < n);
     if (!long_ || !DrawDevicePath(*gc, DevicePathOf(scope, page, closing, regular, line)))
         DrawPath(*gc, closing, regular, line);
 

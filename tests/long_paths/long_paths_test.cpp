@@ -506,6 +506,33 @@ TEST_F(LongPathsTest, TenMillionPointsArePaintedWithinThePagesBound)
     EXPECT_EQ(1, Told()) << "told once";
 }
 
+// Ten million points in two thousand paths of five thousand, each one below what a paint may draw
+// but together five times past it, the later ones past the page's bound: the first paint within
+// 2 s of processor time, the user told.
+TEST_F(LongPathsTest, ManyPathsPastThePagesBoundArePaintedWithinIt)
+{
+    const TPathCase cases[] = {
+        {"walk polygons", WalkPoints, 10000000, PATH_POLYGON, wxPENSTYLE_SOLID, false},
+        {"steps freehand lines dotted", LongStepPoints, 10000000, PATH_FREEHAND, wxPENSTYLE_DOT, false},
+    };
+    constexpr uint32_t kEach = 5000;
+    for (const TPathCase& c : cases) {
+        if (!RunsInThisBuild(c)) continue;
+        SCOPED_TRACE(c.name);
+        HangGuard guard(120, c.name);
+        const TPeakMemory empty;
+        const std::vector<wxPoint> points = c.points(c.count);
+        TDataManager* document = client->GetDocument();
+        for (uint32_t at = 0; at + kEach <= points.size(); at += kEach)
+            document->AddObject(
+                MakePath(c, std::vector<wxPoint>(points.begin() + at, points.begin() + at + kEach)),
+                NOTIFY_ADDED, true, false);
+        ExpectWithinBound("first paint", 2, empty, [&] { Paint(); });
+        EXPECT_TRUE(WaitUntil([&] { return Told() > 0; })) << "the user is told";
+        client->GetDocument()->DeleteAll();
+    }
+}
+
 // The other formats take the same bounded drawing: ten million points of a dotted random walk (the
 // dearest to look at) and of a dashed filled zigzag running far off the page are written as EMF, SVG
 // and EPS within the time of an export and a few megabytes, where every point would take a hundred,
