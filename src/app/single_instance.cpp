@@ -592,14 +592,6 @@ bool DIpcServer::Tell(int connection, char answer)
     return send(connection, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
 }
 
-bool DIpcServer::OnExec(const wxString& topic, const wxString& data)
-{
-    if (!IsOpenRequest(topic, data) || m_ending || m_pending.size() + m_held.size() >= MaxPendingRequests)
-        return false;
-    Queue(data);
-    return true;
-}
-
 bool DIpcServer::IsOpenRequest(const wxString& topic, const wxString& data)
 {
     // Only an absolute path, as a start hands it over, or the empty text of a start without one: a
