@@ -51,6 +51,29 @@ TWorkProgressDialog* ShownProgress()
     return nullptr;
 }
 
+// Presses the dialog's Cancel as a click presses it.
+void PressCancel(TWorkProgressDialog* dialog)
+{
+    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+    click.SetEventObject(dialog->GetCancelButton());
+    dialog->GetCancelButton()->GetEventHandler()->ProcessEvent(click);
+}
+
+// Lines of random colours (each channel up to 200) and pen width, each from a random point up to
+// (xMost, yMost) and reaching up to reach from it along each side.
+void AddRandomLines(BenchCanvas& canvas, std::mt19937& random, int count, int xMost, int yMost, int reach,
+                    int width)
+{
+    std::uniform_int_distribution<int> x(0, xMost), y(0, yMost), size(-reach, reach), channel(0, 200);
+    for (int i = 0; i < count; ++i) {
+        const int x1 = x(random), y1 = y(random);
+        auto* line = new TDataLine(x1, y1, x1 + size(random), y1 + size(random));
+        line->SetPen(
+            TPen(wxColour(channel(random), channel(random), channel(random)), width, wxPENSTYLE_SOLID));
+        canvas.document.AddObject(line, NOTIFY_ADDED, true, false);
+    }
+}
+
 // How an export is stopped, and when.
 enum class TStop
 {
@@ -118,9 +141,7 @@ TRun Measure(const std::function<bool()>& exportPage, TStop stop)
         if (stop == TStop::None) {
             if (std::chrono::duration<double>(now - begun).count() < kLongestRun) return;
             run.cut = true;
-            wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-            click.SetEventObject(dialog->GetCancelButton());
-            dialog->GetCancelButton()->GetEventHandler()->ProcessEvent(click);
+            PressCancel(dialog);
             run.stopped = true;
             stoppedAt = TClock::now();
             return;
@@ -132,9 +153,7 @@ TRun Measure(const std::function<bool()>& exportPage, TStop stop)
         run.stopped = true;
         stoppedAt = TClock::now();
         if (stop == TStop::CancelWhileDrawn || stop == TStop::CancelWhileWritten) {
-            wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-            click.SetEventObject(dialog->GetCancelButton());
-            dialog->GetCancelButton()->GetEventHandler()->ProcessEvent(click);
+            PressCancel(dialog);
         } else {
             kill(getpid(), SIGTERM);
         }
@@ -278,27 +297,13 @@ int main(int argc, char** argv)
     }
     if (runs("picture")) {
         BenchCanvas canvas(16000, 16000);
-        for (int i = 0; i < 500000 / scale; ++i) {
-            std::uniform_int_distribution<int> x(0, 15900), y(0, 15900), size(-100, 100), channel(0, 200);
-            const int x1 = x(random), y1 = y(random);
-            auto* line = new TDataLine(x1, y1, x1 + size(random), y1 + size(random));
-            line->SetPen(
-                TPen(wxColour(channel(random), channel(random), channel(random)), 2, wxPENSTYLE_SOLID));
-            canvas.document.AddObject(line, NOTIFY_ADDED, true, false);
-        }
+        AddRandomLines(canvas, random, 500000 / scale, 15900, 15900, 100, 2);
         RunPage(quick ? "50,000 lines on 16000 x 16000" : "500,000 lines on 16000 x 16000", canvas, folder,
                 {{"PNG", ID_EXPORT_PNG}, {"BMP", ID_EXPORT_BMP}, {"PDF", ID_EXPORT_PDF}});
     }
     if (runs("lines")) {
         BenchCanvas canvas(800, 1000);
-        for (int i = 0; i < 1000000 / scale; ++i) {
-            std::uniform_int_distribution<int> x(0, 790), y(0, 990), size(-40, 40), channel(0, 200);
-            const int x1 = x(random), y1 = y(random);
-            auto* line = new TDataLine(x1, y1, x1 + size(random), y1 + size(random));
-            line->SetPen(
-                TPen(wxColour(channel(random), channel(random), channel(random)), 1, wxPENSTYLE_SOLID));
-            canvas.document.AddObject(line, NOTIFY_ADDED, true, false);
-        }
+        AddRandomLines(canvas, random, 1000000 / scale, 790, 990, 40, 1);
         RunPage(quick ? "100,000 lines" : "1,000,000 lines", canvas, folder,
                 {{"EMF", ID_EXPORT_EMF}, {"PDF", ID_EXPORT_PDF}});
     }

@@ -8,7 +8,6 @@
 #include <wx/gauge.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
-#include <wx/uiaction.h>
 #include <wx/toplevel.h>
 #include <wx/timer.h>
 
@@ -233,10 +232,7 @@ void ClickShownProgressCancel::Look()
                ColoursOf(picture, dialog->GetCancelButton()) > 1;
     });
     if (m_meanwhile) m_meanwhile(dialog);
-    wxButton* cancel = dialog->GetCancelButton();
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(cancel->ClientToScreen(wxPoint(cancel->GetSize().x / 2, cancel->GetSize().y / 2)));
-    mouse.MouseClick();
+    ClickMiddleOf(dialog->GetCancelButton());
     m_clicked = true;
     m_guard.StartOnce(kWaitGuardSeconds * 1000);
 }

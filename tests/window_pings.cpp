@@ -41,9 +41,26 @@ TWindowPings::TWindowPings(wxWindow* window)
         m_error = "the window is not shown on an X server";
         return;
     }
+    // Connected here, so that Error() tells at once why no ping can be sent. xcb, unlike Xlib, keeps
+    // to itself what one connection does on one thread: the pinging thread then has it alone.
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        m_error = "no connection to the X server";
+        xcb_disconnect(connection);
+        return;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    // The answer goes to the root window, as a window manager asks for it.
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    const xcb_atom_t protocols = AtomNamed(connection, "WM_PROTOCOLS");
+    const xcb_atom_t ping = AtomNamed(connection, "_NET_WM_PING");
     const unsigned long id = GDK_WINDOW_XID(shown);
     m_stopped = eventfd(0, EFD_CLOEXEC);
-    m_thread = std::thread([this, id] { Ping(id); });
+    m_thread = std::thread([this, connection, id, protocols, ping] {
+        Ping(connection, id, protocols, ping);
+        xcb_disconnect(connection);
+    });
 }
 
 TWindowPings::~TWindowPings()
@@ -62,21 +79,8 @@ void TWindowPings::Stop()
     if (m_thread.joinable()) m_thread.join();
 }
 
-void TWindowPings::Ping(unsigned long window)
+void TWindowPings::Ping(xcb_connection_t* connection, unsigned long window, uint32_t protocols, uint32_t ping)
 {
-    // xcb, unlike Xlib, keeps to itself what one connection does on one thread.
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
-        m_error = "no connection to the X server";
-        xcb_disconnect(connection);
-        return;
-    }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    // The answer goes to the root window, as a window manager asks for it.
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
-    const xcb_atom_t protocols = AtomNamed(connection, "WM_PROTOCOLS");
-    const xcb_atom_t ping = AtomNamed(connection, "_NET_WM_PING");
     const auto guard = std::chrono::seconds(kWaitGuardSeconds);
     for (uint32_t sent = 1; !m_stop.load(); ++sent) {
         xcb_client_message_event_t message{};
@@ -113,5 +117,4 @@ void TWindowPings::Ping(unsigned long window)
         if (!answered) break;
         ++m_answered;
     }
-    xcb_disconnect(connection);
 }

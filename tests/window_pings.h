@@ -6,15 +6,17 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 
 class wxWindow;
+struct xcb_connection_t;
 
 class TWindowPings
 {
 public:
-    // Starts pinging the window, which is shown.
+    // Starts pinging the window, which is shown; Error() says at once why it could not.
     explicit TWindowPings(wxWindow* window);
     ~TWindowPings();
     TWindowPings(const TWindowPings&) = delete;
@@ -22,14 +24,15 @@ public:
 
     // Stops pinging: a ping still unanswered counts as waiting until now.
     void Stop();
-    // The longest wait for an answer, in seconds.
+    // The longest wait for an answer, in seconds; read after Stop(), as Answered().
     double LongestWait() const { return m_longest; }
     int Answered() const { return m_answered; }
     // Why no ping could be sent (no display), or empty.
     const std::string& Error() const { return m_error; }
 
 private:
-    void Ping(unsigned long window);
+    // On the pinging thread, which has the connection alone.
+    void Ping(xcb_connection_t* connection, unsigned long window, uint32_t protocols, uint32_t ping);
 
     std::thread m_thread;
     std::atomic<bool> m_stop{false};

@@ -92,6 +92,13 @@ std::string ResolvedAsTheKernelDoes(const std::string& path)
     return (result == "/" ? std::string() : result) + "/" + name;
 }
 
+// The lock beside the address, which the copy that serves it holds for as long as it runs; -1 when it
+// cannot be opened.
+int OpenServiceLock(const wxString& address)
+{
+    return open((address + ".lock").fn_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+
 class TFd
 {
 public:
@@ -318,7 +325,7 @@ THandOver SendToRunningInstance(const wxString& address, const wxString& topic, 
 
 void WaitForRunningInstanceToEnd(const wxString& address)
 {
-    const int lock = open((address + ".lock").fn_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int lock = OpenServiceLock(address);
     if (lock < 0) return;
     // The kernel lets the lock go when the copy that holds it ends, however it ends.
     RetryInterrupted([&] { return flock(lock, LOCK_EX); });
@@ -446,7 +453,7 @@ bool DIpcServer::Create(const wxString& address)
     if (!MakeSocketAddress(address, socketAddress, length)) return false;
     // The copy that serves the address holds the lock beside it for as long as it runs, stopped or
     // not; the kernel lets it go when that copy ends, however it ends.
-    TFd lock(open((address + ".lock").fn_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    TFd lock(OpenServiceLock(address));
     if (lock.Get() < 0 || flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) return false;
     struct stat info = {};
     if (lstat(address.fn_str(), &info) == 0) {
@@ -590,14 +597,6 @@ void DIpcServer::AnswerRequest(TConnection& connection)
 bool DIpcServer::Tell(int connection, char answer)
 {
     return send(connection, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
-}
-
-bool DIpcServer::OnExec(const wxString& topic, const wxString& data)
-{
-    if (!IsOpenRequest(topic, data) || m_ending || m_pending.size() + m_held.size() >= MaxPendingRequests)
-        return false;
-    Queue(data);
-    return true;
 }
 
 bool DIpcServer::IsOpenRequest(const wxString& topic, const wxString& data)

@@ -100,9 +100,6 @@ public:
     // Requests held and not yet answered.
     size_t HeldCount() const { return m_held.size(); }
 
-    // The answer to one request; true when it was taken.
-    bool OnExec(const wxString& topic, const wxString& data);
-
 private:
     class TSocketHandler;
     class TModalWatch;

@@ -12,6 +12,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/mstream.h>
+#include <wx/thread.h>
 
 #include "base/available_memory.h"
 #include "base/command_ids.h"
@@ -119,23 +120,24 @@ private:
 
 // What the toolkit logs on this thread while it lives, held back: passed on when asked, dropped
 // otherwise. An image writer given up by a stop logs that it could not write, which no one is to read.
-// The thread that made it alone uses it.
+// The thread that made it alone uses it: a work thread, or the GUI thread where no thread could be had
+// (the toolkit has a log of its own for that thread).
 class THeldThreadLog : public wxLog
 {
 public:
-    THeldThreadLog() : m_before(wxLog::SetThreadActiveTarget(this)) {}
-    ~THeldThreadLog() override { wxLog::SetThreadActiveTarget(m_before); }
+    THeldThreadLog() : m_onGuiThread(wxThread::IsMain()), m_before(Target(this)) {}
+    ~THeldThreadLog() override { Target(m_before); }
     THeldThreadLog(const THeldThreadLog&) = delete;
     THeldThreadLog& operator=(const THeldThreadLog&) = delete;
 
     // Gives what was held to the log the thread had before.
     void PassOn()
     {
-        wxLog::SetThreadActiveTarget(m_before);
+        Target(m_before);
         for (const THeld& held : m_held)
             wxLog::OnLog(held.level, held.text, held.info);
         m_held.clear();
-        wxLog::SetThreadActiveTarget(this);
+        Target(this);
     }
 
 protected:
@@ -145,12 +147,19 @@ protected:
     }
 
 private:
+    // Makes log this thread's log; the one it had before.
+    wxLog* Target(wxLog* log) const
+    {
+        return m_onGuiThread ? wxLog::SetActiveTarget(log) : wxLog::SetThreadActiveTarget(log);
+    }
+
     struct THeld
     {
         wxLogLevel level;
         wxString text;
         wxLogRecordInfo info;
     };
+    const bool m_onGuiThread;
     wxLog* m_before;
     std::vector<THeld> m_held;
 };

@@ -510,13 +510,15 @@ void WriteTenMillionPointPage(const wxString& path, bool freehand)
     });
 }
 
-// A page of one path of ten million points the device shows apart, or of a zigzag running far off
-// the page and back.
-void WriteLongPathPage(const wxString& path, std::vector<wxPoint> (*make)(uint32_t), TPathKind kind,
-                       wxPenStyle style, bool filled)
+// What writes a page of one path of ten million points the device shows apart, or of a zigzag running
+// far off the page and back.
+std::function<void(const wxString&)> LongPathPage(std::vector<wxPoint> (*make)(uint32_t), TPathKind kind,
+                                                  wxPenStyle style, bool filled)
 {
-    WriteOneObjectPage(path,
-                       [=](TDataManager*) { return MakeLongPath(kind, make(10000000), style, filled); });
+    return [=](const wxString& path) {
+        WriteOneObjectPage(path,
+                           [=](TDataManager*) { return MakeLongPath(kind, make(10000000), style, filled); });
+    };
 }
 
 std::vector<Drawn> ReadDocument(const wxString& path)
@@ -1026,35 +1028,18 @@ TEST_F(ProgramTest, TheSessionsEndIsTakenDuringALongPaint)
         {"a freehand line of ten million points",
          [](const wxString& path) { WriteTenMillionPointPage(path, true); }, "paint begun: 1 objects"},
         {"a filled polygon zigzag of ten million points 7 and 13 pixels apart",
-         [](const wxString& path) {
-             WriteLongPathPage(path, ZigzagPoints, PATH_POLYGON, wxPENSTYLE_SOLID, true);
-         },
-         "paint begun: 1 objects"},
+         LongPathPage(ZigzagPoints, PATH_POLYGON, wxPENSTYLE_SOLID, true), "paint begun: 1 objects"},
         {"a freehand zigzag of ten million points 7 and 13 pixels apart, SIGHUP",
-         [](const wxString& path) {
-             WriteLongPathPage(path, ZigzagPoints, PATH_FREEHAND, wxPENSTYLE_SOLID, false);
-         },
-         "paint begun: 1 objects", SIGHUP},
+         LongPathPage(ZigzagPoints, PATH_FREEHAND, wxPENSTYLE_SOLID, false), "paint begun: 1 objects",
+         SIGHUP},
         {"a dotted multiline zigzag of ten million points 7 and 13 pixels apart",
-         [](const wxString& path) {
-             WriteLongPathPage(path, ZigzagPoints, PATH_MULTILINE, wxPENSTYLE_DOT, false);
-         },
-         "paint begun: 1 objects"},
+         LongPathPage(ZigzagPoints, PATH_MULTILINE, wxPENSTYLE_DOT, false), "paint begun: 1 objects"},
         {"a dashed filled polygon of ten million points 1 to 15 pixels apart",
-         [](const wxString& path) {
-             WriteLongPathPage(path, LongStepPoints, PATH_POLYGON, wxPENSTYLE_SHORT_DASH, true);
-         },
-         "paint begun: 1 objects"},
+         LongPathPage(LongStepPoints, PATH_POLYGON, wxPENSTYLE_SHORT_DASH, true), "paint begun: 1 objects"},
         {"a dotted freehand random walk of ten million points",
-         [](const wxString& path) {
-             WriteLongPathPage(path, WalkPoints, PATH_FREEHAND, wxPENSTYLE_DOT, false);
-         },
-         "paint begun: 1 objects"},
+         LongPathPage(WalkPoints, PATH_FREEHAND, wxPENSTYLE_DOT, false), "paint begun: 1 objects"},
         {"a dotted multiline zigzag of ten million points running far off the page",
-         [](const wxString& path) {
-             WriteLongPathPage(path, FarZigzagPoints, PATH_MULTILINE, wxPENSTYLE_DOT, false);
-         },
-         "paint begun: 1 objects"},
+         LongPathPage(FarZigzagPoints, PATH_MULTILINE, wxPENSTYLE_DOT, false), "paint begun: 1 objects"},
     };
     const wxString settings = home + "/.config/Osterlin/Drevon2/";
     const wxString log = folder + "/program.log";
